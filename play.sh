@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds Deepfield in Release, assembles the runtime folder build/game and starts the game there.
+set -u
+cd "$(dirname "$0")"
+. scripts/deps.sh
+deepfield_install_packages || exit 1
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release || exit 1
+cmake --build build -j "$(nproc)" || exit 1
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "There is no display to open the game on. To run it headless under Xvfb:"
+    echo "  cd build/game && DEEPFIELD_WINDOWED=1 xvfb-run -a -s \"-screen 0 1280x1024x24\" ./deepfield"
+    exit 1
+fi
+cd build/game && exec ./deepfield

@@ -1,0 +1,4 @@
+// Keyboard, mouse and joystick devices.
+#include "platform/platform.h"
+
+void di_release_devices() {}

@@ -1,0 +1,4 @@
+// The sound device and its 3-D listener.
+#include "platform/platform.h"
+
+void ds_release_sound() {}

@@ -1,0 +1,7 @@
+// Saving whole games.
+#include "screens/screens.h"
+
+int sv_save_game(int)
+{
+    return 1;
+}

@@ -1,0 +1,4 @@
+// The planet surface's start-up, loading and vertex buffers.
+#include "surface/surface.h"
+
+void fr_release_vb() {}

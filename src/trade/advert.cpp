@@ -1,0 +1,4 @@
+// The rotating ship advert.
+#include "trade/trade.h"
+
+void ad_create_adverts() {}

@@ -1,0 +1,4 @@
+// Trade, missions and docking.
+#pragma once
+
+void ad_create_adverts();

@@ -1,0 +1,4 @@
+// Vapour trails behind ships.
+#include "weapons/weapons.h"
+
+void kzvp_release_vb() {}

@@ -1,0 +1,9 @@
+// Weapons, explosions and collisions.
+#pragma once
+#include <cstdint>
+
+// Rail-gun and plasma-cannon shots start their force-feedback kick at most once per frame.
+extern uint8_t kzgnrg_fx_started;
+extern uint8_t kzgnbm_fx_started;
+
+void kzvp_release_vb();
