@@ -3,6 +3,7 @@
 deepfield_packages=(
     cmake ninja-build g++ pkg-config ccache
     libsdl2-dev libgl-dev libgl1-mesa-dri
+    libopenal-dev libfluidsynth-dev timgm6mb-soundfont
     libgtest-dev
     xvfb xauth x11-utils
 )

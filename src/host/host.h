@@ -1,73 +1,7 @@
-// The stand-in for the Win32 services the game was written against: window and message pump, ticks,
-// performance counter, memory status, crash guard and the harness variables.
+// The stand-in for the Windows and DirectX services the game was written against. Only src/host/
+// includes SDL, GL, AL or FluidSynth headers; the sdl and null back-ends implement these same headers.
 #pragma once
-#include <cstdint>
-
-// Window messages, numbered as the game's window procedure knows them.
-constexpr uint32_t HOST_WM_NULL = 0x0000;
-constexpr uint32_t HOST_WM_CREATE = 0x0001;
-constexpr uint32_t HOST_WM_DESTROY = 0x0002;
-constexpr uint32_t HOST_WM_PAINT = 0x000F;
-constexpr uint32_t HOST_WM_CLOSE = 0x0010;
-constexpr uint32_t HOST_WM_QUIT = 0x0012;
-
-struct HostMsg {
-    uint32_t message;
-    uint64_t wparam;
-    int64_t lparam;
-};
-
-using HostWndProc = int64_t (*)(uint32_t message, uint64_t wparam, int64_t lparam);
-
-/* ---- window and message pump (host_window.cpp, with the back-end's native part) ---- */
-int host_register_class(const char *class_name, HostWndProc proc);
-// Creates the program's one window; sends the creation message. 1 on success, 0 on failure.
-int host_create_window(const char *title, int width, int height);
-int host_window_exists();
-const char *host_window_title();
-void host_destroy_window();
-// Never blocks: 1 when a message was removed into msg, 0 when none was waiting.
-int host_peek_message(HostMsg *msg);
-void host_dispatch_message(const HostMsg *msg);
-int64_t host_send_message(uint32_t message, uint64_t wparam, int64_t lparam);
-int64_t host_def_window_proc(uint32_t message, uint64_t wparam, int64_t lparam);
-void host_post_message(uint32_t message, uint64_t wparam, int64_t lparam);
-void host_post_quit_message(int exit_code);
-void host_show_cursor(int show);
-// Shows the finished frame (the flip of the primary surface until the display layer takes over).
-int host_present_frame();
-
-/* ---- back-end native part (sdl_window.cpp / null_window.cpp) ---- */
-int hostn_create_window(const char *title, int width, int height);
-void hostn_destroy_window();
-void hostn_pump_events(); // turns native events into posted messages
-void hostn_show_cursor(int show);
-int hostn_present_frame();
-
-/* ---- timing (host_time.cpp) ---- */
-// Milliseconds, 32 bits, wrapping like GetTickCount: compare with unsigned differences only.
-uint32_t host_tick_count();
-uint64_t host_perf_counter();
-uint64_t host_perf_frequency();
-// Tests replace the clock; nullptr restores the real one.
-void host_set_tick_source(uint32_t (*source)());
-
-/* ---- system information (host_system.cpp) ---- */
-struct HostMemoryStatus {
-    uint32_t load_percent;
-    uint64_t total_phys;
-    uint64_t avail_phys;
-};
-void host_memory_status(HostMemoryStatus *status);
-
-/* ---- crash guard (host_guard.cpp) ---- */
-// Runs fn(arg) with processor faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) caught.
-// Returns 0 when fn returned, 1 when it faulted. A fault outside any guard ends the program
-// at once with status 2, so a fault inside the crash dump cannot loop.
-int host_guarded_call(void (*fn)(void *), void *arg);
-void host_install_fault_handlers();
-
-/* ---- harness variables (host_env.cpp) ---- */
-// The value of an integer variable, or fallback when it is unset or not a whole number.
-int host_env_int(const char *name, int fallback);
-const char *host_env_text(const char *name); // nullptr when unset
+#include "host/host_audio.h"
+#include "host/host_gfx.h"
+#include "host/host_input.h"
+#include "host/host_system.h"

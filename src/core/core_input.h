@@ -1,0 +1,6 @@
+// User input and game keys.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+
