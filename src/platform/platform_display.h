@@ -20,6 +20,9 @@ extern uint32_t in_choose_display_mode; // the display start-up may choose the m
 extern uint32_t d3d_choose_device;      // the device enumeration may choose the best device
 extern int32_t d3d_best_device;         // -1 none
 extern uint32_t in_use_static_vbs;
+extern uint8_t in_palette_entries[256][4]; // red, green, blue, flags
+// The automatic mode choice: the largest mode, brought down by the candidates and the memory.
+void in_choose_mode(uint32_t video_memory);
 
 /* ---- the display's DirectX objects (dd_lib.cpp) ---- */
 // Each null until created; the start-up writes them, every subsystem reads them.
