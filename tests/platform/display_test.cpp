@@ -373,3 +373,77 @@ TEST_F(DeviceTest, BackBufferImageIsTheNullPicture)
 }
 
 } // namespace
+
+namespace {
+
+class StaticVbTest : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        table.assign(SP_POLY_TABLE_SIZE, SPT_poly_entry{});
+        sp_poly_table = table.data();
+        for (int c = 0; c < SP_CLASSES; ++c) {
+            pools[c].assign(static_cast<size_t>(sp_poly_def_record_size(c + 1)) *
+                                sp_poly_classes[c].records,
+                            0);
+            sp_poly_defs[c] = pools[c].data();
+        }
+    }
+    void TearDown() override
+    {
+        DisplayTest::TearDown();
+        sp_poly_table = nullptr;
+        for (auto &p : sp_poly_defs)
+            p = nullptr;
+    }
+    SPT_d3d_poly_def *record(int size_class, uint32_t i)
+    {
+        return reinterpret_cast<SPT_d3d_poly_def *>(sp_poly_defs[size_class - 1] +
+                                                    sp_poly_def_record_size(size_class) * i);
+    }
+    std::vector<SPT_poly_entry> table;
+    std::vector<uint8_t> pools[SP_CLASSES];
+};
+
+TEST_F(StaticVbTest, SwitchOffLeavesEveryModelOnTheSharedBuffer)
+{
+    ASSERT_EQ(in_screen_init(), 0);
+    EXPECT_NE(in_shared_vb, nullptr);
+    in_fill_static_vbs();
+    for (int c = 1; c <= SP_CLASSES; ++c) {
+        EXPECT_EQ(record(c, 0)->static_vb, nullptr);
+        EXPECT_EQ(record(c, 0)->use_static_vb, 0u);
+    }
+}
+
+TEST_F(StaticVbTest, RefreshedBufferIsNamedByTheModelAndHoldsItsVertices)
+{
+    in_use_static_vbs = 1;
+    ASSERT_EQ(in_screen_init(), 0);
+    in_fill_static_vbs();
+    SPT_d3d_poly_def *model = record(1, 7);
+    EXPECT_EQ(model->static_vb, in_static_vbs[0][7]);
+    model->vertex_count = 3;
+    D3DVERTEX *v = sp_poly_def_vertices(model);
+    for (int i = 0; i < 3; ++i)
+        v[i] = D3DVERTEX{static_cast<float>(i), 2, 3, 0, 0, 1, 0.5f, 0.25f};
+    table[60] = {1, model};
+    ASSERT_EQ(d3d_refresh_poly_def_vb(60), 0);
+    EXPECT_EQ(model->static_vb, in_static_vbs[0][7]);
+    EXPECT_EQ(model->use_static_vb, 1u);
+    void *data = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(host_vb_lock(in_static_vbs[0][7], 0, &data, &size), HOST_OK);
+    EXPECT_EQ(std::memcmp(data, v, 3 * sizeof(D3DVERTEX)), 0);
+    host_vb_unlock(in_static_vbs[0][7]);
+
+    model->static_vb = nullptr;
+    EXPECT_EQ(d3d_refresh_poly_def_vb(60), 1);
+    EXPECT_NE(errors().find("Unknown able to find VB for : 1 ID 3c"), std::string::npos);
+    table[61] = {9, model};
+    EXPECT_EQ(d3d_refresh_poly_def_vb(61), 1);
+    EXPECT_NE(errors().find("Unknown Polygon Type: 9 ID 3d"), std::string::npos);
+}
+
+} // namespace
