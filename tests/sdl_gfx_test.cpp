@@ -229,6 +229,78 @@ TEST_F(SdlGfx, InterleavedTwoAndThreeDimensionalDrawingBothShow)
     EXPECT_EQ(shown[110 * W + 910], 0x0000FFu);
 }
 
+TEST_F(SdlGfx, ColourKeyedTexelsAreSkippedOnlyWhileKeyingIsOn)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    HostSurfaceDesc desc = {};
+    desc.size = 124;
+    desc.caps = HOST_CAPS_TEXTURE;
+    desc.width = desc.height = 2;
+    desc.pixel_format = {32, HOST_PF_RGB | HOST_PF_ALPHAPIXELS, 0, 32, 0xFF0000, 0xFF00, 0xFF,
+                         0xFF000000u};
+    HostObject *tex = nullptr;
+    ASSERT_EQ(host_dd_create_surface(dd, &desc, &tex), HOST_OK);
+    HostSurfaceDesc lock = {};
+    ASSERT_EQ(host_surface_lock(tex, &lock, 0), HOST_OK);
+    auto *texels = static_cast<uint32_t *>(lock.surface);
+    texels[0] = 0xFF00FF; // the key, top left
+    texels[1] = texels[2] = texels[3] = 0x2080C0;
+    host_surface_unlock(tex);
+    host_surface_set_colour_key(tex, 0xFF00FF, 0xFF00FF);
+    host_dev_set_texture(dev, 0, tex);
+    auto quad = [&](float x, float y) {
+        TLVertex v[6] = {{x, y, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                         {x + 64, y, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                         {x, y + 64, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1},
+                         {x + 64, y, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                         {x + 64, y + 64, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1},
+                         {x, y + 64, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
+        ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_TLVERTEX, v, 6, 0),
+                  HOST_OK);
+    };
+    quad(100, 100);
+    host_dev_set_render_state(dev, 41, 1);
+    quad(300, 100);
+    EXPECT_EQ(pixel(110, 110), 0xFF00FFu) << "without keying the key colour is drawn";
+    EXPECT_EQ(pixel(150, 150), 0x2080C0u) << "point filtering keeps texels exact";
+    EXPECT_EQ(pixel(310, 110), 0u) << "keyed texels leave the picture untouched";
+    EXPECT_EQ(pixel(350, 150), 0x2080C0u);
+    host_dev_set_texture(dev, 0, nullptr);
+    host_release(tex);
+}
+
+TEST_F(SdlGfx, DirectionalLightShinesAlongItsDirection)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    host_dev_set_render_state(dev, 137, 1);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float proj[16] = {1.732f, 0, 0, 0, 0, 1.732f, 0, 0, 0, 0, 1, 1, 0, 0, -5, 0};
+    host_dev_set_transform(dev, HOST_TRANSFORM_VIEW, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_WORLD, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_PROJECTION, proj);
+    HostMaterial red = {{1, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
+    host_dev_set_material(dev, &red);
+    HostLight light = {};
+    light.type = HOST_LIGHT_DIRECTIONAL;
+    light.diffuse = {1, 1, 1, 1};
+    light.direction[2] = 1; // shining away from the viewer, onto faces that look back at it
+    host_dev_set_light(dev, 0, &light);
+    host_dev_light_enable(dev, 0, 1);
+    // Position, normal (towards the viewer), texture pair.
+    const float v[3][8] = {{-5, -5, 20, 0, 0, -1, 0, 0}, {5, -5, 20, 0, 0, -1, 0, 0},
+                           {-5, 5, 20, 0, 0, -1, 0, 0}};
+    ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_VERTEX, v, 3, 0), HOST_OK);
+    // The centre of the screen lies inside the triangle's lower-left half.
+    EXPECT_EQ(pixel(W / 2 - 20, H / 2 + 20), 0xFF0000u);
+    host_dev_light_enable(dev, 0, 0);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+    ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_VERTEX, v, 3, 0), HOST_OK);
+    EXPECT_EQ(pixel(W / 2 - 20, H / 2 + 20), 0u) << "unlit, with no ambient light, it is black";
+}
+
 // Not a check: the cost of keeping the 2-D image in step, as a frame of the game pays it.
 TEST_F(SdlGfx, MeasuresTwoDimensionalSyncCost)
 {

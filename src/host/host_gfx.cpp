@@ -611,7 +611,7 @@ HostResult host_surface_unlock(HostObject *surface)
     if (surface->role == HOST_SURF_BACK)
         host_display.cpu_ahead = true;
     else
-        surface->native_dirty = true;
+        surface->native_dirty = surface->keyed_dirty = true;
     return HOST_OK;
 }
 
@@ -650,7 +650,7 @@ HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t
         host_display.cpu_ahead = true;
     } else if (surface->role == HOST_SURF_TEXTURE) {
         host_fill_pixels(surface->pixels.data(), surface->pitch, surface->bpp, r, colour);
-        surface->native_dirty = true;
+        surface->native_dirty = surface->keyed_dirty = true;
     }
     return HOST_OK;
 }
@@ -706,7 +706,7 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
                         src_pixels + static_cast<size_t>(sy) * src_pitch + sx * bytes, bytes);
         }
     }
-    dest->native_dirty = true;
+    dest->native_dirty = dest->keyed_dirty = true;
     return HOST_OK;
 }
 
@@ -731,7 +731,7 @@ HostResult host_surface_set_colour_key(HostObject *surface, uint32_t low, uint32
         return HOST_E_INVALID;
     surface->has_key = true;
     surface->key = low;
-    surface->native_dirty = true;
+    surface->native_dirty = surface->keyed_dirty = true;
     return HOST_OK;
 }
 
@@ -853,7 +853,7 @@ HostResult host_vb_unlock(HostObject *vb)
     if (!vb->locked)
         return HOST_E_FAIL;
     vb->locked = false;
-    vb->native_dirty = true;
+    vb->native_dirty = vb->keyed_dirty = true;
     hostn_gfx_vb_uploaded(vb);
     return HOST_OK;
 }

@@ -33,6 +33,7 @@ struct HostObject {
     bool has_key = false;
     uint32_t key = 0;
     bool native_dirty = true; // the pixels or vertices changed since the last upload
+    bool keyed_dirty = true;  // the same for the colour-keyed copy of a texture
     uint32_t native = 0;      // back-end handle (GL texture, buffer or renderbuffer)
     uint32_t native_keyed = 0;
     HostObject *attached = nullptr; // primary -> back buffer, back buffer -> Z buffer

@@ -222,12 +222,14 @@ const void *texture_words(HostObject *t, bool keyed)
 void upload_texture(HostObject *t, bool keyed)
 {
     GLuint &name = keyed ? t->native_keyed : t->native;
+    bool &dirty = keyed ? t->keyed_dirty : t->native_dirty;
     bool fresh = name == 0;
     if (fresh)
         glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    if (!fresh && !t->native_dirty)
+    if (!fresh && !dirty)
         return;
+    dirty = false;
     if (t->bpp == 16 && !keyed)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, t->width, t->height, 0, GL_RGB,
                      GL_UNSIGNED_SHORT_5_6_5, t->pixels.data());
@@ -253,18 +255,8 @@ void apply_stages()
             continue;
         }
         HostObject *t = s.texture;
-        bool keyed = keying && t->has_key;
-        if (keyed) {
-            // The plain copy may still be stale; the keyed one is rebuilt from the shadow now.
-            bool dirty = t->native_dirty;
-            upload_texture(t, true);
-            t->native_dirty = dirty;
-            if (t->native == 0)
-                t->native_dirty = true;
-        } else {
-            upload_texture(t, false);
-            t->native_dirty = false;
-        }
+        // Under colour keying the keyed copy is drawn, so the texture's own alpha reads opaque.
+        upload_texture(t, keying && t->has_key);
         glEnable(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.state[16] == 2 ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.state[17] == 2 ? GL_LINEAR : GL_NEAREST);
