@@ -71,8 +71,10 @@ in_order diag_fl.txt '\nINITIALISING APPLICATION' \
     "${pool_lines[@]}" '\nAllocating Memory : Text Buffer -> 20000 4e20' \
     '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' '\n\nTOTAL MEMORY ALLOCATED ' \
     '\n\nSTARTING GAME'
-# No settings file is shipped: exactly the four ".sav" entries, and none for the shipped debug.txt.
-[ "$(count_of error_fl.txt 'FUNCTION :')" = 4 ] || fail "error_fl.txt holds other entries than the four .sav ones"
+# No settings file is shipped and no joystick is attached: exactly the four ".sav" entries and
+# "No Joysticks founds", and none for the shipped debug.txt.
+[ "$(count_of error_fl.txt 'FUNCTION :')" = 5 ] || fail "error_fl.txt holds other entries than the four .sav ones and the joystick's"
+contains error_fl.txt 'No Joysticks founds'
 for f in video input window user; do
     contains error_fl.txt "Unable to open File user/$f.sav"
 done
