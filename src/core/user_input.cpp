@@ -46,6 +46,13 @@ constexpr uint32_t IN_POV_CENTRED = 0xFFFFFFFFu;
 static const char *const in_undock_refused_docked = "Cannot undock.Cargo capacity exceeded";
 static const char *const in_undock_refused_flying = "Cannot undock. Cargo capacity exceeded";
 
+/*
+==================
+in_key_pressed
+
+A key reacts when it goes down: held at this read and not at the one before.
+==================
+*/
 int in_key_pressed(uint8_t key)
 {
     return di_keys[key] && !di_old_keys[key];
@@ -61,7 +68,14 @@ static int32_t in_clamp(int32_t value, int32_t low, int32_t high)
     return value < low ? low : value > high ? high : value;
 }
 
-// Settings come from an editable file: no path may divide by 0 or by a negative number.
+/*
+==================
+in_mouse_sensitivity
+
+The settings come from an editable file and the options window: clamped at every use, so no path
+divides by 0 or by a negative number (mouse and joystick 1-100, the look-around 0-10).
+==================
+*/
 int32_t in_mouse_sensitivity()
 {
     return in_clamp(static_cast<int32_t>(in_input_settings.mouse_sensitivity > 100

@@ -239,8 +239,8 @@ int32_t hdi_enum_devices(uint32_t flags, int (*callback)(const HostDiDeviceInsta
         inst.instance.bytes[0] = static_cast<uint8_t>(i + 1);
         inst.product.bytes[0] = 0xF0;
         inst.dev_type = HDI_DEVTYPE_JOYSTICK;
-        std::snprintf(inst.instance_name, sizeof inst.instance_name, "%s", null_joysticks[i].name);
-        std::snprintf(inst.product_name, sizeof inst.product_name, "%s", null_joysticks[i].name);
+        std::snprintf(inst.instance_name, sizeof inst.instance_name, "%.259s", null_joysticks[i].name);
+        std::snprintf(inst.product_name, sizeof inst.product_name, "%.259s", null_joysticks[i].name);
         if (callback(&inst, context) == HDI_ENUM_STOP)
             break;
     }

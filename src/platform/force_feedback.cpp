@@ -44,6 +44,13 @@ static void ff_base_desc(IXT_input_fx *fx, uint32_t duration, int32_t dir_x, int
     fx->direction[1] = dir_y;
 }
 
+/*
+==================
+ff_standing_record
+
+The eight standing records in the order the once-a-second check visits them; null past them.
+==================
+*/
 IXT_input_fx *ff_standing_record(int index)
 {
     static IXT_input_fx *const records[IX_STANDING_EFFECTS] = {
