@@ -401,7 +401,7 @@ static void in_hyperspace_jump(KZSHT_ship *player)
 {
     if (gl_selected_star == -1)
         return;
-    float d = gldb_det_star_distance(sl_system_state.star, gl_selected_star);
+    float d = static_cast<float>(gldb_det_star_distance(sl_system_state.star, gl_selected_star));
     uint32_t cost = static_cast<uint32_t>(
         std::ceil(std::sqrt(static_cast<float>(player->design.cargo_capacity) / 10.0f) * d));
     if (in_user_settings.unlimited_jumps != 0)
@@ -568,7 +568,7 @@ static void in_next_ship_target()
 static bool in_station_explored(uint32_t index)
 {
     return kzst_stations && kzst_stations[index].in_use &&
-           gldb_det_planet_explored(sl_system_state.star, kzst_stations[index].planet);
+           gldb_det_planet_explored(sl_system_state.star, static_cast<int>(kzst_stations[index].planet)) != 0;
 }
 
 static void in_next_station_target()
@@ -621,7 +621,7 @@ static void in_next_place_target(uint32_t *index, uint32_t count, uint8_t kind)
     if (!sl_planets || tg_target_planet < 1 || tg_target_planet >= PL_MAX_PLANETS || count == 0)
         return;
     *index = *index + 1 < count ? *index + 1 : 0;
-    if (!gldb_det_planet_explored(sl_system_state.star, tg_target_planet))
+    if (!gldb_det_planet_explored(sl_system_state.star, static_cast<int>(tg_target_planet)))
         return;
     in_choose_target(kind, sl_planets[tg_target_planet].poly, true);
 }

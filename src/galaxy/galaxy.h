@@ -14,8 +14,8 @@ int gldb_find_star_name(char *text); // star index or -1; "sol" finds the Sun
 void gledld_load_system_files();
 
 // The planet's exploration; nonzero when explored.
-uint32_t gldb_det_planet_explored(int32_t star, uint32_t planet);
-float gldb_det_star_distance(int32_t star_a, int32_t star_b); // parsecs
+int gldb_det_planet_explored(int star, int planet);
+double gldb_det_star_distance(int star_a, int star_b); // parsecs
 
 /* ---- the galactic map (galaxy_map.cpp, galaxy_win.cpp) ---- */
 extern int32_t gl_selected_star; // the jump destination chosen on the map, -1 none

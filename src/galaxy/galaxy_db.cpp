@@ -25,12 +25,12 @@ int gldb_find_star_name(char *)
     return 0;
 }
 
-uint32_t gldb_det_planet_explored(int32_t, uint32_t)
+int gldb_det_planet_explored(int, int)
 {
     return 1;
 }
 
-float gldb_det_star_distance(int32_t, int32_t)
+double gldb_det_star_distance(int, int)
 {
-    return 0.0f;
+    return 0.0;
 }
