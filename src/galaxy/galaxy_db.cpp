@@ -24,3 +24,13 @@ int gldb_find_star_name(char *)
 {
     return 0;
 }
+
+int gldb_det_planet_explored(int, int)
+{
+    return 1;
+}
+
+double gldb_det_star_distance(int, int)
+{
+    return 0.0;
+}

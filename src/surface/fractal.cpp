@@ -10,3 +10,5 @@ int fr_create_vb()
 }
 
 void fr_init() {}
+
+RNT_poly *fr_active = nullptr;

@@ -1,0 +1,4 @@
+// The galactic map's windows.
+#include "galaxy/galaxy.h"
+
+void glwn_display_error(const char *) {}
