@@ -9,9 +9,6 @@
 void kzvp_create_vb() {}
 
 /* ---- camera ---- */
-void sc_init() {}
-uint32_t sc_look_angle_x = 0;
-uint32_t sc_look_angle_y = 0;
 
 /* ---- sound and music ---- */
 int in_sound_init() { return 0; }

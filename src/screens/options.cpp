@@ -8,3 +8,5 @@ void op_init() {}
 uint8_t op_options_active = 0;
 
 void op_win_get_user_input() {}
+
+void op_draw_options_win() {}
