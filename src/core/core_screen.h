@@ -69,6 +69,8 @@ extern uint32_t sc_incident_timer;  // simulation steps since the last incident
 extern uint32_t sc_incident_period; // steps until the next one, 1000-1499
 constexpr uint32_t SC_FLIP_RETRIES = 100; // a whole-frame view gives up its flip after these
 void sc_move_objects();
+// Tests watch the frame's stages through this: each neighbour's step is named as it runs.
+extern void (*sc_stage_recorder)(const char *stage, double value);
 void sc_draw_title_view();
 void sc_draw_gameover_text(float distance);
 
