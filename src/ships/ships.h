@@ -1,5 +1,7 @@
 // Ships and flight: the ship table (record 0 is the player's ship).
 #pragma once
+#include "shipdesign/shipdesign.h"
+
 #include <cstdint>
 
 constexpr int KZ_MAX_SHIPS = 500;
@@ -10,12 +12,6 @@ constexpr uint8_t KZ_MODE_STATION_DOCKED = 36;
 constexpr uint8_t KZ_MODE_LANDED = 54;
 constexpr uint8_t KZ_MODE_CITY_LANDED = 55;
 constexpr uint8_t KZ_MODE_WORMHOLE_ENTER = 80;
-
-// The fields of the ship's design copy that the flight input reads.
-struct SDSHT_ship_design_input {
-    uint32_t cargo_capacity;
-    uint32_t turn_limit; // the design's angle rotation, tenths of a degree per frame
-};
 
 struct KZSHT_ship {
     void *poly; // the placed model; a record is free while it is null
@@ -29,7 +25,7 @@ struct KZSHT_ship {
     uint32_t fuel;          // jump fuel, tons
     uint8_t far;            // flagged far from the player
     uint32_t part_angle[2]; // the movable parts' angles
-    SDSHT_ship_design_input design;
+    SDSHT_ship_design design; // the design copy: cargo capacity, turn limit
 };
 
 // "Ships", allocated at start-up; nullptr before.
