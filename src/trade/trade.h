@@ -2,3 +2,4 @@
 #pragma once
 
 void ad_create_adverts();
+void mi_planet_visited(int star, int planet);
