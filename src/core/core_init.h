@@ -12,3 +12,8 @@ void in_create_objects();
 void in_restart_game();
 void in_release_static_vbs();
 int in_refresh_conditions();
+
+/* ---- pools (init.cpp) ---- */
+void *in_malloc(uint32_t size, const char *label);
+constexpr uint32_t IN_TEXT_BUFFER_SIZE = 20000;
+extern char *ut_text_buffer; // "Text Buffer", shared by contract and message texts

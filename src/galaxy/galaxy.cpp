@@ -142,8 +142,10 @@ void gl_init()
     gl_snap_to_sel = 0;
 
     // The current star may still be a placeholder beyond a small catalogue.
-    uint32_t current = sl_current_star_id < gl_star_count ? sl_current_star_id : 0;
-    sl_hip_id = static_cast<uint32_t>(gl_galaxy_db[current].hip_id);
+    int32_t current = sl_system_state.star;
+    if (current < 0 || static_cast<uint32_t>(current) >= gl_star_count)
+        current = 0;
+    sl_system_state.hip_id = gl_galaxy_db[current].hip_id;
 
     gl_human_home_star_id = gldb_find_hip_id(0);
     gl_alien_home_star_id = gldb_find_hip_id(GL_ALIEN_HOME_HIP_ID);

@@ -251,7 +251,7 @@ A new game: every human system counts as explored, planets and all; the rest is 
 */
 void gldb_create_explore_db()
 {
-    wn_show_progress("CREATING GALACTIC DB", 1);
+    wn_show_progress("CREATING GALACTIC DB", 1, 2);
     std::memset(gl_explore_db, 0, GL_MAX_HIP_ID * sizeof *gl_explore_db);
     for (int h = 0; h < GL_MAX_HIP_ID; ++h) {
         int star = gl_hip_indexes[h];
@@ -646,7 +646,7 @@ void gldb_set_planet_explored(int star, int planet)
     char star_name[64];
     gldb_det_star_name(&gl_galaxy_db[star], star_name, sizeof star_name);
     char *text = ut_text_buffer;
-    const size_t size = UT_TEXT_BUFFER_SIZE;
+    const size_t size = IN_TEXT_BUFFER_SIZE;
     std::snprintf(text, size, "Planet ");
     gldb_det_planet_name(star, &sl_planets[planet], text, size);
     gldb_append(text, size, " in ");
@@ -654,7 +654,7 @@ void gldb_set_planet_explored(int star, int planet)
     gldb_append(text, size, " explored");
     msg_add_message("Planet Explored", "Royal Society", text);
 
-    uint32_t in_use = sl_planets_in_use < PL_MAX_PLANETS ? sl_planets_in_use : PL_MAX_PLANETS;
+    uint32_t in_use = sl_system_state.planet_count < PL_MAX_PLANETS ? sl_system_state.planet_count : PL_MAX_PLANETS;
     for (uint32_t p = 1; p < in_use; ++p)
         if (!(*word & (1u << p)))
             return;

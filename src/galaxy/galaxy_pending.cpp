@@ -14,6 +14,4 @@ void *in_malloc(uint32_t size, const char *label)
     return p;
 }
 
-void wn_show_progress(const char *, int) {}
-
-void msg_add_message(const char *, const char *, const char *) {}
+void wn_show_progress(const char *, uint32_t, uint32_t) {}

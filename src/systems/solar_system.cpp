@@ -4,10 +4,8 @@
 
 #include <limits>
 
+SLT_system_state sl_system_state = {};
 PLT_planet *sl_planets = nullptr;
-uint32_t sl_current_star_id = 0;
-uint32_t sl_hip_id = 0;
-uint32_t sl_planets_in_use = 0;
 
 /*
 ==================
