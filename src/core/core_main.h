@@ -49,5 +49,4 @@ extern MSGT_message *msg_messages; // "Messages", a ring: the newest is the slot
 extern uint32_t msg_count;
 extern uint32_t msg_next;
 extern uint32_t msg_selected;
-void msg_init();
 void msg_add_message(const char *subject, const char *sender, const char *text);

@@ -11,7 +11,7 @@ uint32_t *gl_explore_db = nullptr;
 int32_t *gl_x_position = nullptr;
 GLT_lit_vertex *gl_galaxy_grid = nullptr;
 GLT_lit_vertex *gl_active_galaxy_grid = nullptr;
-void *gl_view_stars = nullptr;
+CLT_cull_object *gl_view_stars = nullptr;
 uint16_t gl_view_star_count = 0;
 PLT_planet *gl_planets = nullptr;
 int32_t *gl_hip_indexes = nullptr;
@@ -39,8 +39,7 @@ uint32_t gl_bstar_field_poly_id = 65535;
 
 namespace {
 
-// The size of one "View Stars" entry, a cull-list record of the 3-D scene.
-constexpr uint32_t GL_VIEW_STAR_SIZE = 56;
+constexpr uint32_t GL_STAR_FIELD_VERTICES = 3492;
 
 template <typename T> T *gl_alloc(int count, const char *label)
 {
@@ -54,7 +53,7 @@ void gl_alloc_tables()
     gl_x_position = gl_alloc<int32_t>(GL_X_BUCKETS, "Galaxy X Position");
     gl_galaxy_grid = gl_alloc<GLT_lit_vertex>(GL_GRID_VERTICES, "Galaxy Grid");
     gl_active_galaxy_grid = gl_alloc<GLT_lit_vertex>(GL_GRID_VERTICES, "ACTIVE Galaxy Grid");
-    gl_view_stars = in_malloc(GL_MAX_VIEW_STARS * GL_VIEW_STAR_SIZE, "View Stars");
+    gl_view_stars = gl_alloc<CLT_cull_object>(GL_MAX_VIEW_STARS, "View Stars");
     gl_planets = gl_alloc<PLT_planet>(GL_PLANETS, "GL Planets");
     gl_hip_indexes = gl_alloc<int32_t>(GL_MAX_HIP_ID, "Hipparcos Indexes");
     gl_galactic_indexes = gl_alloc<int32_t>(GL_MAX_STARS, "Galactic Indexes");
@@ -115,6 +114,24 @@ void gl_create_galaxy_grid()
         gl_active_galaxy_grid[i] = gl_galaxy_grid[i];
 }
 
+// Reserves a model of 3492 vertices named "GM STARS" for a background star field; 65535 when
+// no entry or record is free.
+uint32_t gl_reserve_star_field()
+{
+    uint32_t id = sp_find_free_poly_def_table();
+    if (id == SP_NO_POLY_DEF)
+        return SP_NO_POLY_DEF;
+    SPT_d3d_poly_def *model = nullptr;
+    uint32_t size_class = 0;
+    if (sp_find_free_poly_def(GL_STAR_FIELD_VERTICES, &model, &size_class) != 0)
+        return SP_NO_POLY_DEF;
+    sp_poly_table[id].size_class = size_class;
+    sp_poly_table[id].model = model;
+    model->vertex_count = 1; // in use until the star field fills it
+    std::snprintf(model->name, sizeof model->name, "%s", "GM STARS");
+    return id;
+}
+
 } // namespace
 
 /*
@@ -162,4 +179,8 @@ void gl_init()
 
     gl_view_pos[0] = gl_view_pos[1] = gl_view_pos[2] = 0.0f;
     gl_view_pitch = gl_view_yaw = gl_view_roll = 0;
+
+    gl_star_field_poly_id = gl_reserve_star_field();
+    if (gl_star_field_poly_id != SP_NO_POLY_DEF)
+        gl_bstar_field_poly_id = gl_reserve_star_field();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 struct PLT_planet;
+struct CLT_cull_object;
 
 /* ---- capacities ---- */
 constexpr int GL_MAX_STARS = 130000;      // "Galaxy DB", the Sun included
@@ -79,7 +80,7 @@ extern uint32_t *gl_explore_db;               // "Galaxy Explore DB", by Hipparc
 extern int32_t *gl_x_position;                // "Galaxy X Position", -1 empty
 extern GLT_lit_vertex *gl_galaxy_grid;        // "Galaxy Grid"
 extern GLT_lit_vertex *gl_active_galaxy_grid; // "ACTIVE Galaxy Grid"
-extern void *gl_view_stars;                   // "View Stars"
+extern CLT_cull_object *gl_view_stars;        // "View Stars"
 extern uint16_t gl_view_star_count;
 extern PLT_planet *gl_planets;                // "GL Planets"
 extern int32_t *gl_hip_indexes;               // "Hipparcos Indexes", -1 where no star has the number
@@ -113,6 +114,9 @@ extern const char gl_lum_class_text[16][5];
 
 /* ---- start-up (galaxy.cpp) ---- */
 void gl_init();
+
+/* ---- system description files (galaxy_edit_load.cpp) ---- */
+void gledld_load_system_files();
 
 /* ---- windows (galaxy_win.cpp, galaxy_edit_win.cpp) ---- */
 void glwn_window_init();

@@ -1,11 +1,14 @@
-// The current star system and the race that owns a star's system.
+// The current star system: building it on a jump, placing the player, and the race that owns a star.
 #include "systems/systems.h"
 #include "galaxy/galaxy.h"
 
 #include <limits>
 
 SLT_system_state sl_system_state = {};
-PLT_planet *sl_planets = nullptr;
+
+void sl_jump_to_solar_system(int32_t, uint32_t, uint32_t) {}
+
+void sl_jump_to_planet(uint32_t) {}
 
 /*
 ==================

@@ -1,6 +1,8 @@
-// Contracts: what the rest of the game tells the contract system.
+// Police and navy contracts, and what the rest of the game tells the contract system.
 #include "trade/trade.h"
 #include "core/core.h"
+
+void mi_init() {}
 
 /*
 ==================

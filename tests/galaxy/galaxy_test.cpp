@@ -1,6 +1,7 @@
 // The galaxy start-up on the fixture catalogue, and the star queries: names, search, levels, exploration.
 #include "galaxy/galaxy.h"
 #include "core/core.h"
+#include "core/core_models.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
 #include "../core/test_support.h"
@@ -16,6 +17,16 @@
 namespace {
 
 std::string galaxy_dir;
+
+PLT_planet make_planet(const char *name, uint32_t number, uint32_t parent, uint32_t moon_index)
+{
+    PLT_planet p = {};
+    std::snprintf(p.name, sizeof p.name, "%s", name);
+    p.number = number;
+    p.parent = parent;
+    p.moon_index = moon_index;
+    return p;
+}
 
 // gl_init runs once for the whole program, as in the game, on the fixture catalogue.
 class GalaxyTest : public ::testing::Test {
@@ -36,6 +47,11 @@ protected:
         ut_text_buffer = static_cast<char *>(in_malloc(IN_TEXT_BUFFER_SIZE, "Text Buffer"));
         sl_planets = static_cast<PLT_planet *>(in_malloc(PL_MAX_PLANETS * sizeof(PLT_planet), "Planet"));
         kz_ships = static_cast<KZSHT_ship *>(in_malloc(KZ_MAX_SHIPS * sizeof(KZSHT_ship), "Ships"));
+        sp_poly_table = static_cast<SPT_poly_entry *>(
+            in_malloc(SP_POLY_TABLE_SIZE * sizeof(SPT_poly_entry), "Poly Table"));
+        for (int c = 0; c < SP_CLASSES; ++c)
+            sp_poly_defs[c] = static_cast<uint8_t *>(in_malloc(
+                sp_poly_def_record_size(c + 1) * sp_poly_classes[c].records, sp_poly_classes[c].label));
         msg_init();
         sl_system_state.star = 41215; // the placeholder, beyond this small catalogue
         gl_init();
@@ -105,6 +121,20 @@ TEST_F(GalaxyTest, StartUpReadsTheCatalogueAndBuildsTheIndexes)
     EXPECT_EQ(errors.find("Out of Range gal_index"), std::string::npos) << errors;
 }
 
+TEST_F(GalaxyTest, StarFieldModelsAreReservedFromTheTop)
+{
+    EXPECT_EQ(gl_star_field_poly_id, 2999u);
+    EXPECT_EQ(gl_bstar_field_poly_id, 2998u);
+    for (uint32_t id : {gl_star_field_poly_id, gl_bstar_field_poly_id}) {
+        const SPT_poly_entry &entry = sp_poly_table[id];
+        ASSERT_NE(entry.model, nullptr);
+        EXPECT_EQ(entry.size_class, 6u); // the smallest pool of 3492 vertices or more
+        EXPECT_EQ(entry.model->vertex_count, 1u);
+        EXPECT_STREQ(entry.model->name, "GM STARS");
+    }
+    EXPECT_NE(sp_poly_table[2999].model, sp_poly_table[2998].model);
+}
+
 TEST_F(GalaxyTest, EachBucketHoldsItsLowestXStar)
 {
     for (int b = 0; b < GL_X_BUCKETS; ++b) {
@@ -168,22 +198,25 @@ TEST_F(GalaxyTest, PlanetDesignationsAppendNumberMoonLetterAndName)
 {
     struct Case {
         int hip;
-        PLT_planet planet;
+        const char *name;
+        uint32_t number, parent, moon_index;
         const char *expected;
     };
     const Case cases[] = {
-        {71683, {"Gas Giant", 3, 0, 0}, "Rigil Kentaurus 3 ( Gas Giant)"},
-        {71683, {"3A", 5, 3, 1}, "Rigil Kentaurus 3A"},
-        {71683, {"Dead World", 6, 3, 2}, "Rigil Kentaurus 3B ( Dead World)"},
-        {61622, {"Desert World", 1, 0, 0}, "Tau Centauri  1 ( Desert World)"},
+        {71683, "Gas Giant", 3, 0, 0, "Rigil Kentaurus 3 ( Gas Giant)"},
+        {71683, "3A", 5, 3, 1, "Rigil Kentaurus 3A"},
+        {71683, "Dead World", 6, 3, 2, "Rigil Kentaurus 3B ( Dead World)"},
+        {61622, "Desert World", 1, 0, 0, "Tau Centauri  1 ( Desert World)"},
     };
+    PLT_planet planet = {};
     for (const Case &c : cases) {
+        planet = make_planet(c.name, c.number, c.parent, c.moon_index);
         char text[80] = "Planet ";
-        gldb_det_planet_name(star(c.hip), &c.planet, text, sizeof text);
+        gldb_det_planet_name(star(c.hip), &planet, text, sizeof text);
         EXPECT_EQ(std::string(text), std::string("Planet ") + c.expected);
     }
     char small[12] = "";
-    gldb_det_planet_name(star(71683), &cases[0].planet, small, sizeof small);
+    gldb_det_planet_name(star(71683), &planet, small, sizeof small);
     EXPECT_STREQ(small, "Rigil Kenta");
 }
 
@@ -262,9 +295,9 @@ TEST_F(GalaxyTest, ExplorationReportsPlanetsAndTheWholeSystemOnce)
     EXPECT_EQ(gl_explore_db[59803], 0u);           // the alien home star
     EXPECT_EQ(gl_explore_db[64754], 0u);           // nobody's, 215 pc away
 
-    const PLT_planet planets[3] = {{"Sun", 0, 0, 0}, {"Gas Giant", 1, 0, 0}, {"1A", 2, 1, 1}};
-    for (int p = 0; p < 3; ++p)
-        sl_planets[p] = planets[p];
+    sl_planets[0] = make_planet("Sun", 0, 0, 0);
+    sl_planets[1] = make_planet("Gas Giant", 1, 0, 0);
+    sl_planets[2] = make_planet("1A", 2, 1, 1);
     sl_system_state.planet_count = 3;
     kz_ships[0].planets_explored = kz_ships[0].systems_explored = 0;
     msg_count = msg_next = 0;
