@@ -48,12 +48,13 @@ int gldb_read_line(FILE *fp, char *line, size_t size)
     bool any = false;
     bool too_long = false;
     int c;
-    while ((c = std::getc(fp)) != EOF) {
+    // The catalogue is read a character at a time; the unlocked form keeps that cheap.
+    while ((c = getc_unlocked(fp)) != EOF) {
         any = true;
         if (c == '\n')
             break;
         if (c == '\r') {
-            int next = std::getc(fp);
+            int next = getc_unlocked(fp);
             if (next == '\n')
                 break;
             if (next != EOF)

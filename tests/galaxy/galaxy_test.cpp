@@ -53,7 +53,7 @@ protected:
             sp_poly_defs[c] = static_cast<uint8_t *>(in_malloc(
                 sp_poly_def_record_size(c + 1) * sp_poly_classes[c].records, sp_poly_classes[c].label));
         msg_init();
-        sl_system_state.star = 41215; // the placeholder, beyond this small catalogue
+        sl_system_state.star = SL_START_STAR_PLACEHOLDER; // beyond this small catalogue
         gl_init();
         ut_close_diag_log();
         ASSERT_EQ(chdir(cwd), 0);
