@@ -176,6 +176,14 @@ void parse_plain(const char *s, uint8_t *sp_class, uint8_t *sp_sub, uint8_t *lum
 
 } // namespace
 
+
+/*
+==================
+stars_zone_direction
+
+The direction of a position inside a zone: the zone's centre moved along its two axes.
+==================
+*/
 void stars_zone_direction(int level, int zone, int32_t x0, int32_t x1, double *ra_hours, double *dec_deg)
 {
     const Geometry &geo = geometry(level);
@@ -190,6 +198,15 @@ void stars_zone_direction(int level, int zone, int32_t x0, int32_t x1, double *r
     *dec_deg = std::asin(std::max(-1.0, std::min(1.0, d.z))) * 180.0 / M_PI;
 }
 
+
+/*
+==================
+stars_read_cat
+
+Decodes a Hipparcos star file after checking its zone counts against its size; the brightest
+record of a number is kept.
+==================
+*/
 std::string stars_read_cat(const std::vector<uint8_t> &bytes, std::map<int, StarsRecord> &records)
 {
     if (bytes.size() < 32)
@@ -238,6 +255,15 @@ std::string stars_read_cat(const std::vector<uint8_t> &bytes, std::map<int, Star
     return "";
 }
 
+
+/*
+==================
+stars_parse_spectral
+
+The first spectral type; metallic-line, Wolf-Rayet, S, white-dwarf and subdwarf types are mapped
+to a class the game knows before parsing.
+==================
+*/
 void stars_parse_spectral(const std::string &text, uint8_t *sp_class, uint8_t *sp_sub, uint8_t *lum)
 {
     std::string s = text;
@@ -265,6 +291,14 @@ void stars_parse_spectral(const std::string &text, uint8_t *sp_class, uint8_t *s
         *lum &= 0x0F;
 }
 
+
+/*
+==================
+stars_utf8_to_latin1
+
+UTF-8 to Latin-1; the typographic apostrophes become plain ones.
+==================
+*/
 bool stars_utf8_to_latin1(const std::string &in, std::string *out)
 {
     out->clear();
@@ -305,6 +339,14 @@ bool stars_utf8_to_latin1(const std::string &in, std::string *out)
     return true;
 }
 
+
+/*
+==================
+stars_read_designations
+
+Flamsteed numbers and the first Greek letter of each star, with the constellation's code.
+==================
+*/
 std::map<int, StarsDesignation> stars_read_designations(const std::string &text)
 {
     std::map<int, StarsDesignation> out;
@@ -359,6 +401,14 @@ std::map<int, StarsDesignation> stars_read_designations(const std::string &text)
     return out;
 }
 
+
+/*
+==================
+stars_read_common_names
+
+The first name of each star; a name that cannot be written in Latin-1 leaves the star unnamed.
+==================
+*/
 std::map<int, std::string> stars_read_common_names(const std::string &text)
 {
     std::map<int, std::string> out;
@@ -394,6 +444,14 @@ std::map<int, std::string> stars_read_common_names(const std::string &text)
     return out;
 }
 
+
+/*
+==================
+stars_read_cross_ids
+
+The first Henry Draper number of each star.
+==================
+*/
 std::map<int, int64_t> stars_read_cross_ids(const std::string &text)
 {
     std::map<int, int64_t> out;
@@ -422,6 +480,14 @@ std::map<int, int64_t> stars_read_cross_ids(const std::string &text)
     return out;
 }
 
+
+/*
+==================
+stars_format_row
+
+One catalogue line in the game's fixed columns.
+==================
+*/
 std::string stars_format_row(const StarsRow &row)
 {
     char line[256];
@@ -452,6 +518,15 @@ std::string stars_format_row(const StarsRow &row)
     return out;
 }
 
+
+/*
+==================
+stars_row_acceptable
+
+Whether the game's reader accepts the row, computed as it computes: from the written text, in
+single precision.
+==================
+*/
 bool stars_row_acceptable(const StarsRow &row)
 {
     if (!(row.parallax > 0.0) || !std::isfinite(row.parallax) || !std::isfinite(row.magnitude) ||
