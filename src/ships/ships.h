@@ -26,6 +26,8 @@ struct KZSHT_ship {
     uint8_t far;            // flagged far from the player
     uint32_t part_angle[2]; // the movable parts' angles
     SDSHT_ship_design design; // the design copy: cargo capacity, turn limit
+    uint32_t planets_explored; // the player's exploration counts
+    uint32_t systems_explored;
 };
 
 // "Ships", allocated at start-up; nullptr before.
