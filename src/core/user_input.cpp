@@ -567,8 +567,10 @@ static void in_next_ship_target()
 
 static bool in_station_explored(uint32_t index)
 {
-    return kzst_stations && kzst_stations[index].in_use &&
-           gldb_det_planet_explored(sl_system_state.star, static_cast<int>(kzst_stations[index].planet)) != 0;
+    if (!kzst_stations || !kzst_stations[index].in_use)
+        return false;
+    int planet = static_cast<int>(kzst_stations[index].planet);
+    return gldb_det_planet_explored(sl_system_state.star, planet) != 0;
 }
 
 static void in_next_station_target()

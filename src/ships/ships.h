@@ -1,5 +1,7 @@
 // Ships and flight: the ship table (record 0 is the player's ship).
 #pragma once
+#include "shipdesign/shipdesign.h"
+
 #include <cstdint>
 
 constexpr int KZ_MAX_SHIPS = 500;
@@ -29,12 +31,6 @@ struct KZSHT_weapon_slot {
     uint16_t component;
 };
 
-// The fields of the ship's design copy that the flight input reads.
-struct SDSHT_ship_design_input {
-    uint32_t cargo_capacity;
-    uint32_t turn_limit; // the design's angle rotation, tenths of a degree per frame
-};
-
 struct KZSHT_ship {
     void *poly; // the placed model; a record is free while it is null
     uint8_t mode;
@@ -47,7 +43,9 @@ struct KZSHT_ship {
     uint32_t fuel;          // jump fuel, tons
     uint8_t far;            // flagged far from the player
     uint32_t part_angle[2]; // the movable parts' angles
-    SDSHT_ship_design_input design;
+    SDSHT_ship_design design; // the design copy: cargo capacity, turn limit
+    uint32_t planets_explored; // the player's exploration counts
+    uint32_t systems_explored;
     uint8_t purpose;              // 6: a wreck
     uint32_t status;              // KZSH_STATUS_ flags
     float shields, max_shields;

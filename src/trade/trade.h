@@ -3,6 +3,7 @@
 #include <cstdint>
 
 void ad_create_adverts();
+void mi_planet_visited(int star, int planet);
 void ad_init();
 void dc_init();
 void mi_init();
