@@ -306,28 +306,44 @@ TEST_F(SdlGfx, MeasuresTwoDimensionalSyncCost)
 {
     open_display(32);
     HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    HostViewport full = {0, 0, W, H, 0, 1}, small = {0, 0, 8, 8, 0, 1};
     constexpr int frames = 30;
-    double sync_ms = 0, frame_ms = 0;
+    double read_ms = 0, upload_ms = 0, flip_ms = 0, text_ms = 0;
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     for (int f = 0; f < frames; ++f) {
-        auto t0 = std::chrono::steady_clock::now();
+        host_dev_set_viewport(dev, &full);
         host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
         triangle(10, 10, 300, 10, 10, 300, 0.5f, 0xFF00FF00u);
-        auto t1 = std::chrono::steady_clock::now();
         HostSurfaceDesc desc = {};
         desc.size = 124;
-        host_surface_lock(back, &desc, HOST_LOCK_WAIT); // reads the GL picture back
-        static_cast<uint8_t *>(desc.surface)[0] = 1;
+        auto t0 = clock::now();
+        host_surface_lock(back, &desc, HOST_LOCK_WAIT); // the whole GL picture read back
+        auto t1 = clock::now();
+        std::memset(static_cast<uint8_t *>(desc.surface) + 100 * desc.pitch, 0x40, 20 * desc.pitch);
         host_surface_unlock(back);
-        host_gfx_read_back_buffer(nullptr, 0, 0);
-        auto t2 = std::chrono::steady_clock::now();
-        host_surface_flip(primary, HOST_LOCK_WAIT); // draws the image, then flips
-        auto t3 = std::chrono::steady_clock::now();
-        sync_ms += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        frame_ms += std::chrono::duration<double, std::milli>(t3 - t0).count();
+        host_dev_set_viewport(dev, &small);
+        auto t2 = clock::now();
+        host_dev_clear(dev, 0, nullptr, HOST_CLEAR_ZBUFFER, 0, 1.0f, 0); // the image drawn over GL
+        auto t3 = clock::now();
+        // A text over a 3-D pane: the pane's rectangle read back, the image drawn again.
+        triangle(0, 0, 7, 0, 0, 7, 0.5f, 0xFFFF0000u);
+        host_surface_lock(back, &desc, HOST_LOCK_WAIT);
+        host_surface_unlock(back);
+        host_dev_clear(dev, 0, nullptr, HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
+        auto t4 = clock::now();
+        host_surface_flip(primary, HOST_LOCK_WAIT);
+        auto t5 = clock::now();
+        read_ms += ms(t0, t1);
+        upload_ms += ms(t2, t3);
+        text_ms += ms(t3, t4);
+        flip_ms += ms(t4, t5);
     }
-    std::printf("2-D sync at %ux%u: lock read-back %.2f ms per frame; whole frame with the "
-                "upload and flip %.2f ms\n",
-                W, H, sync_ms / frames, frame_ms / frames);
+    std::printf("2-D sync at %ux%u per frame: whole read-back %.2f ms, image drawn over GL %.2f ms, "
+                "small pane round trip %.2f ms, flip %.2f ms\n",
+                W, H, read_ms / frames, upload_ms / frames, text_ms / frames, flip_ms / frames);
 }
 
 } // namespace
