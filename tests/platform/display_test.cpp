@@ -41,6 +41,7 @@ protected:
         d3d_release_device();
         in_release_static_vbs();
         dd_release_display();
+        EXPECT_EQ(host_gfx_stats.live_objects, 0u) << "every display object is released";
         ut_close_diag_log();
         TempDirTest::TearDown();
     }
@@ -108,6 +109,7 @@ TEST_F(DisplayTest, StartUpLogsTheDisplayAndHiAltitudeDetailTakesTheBoundary)
         EXPECT_EQ(in_user_settings.hi_alt_detail, memory == 100000000u ? 1 : 0);
         EXPECT_EQ(in_video_settings.surface_text_size, 1024);
         d3d_release_device();
+        in_release_static_vbs();
         dd_release_display();
     }
     ut_close_diag_log();
@@ -173,6 +175,7 @@ TEST_F(DisplayTest, ASecondRunKeepsDirectDrawAndTheChosenDevice)
     HostObject *dd = in_dx.ddraw;
     int32_t best = d3d_best_device;
     d3d_release_device();
+    in_release_static_vbs();
     HostObject **objects[] = {&in_dx.z_buffer, &in_dx.back_buffer, &in_dx.primary, &in_dx.clipper,
                               &in_dx.palette};
     for (HostObject **o : objects) {
