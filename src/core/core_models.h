@@ -87,3 +87,17 @@ struct SPT_star {
     uint8_t in_use;
 };
 extern SPT_star *sp_stars; // "Star"
+
+/* ---- model slots (spawn.cpp) ---- */
+struct SDT_comp_poly_def;
+// A free record of the smallest class that holds the vertices; 0 on success, 1 on failure.
+uint32_t sp_find_free_poly_def(uint32_t vertex_count, SPT_d3d_poly_def **out, uint8_t *size_class);
+uint32_t sp_find_free_poly_def_table(); // a free id 2999 .. 51, or 65535
+// The class (1-8) of the pool a record lies in, 0 when it lies in none.
+uint32_t sp_poly_def_class(const SPT_d3d_poly_def *model);
+void in_convert_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_convert_d3d_ipoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_convert_d3d_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_convert_d3d_lpoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_det_poly_def_extent(uint32_t id, float *min_x, float *max_x, float *min_y, float *max_y,
+                            float *min_z, float *max_z);

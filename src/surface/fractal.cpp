@@ -3,4 +3,10 @@
 
 void fr_release_vb() {}
 
+// The surface's vertex buffers come with the planet surface; until then there are none to make.
+int fr_create_vb()
+{
+    return 0;
+}
+
 void fr_init() {}

@@ -5,6 +5,7 @@
 /* ---- start-up and vertex buffers (fractal.cpp) ---- */
 void fr_init();
 void fr_release_vb();
+int fr_create_vb(); // 0 when every buffer was made
 
 /* ---- ring asteroid fields (fractal_ring.cpp) ---- */
 constexpr int FRRG_MAX_ASTEROIDS = 20;
