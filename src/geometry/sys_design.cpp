@@ -2,6 +2,7 @@
 #include "geometry/geometry.h"
 
 #include "core/core.h"
+#include "platform/platform.h"
 
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,35 @@ void sd_init()
 {
     sd_bsphere_vertex_list = static_cast<SDT_bsphere_vertex *>(
         in_malloc(SD_BSPHERE_LIST_MAX * sizeof(SDT_bsphere_vertex), "Bounding Sphere Vertex List"));
+}
+
+/*
+==================
+sd_texture_slot
+
+Faces, pieces and composites keep a texture as its slot index + 1, 0 meaning none: a u32 that
+templates store byte for byte. An unknown slot reads as none.
+==================
+*/
+BMT_texture *sd_texture_slot(uint32_t ref)
+{
+    if (ref == 0 || ref > static_cast<uint32_t>(BM_MAX_TEXTURES))
+        return nullptr;
+    return &bm_textures[ref - 1];
+}
+
+/*
+==================
+sd_texture_ref
+
+The stored form of a texture slot; 0 for none or for a record outside the slot table.
+==================
+*/
+uint32_t sd_texture_ref(const BMT_texture *texture)
+{
+    if (!texture || texture < bm_textures || texture >= bm_textures + BM_MAX_TEXTURES)
+        return 0;
+    return static_cast<uint32_t>(texture - bm_textures) + 1;
 }
 
 /* ---- shared steps ---- */

@@ -3,6 +3,7 @@
 
 #include "core/core.h"
 
+#include <algorithm>
 #include <utility>
 
 SDVST_corner sdvs_corner_list[SDVS_CORNER_LIST_MAX];
