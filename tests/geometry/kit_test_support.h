@@ -12,6 +12,29 @@
 #include <string>
 #include <vector>
 
+inline uint32_t add_vertex(SDT_comp_poly_def *c, float x, float y, float z)
+{
+    c->vertices[c->vertex_count] = {x, y, z};
+    return c->vertex_count++;
+}
+// A face on the given corners; uv holds one (u, v) per corner.
+inline SDT_poly_face &add_face(SDT_comp_poly_def *c, std::initializer_list<uint32_t> corners,
+                               std::initializer_list<uint16_t> uv = {})
+{
+    SDT_poly_face &f = c->faces[c->face_count++];
+    f = SDT_poly_face{};
+    f.vertex_count = static_cast<uint8_t>(corners.size());
+    int k = 0;
+    for (uint32_t v : corners)
+        f.vertex[k++] = v;
+    k = 0;
+    for (uint16_t t : uv) {
+        f.uv[k / 2][k % 2] = t;
+        ++k;
+    }
+    return f;
+}
+
 class KitTest : public TempDirTest {
 protected:
     void SetUp() override
@@ -59,29 +82,6 @@ protected:
         std::string text = read_file("diag_fl.txt");
         ut_open_diag_log("a");
         return text;
-    }
-
-    static uint32_t add_vertex(SDT_comp_poly_def *c, float x, float y, float z)
-    {
-        c->vertices[c->vertex_count] = {x, y, z};
-        return c->vertex_count++;
-    }
-    // A face on the given corners; uv holds one (u, v) per corner.
-    static SDT_poly_face &add_face(SDT_comp_poly_def *c, std::initializer_list<uint32_t> corners,
-                                   std::initializer_list<uint16_t> uv = {})
-    {
-        SDT_poly_face &f = c->faces[c->face_count++];
-        f = SDT_poly_face{};
-        f.vertex_count = static_cast<uint8_t>(corners.size());
-        int k = 0;
-        for (uint32_t v : corners)
-            f.vertex[k++] = v;
-        k = 0;
-        for (uint16_t t : uv) {
-            f.uv[k / 2][k % 2] = t;
-            ++k;
-        }
-        return f;
     }
 
     std::vector<SPT_poly_entry> table;
