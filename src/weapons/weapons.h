@@ -60,3 +60,12 @@ extern KZBMT_beam *kzbm_beams;       // "Beam"
 
 /* ---- collisions (collision_det.cpp) ---- */
 void co_init();
+
+/* ---- collision spheres (collision_det.cpp) ---- */
+// One bounding sphere of a model in world space, made from the model's own spheres by the tests.
+struct COT_bsphere {
+    float radius;
+    float x, y, z;  // the centre
+    uint32_t part;  // the component or part it came from; all bits set for a one-sphere object
+};
+static_assert(sizeof(COT_bsphere) == 20);
