@@ -20,6 +20,29 @@ static void sd_free_model(uint32_t id)
     entry.model = nullptr;
 }
 
+// The vertex count to ask a record for: the composite's Direct3D vertex bound, raised into the
+// first size class whose index area also holds the model's indices. A closed mesh needs about
+// six indices per vertex, more than the smaller classes keep per vertex, and the index area
+// would otherwise overflow into the next record.
+static uint32_t sd_model_request(const SDT_comp_poly_def *comp)
+{
+    uint32_t indexes = 0;
+    for (uint32_t f = 0; f < comp->face_count; ++f) {
+        const SDT_poly_face &face = comp->faces[f];
+        uint32_t count = face.vertex_count == 4 ? 6 : 3;
+        indexes += face.two_sided ? count * 2 : count;
+    }
+    uint32_t n = comp->d3d_vertex_bound;
+    for (const SPT_poly_class &c : sp_poly_classes) {
+        if (n > c.max_vertices)
+            continue;
+        if (indexes <= c.index_entries)
+            break;
+        n = c.max_vertices + 1;
+    }
+    return n;
+}
+
 // Frees the caller's old model, takes a new id and record and converts into it. Without a free
 // record the id names an empty entry, which renderers take as "no model".
 static void sd_build_model(uint32_t *id, SDT_comp_poly_def *comp,
@@ -31,7 +54,7 @@ static void sd_build_model(uint32_t *id, SDT_comp_poly_def *comp,
         return;
     SPT_d3d_poly_def *model = nullptr;
     uint8_t size_class = 0;
-    if (sp_find_free_poly_def(comp->d3d_vertex_bound, &model, &size_class) != 0 || !model) {
+    if (sp_find_free_poly_def(sd_model_request(comp), &model, &size_class) != 0 || !model) {
         LOG_ERROR_AS("sd_create_d3d_structure", "Unable to find Free Poly Def");
         return;
     }

@@ -45,6 +45,21 @@ TEST_F(ConvertTest, ASphereBecomesModel2999AndARebuildFreesTheOldRecordFirst)
     EXPECT_EQ(error_entries(), 0) << errors();
 }
 
+TEST_F(ConvertTest, AModelGetsARecordWhoseIndexAreaHoldsItsIndices)
+{
+    // 240 triangles on about 140 vertices: the vertices fit class 1, its 600 indices do not.
+    sdsp_create_sphere(comp.get(), 20.0f, 1);
+    sdsp_subdivide_sphere(comp.get());
+    sd_det_vertex_normals(comp.get());
+    uint32_t id = SP_NO_POLY_DEF;
+    sd_create_split_d3d_structure(&id, comp.get());
+    ASSERT_LE(comp->d3d_vertex_bound, sp_poly_classes[0].max_vertices);
+    ASSERT_NE(model_of(id), nullptr);
+    EXPECT_EQ(table[id].size_class, 2u);
+    EXPECT_EQ(model_of(id)->index_count, 720u);
+    EXPECT_EQ(error_entries(), 0) << errors();
+}
+
 TEST_F(ConvertTest, WithoutAFreeRecordTheIdNamesAnEmptyEntry)
 {
     add_vertex(comp.get(), 0, 0, 0);
