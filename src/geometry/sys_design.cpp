@@ -116,7 +116,8 @@ void sd_add_poly_def(const SDT_poly_def *piece, SDT_comp_poly_def *comp)
     uint32_t v0 = comp->vertex_count;
     uint32_t f0 = comp->face_count;
     if (piece->vertex_count > SD_PIECE_MAX || piece->face_count > SD_PIECE_MAX ||
-        v0 + piece->vertex_count > SD_COMP_MAX || f0 + piece->face_count > SD_COMP_MAX) {
+        uint64_t{v0} + piece->vertex_count > SD_COMP_MAX ||
+        uint64_t{f0} + piece->face_count > SD_COMP_MAX) {
         LOG_ERROR("Composite Polygon full: V:%u F:%u + piece V:%u F:%u (max %d)", v0, f0,
                   piece->vertex_count, piece->face_count, SD_COMP_MAX);
         return;
@@ -156,7 +157,8 @@ void sd_merge_poly_defs(SDT_poly_def *dest, const SDT_poly_def *src)
 {
     uint32_t v0 = dest->vertex_count;
     uint32_t f0 = dest->face_count;
-    if (v0 + src->vertex_count >= SD_PIECE_MAX || f0 + src->face_count >= SD_PIECE_MAX)
+    if (uint64_t{v0} + src->vertex_count >= SD_PIECE_MAX ||
+        uint64_t{f0} + src->face_count >= SD_PIECE_MAX)
         return;
     std::memcpy(&dest->vertices[v0], src->vertices, src->vertex_count * sizeof(SDT_vertex));
     std::memcpy(&dest->faces[f0], src->faces, src->face_count * sizeof(SDT_poly_face));
