@@ -229,33 +229,121 @@ TEST_F(SdlGfx, InterleavedTwoAndThreeDimensionalDrawingBothShow)
     EXPECT_EQ(shown[110 * W + 910], 0x0000FFu);
 }
 
+TEST_F(SdlGfx, ColourKeyedTexelsAreSkippedOnlyWhileKeyingIsOn)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    HostSurfaceDesc desc = {};
+    desc.size = 124;
+    desc.caps = HOST_CAPS_TEXTURE;
+    desc.width = desc.height = 2;
+    desc.pixel_format = {32, HOST_PF_RGB | HOST_PF_ALPHAPIXELS, 0, 32, 0xFF0000, 0xFF00, 0xFF,
+                         0xFF000000u};
+    HostObject *tex = nullptr;
+    ASSERT_EQ(host_dd_create_surface(dd, &desc, &tex), HOST_OK);
+    HostSurfaceDesc lock = {};
+    ASSERT_EQ(host_surface_lock(tex, &lock, 0), HOST_OK);
+    auto *texels = static_cast<uint32_t *>(lock.surface);
+    texels[0] = 0xFF00FF; // the key, top left
+    texels[1] = texels[2] = texels[3] = 0x2080C0;
+    host_surface_unlock(tex);
+    host_surface_set_colour_key(tex, 0xFF00FF, 0xFF00FF);
+    host_dev_set_texture(dev, 0, tex);
+    auto quad = [&](float x, float y) {
+        TLVertex v[6] = {{x, y, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                         {x + 64, y, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                         {x, y + 64, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1},
+                         {x + 64, y, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                         {x + 64, y + 64, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1},
+                         {x, y + 64, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
+        ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_TLVERTEX, v, 6, 0),
+                  HOST_OK);
+    };
+    quad(100, 100);
+    host_dev_set_render_state(dev, 41, 1);
+    quad(300, 100);
+    EXPECT_EQ(pixel(110, 110), 0xFF00FFu) << "without keying the key colour is drawn";
+    EXPECT_EQ(pixel(150, 150), 0x2080C0u) << "point filtering keeps texels exact";
+    EXPECT_EQ(pixel(310, 110), 0u) << "keyed texels leave the picture untouched";
+    EXPECT_EQ(pixel(350, 150), 0x2080C0u);
+    host_dev_set_texture(dev, 0, nullptr);
+    host_release(tex);
+}
+
+TEST_F(SdlGfx, DirectionalLightShinesAlongItsDirection)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    host_dev_set_render_state(dev, 137, 1);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float proj[16] = {1.732f, 0, 0, 0, 0, 1.732f, 0, 0, 0, 0, 1, 1, 0, 0, -5, 0};
+    host_dev_set_transform(dev, HOST_TRANSFORM_VIEW, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_WORLD, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_PROJECTION, proj);
+    HostMaterial red = {{1, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
+    host_dev_set_material(dev, &red);
+    HostLight light = {};
+    light.type = HOST_LIGHT_DIRECTIONAL;
+    light.diffuse = {1, 1, 1, 1};
+    light.direction[2] = 1; // shining away from the viewer, onto faces that look back at it
+    host_dev_set_light(dev, 0, &light);
+    host_dev_light_enable(dev, 0, 1);
+    // Position, normal (towards the viewer), texture pair.
+    const float v[3][8] = {{-5, -5, 20, 0, 0, -1, 0, 0}, {5, -5, 20, 0, 0, -1, 0, 0},
+                           {-5, 5, 20, 0, 0, -1, 0, 0}};
+    ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_VERTEX, v, 3, 0), HOST_OK);
+    // The centre of the screen lies inside the triangle's lower-left half.
+    EXPECT_EQ(pixel(W / 2 - 20, H / 2 + 20), 0xFF0000u);
+    host_dev_light_enable(dev, 0, 0);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+    ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_VERTEX, v, 3, 0), HOST_OK);
+    EXPECT_EQ(pixel(W / 2 - 20, H / 2 + 20), 0u) << "unlit, with no ambient light, it is black";
+}
+
 // Not a check: the cost of keeping the 2-D image in step, as a frame of the game pays it.
 TEST_F(SdlGfx, MeasuresTwoDimensionalSyncCost)
 {
     open_display(32);
     HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    HostViewport full = {0, 0, W, H, 0, 1}, small = {0, 0, 8, 8, 0, 1};
     constexpr int frames = 30;
-    double sync_ms = 0, frame_ms = 0;
+    double read_ms = 0, upload_ms = 0, flip_ms = 0, text_ms = 0;
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     for (int f = 0; f < frames; ++f) {
-        auto t0 = std::chrono::steady_clock::now();
+        host_dev_set_viewport(dev, &full);
         host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
         triangle(10, 10, 300, 10, 10, 300, 0.5f, 0xFF00FF00u);
-        auto t1 = std::chrono::steady_clock::now();
         HostSurfaceDesc desc = {};
         desc.size = 124;
-        host_surface_lock(back, &desc, HOST_LOCK_WAIT); // reads the GL picture back
-        static_cast<uint8_t *>(desc.surface)[0] = 1;
+        auto t0 = clock::now();
+        host_surface_lock(back, &desc, HOST_LOCK_WAIT); // the whole GL picture read back
+        auto t1 = clock::now();
+        std::memset(static_cast<uint8_t *>(desc.surface) + 100 * desc.pitch, 0x40, 20 * desc.pitch);
         host_surface_unlock(back);
-        host_gfx_read_back_buffer(nullptr, 0, 0);
-        auto t2 = std::chrono::steady_clock::now();
-        host_surface_flip(primary, HOST_LOCK_WAIT); // draws the image, then flips
-        auto t3 = std::chrono::steady_clock::now();
-        sync_ms += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        frame_ms += std::chrono::duration<double, std::milli>(t3 - t0).count();
+        host_dev_set_viewport(dev, &small);
+        auto t2 = clock::now();
+        host_dev_clear(dev, 0, nullptr, HOST_CLEAR_ZBUFFER, 0, 1.0f, 0); // the image drawn over GL
+        auto t3 = clock::now();
+        // A text over a 3-D pane: the pane's rectangle read back, the image drawn again.
+        triangle(0, 0, 7, 0, 0, 7, 0.5f, 0xFFFF0000u);
+        host_surface_lock(back, &desc, HOST_LOCK_WAIT);
+        host_surface_unlock(back);
+        host_dev_clear(dev, 0, nullptr, HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
+        auto t4 = clock::now();
+        host_surface_flip(primary, HOST_LOCK_WAIT);
+        auto t5 = clock::now();
+        read_ms += ms(t0, t1);
+        upload_ms += ms(t2, t3);
+        text_ms += ms(t3, t4);
+        flip_ms += ms(t4, t5);
     }
-    std::printf("2-D sync at %ux%u: lock read-back %.2f ms per frame; whole frame with the "
-                "upload and flip %.2f ms\n",
-                W, H, sync_ms / frames, frame_ms / frames);
+    std::printf("2-D sync at %ux%u per frame: whole read-back %.2f ms, image drawn over GL %.2f ms, "
+                "small pane round trip %.2f ms, flip %.2f ms\n",
+                W, H, read_ms / frames, upload_ms / frames, text_ms / frames, flip_ms / frames);
 }
 
 } // namespace

@@ -5,22 +5,10 @@
 #include "platform/platform.h"
 #include "weapons/weapons.h"
 
-/* ---- input ---- */
-void ff_init_effects() {}
-int in_input_init() { return 0; }
-uint32_t game_look_return = 0;
-int32_t game_mouse_x = 0;
-int32_t game_mouse_y = 0;
-uint32_t game_pointer_width = 16;
-uint32_t game_pointer_height = 16;
-
 /* ---- display, device and static vertex buffers ---- */
 void kzvp_create_vb() {}
 
 /* ---- camera ---- */
-void sc_init() {}
-uint32_t sc_look_angle_x = 0;
-uint32_t sc_look_angle_y = 0;
 
 /* ---- sound and music ---- */
 int in_sound_init() { return 0; }

@@ -14,7 +14,7 @@ sp_find_free_poly_def
 The first free record of the smallest class that holds the vertices.
 ==================
 */
-uint32_t sp_find_free_poly_def(uint32_t n, SPT_d3d_poly_def **out, uint8_t *size_class)
+int sp_find_free_poly_def(uint32_t n, SPT_d3d_poly_def **out, uint32_t *size_class)
 {
     *out = nullptr;
     uint32_t c = 0;
@@ -24,7 +24,7 @@ uint32_t sp_find_free_poly_def(uint32_t n, SPT_d3d_poly_def **out, uint8_t *size
         LOG_ERROR("Polygon too Big %d", n);
         return 1;
     }
-    *size_class = static_cast<uint8_t>(c + 1);
+    *size_class = c + 1;
     const SPT_poly_class &pc = sp_poly_classes[c];
     uint32_t size = sp_poly_def_record_size(c + 1);
     for (uint32_t i = 0; sp_poly_defs[c] && i < pc.records; ++i) {

@@ -106,18 +106,58 @@ void host_sync_for_cpu()
     if (r.right > r.left && r.bottom > r.top) {
         hostn_gfx_read_image(r);
         host_gfx_stats.read_backs++;
+        size_t row = static_cast<size_t>(host_display.width) * (host_display.bpp == 16 ? 2 : 4);
+        size_t offset = static_cast<size_t>(r.top) * row;
+        std::memcpy(host_display.synced.data() + offset, host_display.image.data() + offset,
+                    static_cast<size_t>(r.bottom - r.top) * row);
     }
     host_display.gl_ahead = false;
 }
 
-// Draws a changed 2-D image over the GL picture before GL draws, clears or flips.
+// Draws a changed 2-D image over the GL picture before GL draws, clears or flips. Only the runs
+// of rows that differ from what GL last held are moved: windows and panes switch between 2-D
+// and 3-D many times a frame, and whole-screen copies would eat the frame under a software GL.
 void host_sync_for_gl()
 {
     if (!host_display.cpu_ahead)
         return;
-    hostn_gfx_draw_image();
-    host_gfx_stats.uploads++;
     host_display.cpu_ahead = false;
+    host_gfx_stats.uploads++;
+    size_t row = static_cast<size_t>(host_display.width) * (host_display.bpp == 16 ? 2 : 4);
+    const uint8_t *image = host_display.image.data();
+    uint8_t *synced = host_display.synced.data();
+    int32_t height = static_cast<int32_t>(host_display.height);
+    if (!host_display.synced_valid) {
+        hostn_gfx_draw_image(HostRect{0, 0, static_cast<int32_t>(host_display.width), height});
+        host_gfx_stats.rows_uploaded += host_display.height;
+        host_gfx_stats.row_runs_uploaded++;
+        std::memcpy(synced, image, row * host_display.height);
+        host_display.synced_valid = true;
+        return;
+    }
+    constexpr int32_t join_gap = 16; // runs this close are moved as one
+    int32_t run_start = -1, last_dirty = -1;
+    auto flush = [&]() {
+        if (run_start < 0)
+            return;
+        HostRect r = {0, run_start, static_cast<int32_t>(host_display.width), last_dirty + 1};
+        hostn_gfx_draw_image(r);
+        host_gfx_stats.rows_uploaded += static_cast<uint32_t>(r.bottom - r.top);
+        host_gfx_stats.row_runs_uploaded++;
+        std::memcpy(synced + run_start * row, image + run_start * row,
+                    static_cast<size_t>(r.bottom - r.top) * row);
+        run_start = -1;
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        if (std::memcmp(image + y * row, synced + y * row, row) == 0)
+            continue;
+        if (run_start >= 0 && y - last_dirty > join_gap)
+            flush();
+        if (run_start < 0)
+            run_start = y;
+        last_dirty = y;
+    }
+    flush();
 }
 
 void host_make_pixel_format(HostPixelFormat *pf, uint32_t bpp)
@@ -388,6 +428,8 @@ static HostResult host_create_chain(const HostSurfaceDesc *desc, HostObject **ou
     uint32_t bytes = host_bytes(host_display.bpp);
     host_display.image.assign(static_cast<size_t>(host_display.width) * host_display.height * bytes,
                               0);
+    host_display.synced.assign(host_display.image.size(), 0);
+    host_display.synced_valid = false;
     host_display.gl_ahead = false;
     host_display.cpu_ahead = false;
     host_display.viewport = HostViewport{0, 0, host_display.width, host_display.height, 0, 1};
@@ -611,7 +653,7 @@ HostResult host_surface_unlock(HostObject *surface)
     if (surface->role == HOST_SURF_BACK)
         host_display.cpu_ahead = true;
     else
-        surface->native_dirty = true;
+        surface->native_dirty = surface->keyed_dirty = true;
     return HOST_OK;
 }
 
@@ -642,15 +684,18 @@ HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t
     HostRect r = rect ? host_clip(*rect, bounds) : bounds;
     if (surface->role == HOST_SURF_BACK) {
         bool whole = r.left == 0 && r.top == 0 && r.right == bounds.right && r.bottom == bounds.bottom;
-        if (whole)
-            host_display.gl_ahead = false; // nothing GL drew survives the fill
+        if (whole && host_display.gl_ahead) {
+            // Nothing GL drew survives the fill, but GL's picture is no longer the one last synced.
+            host_display.gl_ahead = false;
+            host_display.synced_valid = false;
+        }
         else
             host_sync_for_cpu();
         host_fill_pixels(host_display.image.data(), surface->pitch, surface->bpp, r, colour);
         host_display.cpu_ahead = true;
     } else if (surface->role == HOST_SURF_TEXTURE) {
         host_fill_pixels(surface->pixels.data(), surface->pitch, surface->bpp, r, colour);
-        surface->native_dirty = true;
+        surface->native_dirty = surface->keyed_dirty = true;
     }
     return HOST_OK;
 }
@@ -706,7 +751,7 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
                         src_pixels + static_cast<size_t>(sy) * src_pitch + sx * bytes, bytes);
         }
     }
-    dest->native_dirty = true;
+    dest->native_dirty = dest->keyed_dirty = true;
     return HOST_OK;
 }
 
@@ -731,7 +776,7 @@ HostResult host_surface_set_colour_key(HostObject *surface, uint32_t low, uint32
         return HOST_E_INVALID;
     surface->has_key = true;
     surface->key = low;
-    surface->native_dirty = true;
+    surface->native_dirty = surface->keyed_dirty = true;
     return HOST_OK;
 }
 
@@ -853,7 +898,7 @@ HostResult host_vb_unlock(HostObject *vb)
     if (!vb->locked)
         return HOST_E_FAIL;
     vb->locked = false;
-    vb->native_dirty = true;
+    vb->native_dirty = vb->keyed_dirty = true;
     hostn_gfx_vb_uploaded(vb);
     return HOST_OK;
 }

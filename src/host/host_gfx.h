@@ -329,6 +329,8 @@ struct HostGfxStats {
     uint32_t flips;
     uint32_t read_backs; // GL picture copied into the 2-D image
     uint32_t uploads;    // 2-D image drawn over the GL picture
+    uint32_t rows_uploaded;
+    uint32_t row_runs_uploaded;
     uint32_t last_state, last_state_value;
     float transforms[4][16]; // the last matrix of each transform kind
     uint32_t viewport[4];

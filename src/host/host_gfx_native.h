@@ -33,6 +33,7 @@ struct HostObject {
     bool has_key = false;
     uint32_t key = 0;
     bool native_dirty = true; // the pixels or vertices changed since the last upload
+    bool keyed_dirty = true;  // the same for the colour-keyed copy of a texture
     uint32_t native = 0;      // back-end handle (GL texture, buffer or renderbuffer)
     uint32_t native_keyed = 0;
     HostObject *attached = nullptr; // primary -> back buffer, back buffer -> Z buffer
@@ -45,7 +46,9 @@ struct HostObject {
 // The display the flip chain shows, with the CPU 2-D image kept in step with the GL picture.
 struct HostDisplay {
     uint32_t width = 0, height = 0, bpp = 0;
-    std::vector<uint8_t> image; // top-down rows, width x bytes per pixel
+    std::vector<uint8_t> image;  // top-down rows, width x bytes per pixel
+    std::vector<uint8_t> synced; // what GL held at the last sync, to find the rows that changed
+    bool synced_valid = false;
     bool gl_ahead = false;      // GL drew since the last sync
     bool cpu_ahead = false;     // the image changed since the last sync
     HostRect gl_dirty = {};     // what GL touched since the last sync
@@ -76,7 +79,7 @@ void hostn_gfx_attach_depth();
 void hostn_gfx_destroy_depth();
 void hostn_gfx_reset_device_state(); // Direct3D's defaults at device creation
 void hostn_gfx_read_image(const HostRect &rect);  // back picture -> host_display.image
-void hostn_gfx_draw_image();                      // host_display.image -> back picture
+void hostn_gfx_draw_image(const HostRect &rows);  // those rows of the image -> back picture
 void hostn_gfx_flip();
 void hostn_gfx_copy_front_to_back();
 void hostn_gfx_clear(const HostRect &rect, uint32_t flags, uint32_t colour, float z);

@@ -59,7 +59,7 @@ void hostn_gfx_attach_depth() {}
 void hostn_gfx_destroy_depth() {}
 void hostn_gfx_reset_device_state() {}
 void hostn_gfx_read_image(const HostRect &) {}
-void hostn_gfx_draw_image() {}
+void hostn_gfx_draw_image(const HostRect &) {}
 void hostn_gfx_flip() {}
 void hostn_gfx_copy_front_to_back() {}
 

@@ -222,12 +222,14 @@ const void *texture_words(HostObject *t, bool keyed)
 void upload_texture(HostObject *t, bool keyed)
 {
     GLuint &name = keyed ? t->native_keyed : t->native;
+    bool &dirty = keyed ? t->keyed_dirty : t->native_dirty;
     bool fresh = name == 0;
     if (fresh)
         glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    if (!fresh && !t->native_dirty)
+    if (!fresh && !dirty)
         return;
+    dirty = false;
     if (t->bpp == 16 && !keyed)
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, t->width, t->height, 0, GL_RGB,
                      GL_UNSIGNED_SHORT_5_6_5, t->pixels.data());
@@ -253,18 +255,8 @@ void apply_stages()
             continue;
         }
         HostObject *t = s.texture;
-        bool keyed = keying && t->has_key;
-        if (keyed) {
-            // The plain copy may still be stale; the keyed one is rebuilt from the shadow now.
-            bool dirty = t->native_dirty;
-            upload_texture(t, true);
-            t->native_dirty = dirty;
-            if (t->native == 0)
-                t->native_dirty = true;
-        } else {
-            upload_texture(t, false);
-            t->native_dirty = false;
-        }
+        // Under colour keying the keyed copy is drawn, so the texture's own alpha reads opaque.
+        upload_texture(t, keying && t->has_key);
         glEnable(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.state[16] == 2 ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.state[17] == 2 ? GL_LINEAR : GL_NEAREST);
@@ -567,21 +559,27 @@ void hostn_gfx_read_image(const HostRect &r)
     }
 }
 
-void hostn_gfx_draw_image()
+void hostn_gfx_draw_image(const HostRect &r)
 {
+    int32_t rows = r.bottom - r.top;
     glBindTexture(GL_TEXTURE_2D, gl.image_tex);
+    // Texture row y holds image row y; the copy below turns the rows over.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(gl.width));
+    const uint8_t *src = host_display.image.data() +
+                         static_cast<size_t>(r.top) * gl.width * (host_display.bpp == 16 ? 2 : 4);
     if (host_display.bpp == 16)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl.width, gl.height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-                        host_display.image.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, r.top, gl.width, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                        src);
     else
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl.width, gl.height, GL_BGRA,
-                        GL_UNSIGNED_INT_8_8_8_8_REV, host_display.image.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, r.top, gl.width, rows, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, src);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.image_fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.fbo[gl.back]);
-    // Image row 0 is the top of the screen: the copy turns it over.
-    glBlitFramebuffer(0, 0, gl.width, gl.height, 0, gl.height, gl.width, 0, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    GLint h = static_cast<GLint>(gl.height);
+    glBlitFramebuffer(0, r.top, gl.width, r.bottom, 0, h - r.top, gl.width, h - r.bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     bind_back();
 }
 

@@ -24,3 +24,6 @@ void bm_release_texture_surfaces();
 void bm_init();
 void bm_load_bmp_files();
 void sn_init();
+
+/* ---- snapshots (snap.cpp) ---- */
+void sn_screen_snapshot();

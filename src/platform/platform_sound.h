@@ -15,3 +15,8 @@ void wv_load_wav_files();
 void mx_init();
 void md_load_midi_files();
 void mx_play_intro_music();
+
+/* ---- the frame's sound steps ---- */
+void sx_play_3d_sfx();
+void sx_create_user_sfx();
+void mx_update_music_fx();

@@ -1,4 +1,5 @@
 // The ship table and the ships' shared operations.
+#include "core/core.h"
 #include "ships/ships.h"
 
 KZSHT_ship *kz_ships = nullptr;
@@ -6,3 +7,34 @@ uint32_t kz_ships_generated = 0;
 KZSHT_ship_db *kzsh_ship_db = nullptr;
 KZSTT_station *kzst_stations = nullptr;
 KZSHT_squadron_ship *kzshsq_squadron_ships = nullptr;
+
+const char *kzsh_action_result_text(uint32_t code)
+{
+    static const char *const texts[] = {"SUCCESS", "Space Station is out of Range",
+                                        "Too Close to Space Station infra structure",
+                                        "No free docking ports available",
+                                        "Unable to Request Docking"};
+    return code < sizeof texts / sizeof texts[0] ? texts[code] : "";
+}
+
+uint32_t kzsh_det_cargo_load(const KZSHT_ship *)
+{
+    return 0;
+}
+
+/*
+==================
+kz_det_direction_to_point
+
+The distance, and the angles that turn (0, 0, 1) towards the target; angle z is 0.
+==================
+*/
+void kz_det_direction_to_point(const MTT_vector *from, const MTT_vector *to, float *distance,
+                               uint32_t *angle_x, uint32_t *angle_y, uint32_t *angle_z)
+{
+    MTT_vector d;
+    mt_sub_vector(from, to, &d);
+    *distance = mt_det_vector_length(&d);
+    mt_det_vector_angles(&d, nullptr, angle_x, angle_y, angle_z);
+    *angle_z = 0;
+}

@@ -1,15 +1,59 @@
 // Ships and flight: the ship table (record 0 is the player's ship).
 #pragma once
+#include "shipdesign/shipdesign.h"
+
 #include <cstdint>
 
 constexpr int KZ_MAX_SHIPS = 500;
 constexpr uint8_t KZ_MODE_USER = 0;
 constexpr uint8_t KZ_MODE_EXPLODING = 12;
+constexpr uint8_t KZ_MODE_AUTO_PILOT = 13;
+constexpr uint8_t KZ_MODE_STATION_DOCKED = 36;
+constexpr uint8_t KZ_MODE_LANDED = 54;
+constexpr uint8_t KZ_MODE_CITY_LANDED = 55;
+constexpr uint8_t KZ_MODE_WORMHOLE_ENTER = 80;
+constexpr uint8_t KZ_PURPOSE_WRECK = 6;
+
+// Status flags from component damage: wings or rotors fitted, and whether they are intact.
+constexpr uint32_t KZSH_STATUS_LIFT = 0x1;
+constexpr uint32_t KZSH_STATUS_LIFT_INTACT = 0x2;
+constexpr int KZSH_MAX_COMPONENTS = 100;
+constexpr int KZSH_WEAPON_SLOTS = 50;
+constexpr uint32_t KZSH_FIRST_WEAPON_TYPE = 120; // component types 120-138 are weapons
+constexpr uint32_t KZSH_LAST_WEAPON_TYPE = 138;
+
+struct KZSHT_component {
+    uint32_t type;
+    uint32_t damage;
+};
+struct KZSHT_weapon_slot {
+    uint16_t row; // 65535: nothing fitted
+    uint16_t component;
+};
 
 struct KZSHT_ship {
     void *poly; // the placed model; a record is free while it is null
     uint8_t mode;
     uint32_t mode_counter; // frames spent in the mode
+    float speed, prev_speed; // the speed before this frame's movement, for the engine sound
+    float throttle;          // the acceleration command
+    float accel_limit;
+    float altitude;
+    float radius;
+    uint32_t fuel;          // jump fuel, tons
+    uint8_t far;            // flagged far from the player
+    uint32_t part_angle[2]; // the movable parts' angles
+    SDSHT_ship_design design; // the design copy: cargo capacity, turn limit
+    uint32_t planets_explored; // the player's exploration counts
+    uint32_t systems_explored;
+    uint8_t purpose;              // 6: a wreck
+    uint32_t status;              // KZSH_STATUS_ flags
+    float shields, max_shields;
+    uint32_t rail_fire_counter;   // rail-gun and plasma-cannon fire hold-back
+    uint32_t rail_fire_step;
+    uint32_t component_count;
+    KZSHT_component components[KZSH_MAX_COMPONENTS];
+    KZSHT_weapon_slot weapon_slots[KZSH_WEAPON_SLOTS];
 };
 
 // "Ships", allocated at start-up; nullptr before.
@@ -29,6 +73,7 @@ constexpr int KZST_MAX_STATIONS = 30;
 struct KZSTT_station {
     uint8_t in_use;
     uint32_t layout_type; // 0 = none
+    uint32_t planet;      // the planet the station orbits
 };
 extern KZSTT_station *kzst_stations; // "Stations"
 
@@ -40,3 +85,44 @@ struct KZSHT_squadron_ship {
     int32_t screen_x, screen_y;
 };
 extern KZSHT_squadron_ship *kzshsq_squadron_ships; // "Squadron Ships"
+
+/* ---- requests of the player (kz_ship_dock.cpp, kz_ship_land.cpp, kz_ship_nav.cpp,
+   kz_ship_salvage.cpp); the result codes index kzsh_action_result_text ---- */
+uint32_t kzdk_request_docking();
+void kzdk_start_undocking(uint32_t ship);
+uint32_t kzld_request_landing();
+void kzld_start_takeoff(uint32_t ship);
+void kzshnv_auto_pilot_request();
+void kzshnv_avoid_planet();
+uint32_t kzshsv_request_salvage();
+uint32_t kzshsv_release_salvage();
+// The text of a request's result code ("SUCCESS" is 0); an unknown code gives an empty text.
+const char *kzsh_action_result_text(uint32_t code);
+uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship);
+
+/* ---- damage (kz_ship_damage.cpp) ---- */
+void kzshdm_destroy_ship(KZSHT_ship *ship, KZSHT_ship *attacker);
+void kzshdm_damage_ship_randomly(KZSHT_ship *ship, KZSHT_ship *attacker);
+
+/* ---- the frame's ship steps; the flight code fills them in ---- */
+struct MTT_vector;
+// Distance and angles (tenths of a degree, angle z 0) from one point to another.
+void kz_det_direction_to_point(const MTT_vector *from, const MTT_vector *to, float *distance,
+                               uint32_t *angle_x, uint32_t *angle_y, uint32_t *angle_z);
+void kz_move_user_ship(KZSHT_ship *ship, int32_t turn, int32_t pitch);
+void kz_determine_move_ship(KZSHT_ship *ship);
+void kzshcb_count_attackers();
+void kzsh_det_hull_shield_max(int dummy, float *max_shields, int dummy2);
+void kzsh_recharge_shields(KZSHT_ship *ship);
+void kzsh_keep_above_ground(KZSHT_ship *ship);
+void kzsh_ctrl_ship_sfx();
+void kzshcr_det_crime_status(KZSHT_ship *ship);
+void kzshin_create_incident();
+void kzshdm_det_ship_damage(KZSHT_ship *ship, KZSHT_ship *attacker);
+void kzshmv_move_system_ships();
+void kzshmv_det_ship_altitude();
+void kzshmv_set_orbit_camera();
+void kzshsv_move_tractor_beams();
+void kzdk_set_docking_camera();
+void kzld_set_landing_camera();
+void kzst_turn_docking_rings(KZSTT_station *station);

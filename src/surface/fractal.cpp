@@ -10,3 +10,8 @@ int fr_create_vb()
 }
 
 void fr_init() {}
+
+RNT_poly *fr_active = nullptr;
+
+void frsd_cull_sd_fractal_poly_faces() {}
+void frvc_move_volcanoes() {}

@@ -22,3 +22,12 @@ struct FRBDT_city_db {
     int32_t city_count; // -1 = no cities
 };
 extern FRBDT_city_db *frbd_city_db;
+
+struct RNT_poly;
+// The placed model of the planet whose close-up surface is live; null when none.
+extern RNT_poly *fr_active;
+
+/* ---- the frame's surface steps ---- */
+void frsd_cull_sd_fractal_poly_faces(); // one step of the surface state machine
+void frvc_move_volcanoes();
+void frrg_move_asteroid(FRT_asteroid *asteroid);

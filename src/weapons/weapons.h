@@ -61,6 +61,23 @@ extern KZBMT_beam *kzbm_beams;       // "Beam"
 /* ---- collisions (collision_det.cpp) ---- */
 void co_init();
 
+struct KZSHT_ship;
+// Fires the ship's fixed guns and heavy mounts whose fire counters allow it.
+void kzgn_fire_ship_guns(KZSHT_ship *ship, int dummy);
+// 0, or 12 none free, 13 illegal magazine, 14 empty.
+uint32_t kzms_launch_missile(uint32_t ship, uint32_t magazine);
+
+/* ---- the frame's weapon steps ---- */
+struct KZMST_missile;
+void kzex_move_explosion_camera(); // places the camera for view kind 3
+void kzex_move_debris();
+void kzbm_move_beam();
+void kzgn_move_gun_fire();
+void kzgn_move_ship_turrets(KZSHT_ship *ship);
+void kzms_determine_move_missile(KZMST_missile *missile);
+void co_det_collision();
+void kzvp_create_vapour_trails();
+
 /* ---- collision spheres (collision_det.cpp) ---- */
 // One bounding sphere of a model in world space, made from the model's own spheres by the tests.
 struct COT_bsphere {

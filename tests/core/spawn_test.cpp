@@ -62,8 +62,8 @@ protected:
     SPT_d3d_poly_def *claim(uint32_t n)
     {
         SPT_d3d_poly_def *model = nullptr;
-        uint8_t size_class = 0;
-        EXPECT_EQ(sp_find_free_poly_def(n, &model, &size_class), 0u);
+        uint32_t size_class = 0;
+        EXPECT_EQ(sp_find_free_poly_def(n, &model, &size_class), 0);
         return model;
     }
 
@@ -77,12 +77,12 @@ TEST_F(SpawnTest, SizeClassIsTheFirstThatHoldsTheVertices)
     struct Case {
         uint32_t n;
         uint32_t result;
-        uint8_t size_class;
+        uint32_t size_class;
     } cases[] = {{0, 0, 1}, {150, 0, 1}, {151, 0, 2}, {13000, 0, 8}, {13001, 1, 99}};
     for (const Case &c : cases) {
         SPT_d3d_poly_def *model = nullptr;
-        uint8_t size_class = 99;
-        EXPECT_EQ(sp_find_free_poly_def(c.n, &model, &size_class), c.result) << c.n;
+        uint32_t size_class = 99;
+        EXPECT_EQ(sp_find_free_poly_def(c.n, &model, &size_class), static_cast<int>(c.result)) << c.n;
         EXPECT_EQ(size_class, c.size_class) << c.n << ": no class byte is written above 13000";
         EXPECT_EQ(model != nullptr, c.result == 0) << c.n;
     }
@@ -94,8 +94,8 @@ TEST_F(SpawnTest, FullClassFailsEvenWhenLargerClassesAreFree)
     for (uint32_t i = 0; i < 1000; ++i)
         claim(10)->vertex_count = 10;
     SPT_d3d_poly_def *model = nullptr;
-    uint8_t size_class = 0;
-    EXPECT_EQ(sp_find_free_poly_def(10, &model, &size_class), 1u);
+    uint32_t size_class = 0;
+    EXPECT_EQ(sp_find_free_poly_def(10, &model, &size_class), 1);
     EXPECT_EQ(model, nullptr);
     EXPECT_NE(errors().find("Unable to Find Free Poly 10 1 1000"), std::string::npos);
 }
