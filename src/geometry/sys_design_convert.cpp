@@ -53,7 +53,7 @@ static void sd_build_model(uint32_t *id, SDT_comp_poly_def *comp,
     if (*id == SP_NO_POLY_DEF)
         return;
     SPT_d3d_poly_def *model = nullptr;
-    uint8_t size_class = 0;
+    uint32_t size_class = 0;
     if (sp_find_free_poly_def(sd_model_request(comp), &model, &size_class) != 0 || !model) {
         LOG_ERROR_AS("sd_create_d3d_structure", "Unable to find Free Poly Def");
         return;
