@@ -69,7 +69,8 @@ for p in "${pools[@]}"; do pool_lines+=("\nAllocating Memory : $p -> "); done
 in_order diag_fl.txt '\nINITIALISING APPLICATION' \
     '\nAllocating Memory : Video Description -> 200000 30d40' \
     "${pool_lines[@]}" '\nAllocating Memory : Text Buffer -> 20000 4e20' \
-    '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' '\n\nTOTAL MEMORY ALLOCATED ' \
+    '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' \
+    '\nAllocating Memory : Bounding Sphere Vertex List -> 56000 dac0' '\n\nTOTAL MEMORY ALLOCATED ' \
     '\n\nSTARTING GAME'
 # No settings file is shipped and no joystick is attached: exactly the four ".sav" entries and
 # "No Joysticks founds", and none for the shipped debug.txt.
