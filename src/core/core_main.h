@@ -11,7 +11,6 @@ extern uint16_t game_frames_this_second;
 extern uint32_t game_quit_request;
 extern uint8_t game_closing;
 extern uint8_t game_paused;
-extern uint8_t rn_ambient_colour[3];
 
 constexpr uint32_t GAME_FRAME_MS = 30;    // a pass lasts at least this long by the tick count
 constexpr uint32_t GAME_SECOND_MS = 1000; // the second boundary is taken strictly after this

@@ -2,6 +2,7 @@
 #include "core/core.h"
 #include "host/host.h"
 #include "platform/platform.h"
+#include "render/render.h"
 #include "screens/screens.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
@@ -19,7 +20,6 @@ uint16_t game_frames_this_second = 0;
 uint32_t game_quit_request = 0;
 uint8_t game_closing = 0;
 uint8_t game_paused = 0;
-uint8_t rn_ambient_colour[3] = {0, 0, 0};
 
 static int game_frame_limit = 0;   // DEEPFIELD_FRAMES: leave through the quit path after N frames
 static int game_fault_frame = -1;  // DEEPFIELD_FAULT_AT: a deliberate processor fault, for tests
@@ -211,7 +211,7 @@ int WinMain()
         return GAME_EXIT_STARTUP;
     }
 
-    rn_ambient_colour[0] = rn_ambient_colour[1] = rn_ambient_colour[2] = 100;
+    rn_ambient_colour = 0x646464; // every scene resets it; this is only the start value
 
     game_guard_phase(in_initialise);
     game_guard_phase(in_det_start_star_id);

@@ -262,6 +262,8 @@ HostVertexLayout host_vertex_layout(uint32_t fvf)
     } else {
         l.stride = 12;
     }
+    if (fvf & HOST_FVF_RESERVED1)
+        l.stride += 4;
     if (fvf & HOST_FVF_NORMAL) {
         l.normal = static_cast<int32_t>(l.stride);
         l.stride += 12;
@@ -981,6 +983,8 @@ HostResult host_dev_set_texture_stage_state(HostObject *dev, uint32_t stage, uin
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || stage >= 8)
         return HOST_E_INVALID;
+    if (stage < 2 && type < 32)
+        host_gfx_stats.stage_states[stage][type] = value;
     hostn_gfx_stage_state(stage, type, value);
     return HOST_OK;
 }
@@ -991,6 +995,8 @@ HostResult host_dev_set_texture(HostObject *dev, uint32_t stage, HostObject *tex
         return HOST_E_INVALID;
     if (texture && (!host_is(texture, HOST_OBJ_SURFACE) || texture->role != HOST_SURF_TEXTURE))
         return HOST_E_INVALID;
+    if (stage < 2)
+        host_gfx_stats.textures[stage] = texture;
     hostn_gfx_set_texture(stage, texture);
     return HOST_OK;
 }
@@ -1012,6 +1018,8 @@ HostResult host_dev_set_light(HostObject *dev, uint32_t index, const HostLight *
         return HOST_E_INVALID;
     if (HostResult r = host_gate(HOST_CALL_LIGHT))
         return r;
+    if (index == 0)
+        host_gfx_stats.light0 = *light;
     hostn_gfx_light(index, light);
     return HOST_OK;
 }
@@ -1022,6 +1030,8 @@ HostResult host_dev_light_enable(HostObject *dev, uint32_t index, int enable)
         return HOST_E_INVALID;
     if (HostResult r = host_gate(HOST_CALL_LIGHT_ENABLE))
         return r;
+    if (index == 0)
+        host_gfx_stats.light0_enabled = enable ? 1 : 0;
     hostn_gfx_light_enable(index, enable);
     return HOST_OK;
 }
@@ -1059,6 +1069,7 @@ HostResult host_dev_clear(HostObject *dev, uint32_t count, const HostRect *rects
     if (!host_is(dev, HOST_OBJ_DEVICE))
         return HOST_E_INVALID;
     host_gfx_stats.clears++;
+    host_gfx_stats.clear_flags = flags;
     HostRect vp = host_viewport_rect();
     HostRect full = host_full_rect();
     uint32_t n = (count && rects) ? count : 1;

@@ -166,6 +166,7 @@ constexpr uint32_t HOST_PT_TRIANGLEFAN = 6;
 // Vertex formats: the bits say which fields follow the position, in this order.
 constexpr uint32_t HOST_FVF_XYZ = 0x2;
 constexpr uint32_t HOST_FVF_XYZRHW = 0x4;
+constexpr uint32_t HOST_FVF_RESERVED1 = 0x20; // a reserved word after the position
 constexpr uint32_t HOST_FVF_NORMAL = 0x10;
 constexpr uint32_t HOST_FVF_DIFFUSE = 0x40;
 constexpr uint32_t HOST_FVF_SPECULAR = 0x80;
@@ -335,6 +336,12 @@ struct HostGfxStats {
     float transforms[4][16]; // the last matrix of each transform kind
     uint32_t viewport[4];
     uint32_t live_objects;
+    // What the device was last given: stage textures and states, light 0 and its switch.
+    HostObject *textures[2];
+    uint32_t stage_states[2][32];
+    HostLight light0;
+    uint32_t light0_enabled;
+    uint32_t clear_flags;
 };
 extern HostGfxStats host_gfx_stats;
 

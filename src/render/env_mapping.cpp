@@ -8,3 +8,15 @@ void em_init() {}
 void em_create_z_buffer(EMT_cube_map *) {}
 
 void em_render_scene(EMT_cube_map *, RNT_poly *, void (*)(uint32_t)) {}
+
+/*
+==================
+em_cube_map_surface
+
+The surface render mode 11 binds; none until the cube map is built.
+==================
+*/
+HostObject *em_cube_map_surface()
+{
+    return nullptr;
+}

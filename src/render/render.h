@@ -5,6 +5,8 @@
 #include <cstdint>
 
 struct BMT_texture;
+struct HostObject;
+struct HostViewport;
 
 /* ---- placed models ("Polygons", render.cpp) ---- */
 constexpr int RN_MAX_POLYS = 2000; // the table has room for one more
@@ -18,14 +20,19 @@ struct RNT_poly {
     float scale;
     uint32_t ax, ay, az; // tenths of a degree
     uint16_t kind;       // kind bits
-    float right[3], up[3], forward[3]; // the third is the velocity handed to the sound pool
+    // (0, 0, 1) and (0, 1, 1) turned back by the angles, and (0, 0, 1) turned by them: the
+    // heading, which for tumbling debris is the velocity (also handed to the sound pool).
+    float right[3], up[3], forward[3];
+    float camera[3];      // written by the culling: x right, y down, z depth
     uint32_t poly_def_id; // 65535 = none
+    int32_t screen_x, screen_y; // written by the culling: pixels from the view's centre, 65535 off
     uint32_t colour;
     uint8_t in_use;
     uint8_t render_mode; // one of the twelve render modes
     uint8_t untextured;
     uint16_t alpha;           // percent
-    uint32_t texture_address; // a Direct3D texture address mode
+    uint32_t texture_address; // a Direct3D texture address mode: 1 wrap, 2 mirror, 3 clamp
+    uint16_t age;             // frames, for what fades out
     BMT_texture *texture_override;
     BMT_texture *second_texture;
 };
@@ -59,13 +66,88 @@ extern RNT_line *rn_lines;     // "Lines"
 extern RNT_point *rn_points;   // "Points"
 extern RNT_sprite *rn_sprites; // "Sprites"
 
+// The twelve render modes of a placed model.
+enum RNT_render_mode : uint8_t {
+    RN_MODE_UNCHANGED = 0,
+    RN_MODE_ADDITIVE = 1,
+    RN_MODE_TRANSLUCENT = 2,
+    RN_MODE_OPAQUE = 3,
+    RN_MODE_EMISSIVE = 4,
+    RN_MODE_LIT_WINDOWS = 5,
+    RN_MODE_TWO_SIDED = 6,
+    RN_MODE_TWO_SIDED_TRANSLUCENT = 7,
+    RN_MODE_NIGHT_LIT = 8,
+    RN_MODE_NIGHT_WINDOWS = 9,
+    RN_MODE_FADED = 10,
+    RN_MODE_ENV_MAPPED = 11,
+};
+
+// Kind bits of placed models.
+constexpr uint16_t RN_KIND_SHIP = 1;
+constexpr uint16_t RN_KIND_PART = 2;
+constexpr uint16_t RN_KIND_PLANET = 4;
+constexpr uint16_t RN_KIND_PRIMITIVE = 8;
+constexpr uint16_t RN_KIND_MISSILE = 16;
+constexpr uint16_t RN_KIND_BEAM = 32;
+constexpr uint16_t RN_KIND_NEBULA = 64;
+constexpr uint16_t RN_KIND_RING_FRAGMENT = 256;
+constexpr uint16_t RN_KIND_ATMOSPHERE = 512;
+constexpr uint16_t RN_KIND_DEBRIS = 2048;
+constexpr uint16_t RN_KIND_PLANET_LIKE = 4096;
+
+// Fills a record as every creator starts one: in use, scale 1, kind 1, no model.
+void rn_init_poly(RNT_poly *poly);
 // Draws a placed model; distance 0 places it by its own position, otherwise at (0, 0, distance).
+// Modes 5-9 rewrite the record's mode and untextured flag and leave them rewritten.
 void rn_render_poly(RNT_poly *poly, float distance);
-// The 3-D scene seen from the camera into the given screen rectangle; window 1 for a pane.
-void rn_render_scene(int32_t left, int32_t right, int32_t top, int32_t bottom, float focal_length,
-                     int window);
-// The face callback of the environment cube map: sky, sun and planets.
+void rn_set_poly_world_transform(const RNT_poly *poly, float distance);
+struct SPT_d3d_poly_def;
+// A model's triangle list from the given vertex buffer, or from its own vertices when null.
+void rn_render_poly_primitive(SPT_d3d_poly_def *model, HostObject *vb);
+// Vertices of the caller's own, drawn through the dynamic vertex buffer.
+void rn_render_d3d_vertices(const void *vertices, uint32_t count);
+void rn_render_d3d_ivertices(const void *vertices, uint32_t count, const uint16_t *indices,
+                             uint32_t index_count);
+
+/* ---- the scene (render.cpp) ---- */
+// The scene lighting state: reset by every scene, changed near a planet by the surface.
+extern uint32_t rn_clear_colour;          // 0x00RRGGBB
+extern float rn_space_visibility[4];
+extern float rn_sun_specular[3];
+extern float rn_sun_diffuse[3];
+extern uint32_t rn_ambient_colour;        // 0x00RRGGBB: the dust's ambient
+extern uint32_t rn_star_colour;           // 0x00RRGGBB: the distant stars' ambient
+extern uint32_t rn_night;                 // modes 8 and 9 draw their night look while set
+extern uint32_t rn_fog_enable;
+extern uint32_t rn_fog_colour;
+extern float rn_fog_start, rn_fog_end;
+extern float rn_surface_fog_start, rn_surface_fog_end;
+extern uint8_t rn_ambient_level[3];       // r, g, b of lit models' ambient light
+extern float rn_sky_light_colour[3];
+extern float rn_sun_light_position[3];    // follows the sun's model
+extern HostViewport rn_viewport;
+
+// The 3-D scene seen from the camera into the rectangle x0..x1, y0..y1 with the given
+// projection scale; flag non-zero for a secondary view in a cockpit pane. Inside a scene.
+void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale, int flag);
+// The face callback of the environment cube map: the first pass alone, in its own scene.
 void rn_render_env_map(uint32_t face);
+// One placed model alone, centred at (cx, cy) in a viewport `height` pixels high.
+void rn_render_d3d_poly(RNT_poly *poly, int32_t cx, int32_t cy, uint32_t height);
+// The third pass's tumbling debris of "Polygons".
+void rn_render_gen_objects();
+
+/* ---- lights (render.cpp) ---- */
+// Light 0 as the sun with its colours scaled; neither setter enables the light.
+void rn_set_sun_light(float diffuse_factor, float specular_factor);
+void rn_set_sky_light();
+
+/* ---- face culling (render.cpp) ---- */
+// Draws the view-object list in order; cx and cy are not used.
+void rn_cull_faces(int32_t cx, int32_t cy, float distance);
+void rn_cull_lit_faces();
+// Farthest first by depth; 0 for equal depths.
+int rn_compare_primitive_far_first(const void *a, const void *b);
 
 /* ---- cull lists (culling.cpp) ---- */
 constexpr int CL_MAX_OBJECTS = 8000;
@@ -110,8 +192,19 @@ extern uint32_t mouse_sel_object_count;
 extern CLT_view_primitive *cl_view_primitives; // "View Primitives"
 extern uint16_t cl_view_primitive_count;
 
+// Moves the cull list into camera space, hides what is out of view and sets the level of
+// detail; flag non-zero leaves visible what is wholly behind the near limit.
+void cl_cull_objects(uint8_t flag);
+// The in-use "Polygons" records whose kind shares a bit with the mask into the view lists.
+void cl_cull_polygons(uint32_t kind_mask);
 // Nearest first by camera-space depth, for the standard sort; never 0.
 int cl_compare_near_first(const void *a, const void *b);
+// Farthest first by camera-space depth; never 0.
+int cl_compare_far_first(const void *a, const void *b);
+// The ship pass's uses of its cull list, in this order.
+void cl_add_mouse_sel_objects();
+void cl_det_squadron_screen_pos();
+void cl_det_aggressor_screen_pos();
 
 /* ---- particles (particle.cpp) ---- */
 constexpr int PT_MAX_PARTICLES = 8000;
@@ -135,4 +228,6 @@ struct EMT_cube_map;
 void em_init();
 void em_create_z_buffer(EMT_cube_map *target);
 extern EMT_cube_map *em_env_map; // the environment cube map; null until it exists
+// The cube-map surface that render mode 11 binds; null while there is none.
+HostObject *em_cube_map_surface();
 void em_render_scene(EMT_cube_map *state, RNT_poly *model, void (*face_callback)(uint32_t face));

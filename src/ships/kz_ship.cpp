@@ -7,6 +7,7 @@ uint32_t kz_ships_generated = 0;
 KZSHT_ship_db *kzsh_ship_db = nullptr;
 KZSTT_station *kzst_stations = nullptr;
 KZSHT_squadron_ship *kzshsq_squadron_ships = nullptr;
+uint32_t kzshsq_squadron_count = 0;
 
 const char *kzsh_action_result_text(uint32_t code)
 {

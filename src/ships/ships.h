@@ -85,6 +85,7 @@ struct KZSHT_squadron_ship {
     int32_t screen_x, screen_y;
 };
 extern KZSHT_squadron_ship *kzshsq_squadron_ships; // "Squadron Ships"
+extern uint32_t kzshsq_squadron_count;
 
 /* ---- requests of the player (kz_ship_dock.cpp, kz_ship_land.cpp, kz_ship_nav.cpp,
    kz_ship_salvage.cpp); the result codes index kzsh_action_result_text ---- */

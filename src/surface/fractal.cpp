@@ -15,3 +15,7 @@ RNT_poly *fr_active = nullptr;
 
 void frsd_cull_sd_fractal_poly_faces() {}
 void frvc_move_volcanoes() {}
+
+// Far from a surface the scene's lighting stays at its reset values; the atmosphere comes with
+// the surface itself.
+void fr_det_atmos_light(const float *) {}

@@ -26,6 +26,14 @@ extern FRBDT_city_db *frbd_city_db;
 struct RNT_poly;
 // The placed model of the planet whose close-up surface is live; null when none.
 extern RNT_poly *fr_active;
+// The same for the planet whose ring asteroid field is live.
+extern RNT_poly *frrg_active;
+
+/* ---- the scene's surface steps (fractal_render.cpp, fractal.cpp) ---- */
+// Near a live surface, changes the scene lighting state for the camera at `camera` (x, y, z).
+void fr_det_atmos_light(const float camera[3]);
+void frrn_render_fractal_planet();     // the first pass's close-up surface
+void frrn_render_env_fractal_planet(); // the same for a cube-map face
 
 /* ---- the frame's surface steps ---- */
 void frsd_cull_sd_fractal_poly_faces(); // one step of the surface state machine

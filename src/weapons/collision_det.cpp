@@ -4,3 +4,5 @@
 void co_init() {}
 
 void co_det_collision() {}
+
+void co_draw_bspheres() {}

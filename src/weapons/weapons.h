@@ -76,6 +76,8 @@ void kzgn_move_gun_fire();
 void kzgn_move_ship_turrets(KZSHT_ship *ship);
 void kzms_determine_move_missile(KZMST_missile *missile);
 void co_det_collision();
+// The bounding-sphere debug view of the third scene pass: it draws nothing.
+void co_draw_bspheres();
 void kzvp_create_vapour_trails();
 
 /* ---- collision spheres (collision_det.cpp) ---- */
