@@ -12,3 +12,4 @@ void in_create_objects();
 void in_restart_game();
 void in_release_static_vbs();
 int in_refresh_conditions();
+int in_sound_init(); // init_sound.cpp

@@ -2,3 +2,5 @@
 #include "screens/screens.h"
 
 void op_dump_diag_text() {}
+
+uint8_t op_options_active = 0;

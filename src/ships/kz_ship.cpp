@@ -2,3 +2,4 @@
 #include "ships/ships.h"
 
 KZSHT_ship *kz_ships = nullptr;
+uint32_t kzshmv_player_attackers = 0;

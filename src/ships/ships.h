@@ -2,15 +2,33 @@
 #pragma once
 #include <cstdint>
 
+#include "render/render.h"
+
 constexpr int KZ_MAX_SHIPS = 500;
 constexpr uint8_t KZ_MODE_USER = 0;
 constexpr uint8_t KZ_MODE_EXPLODING = 12;
+constexpr uint8_t KZ_MODE_STATION_DOCK_INIT = 32; // 32-36 docking, 48-55 landing and landed
+constexpr uint8_t KZ_MODE_STATION_DOCKED = 36;
+constexpr uint8_t KZ_MODE_LANDING_P1 = 48;
+constexpr uint8_t KZ_MODE_LANDED_CITY = 55;
+constexpr uint8_t KZ_MODE_WORMHOLE_ENTER = 80;
+constexpr uint8_t KZ_MODE_WORMHOLE_EXIT = 81;
+constexpr int KZ_EQUIPMENT_ITEMS = 7;
+constexpr int KZ_EQUIP_ENHANCED_SR_SCANNERS = 1;
 
 struct KZSHT_ship {
-    void *poly; // the placed model; a record is free while it is null
+    RNT_poly *poly; // the placed model; a record is free while it is null
+    float speed;
+    float old_speed; // the speed saved before this frame's movement
+    float max_speed;
     uint8_t mode;
     uint32_t mode_counter; // frames spent in the mode
+    uint32_t equipment[KZ_EQUIPMENT_ITEMS];
+    uint32_t tractor_state; // 0 off, 10 reaching, 11 towing, 15 releasing
 };
 
 // "Ships", allocated at start-up; nullptr before.
 extern KZSHT_ship *kz_ships;
+
+// Ships near the player attacking it, counted afresh every frame.
+extern uint32_t kzshmv_player_attackers;
