@@ -100,8 +100,8 @@ bool sx_missile_aimed_at_player()
 {
     if (!kzms_missiles)
         return false;
-    for (int i = 0; i < KZ_MAX_MISSILES; ++i)
-        if (kzms_missiles[i].poly.in_use && kzms_missiles[i].target_ship == 0)
+    for (int i = 0; i < KZMS_MAX_MISSILES; ++i)
+        if (kzms_missiles[i].in_use && kzms_missiles[i].target_ship == 0)
             return true;
     return false;
 }
@@ -129,7 +129,7 @@ int sx_create_sfx(int32_t type, int32_t owner_kind, int32_t owner_index, const f
     }
     SXT_sound_fx &s = sx_sound_fx[slot];
     if (const RNT_poly *player = sx_player_model())
-        if (sx_distance(position, player->position) > s.range)
+        if (sx_distance(position, &player->x) > s.range)
             return -1;
 
     s.state = SX_REQUESTED;
@@ -263,10 +263,11 @@ void sx_play_user_sfx(int slot)
     s.follow_position = nullptr;
     s.follow_velocity = nullptr;
     if (const RNT_poly *model = sx_player_model()) {
-        std::memcpy(s.position, model->position, sizeof s.position);
-        std::memcpy(s.velocity, model->direction, sizeof s.velocity);
-        s.follow_position = model->position;
-        s.follow_velocity = model->direction;
+        const float *position = &model->x; // x, y, z follow one another
+        std::memcpy(s.position, position, sizeof s.position);
+        std::memcpy(s.velocity, model->forward, sizeof s.velocity);
+        s.follow_position = position;
+        s.follow_velocity = model->forward;
     }
 }
 

@@ -2,14 +2,14 @@
 #pragma once
 #include <cstdint>
 
-// One placed model. Ships, missiles and other moving objects begin with this header.
+// A placed model, and the head of every moving object.
 struct RNT_poly {
-    float position[3];
+    float x, y, z; // world units
     float scale;
     uint32_t ax, ay, az; // tenths of a degree
-    uint32_t kind;
-    float forward[3];   // the three orientation vectors; the third is the heading
-    float up[3];
-    float direction[3];
+    uint16_t kind;       // kind bits
+    float right[3], up[3], forward[3]; // the third is the velocity handed to the sound pool
+    uint32_t poly_def_id; // 65535 = none
+    uint32_t colour;
     uint8_t in_use;
 };

@@ -1,4 +1,4 @@
-// Missiles in flight.
+// Missiles: launch, guidance and hits.
 #include "weapons/weapons.h"
 
 KZMST_missile *kzms_missiles = nullptr;
