@@ -24,9 +24,6 @@ namespace {
 const char *const mx_file_path = "user/music.sav";
 const char *const mx_temp_path = "user/music.sav.tmp";
 
-// The "Musical" table.
-MXT_music_track mx_track_table[MX_MAX_TRACKS];
-
 // Music is played only with a performance and a sound device to hear it through.
 bool mx_usable()
 {
@@ -109,13 +106,15 @@ uint32_t mx_wanted_theme()
 ==================
 mx_init
 
-The empty track table; called before the MIDI files are read.
+The empty track table, taken once; called before the MIDI files are read.
 ==================
 */
 void mx_init()
 {
     LOG_TRACE("Initialising Music");
-    mx_tracks = mx_track_table;
+    if (!mx_tracks)
+        mx_tracks = static_cast<MXT_music_track *>(
+            in_malloc(static_cast<uint32_t>(sizeof(MXT_music_track) * MX_MAX_TRACKS), "Musical"));
     std::memset(mx_tracks, 0, sizeof(MXT_music_track) * MX_MAX_TRACKS);
     mx_current_track = -1;
     mx_music_state = MX_NO_MUSIC;

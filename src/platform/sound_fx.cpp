@@ -13,31 +13,6 @@ SXT_sound_fx sx_sound_fx[SX_MAX_SOUND_FX];
 namespace {
 
 constexpr float SX_NO_RANGE = 9999999.0f;
-constexpr uint32_t SX_DEFAULT_ENGINE_VOLUME = 11;
-
-// The "Engine Volume" user setting, 0-11.
-uint32_t sx_engine_volume_setting()
-{
-    return SX_DEFAULT_ENGINE_VOLUME;
-}
-
-// Turns v about z, then x, then y by angles in tenths of a degree; a zero angle is skipped.
-void sx_turn_vector(float v[3], uint32_t ax, uint32_t ay, uint32_t az)
-{
-    auto turn = [](float &a, float &b, uint32_t angle) {
-        if (angle == 0)
-            return;
-        float r = static_cast<float>(angle % 3600) * 6.283185307f / 3600.0f;
-        float c = std::cos(r), s = std::sin(r);
-        float na = a * c - b * s;
-        float nb = a * s + b * c;
-        a = na;
-        b = nb;
-    };
-    turn(v[0], v[1], az);
-    turn(v[1], v[2], ax);
-    turn(v[2], v[0], ay);
-}
 
 KZSHT_ship *sx_player()
 {
@@ -90,7 +65,7 @@ int32_t sx_engine_volume(const KZSHT_ship *ship)
     // A ship with no design yet has no maximum speed to compare with: it counts as at rest.
     float ratio = max_speed > 0.0f ? std::fabs(speed) / max_speed : 0.0f;
     float v = ratio * 0.4f + 0.6f;
-    v = static_cast<float>(sx_engine_volume_setting()) * v / 11.0f;
+    v = static_cast<float>(in_user_settings.engine_volume) * v / 11.0f;
     if (v > 1.0f)
         v = 1.0f;
     return static_cast<int32_t>(10000.0f * v) - 10000;
@@ -380,15 +355,15 @@ void sx_play_3d_sfx()
     sx_stop_out_of_range_sfx();
     const bool device = ds_sound_usable() != 0;
 
-    float front[3] = {0.0f, 0.0f, 1.0f};
-    float top[3] = {0.0f, -1.0f, 0.0f};
-    sx_turn_vector(front, sc_view.ax, sc_view.ay, sc_view.az);
-    sx_turn_vector(top, sc_view.ax, sc_view.ay, sc_view.az);
+    MTT_vector front = {0.0f, 0.0f, 1.0f};
+    MTT_vector top = {0.0f, -1.0f, 0.0f};
+    mt_rotate_vector(&front, sc_view.ax, sc_view.ay, sc_view.az);
+    mt_rotate_vector(&top, sc_view.ax, sc_view.ay, sc_view.az);
     ds_listener_params.position = HostVec3{sc_view.x, sc_view.y, sc_view.z};
-    ds_listener_params.front = sx_vec(front);
-    ds_listener_params.top = sx_vec(top);
+    ds_listener_params.front = HostVec3{front.x, front.y, front.z};
+    ds_listener_params.top = HostVec3{top.x, top.y, top.z};
     ds_listener_params.velocity =
-        HostVec3{sc_view.speed * front[0], sc_view.speed * front[1], sc_view.speed * front[2]};
+        HostVec3{sc_view.speed * front.x, sc_view.speed * front.y, sc_view.speed * front.z};
     if (device) {
         ds_result = hsnd_set_listener_params(&ds_listener_params);
         if (ds_result != 0)

@@ -4,3 +4,4 @@
 void op_dump_diag_text() {}
 
 uint8_t op_options_active = 0;
+void op_init() {}

@@ -8,3 +8,8 @@ int sv_save_game(int kind);
 
 // Nonzero while the options overlay is open.
 extern uint8_t op_options_active;
+void sv_init();
+void op_init();
+void tc_init();
+void in_init_info_win();
+void hl_init();

@@ -4,6 +4,8 @@
 
 #include "render/render.h"
 
+/* ---- start-up and vertex buffers (fractal.cpp) ---- */
+void fr_init();
 void fr_release_vb();
 
 // The planet whose close-up surface is live, and the ring planet whose asteroid field is; null
@@ -13,3 +15,19 @@ extern RNT_poly *frrg_active;
 extern float fr_surface_ceiling; // the planet model's radius minus the planet's radius
 extern float fr_view_altitude;   // the camera's distance above the planet, times 1.1
 extern uint8_t fr_planet_type;   // 6 = life planet
+
+/* ---- ring asteroid fields (fractal_ring.cpp) ---- */
+constexpr int FRRG_MAX_ASTEROIDS = 20;
+// One fragment; in use while the first word is not 0.
+struct FRT_asteroid {
+    uint32_t in_use;
+    float x, y, z;
+};
+extern FRT_asteroid *frrg_asteroids; // "Asteroids"
+
+/* ---- cities of the live surface (fractal_build.cpp) ---- */
+// "City DB"; the full record comes with the planet surface.
+struct FRBDT_city_db {
+    int32_t city_count; // -1 = no cities
+};
+extern FRBDT_city_db *frbd_city_db;

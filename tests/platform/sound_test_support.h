@@ -134,6 +134,7 @@ protected:
         game_seconds = 0;
         game_paused = 0;
         sc_view = SCT_view{};
+        in_user_settings.engine_volume = 11;
         hnull_audio_refuse_device(refuse_device_);
         in_sound_init();
         sound_test::write_sound_folder();
