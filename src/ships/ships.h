@@ -25,6 +25,8 @@ struct KZSHT_ship {
     uint32_t mode_counter; // frames spent in the mode
     uint32_t equipment[KZ_EQUIPMENT_ITEMS];
     uint32_t tractor_state; // 0 off, 10 reaching, 11 towing, 15 releasing
+    uint32_t planets_explored; // the player's exploration counts
+    uint32_t systems_explored;
 };
 
 // "Ships", allocated at start-up; nullptr before.

@@ -90,6 +90,12 @@ tracks=$(ls midi/*.mid | wc -l)
 [ "$tracks" -ge 7 ] || fail "only $tracks MIDI tracks shipped"
 [ "$(awk '/^MIDI FILES :/{m=1; next} m && /^midi\//{n++} m && /^$/ && n{exit} END{print n+0}' diag_fl.txt)" = "$tracks" ] ||
     fail "diag_fl.txt does not list the $tracks shipped MIDI tracks"
+# The galaxy: every catalogue row read, the start star and the home stars found.
+stars=$(( $(wc -l < galaxy/gal_db.txt) - 1 ))
+grep -qx "NO STAR $stars" diag_fl.txt || fail "diag_fl.txt lacks the line NO STAR $stars"
+for entry in "Unable to Find Hipparcos ID" "Duplicate DB entries" "Out of Range gal_index"; do
+    grep -qF "$entry" error_fl.txt && fail "error_fl.txt has a \"$entry\" entry"
+done
 cd - > /dev/null
 
 # 1b. Without user/debug.txt: one error entry under the loader's name.
