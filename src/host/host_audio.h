@@ -125,6 +125,7 @@ void hmusn_detach_stream(); // before the mixing context goes away
 
 /* ---- null back-end controls for tests (null_audio.cpp) ---- */
 void hnull_audio_refuse_device(int refuse); // the next hsnd_create_device fails
+void hnull_audio_refuse_format(int refuse); // the device keeps its own mixing format
 void hnull_audio_end_music();               // the playing segment ends by itself
 int hnull_audio_music_segment();            // the segment that plays, 0 for none
 int32_t hnull_audio_music_volume();

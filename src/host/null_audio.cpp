@@ -32,6 +32,7 @@ std::array<NullSegment, HMUS_MAX_SEGMENTS> null_segments{};
 bool null_device = false;
 bool null_context = false;
 bool null_refuse = false;
+bool null_refuse_format = false;
 HostListenerParams null_listener{};
 bool null_performance = false;
 int null_playing_segment = 0;
@@ -63,6 +64,11 @@ void null_update(NullBuffer &b)
 void hnull_audio_refuse_device(int refuse)
 {
     null_refuse = refuse != 0;
+}
+
+void hnull_audio_refuse_format(int refuse)
+{
+    null_refuse_format = refuse != 0;
 }
 
 int hsnd_create_device()
@@ -100,7 +106,9 @@ int hsnd_create_primary_buffer()
 
 int hsnd_set_primary_format(uint32_t, uint32_t, uint32_t)
 {
-    return null_context ? 0 : HSND_ERR_NO_DEVICE;
+    if (!null_context)
+        return HSND_ERR_NO_DEVICE;
+    return null_refuse_format ? HSND_ERR_FAILED : 0;
 }
 
 int hsnd_get_listener()

@@ -276,6 +276,19 @@ TEST_F(PoolTest, DeviceListIsWrittenBetweenTwoDashLines)
     EXPECT_NE(read_file("diag_fl.txt").find(expected), std::string::npos);
 }
 
+TEST_F(PoolTest, RefusedFormatIsLoggedOnceAndTheListenerIsStillMade)
+{
+    ds_release_sound();
+    ut_start_logs();
+    hnull_audio_refuse_format(1);
+    EXPECT_EQ(in_sound_init(), 0);
+    hnull_audio_refuse_format(0);
+    EXPECT_TRUE(ds_listener_created);
+    std::string errors = read_file("error_fl.txt");
+    EXPECT_EQ(count_of(errors, "FUNCTION"), 1);
+    EXPECT_NE(errors.find("Failed to set Format 7fff0001"), std::string::npos);
+}
+
 class NoDevicePoolTest : public PoolTest {
 protected:
     void SetUp() override
