@@ -27,7 +27,7 @@ struct MusSegment {
 constexpr int MUS_RATE = 44100;
 constexpr int MUS_STREAM_BUFFERS = 4;
 constexpr int MUS_FRAMES_PER_BUFFER = MUS_RATE / 20; // about 50 ms each
-constexpr double MUS_BASE_GAIN = 0.6;
+constexpr double MUS_BASE_GAIN = 0.5; // leaves headroom for the loudest track under the effects
 constexpr double MUS_MAX_GAIN = 10.0; // FluidSynth's own ceiling
 
 std::array<MusSegment, HMUS_MAX_SEGMENTS> mus_segments;
