@@ -9,6 +9,14 @@ uint8_t ds_sound_created = 0;
 uint8_t ds_primary_created = 0;
 uint8_t ds_listener_created = 0;
 
+/*
+==================
+ds_sound_usable
+
+Without a device, primary buffer and listener every device call is skipped and the game
+runs on in silence.
+==================
+*/
 int ds_sound_usable()
 {
     return ds_primary_created && ds_listener_created;

@@ -120,6 +120,13 @@ void mx_init()
     mx_music_state = MX_NO_MUSIC;
 }
 
+/*
+==================
+mx_set_music_fx_volume
+
+The master volume of the music, in hundredths of a decibel.
+==================
+*/
 void mx_set_music_fx_volume(int32_t volume)
 {
     if (!mx_usable())
@@ -178,11 +185,25 @@ void mx_play_theme_music(uint32_t themes)
         mx_play_music_fx(found[mt_rand() % count]);
 }
 
+/*
+==================
+mx_play_intro_music
+
+Called once, at the end of start-up.
+==================
+*/
 void mx_play_intro_music()
 {
     mx_play_theme_music(MX_THEME_INTRO);
 }
 
+/*
+==================
+mx_stop_music_fx
+
+Stops whatever plays; no track is current afterwards.
+==================
+*/
 void mx_stop_music_fx()
 {
     if (!mx_usable())

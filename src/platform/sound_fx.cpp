@@ -122,6 +122,13 @@ int sx_create_sfx(int32_t type, int32_t owner_kind, int32_t owner_index, const f
     return slot;
 }
 
+/*
+==================
+sx_find_free_sfx
+
+The first idle slot of the type, or 250.
+==================
+*/
 int sx_find_free_sfx(int32_t type)
 {
     for (int i = 0; i < SX_MAX_SOUND_FX; ++i)
@@ -160,6 +167,13 @@ int sx_det_sound_not_playing(int32_t type)
     return SX_NONE;
 }
 
+/*
+==================
+sx_find_sfx
+
+The first slot of the type, playing or not, or 250.
+==================
+*/
 int sx_find_sfx(int32_t type)
 {
     for (int i = 0; i < SX_MAX_SOUND_FX; ++i)
@@ -168,12 +182,26 @@ int sx_find_sfx(int32_t type)
     return SX_NONE;
 }
 
+/*
+==================
+sx_det_sfx_range
+
+The range of the first slot of the type; 9999999.0 when no slot has it.
+==================
+*/
 float sx_det_sfx_range(int32_t type)
 {
     int slot = sx_find_sfx(type);
     return slot == SX_NONE ? SX_NO_RANGE : sx_sound_fx[slot].range;
 }
 
+/*
+==================
+sx_stop_sound_fx
+
+Idles a playing slot, clears its owner and stops its buffer where it is.
+==================
+*/
 void sx_stop_sound_fx(int slot)
 {
     if (!sx_valid(slot))
@@ -187,7 +215,13 @@ void sx_stop_sound_fx(int slot)
     sx_device_stop(s, "sx_stop_sound_fx");
 }
 
-// The jumps call this; the owner fields stay as they were.
+/*
+==================
+sx_stop_all_sound_fx
+
+Both jumps call this; the owner fields stay as they were.
+==================
+*/
 void sx_stop_all_sound_fx()
 {
     for (SXT_sound_fx &s : sx_sound_fx) {
@@ -246,7 +280,13 @@ void sx_play_user_sfx(int slot)
     }
 }
 
-// Stops and plays again without rewinding: the buffer goes on from where it was stopped.
+/*
+==================
+sx_restart_user_sfx
+
+Stops and plays again without rewinding: the buffer goes on from where it was stopped.
+==================
+*/
 void sx_restart_user_sfx(int32_t type)
 {
     int slot = sx_find_sfx(type);
