@@ -111,8 +111,13 @@ fresh_copy
 start=$(date +%s%N)
 (cd "$work/game" && DEEPFIELD_FRAMES=100 DEEPFIELD_WINDOWED=1 xrun bash -c '
     ./deepfield & pid=$!
-    sleep 1
-    xwininfo -root -tree | grep -q "\"GAME\"" || echo "NO GAME WINDOW"
+    found=0
+    for i in $(seq 1 50); do
+        if xwininfo -root -tree | grep -q "\"GAME\""; then found=1; break; fi
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    [ $found -eq 1 ] || echo "NO GAME WINDOW"
     wait $pid' > "$work/paced.out")
 rc=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
