@@ -45,6 +45,13 @@ int sp_find_free_poly_def(uint32_t n, SPT_d3d_poly_def **out, uint32_t *size_cla
     return 1;
 }
 
+/*
+==================
+sp_find_free_poly_def_table
+
+A free "Poly Table" id, searched from 2999 down to 51; 65535 when all are taken.
+==================
+*/
 uint32_t sp_find_free_poly_def_table()
 {
     for (uint32_t id = SP_POLY_TABLE_SIZE - 1; sp_poly_table && id >= SP_FIRST_FREE_ID; --id)
@@ -54,6 +61,13 @@ uint32_t sp_find_free_poly_def_table()
     return SP_NO_POLY_DEF;
 }
 
+/*
+==================
+sp_poly_def_class
+
+The size class (1-8) of the pool a record lies in, 0 when it lies in none.
+==================
+*/
 uint32_t sp_poly_def_class(const SPT_d3d_poly_def *model)
 {
     auto *p = reinterpret_cast<const uint8_t *>(model);
@@ -321,11 +335,25 @@ void in_convert_d3d_ipoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *m
     sp_upload(model);
 }
 
+/*
+==================
+in_convert_poly_def
+
+The conversion every model builder calls: the indexed one.
+==================
+*/
 void in_convert_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model)
 {
     in_convert_d3d_ipoly_def(comp, model);
 }
 
+/*
+==================
+in_convert_d3d_poly_def
+
+Unindexed conversion: every triangle has its own three vertices.
+==================
+*/
 void in_convert_d3d_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model)
 {
     LOG_TRACE("Converting Polygon %.31s V:%d F:%d", comp->name, comp->vertex_count, comp->face_count);
@@ -334,6 +362,13 @@ void in_convert_d3d_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *mo
         sp_upload(model);
 }
 
+/*
+==================
+in_convert_d3d_lpoly_def
+
+Unindexed conversion without normals and without the upload to the static buffer.
+==================
+*/
 void in_convert_d3d_lpoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model)
 {
     LOG_TRACE("Converting Polygon %.31s", comp->name);
