@@ -74,6 +74,27 @@ TEST_F(DisplayTest, ModesAreFilteredDeduplicatedAndSorted)
               std::string::npos);
 }
 
+TEST_F(DisplayTest, ModeTextStopsAtItsLimitWithOneNote)
+{
+    std::memset(video_text, 'x', DD_MODE_TEXT_LIMIT - 30); // room for the heading and one line
+    video_text[DD_MODE_TEXT_LIMIT - 30] = 0;
+    dd_modes_overflowed = 0;
+    set_modes({{1280, 1024, 32, 0}, {1024, 768, 32, 0}, {800, 600, 32, 0}, {800, 600, 16, 0}});
+    ASSERT_EQ(host_dd_create(&in_dx.ddraw), HOST_OK);
+    ASSERT_EQ(dd_enum_display_modes(), 0);
+    EXPECT_EQ(dd_display_mode_count, 4u) << "modes past the text's limit are still kept";
+    std::string text(video_text + DD_MODE_TEXT_LIMIT - 30);
+    EXPECT_NE(text.find("\nDisplay Resolution          1280 x 1024 x 32 ( A 0)"), std::string::npos);
+    EXPECT_EQ(text.find("1024 x 768"), std::string::npos);
+    size_t note = text.find("\nToo many display modes to log ( 1)");
+    ASSERT_NE(note, std::string::npos);
+    EXPECT_EQ(text.find("Too many", note + 2), std::string::npos) << "noted once";
+    std::string e = errors();
+    size_t first = e.find("Too many display modes to log ( 1)");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(e.find("Too many display modes", first + 1), std::string::npos);
+}
+
 TEST_F(DisplayTest, AutomaticModeChoiceFollowsTheCandidatesAndTheMemoryBoundary)
 {
     struct Case {
@@ -166,7 +187,10 @@ TEST_F(DisplayTest, FailedDisplayStartUpEndsTheGameWithAFatalEntry)
 {
     host_gfx_fail_call(HOST_CALL_SET_MODE, HOST_E_FAIL, -1);
     EXPECT_EXIT(in_device_startups[3].start(), ::testing::ExitedWithCode(GAME_EXIT_FATAL), "");
-    EXPECT_NE(errors().find("Display start-up failed"), std::string::npos);
+    std::string e = errors();
+    size_t mode = e.find("Failed to Set display mode 80004005");
+    ASSERT_NE(mode, std::string::npos);
+    EXPECT_NE(e.find("FUNCTION : in_game_init ( 0)\nDisplay start-up failed", mode), std::string::npos);
 }
 
 TEST_F(DisplayTest, ASecondRunKeepsDirectDrawAndTheChosenDevice)
