@@ -474,3 +474,74 @@ TEST_F(StaticVbTest, RefreshedBufferIsNamedByTheModelAndHoldsItsVertices)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DeviceTest, TextureSizesRiseToPowersOfTwoOnlyWhereTheDeviceNeedsThem)
+{
+    struct Case {
+        uint32_t caps, w, h, want_w, want_h;
+    } cases[] = {{HOST_TEXCAPS_POW2, 100, 60, 128, 64},
+                 {HOST_TEXCAPS_POW2, 256, 256, 256, 256},
+                 {0, 100, 60, 100, 60}};
+    for (const Case &c : cases) {
+        d3d_device_desc.tri_texture_caps = c.caps;
+        HostObject *t = dd_create_surface(c.w, c.h, HOST_CAPS_TEXTURE, 0);
+        ASSERT_NE(t, nullptr);
+        HostSurfaceDesc d = {};
+        ASSERT_EQ(host_surface_get_desc(t, &d), HOST_OK);
+        EXPECT_EQ(d.width, c.want_w);
+        EXPECT_EQ(d.height, c.want_h);
+        EXPECT_EQ(d.caps2, HOST_CAPS2_TEXTUREMANAGE);
+        EXPECT_EQ(d.pixel_format.a_mask, 0xFF000000u) << "every texture takes the texture format";
+        dd_release_surface(t);
+    }
+    d3d_device_desc.tri_texture_caps = 0;
+    EXPECT_EQ(dd_release_surface(nullptr), 0);
+}
+
+TEST_F(DeviceTest, MissingZDepthIsAskedForWithAPlainFullMask)
+{
+    d3d_z_format_count = 2;
+    d3d_z_formats[0] = {32, HOST_PF_ZBUFFER, 0, 16, 0xFFFF, 0, 0, 0};
+    d3d_z_formats[1] = {32, HOST_PF_ZBUFFER, 0, 24, 0xFFFFFF, 0, 0, 0};
+    HostObject *z = nullptr;
+    ASSERT_EQ(d3d_create_z_buffer(32, 64, 64, &z, nullptr), 0);
+    HostSurfaceDesc d = {};
+    ASSERT_EQ(host_surface_get_desc(z, &d), HOST_OK);
+    EXPECT_EQ(d.pixel_format.bit_count, 32u);
+    EXPECT_EQ(d.pixel_format.r_mask, 0xFFFFFFFFu);
+    EXPECT_EQ(d.pixel_format.flags, HOST_PF_ZBUFFER);
+    dd_release_surface(z);
+}
+
+TEST_F(StaticVbTest, ModeChangeRefillsTheBuffersFromTheRecords)
+{
+    in_use_static_vbs = 1;
+    ASSERT_EQ(in_screen_init(), 0);
+    in_fill_static_vbs();
+    SPT_d3d_poly_def *model = record(2, 3);
+    model->vertex_count = 2;
+    D3DVERTEX *v = sp_poly_def_vertices(model);
+    v[0] = D3DVERTEX{1, 2, 3, 0, 1, 0, 0, 0};
+    v[1] = D3DVERTEX{4, 5, 6, 0, 1, 0, 1, 1};
+    // What the options window's mode change does around the display start-up.
+    d3d_release_device();
+    in_release_static_vbs();
+    dd_release_surface(in_dx.z_buffer);
+    dd_release_surface(in_dx.back_buffer);
+    dd_release_surface(in_dx.primary);
+    dd_release_surface(in_dx.clipper);
+    dd_release_surface(in_dx.palette);
+    in_dx.z_buffer = in_dx.back_buffer = in_dx.primary = in_dx.clipper = in_dx.palette = nullptr;
+    ASSERT_EQ(in_screen_init(), 0);
+    in_fill_static_vbs();
+    EXPECT_EQ(model->static_vb, in_static_vbs[1][3]);
+    EXPECT_EQ(model->use_static_vb, 1u);
+    void *data = nullptr;
+    ASSERT_EQ(host_vb_lock(in_static_vbs[1][3], 0, &data, nullptr), HOST_OK);
+    EXPECT_EQ(std::memcmp(data, v, 2 * sizeof(D3DVERTEX)), 0);
+    host_vb_unlock(in_static_vbs[1][3]);
+}
+
+} // namespace
