@@ -2,6 +2,5 @@
 #include "surface/surface.h"
 
 FRT_asteroid *frrg_asteroids = nullptr;
-RNT_poly *frrg_active = nullptr;
 
 void frrg_move_asteroid(FRT_asteroid *) {}

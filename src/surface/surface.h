@@ -36,8 +36,6 @@ extern FRBDT_city_db *frbd_city_db;
 struct RNT_poly;
 // The placed model of the planet whose close-up surface is live; null when none.
 extern RNT_poly *fr_active;
-// The same for the planet whose ring asteroid field is live.
-extern RNT_poly *frrg_active;
 
 /* ---- the scene's surface steps (fractal_render.cpp, fractal.cpp) ---- */
 // Near a live surface, changes the scene lighting state for the camera at `camera` (x, y, z).
