@@ -298,6 +298,29 @@ rc=$?
 contains "$work/game/error_fl.txt" 'Failed to Create DirectSound : '
 [ "$(count_of "$work/game/diag_fl.txt" 'WAVE sounds/')" = 96 ] || fail "the run without a device does not list 96 WAVE lines"
 
+# 8. The flight scene: each frame's trace shows the scene passes and the general objects; none of
+# the renderers' failures is logged. A W-buffer request the device refuses is logged once and
+# switched off.
+scene_errors=("Failed to Clear Back and Z Buffers" "Failed to set Light" "Failed to set Texture"
+    "Failed to set World Transformation" "Failed to Copy D3D Vertices"
+    "Failed to Draw Index Primitive" "Failed to Render Vertices" "Failed to set Render State")
+fresh_copy
+echo TRACE >> "$work/game/user/debug.txt"
+(cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "traced flight run exited $rc"
+in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Render Objects' 'Culling Faces 0'
+for entry in "${scene_errors[@]}"; do
+    grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry"
+done
+fresh_copy
+{ for v in 1 -1 -1 -1 1 1 0 0 512 256 512 512 512 512 512 -1; do le32 $v; done; } > "$work/game/user/video.sav"
+(cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "run asking for a W buffer exited $rc"
+[ "$(count_of "$work/game/error_fl.txt" 'Failed to set Render State 7 to 2')" = 1 ] ||
+    fail "error_fl.txt does not report the refused W buffer exactly once"
+
 if [ $failures -eq 0 ]; then
     echo "smoke: all checks passed"
     exit 0
