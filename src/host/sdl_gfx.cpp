@@ -264,14 +264,22 @@ void apply_stages()
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address_mode(s.state[14]));
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         set_combine(false, s.state[1], s.state[2], s.state[3]);
-        set_combine(true, s.state[4] == 1 ? 3 : s.state[4], s.state[5], s.state[6]);
+        if (s.state[4] == 1 && u == 0 && keying && t->has_key)
+            set_combine(true, 4, 2, 0); // the key's cut-outs times the primary alpha
+        else
+            set_combine(true, s.state[4] == 1 ? 3 : s.state[4], s.state[5], s.state[6]);
     }
     glActiveTexture(GL_TEXTURE0);
-    if (keying) {
+    // Keyed texels are dropped only while colour keying itself is on and unit 0 draws a texture;
+    // key blending alone leaves them to the blend.
+    bool unit0 = gl.stage[0].texture && gl.stage[0].state[1] != 1;
+    if (gl.rs[41] && unit0) {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, 0.0f);
     } else if (!gl.rs[15]) {
         glDisable(GL_ALPHA_TEST);
+    } else {
+        glAlphaFunc(compare_func(gl.rs[25]), (gl.rs[24] & 255) / 255.0f);
     }
 }
 
