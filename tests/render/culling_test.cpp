@@ -1,6 +1,8 @@
 // The cull list's projection and level of detail, the polygon culling, the comparators and the
 // mouse selection.
 #include "render_test_support.h"
+#include "screens/screens.h"
+#include "ships/ships.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -196,6 +198,54 @@ TEST_F(CullingTest, MouseSelectionIsStrictAndSkipsObjectsOfHalfTheScreen)
     ASSERT_EQ(mouse_sel_object_count, 1u);
     EXPECT_FLOAT_EQ(mouse_sel_objects[0].proj_radius, 10.5f);
     EXPECT_EQ(mouse_sel_objects[0].hidden, 0u);
+}
+
+TEST_F(CullingTest, SquadronAndAggressorShipsTakeTheirScreenPositionsFromTheCullList)
+{
+    std::vector<KZSHT_ship> ships(KZ_MAX_SHIPS);
+    std::vector<KZSHT_squadron_ship> squadron(KZ_MAX_SHIPS);
+    kz_ships = ships.data();
+    kzshsq_squadron_ships = squadron.data();
+    CLT_cull_object &seen = add(0, 0, 8, 1);
+    seen.type = 1;
+    seen.index = 7;
+    seen.hidden = 0;
+    seen.screen_x = 30;
+    seen.screen_y = 40;
+    seen.proj_radius = 12;
+    seen.camera[2] = 99;
+    CLT_cull_object &hidden = add(0, 0, 8, 1);
+    hidden.type = 1;
+    hidden.index = 8;
+    hidden.camera[2] = 55;
+
+    kzshsq_squadron_count = 2;
+    squadron[0] = {7, 0, 0, 0, 0};
+    squadron[1] = {8, 1, 0, 0, 0};
+    cl_det_squadron_screen_pos();
+    EXPECT_EQ(squadron[0].shown, 1u);
+    EXPECT_EQ(squadron[0].screen_x, 30);
+    EXPECT_FLOAT_EQ(squadron[0].proj_radius, 12);
+    EXPECT_EQ(squadron[1].shown, 0u);
+
+    rd_aggressor_count = 2;
+    rd_aggressor_rows[0].ship = 7;
+    rd_aggressor_rows[1].ship = 8;
+    rd_aggressor_markers[0] = rd_aggressor_markers[1] = RDT_aggressor_marker{};
+    cl_det_aggressor_screen_pos();
+    EXPECT_EQ(rd_aggressor_markers[0].ship, 0u) << "no scanners, no markers";
+    ships[0].equipment[KZ_EQUIP_ENHANCED_SR_SCANNERS] = 1;
+    cl_det_aggressor_screen_pos();
+    EXPECT_EQ(rd_aggressor_markers[0].ship, 7u);
+    EXPECT_EQ(rd_aggressor_markers[0].shown, 1u);
+    EXPECT_EQ(rd_aggressor_markers[0].screen_y, 40);
+    EXPECT_EQ(rd_aggressor_markers[1].shown, 0u);
+    EXPECT_FLOAT_EQ(rd_aggressor_markers[1].camera[2], 55) << "hidden ships keep their direction";
+
+    rd_aggressor_count = 0;
+    kzshsq_squadron_count = 0;
+    kz_ships = nullptr;
+    kzshsq_squadron_ships = nullptr;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "render_test_support.h"
 
 #include <cfloat>
+#include <cstring>
 
 namespace {
 
@@ -132,6 +133,19 @@ TEST_F(SceneTest, OneModelViewKeepsTheScreensAspectAndAFiniteDistance)
     EXPECT_FLOAT_EQ(host_gfx_stats.transforms[HOST_TRANSFORM_WORLD][14], want);
     EXPECT_FLOAT_EQ(host_gfx_stats.light0.position[0], 1000000.0f);
     EXPECT_FLOAT_EQ(rn_view_window.scale, 1.0f) << "the view window is left as it was";
+}
+
+TEST_F(SceneTest, AnEnvironmentMapFaceIsItsOwnSceneOnTheCubeMapsView)
+{
+    uint32_t viewport[4];
+    std::memcpy(viewport, host_gfx_stats.viewport, sizeof viewport);
+    rn_night = 1;
+    rn_render_env_map(0);
+    EXPECT_EQ(rn_night, 0u);
+    EXPECT_EQ(std::memcmp(viewport, host_gfx_stats.viewport, sizeof viewport), 0);
+    EXPECT_NE(traces().find("START RENDER EM MAP"), std::string::npos);
+    EXPECT_FLOAT_EQ(host_gfx_stats.light0.specular.r, 1.0f) << "left at full strength";
+    EXPECT_EQ(errors(), "") << "it begins and ends its own scene";
 }
 
 } // namespace
