@@ -3,5 +3,24 @@
 #include <cstddef>
 #include <cstdint>
 
+struct IDirectDrawSurface7;
+
+/* ---- texture slots (bmp.cpp) ---- */
+constexpr int BM_MAX_TEXTURES = 250;
+
+// One texture slot: a texture map at the display depth (u16 texels at 16 bits per pixel, else u32,
+// rows top-down) and/or a texture surface.
+struct BMT_texture {
+    uint16_t width;
+    uint16_t height;
+    void *pixels;          // null when the slot has no map
+    char path[200];        // the file it was read from; empty for generated textures
+    IDirectDrawSurface7 *surface;
+    uint32_t map_capacity; // texels the pixel block holds (0: not recorded, exactly width x height);
+                           // generation checks it so a resized map is never written past its block
+};
+extern BMT_texture bm_textures[BM_MAX_TEXTURES];
+extern uint16_t bm_texture_count;
+
 /* ---- bitmaps (bmp.cpp) ---- */
 void bm_release_texture_surfaces();
