@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ui/ui.h" // WNT_list_item
+
 struct IDirectDrawSurface7;
 
 /* ---- core: memory pools, display depth, video settings, angle tables ---- */
@@ -15,10 +17,6 @@ extern float txsi_cos_table[3601];
 void txsi_build_angle_tables();
 
 /* ---- window system: list items and the list gadget ---- */
-struct WNT_list_item {
-    char text[80];
-    uint32_t id;
-};
 struct WNT_list_gadget {
     uint32_t scroll;    // pixel scroll offset
     uint32_t count;     // entry count
