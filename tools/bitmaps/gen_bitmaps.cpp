@@ -332,14 +332,30 @@ void draw_radar(Image &im)
     finish_keyed(im);
 }
 
-// A pointer arrow with its tip at (x, y), scaled to the cell.
+// A filled polygon, tested at pixel centres (even-odd rule).
+void polygon(Image &im, const float (*pts)[2], int n, float ox, float oy, float s, uint32_t c)
+{
+    for (int y = int(oy); y < int(oy + 24 * s); y++)
+        for (int x = int(ox); x < int(ox + 24 * s); x++) {
+            float px = (float(x) + 0.5f - ox) / s, py = (float(y) + 0.5f - oy) / s;
+            bool inside = false;
+            for (int i = 0, j = n - 1; i < n; j = i++) {
+                float xi = pts[i][0], yi = pts[i][1], xj = pts[j][0], yj = pts[j][1];
+                if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
+                    inside = !inside;
+            }
+            if (inside)
+                im.put(x, y, c);
+        }
+}
+
+// The pointer arrow with its tip at (x, y): a dark rim around a white body.
 void pointer_arrow(Image &im, int x, int y, float s)
 {
-    uint32_t edge = rgb(16, 16, 16), body = rgb(240, 240, 240);
-    triangle(im, float(x), float(y), float(x), float(y) + 17 * s, float(x) + 12 * s, float(y) + 12 * s, edge);
-    triangle(im, float(x) + 1.2f, float(y) + 3, float(x) + 1.2f, float(y) + 15 * s - 1,
-             float(x) + 10 * s - 1.5f, float(y) + 12 * s - 0.8f, body);
-    line(im, float(x) + 5 * s, float(y) + 12 * s, float(x) + 8 * s, float(y) + 20 * s, 1.2f * s, body);
+    const float rim[7][2] = {{0, 0}, {0, 17.5f}, {4.2f, 13.5f}, {7.2f, 20.5f}, {10.5f, 19}, {7.6f, 12.4f}, {12.8f, 12.4f}};
+    const float body[7][2] = {{1, 2.4f}, {1, 15.2f}, {4.6f, 11.8f}, {7.7f, 19.1f}, {9.2f, 18.4f}, {6.1f, 11.4f}, {10.6f, 11.4f}};
+    polygon(im, rim, 7, float(x), float(y), s, rgb(16, 16, 16));
+    polygon(im, body, 7, float(x), float(y), s, rgb(240, 240, 240));
 }
 
 // A double-headed resize arrow centred on (cx, cy) along direction (dx, dy).
