@@ -662,9 +662,9 @@ void draw_weapon(Image &im)
     finish_keyed(im);
 }
 
+// Laser cells and gun parts on black: the beams are drawn keyed and added to the scene.
 void draw_gun(Image &im)
 {
-    noise_fill(im, 1501, 16, 4, rgb(60, 62, 68), rgb(150, 152, 160));
     // Laser cells of 59 x 89 at v 0.625.
     const uint32_t colours[4] = {rgb(255, 60, 40), rgb(60, 255, 90), rgb(80, 140, 255), rgb(255, 220, 60)};
     for (int i = 0; i < 4; i++)
@@ -682,6 +682,7 @@ void draw_gun(Image &im)
             uint32_t c = y < 20 ? rgb(110, 115, 125) : rgb(80, 84, 92);
             im.put(x, y, scale(c, shade + (y % 10 == 0 ? -0.2f : 0.0f)));
         }
+    finish_keyed(im);
 }
 
 /* ---- surfaces: ships, stations, buildings ---- */
