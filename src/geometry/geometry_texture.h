@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "geometry/texture_standin.h"
-#include "platform/platform_bitmap.h"
+#include "platform/platform.h"
 
 /* ---- texture maps and slot sizes (texture_utility.cpp) ---- */
 
@@ -381,7 +381,7 @@ void txut_load_temp_files(const char *folder, uint32_t limit, int32_t required_t
 // The map the result was left in (the shown layer's or the output's), or null when refused.
 BMT_texture *txut_create_text_from_temp(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
                                         TXT_text_layer *layers, TXT_blend_row *rows,
-                                        IDirectDrawSurface7 *surface);
+                                        HostObject *surface);
 void txut_create_text_map(const TXT_text_temp *temp, BMT_texture *texture, uint32_t seed);
 void txut_set_noise_from_temp(const TXT_text_temp *temp, uint32_t seed, TXT_text_layer *layer,
                               float *lattice);

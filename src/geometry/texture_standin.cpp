@@ -33,16 +33,5 @@ void txsi_build_angle_tables()
 
 __attribute__((weak)) void wn_clamp_list_scroll(WNT_list_gadget *) {}
 
-__attribute__((weak)) IDirectDrawSurface7 *dd_create_surface(uint32_t, uint32_t, uint32_t, uint32_t)
-{
-    return nullptr;
-}
-
-__attribute__((weak)) int bm_copy_text_image_to_surface(const void *, uint32_t, uint32_t,
-                                                        IDirectDrawSurface7 *)
-{
-    return 0;
-}
-
 // The core builds its angle tables at start-up; until then the tables fill themselves at load.
 static const int txsi_tables_built = (txsi_build_angle_tables(), 1);

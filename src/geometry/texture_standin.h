@@ -6,8 +6,6 @@
 
 #include "ui/ui.h" // WNT_list_item
 
-struct IDirectDrawSurface7;
-
 /* ---- core: memory pools, display depth, video settings, angle tables ---- */
 void *in_malloc(uint32_t size, const char *label);
 extern uint32_t txsi_bits_per_pixel; // the display's bits per pixel (16 or 32)
@@ -24,8 +22,3 @@ struct WNT_list_gadget {
     WNT_list_item *items;
 };
 void wn_clamp_list_scroll(WNT_list_gadget *gadget);
-
-/* ---- display and bitmaps: surfaces ---- */
-IDirectDrawSurface7 *dd_create_surface(uint32_t width, uint32_t height, uint32_t caps, uint32_t colour_key);
-int bm_copy_text_image_to_surface(const void *pixels, uint32_t width, uint32_t height,
-                                  IDirectDrawSurface7 *surface);

@@ -7,7 +7,7 @@
 
 #include "core/core.h"
 #include "geometry/geometry.h"
-#include "platform/bmp_standin.h"
+#include "host/host.h"
 
 BMT_texture bm_textures[BM_MAX_TEXTURES];
 uint16_t bm_texture_count;
@@ -43,23 +43,30 @@ struct BMT_lock {
     uint32_t width, height;
 };
 
-int bm_lock_surface(IDirectDrawSurface7 *surface, BMT_lock *lock)
+// Whole surface, waiting; the result is kept as the last DirectX result.
+int bm_lock_surface(HostObject *surface, BMT_lock *lock)
 {
-    if (!surface || surface->fail_lock)
+    HostSurfaceDesc desc = {};
+    desc.size = 124;
+    in_dx.d3d_result = host_surface_lock(surface, &desc, HOST_LOCK_WAIT);
+    if (in_dx.d3d_result != HOST_OK || !desc.surface)
         return 1;
-    lock->pixels = surface->pixels;
-    lock->pitch = surface->width * surface->bytes_per_pixel;
-    lock->width = surface->width;
-    lock->height = surface->height;
+    lock->pixels = static_cast<uint8_t *>(desc.surface);
+    lock->pitch = uint32_t(desc.pitch);
+    lock->width = desc.width;
+    lock->height = desc.height;
     return 0;
 }
 
-int bm_unlock_surface(IDirectDrawSurface7 *) { return 0; }
-
-void bm_set_colour_key(IDirectDrawSurface7 *surface, uint32_t key)
+int bm_unlock_surface(HostObject *surface)
 {
-    surface->colour_key = key;
-    surface->keyed = 1;
+    in_dx.d3d_result = host_surface_unlock(surface);
+    return in_dx.d3d_result != HOST_OK;
+}
+
+void bm_set_colour_key(HostObject *surface, uint32_t key)
+{
+    in_dx.d3d_result = host_surface_set_colour_key(surface, key, key);
 }
 
 /* ---- pixels ---- */
@@ -391,7 +398,7 @@ Converts columns x0..x1-1 of rows y0..y1-1 into the same place of the surface, t
 surface with the last pixel converted (the rectangle's bottom-right). 1 on a lock failure.
 ==================
 */
-int bm_copy_bmp_to_surface(const BMT_bitmap *bitmap, IDirectDrawSurface7 *surface, uint32_t x0,
+int bm_copy_bmp_to_surface(const BMT_bitmap *bitmap, HostObject *surface, uint32_t x0,
                            uint32_t y0, uint32_t x1, uint32_t y1, uint16_t remap_count,
                            const BMT_colour_remap *remaps)
 {
@@ -441,7 +448,7 @@ A 32-bit map is not reordered: the texture format is expected to be 0x00RRGGBB-s
 ==================
 */
 int bm_copy_text_image_to_surface(const void *pixels, uint32_t width, uint32_t height,
-                                  IDirectDrawSurface7 *surface)
+                                  HostObject *surface)
 {
     BMT_lock lock;
     if (bm_lock_surface(surface, &lock)) {
@@ -513,7 +520,7 @@ The surface's top-left width x height pixels as a 24-bit BMP file, bottom row fi
 padded to 4 bytes, as every BMP reader expects; for widths that need no padding nothing changes.
 ==================
 */
-void bm_write_bmp_file(const char *path, IDirectDrawSurface7 *surface, uint32_t width,
+void bm_write_bmp_file(const char *path, HostObject *surface, uint32_t width,
                        uint32_t height, uint32_t bits_per_pixel)
 {
     std::FILE *file = std::fopen(path, "wb");
@@ -570,7 +577,7 @@ The save thumbnail: the surface's top-left src_width x src_height pixels scaled 
 image in buffer (info header at 16, pixels at 54). Columns are averaged, rows point-sampled.
 ==================
 */
-void bm_write_bmp_buffer(uint8_t *buffer, IDirectDrawSurface7 *surface, uint32_t src_width,
+void bm_write_bmp_buffer(uint8_t *buffer, HostObject *surface, uint32_t src_width,
                          uint32_t src_height, uint32_t dst_width, uint32_t dst_height,
                          uint32_t bits_per_pixel)
 {
@@ -664,7 +671,7 @@ void bm_read_bmp_file(const char *path, bool make_map, bool make_surface, BMT_te
         bm_copy_bmp_to_text_map(&bitmap, texture, remap_count, remaps);
     }
     if (make_surface) {
-        texture->surface = dd_create_surface(uint32_t(info.width), uint32_t(info.height), TX_DDSCAPS_TEXTURE, 0);
+        texture->surface = dd_create_surface(uint32_t(info.width), uint32_t(info.height), HOST_CAPS_TEXTURE, 0);
         if (texture->surface) {
             bm_flip_bitmap(bitmap.pixels, bm_row_stride(&bitmap), uint32_t(info.height));
             bm_copy_bmp_to_surface(&bitmap, texture->surface, 0, 0, uint32_t(info.width), uint32_t(info.height),
@@ -851,6 +858,14 @@ void bm_load_bmp_files()
 /*
 ==================
 bm_release_texture_surfaces
+
+At shutdown: the surfaces of all 250 slots.
 ==================
 */
-void bm_release_texture_surfaces() {}
+void bm_release_texture_surfaces()
+{
+    for (BMT_texture &t : bm_textures) {
+        dd_release_surface(t.surface);
+        t.surface = nullptr;
+    }
+}

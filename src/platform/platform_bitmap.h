@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct IDirectDrawSurface7;
+struct HostObject;
 
 /* ---- texture slots (bmp.cpp) ---- */
 constexpr int BM_MAX_TEXTURES = 250;
@@ -15,7 +15,7 @@ struct BMT_texture {
     uint16_t height;
     void *pixels;          // null when the slot has no map
     char path[200];        // the file it was read from; empty for generated textures
-    IDirectDrawSurface7 *surface;
+    HostObject *surface;   // the display's texture surface (dd_create_surface), null for none
     uint32_t map_capacity; // texels the pixel block holds (0: not recorded, exactly width x height);
                            // generation checks it so a resized map is never written past its block
 };
@@ -75,17 +75,17 @@ void bm_read_bmp_file(const char *path, bool make_map, bool make_surface, BMT_te
 int bm_read_colour_remaps(const char *path, BMT_colour_remap *remaps);
 void bm_copy_bmp_to_text_map(const BMT_bitmap *bitmap, BMT_texture *texture, uint16_t remap_count,
                              const BMT_colour_remap *remaps);
-int bm_copy_bmp_to_surface(const BMT_bitmap *bitmap, IDirectDrawSurface7 *surface, uint32_t x0,
+int bm_copy_bmp_to_surface(const BMT_bitmap *bitmap, HostObject *surface, uint32_t x0,
                            uint32_t y0, uint32_t x1, uint32_t y1, uint16_t remap_count,
                            const BMT_colour_remap *remaps);
 void bm_det_bmp_pixel(const BMT_bitmap *bitmap, uint32_t x, uint32_t y, uint16_t remap_count,
                       const BMT_colour_remap *remaps, uint16_t *pixel16, uint32_t *pixel32);
 uint32_t bm_det_remap_colour(uint32_t colour, uint16_t remap_count, const BMT_colour_remap *remaps);
 int bm_copy_text_image_to_surface(const void *pixels, uint32_t width, uint32_t height,
-                                  IDirectDrawSurface7 *surface);
-void bm_write_bmp_file(const char *path, IDirectDrawSurface7 *surface, uint32_t width,
+                                  HostObject *surface);
+void bm_write_bmp_file(const char *path, HostObject *surface, uint32_t width,
                        uint32_t height, uint32_t bits_per_pixel);
-void bm_write_bmp_buffer(uint8_t *buffer, IDirectDrawSurface7 *surface, uint32_t src_width,
+void bm_write_bmp_buffer(uint8_t *buffer, HostObject *surface, uint32_t src_width,
                          uint32_t src_height, uint32_t dst_width, uint32_t dst_height,
                          uint32_t bits_per_pixel);
 
@@ -94,7 +94,7 @@ constexpr uint32_t SN_SNAP_WIDTH = 1600;
 constexpr uint32_t SN_SNAP_HEIGHT = 1200;
 constexpr uint32_t SN_THUMB_WIDTH = 256;
 
-extern IDirectDrawSurface7 *sn_snap_surface;
+extern HostObject *sn_snap_surface;
 extern uint32_t sn_snap_count;
 
 void sn_init();

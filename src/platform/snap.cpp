@@ -5,29 +5,20 @@
 #include <cstring>
 
 #include "core/core.h"
-#include "geometry/geometry.h"
-#include "platform/bmp_standin.h"
+#include "host/host.h"
 
-IDirectDrawSurface7 *sn_snap_surface;
+HostObject *sn_snap_surface;
 uint32_t sn_snap_count;
 
 namespace {
 
-constexpr uint32_t SN_BLT_FAILED = 0x80004005u;
-
 // The back buffer's rectangle (0, 0, width, height) into the same rectangle of the snapshot
-// surface; 0 or the failure code.
-uint32_t sn_copy_back_buffer(uint32_t width, uint32_t height)
+// surface; the result is kept as the last DirectDraw result, 0 on success.
+int32_t sn_copy_back_buffer(uint32_t width, uint32_t height)
 {
-    IDirectDrawSurface7 *from = bmsi_back_buffer, *to = sn_snap_surface;
-    if (!from || !to || width > from->width || height > from->height || width > to->width ||
-        height > to->height || from->bytes_per_pixel != to->bytes_per_pixel)
-        return SN_BLT_FAILED;
-    for (uint32_t y = 0; y < height; y++)
-        std::memcpy(to->pixels + size_t(y) * to->width * to->bytes_per_pixel,
-                    from->pixels + size_t(y) * from->width * from->bytes_per_pixel,
-                    size_t(width) * from->bytes_per_pixel);
-    return 0;
+    HostRect rect = {0, 0, int32_t(width), int32_t(height)};
+    in_dx.dd_result = host_surface_blt(sn_snap_surface, &rect, in_dx.back_buffer, &rect);
+    return in_dx.dd_result;
 }
 
 bool sn_file_exists(uint32_t number)
@@ -52,7 +43,7 @@ run never overwrites the pictures of an earlier one.
 */
 void sn_init()
 {
-    sn_snap_surface = dd_create_surface(SN_SNAP_WIDTH, SN_SNAP_HEIGHT, TX_DDSCAPS_TEXTURE, 0);
+    sn_snap_surface = dd_create_surface(SN_SNAP_WIDTH, SN_SNAP_HEIGHT, HOST_CAPS_TEXTURE, 0);
     sn_snap_count = 0;
     while (sn_file_exists(sn_snap_count))
         sn_snap_count++;
@@ -65,7 +56,7 @@ sn_release_surface
 */
 void sn_release_surface()
 {
-    bmsi_release_surface(sn_snap_surface);
+    dd_release_surface(sn_snap_surface);
     sn_snap_surface = nullptr;
 }
 
@@ -101,9 +92,9 @@ void sn_screen_snapshot()
     }
     char name[64];
     std::snprintf(name, sizeof name, "snaps/screen%u.bmp", sn_snap_count);
-    uint32_t result = sn_copy_back_buffer(w, h);
-    if (result) {
-        LOG_ERROR("Failed to Blit : %x", result);
+    int32_t result = sn_copy_back_buffer(w, h);
+    if (result != HOST_OK) {
+        LOG_ERROR("Failed to Blit : %x", unsigned(result));
         return;
     }
     bm_write_bmp_file(name, sn_snap_surface, w, h, sc_screen.bits_per_pixel);
@@ -121,9 +112,9 @@ void sn_screen_save(uint8_t *destination)
 {
     uint32_t w = sc_screen.width, h = sc_screen.height;
     uint32_t thumb_height = sn_thumbnail_height(w, h);
-    uint32_t result = sn_copy_back_buffer(w, h);
-    if (result) {
-        LOG_ERROR("Failed to Blit : %x", result);
+    int32_t result = sn_copy_back_buffer(w, h);
+    if (result != HOST_OK) {
+        LOG_ERROR("Failed to Blit : %x", unsigned(result));
         return;
     }
     bm_write_bmp_buffer(destination, sn_snap_surface, w, h, SN_THUMB_WIDTH, thumb_height, sc_screen.bits_per_pixel);

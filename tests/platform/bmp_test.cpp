@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/test_support.h"
-#include "core/core.h"
+#include "bmp_test_support.h"
 #include "geometry/geometry.h"
-#include "platform/bmp_standin.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -86,40 +83,18 @@ void write_text(const std::string &path, const std::string &text)
     write_file(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-struct DepthGuard {
-    uint32_t saved_screen = sc_screen.bits_per_pixel;
-    uint32_t saved_texture = txsi_bits_per_pixel;
-    explicit DepthGuard(uint32_t bpp)
-    {
-        sc_screen.bits_per_pixel = bpp;
-        txsi_bits_per_pixel = bpp;
-    }
-    ~DepthGuard()
-    {
-        sc_screen.bits_per_pixel = saved_screen;
-        txsi_bits_per_pixel = saved_texture;
-    }
-};
-
-class BitmapTest : public TempDirTest {
+class BitmapTest : public NullDisplayTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ut_start_logs();
+        NullDisplayTest::SetUp();
+        DisplayDepth::set(32);
     }
     void TearDown() override
     {
-        for (IDirectDrawSurface7 *s : surfaces_)
-            bmsi_release_surface(s);
         for (void *p : maps_)
             std::free(p);
-        TempDirTest::TearDown();
-    }
-    IDirectDrawSurface7 *surface(uint32_t w, uint32_t h)
-    {
-        surfaces_.push_back(bmsi_create_surface(w, h));
-        return surfaces_.back();
+        NullDisplayTest::TearDown();
     }
     BMT_texture map_slot(uint16_t w, uint16_t h)
     {
@@ -131,7 +106,7 @@ protected:
         return t;
     }
     // Loads path and converts it into a map and a surface the way the slot loader does.
-    void load_both(const std::string &path, BMT_texture *map, IDirectDrawSurface7 **surf)
+    void load_both(const std::string &path, BMT_texture *map, HostObject **surf)
     {
         BMT_bitmap bitmap;
         ASSERT_EQ(bm_load_bmp_file(path.c_str(), &bitmap), 0);
@@ -145,25 +120,12 @@ protected:
         EXPECT_EQ(bm_copy_bmp_to_surface(&bitmap, *surf, 0, 0, w, h, count, remaps), 0);
         bm_free_bitmap(&bitmap);
     }
-    std::vector<IDirectDrawSurface7 *> surfaces_;
     std::vector<void *> maps_;
+    DisplayDepth depth_{32};
 };
 
 uint32_t map32(const BMT_texture &t, int x, int y) { return static_cast<uint32_t *>(t.pixels)[y * t.width + x]; }
 uint16_t map16(const BMT_texture &t, int x, int y) { return static_cast<uint16_t *>(t.pixels)[y * t.width + x]; }
-uint32_t surf32(const IDirectDrawSurface7 *s, int x, int y)
-{
-    uint32_t p;
-    std::memcpy(&p, s->pixels + (size_t(y) * s->width + size_t(x)) * 4, 4);
-    return p;
-}
-uint16_t surf16(const IDirectDrawSurface7 *s, int x, int y)
-{
-    uint16_t p;
-    std::memcpy(&p, s->pixels + (size_t(y) * s->width + size_t(x)) * 2, 2);
-    return p;
-}
-
 /* ---- reading ---- */
 
 TEST_F(BitmapTest, RefusesDamagedFilesWithAnErrorEntry)
@@ -207,11 +169,11 @@ TEST_F(BitmapTest, ReadsPaddedRowsAndDerivesAMissingImageSize)
     // 3 pixels of 24 bits need a pad byte per row; the image size field is 0.
     write_file("odd.bmp", make_bmp(3, 2, 24, [](int x, int y) { return uint32_t(0x100000 * (y + 1) + x); }, false));
     BMT_texture map;
-    IDirectDrawSurface7 *s;
+    HostObject *s;
     load_both("odd.bmp", &map, &s);
     EXPECT_EQ(map32(map, 2, 0), 0x100002u);
     EXPECT_EQ(map32(map, 0, 1), 0x200000u);
-    EXPECT_EQ(surf32(s, 2, 1), 0x200002u);
+    EXPECT_EQ(pixel32(s, 2, 1), 0x200002u);
 }
 
 TEST_F(BitmapTest, LoadsSixteenBitFilesButNoConverterTakesThem)
@@ -238,10 +200,10 @@ TEST_F(BitmapTest, EightBitPaletteTurnsIntoRedGreenBlueAndFlagFour)
     EXPECT_EQ(bitmap.palette[80][3], 4);
     bm_free_bitmap(&bitmap);
     BMT_texture map;
-    IDirectDrawSurface7 *s;
+    HostObject *s;
     load_both("pal.bmp", &map, &s);
     EXPECT_EQ(map32(map, 1, 0), 0x50AF28u);
-    EXPECT_EQ(surf32(s, 3, 0), 0xF00F78u);
+    EXPECT_EQ(pixel32(s, 3, 0), 0xF00F78u);
 }
 
 /* ---- converting ---- */
@@ -250,7 +212,7 @@ TEST_F(BitmapTest, MapRowZeroIsTheLastStoredRowAndTheSurfaceIsTopDownToo)
 {
     write_file("rows.bmp", make_bmp(4, 3, 24, [](int, int y) { return uint32_t(0x10 * (y + 1)); }));
     BMT_texture map;
-    IDirectDrawSurface7 *s;
+    HostObject *s;
     load_both("rows.bmp", &map, &s);
     BMT_bitmap bitmap;
     ASSERT_EQ(bm_load_bmp_file("rows.bmp", &bitmap), 0);
@@ -258,19 +220,19 @@ TEST_F(BitmapTest, MapRowZeroIsTheLastStoredRowAndTheSurfaceIsTopDownToo)
     bm_free_bitmap(&bitmap);
     for (int y = 0; y < 3; y++) {
         EXPECT_EQ(map32(map, 0, y), uint32_t(0x10 * (y + 1)));
-        EXPECT_EQ(surf32(s, 0, y), uint32_t(0x10 * (y + 1)));
+        EXPECT_EQ(pixel32(s, 0, y), uint32_t(0x10 * (y + 1)));
     }
 }
 
 TEST_F(BitmapTest, WhiteAtSixteenBitsIsFFDFAndWritesBackAs248)
 {
-    DepthGuard depth(16);
+    DisplayDepth depth(16);
     write_file("white.bmp", make_bmp(4, 2, 24, [](int, int) { return 0xFFFFFFu; }));
     BMT_texture map;
-    IDirectDrawSurface7 *s;
+    HostObject *s;
     load_both("white.bmp", &map, &s);
     EXPECT_EQ(map16(map, 3, 1), 0xFFDF);
-    EXPECT_EQ(surf16(s, 0, 0), 0xFFDF);
+    EXPECT_EQ(pixel16(s, 0, 0), 0xFFDF);
     bm_write_bmp_file("back.bmp", s, 4, 2, 16);
     std::string out = read_file("back.bmp");
     ASSERT_EQ(out.size(), 54u + 4 * 2 * 3);
@@ -291,12 +253,12 @@ TEST_F(BitmapTest, RemapsFromTheColourFile)
     };
     write_file("remap.bmp", make_bmp(4, 1, 24, pixel));
     BMT_texture map;
-    IDirectDrawSurface7 *s;
+    HostObject *s;
     load_both("remap.bmp", &map, &s);
     EXPECT_EQ(map32(map, 0, 0), 0u);
-    EXPECT_EQ(surf32(s, 0, 0), 0u);
+    EXPECT_EQ(pixel32(s, 0, 0), 0u);
     EXPECT_EQ(map32(map, 1, 0), 0xFF000000u);
-    EXPECT_EQ(surf32(s, 1, 0), 0xFF000000u); // the alpha shift of the A8R8G8B8 texture format
+    EXPECT_EQ(pixel32(s, 1, 0), 0xFF000000u); // the alpha shift of the A8R8G8B8 texture format
     EXPECT_EQ(map32(map, 2, 0), 0x00FF00u);
     EXPECT_EQ(map32(map, 3, 0), 0x123456u);
 }
@@ -319,10 +281,10 @@ TEST_F(BitmapTest, SurfaceKeyIsTheBottomRightPixel)
 {
     write_file("key.bmp", make_bmp(4, 2, 24, [](int x, int y) { return x == 3 && y == 1 ? 0x00FF00u : 0x0000FFu; }));
     BMT_texture map;
-    IDirectDrawSurface7 *s;
+    HostObject *s;
     load_both("key.bmp", &map, &s);
-    EXPECT_TRUE(s->keyed);
-    EXPECT_EQ(s->colour_key, 0x00FF00u);
+    EXPECT_TRUE(s->has_key);
+    EXPECT_EQ(s->key, 0x00FF00u);
 }
 
 TEST_F(BitmapTest, ConversionsRefuseMismatchedSizesAndLeaveTheTargetAlone)
@@ -335,38 +297,38 @@ TEST_F(BitmapTest, ConversionsRefuseMismatchedSizesAndLeaveTheTargetAlone)
     EXPECT_EQ(map32(small, 1, 1), 0u);
     EXPECT_NE(read_file("error_fl.txt").find("Invalid Dimensions"), std::string::npos);
 
-    IDirectDrawSurface7 *s = surface(2, 2);
+    HostObject *s = surface(2, 2);
     EXPECT_EQ(bm_copy_bmp_to_surface(&bitmap, s, 0, 0, 4, 4, 0, nullptr), 0);
-    EXPECT_EQ(surf32(s, 1, 1), 0u);
-    EXPECT_FALSE(s->keyed);
+    EXPECT_EQ(pixel32(s, 1, 1), 0u);
+    EXPECT_FALSE(s->has_key);
     bm_free_bitmap(&bitmap);
 
     uint32_t pixels[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     EXPECT_EQ(bm_copy_text_image_to_surface(pixels, 3, 3, s), 0);
-    EXPECT_EQ(surf32(s, 0, 0), 0u);
+    EXPECT_EQ(pixel32(s, 0, 0), 0u);
     EXPECT_NE(read_file("error_fl.txt").find("Invalid Dimensions 2 x 2"), std::string::npos);
 
-    s->fail_lock = 1;
+    host_gfx_fail_call(HOST_CALL_LOCK, HOST_E_FAIL, 1);
     EXPECT_EQ(bm_copy_text_image_to_surface(pixels, 1, 1, s), 1);
     EXPECT_NE(read_file("error_fl.txt").find("Failed to lock surface"), std::string::npos);
 }
 
 TEST_F(BitmapTest, TextImageCopiesIntoTheTopLeftAndKeysWithTheLastTexel)
 {
-    IDirectDrawSurface7 *s = surface(4, 4);
+    HostObject *s = surface(4, 4);
     uint32_t pixels[6] = {1, 2, 3, 4, 5, 6};
     EXPECT_EQ(bm_copy_text_image_to_surface(pixels, 3, 2, s), 0);
-    EXPECT_EQ(surf32(s, 2, 0), 3u);
-    EXPECT_EQ(surf32(s, 0, 1), 4u);
-    EXPECT_EQ(surf32(s, 3, 0), 0u);
-    EXPECT_EQ(s->colour_key, 6u);
+    EXPECT_EQ(pixel32(s, 2, 0), 3u);
+    EXPECT_EQ(pixel32(s, 0, 1), 4u);
+    EXPECT_EQ(pixel32(s, 3, 0), 0u);
+    EXPECT_EQ(s->key, 6u);
 }
 
 /* ---- writing ---- */
 
 TEST_F(BitmapTest, WrittenFileHasTheHeaderTableAndPadsOddRows)
 {
-    IDirectDrawSurface7 *s = surface(8, 8);
+    HostObject *s = surface(8, 8);
     uint32_t pixels[6] = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
     bm_copy_text_image_to_surface(pixels, 3, 2, s);
     bm_write_bmp_file("odd.bmp", s, 3, 2, 32);
@@ -385,7 +347,7 @@ TEST_F(BitmapTest, WrittenFileHasTheHeaderTableAndPadsOddRows)
     EXPECT_EQ(uint8_t(out[56]), 0x0A);
 
     BMT_texture map;
-    IDirectDrawSurface7 *back;
+    HostObject *back;
     load_both("odd.bmp", &map, &back); // the game's own reader takes it back
     EXPECT_EQ(map32(map, 2, 1), 0x101112u);
 }
@@ -393,13 +355,13 @@ TEST_F(BitmapTest, WrittenFileHasTheHeaderTableAndPadsOddRows)
 TEST_F(BitmapTest, ThumbnailAveragesColumnsAndPutsTheTopRowLast)
 {
     bm_init();
-    IDirectDrawSurface7 *s = surface(1600, 1200);
+    HostObject *s = surface(1600, 1200);
     for (uint32_t x = 0; x < 1600; x++) {
         uint32_t top = (x % 2 ? 0x0000FFu : 0x000000u); // blue on every other column of row 0
-        std::memcpy(s->pixels + size_t(x) * 4, &top, 4);
+        std::memcpy(s->pixels.data() + size_t(x) * 4, &top, 4);
         uint32_t rest = 0x808080;
         for (uint32_t y = 1; y < 1200; y++)
-            std::memcpy(s->pixels + (size_t(y) * 1600 + x) * 4, &rest, 4);
+            std::memcpy(s->pixels.data() + (size_t(y) * 1600 + x) * 4, &rest, 4);
     }
     std::vector<uint8_t> buffer(54 + 256 * 192 * 3, 0xEE);
     bm_write_bmp_buffer(buffer.data(), s, 1600, 1200, 256, sn_thumbnail_height(1600, 1200), 32);
@@ -461,6 +423,7 @@ protected:
     }
     void TearDown() override
     {
+        bm_release_texture_surfaces();
         in_video_settings = saved_video_;
         in_window_settings.font = saved_font_;
         BitmapTest::TearDown();

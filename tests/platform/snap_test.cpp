@@ -6,10 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "../core/test_support.h"
-#include "core/core.h"
-#include "platform/bmp_standin.h"
-#include "platform/platform.h"
+#include "bmp_test_support.h"
 
 namespace {
 
@@ -27,43 +24,43 @@ bool exists(const char *path)
 
 // A display of the given size whose back buffer holds a pattern: red in the top-left pixel, blue
 // in the bottom-right one, grey elsewhere.
-class SnapTest : public TempDirTest {
+class SnapTest : public NullDisplayTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ut_start_logs();
+        NullDisplayTest::SetUp();
         saved_ = sc_screen;
         ASSERT_EQ(mkdir("snaps", 0755), 0);
     }
     void TearDown() override
     {
         sn_release_surface();
-        bmsi_release_surface(bmsi_back_buffer);
-        bmsi_back_buffer = nullptr;
         sc_screen = saved_;
-        TempDirTest::TearDown();
+        NullDisplayTest::TearDown();
     }
     void display(uint16_t w, uint16_t h)
     {
-        sc_screen.width = w;
-        sc_screen.height = h;
-        sc_screen.bits_per_pixel = 32;
-        bmsi_release_surface(bmsi_back_buffer);
-        bmsi_back_buffer = bmsi_create_surface(w, h);
-        auto *p = reinterpret_cast<uint32_t *>(bmsi_back_buffer->pixels);
+        dd_release_surface(in_dx.back_buffer);
+        dd_release_surface(in_dx.primary);
+        in_dx.back_buffer = in_dx.primary = nullptr;
+        open_display(w, h, 32);
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        ASSERT_EQ(host_surface_lock(in_dx.back_buffer, &desc, HOST_LOCK_WAIT), HOST_OK);
+        auto *p = static_cast<uint32_t *>(desc.surface);
         for (size_t i = 0; i < size_t(w) * h; i++)
             p[i] = 0x808080;
         p[0] = 0xFF0000;
         p[size_t(w) * h - 1] = 0x0000FF;
+        ASSERT_EQ(host_surface_unlock(in_dx.back_buffer), HOST_OK);
     }
     void init()
     {
         sn_init();
-        if (!sn_snap_surface) // until the display layer makes texture surfaces
-            sn_snap_surface = bmsi_create_surface(SN_SNAP_WIDTH, SN_SNAP_HEIGHT);
+        ASSERT_NE(sn_snap_surface, nullptr);
     }
     SCT_screen saved_;
+    DisplayDepth depth_{32};
 };
 
 TEST_F(SnapTest, NumbersFollowTheSnapshotsAlreadyThere)
@@ -104,8 +101,8 @@ TEST_F(SnapTest, AFailedCopyKeepsTheNumberAndAFailedWriteAdvancesIt)
 {
     display(64, 32);
     init();
-    bmsi_release_surface(bmsi_back_buffer);
-    bmsi_back_buffer = nullptr;
+    dd_release_surface(in_dx.back_buffer);
+    in_dx.back_buffer = nullptr;
     sn_screen_snapshot();
     EXPECT_EQ(sn_snap_count, 0u);
     EXPECT_NE(read_file("error_fl.txt").find("Failed to Blit : "), std::string::npos);
@@ -133,8 +130,8 @@ TEST_F(SnapTest, SaveThumbnailScalesTheScreenToTheDisplayShape)
     EXPECT_EQ(image[54 + 255 * 3 + 2], 0x80);
 
     image.assign(image.size(), 0xAB);
-    bmsi_release_surface(bmsi_back_buffer);
-    bmsi_back_buffer = nullptr;
+    dd_release_surface(in_dx.back_buffer);
+    in_dx.back_buffer = nullptr;
     sn_screen_save(image.data()); // no copy: nothing is written
     EXPECT_EQ(image[0], 0xAB);
 }
