@@ -24,40 +24,6 @@ constexpr float DEPTH = 400.0f;  // every model's distance ahead of the camera
 constexpr float RADIUS = 40.0f;  // every model's size
 constexpr int COLUMNS = 4, ROWS = 3;
 
-// Writes the picture as a 24-bit bottom-up BMP (for looking at it by hand).
-void write_bmp(const char *path, const std::vector<uint32_t> &px, uint32_t w, uint32_t h)
-{
-    FILE *fp = std::fopen(path, "wb");
-    if (!fp)
-        return;
-    uint32_t row = (w * 3 + 3) & ~3u;
-    uint8_t head[54] = {'B', 'M'};
-    auto put32 = [&](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            head[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    put32(2, 54 + row * h);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    head[26] = 1;
-    head[28] = 24;
-    put32(34, row * h);
-    std::fwrite(head, 1, 54, fp);
-    std::vector<uint8_t> line(row, 0);
-    for (uint32_t y = h; y-- > 0;) {
-        for (uint32_t x = 0; x < w; ++x) {
-            uint32_t p = px[static_cast<size_t>(y) * w + x];
-            line[x * 3] = static_cast<uint8_t>(p);
-            line[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
-            line[x * 3 + 2] = static_cast<uint8_t>(p >> 16);
-        }
-        std::fwrite(line.data(), 1, row, fp);
-    }
-    std::fclose(fp);
-}
-
 class SdlScene : public TempDirTest {
 protected:
     void SetUp() override
@@ -102,6 +68,7 @@ protected:
         sc_view = SCT_view{};
         sc_screen_mode = 0;
         mkdir("snaps", 0755);
+        sn_init();
 
         texture = BMT_texture{};
         texture.width = texture.height = 64;
@@ -112,6 +79,7 @@ protected:
     void TearDown() override
     {
         dd_release_surface(texture.surface);
+        sn_release_surface();
         d3d_release_device();
         in_release_static_vbs();
         dd_release_display();
@@ -256,8 +224,15 @@ TEST_F(SdlScene, TwelveModelsInTheirRenderModesAreDrawnLitAndTextured)
 
     std::vector<uint32_t> px = draw_frame();
     sn_screen_snapshot();
-    if (const char *copy = std::getenv("DF_SCENE_PICTURE"))
-        write_bmp(copy, px, sc_screen.width, sc_screen.height);
+    std::string snap = read_file("snaps/screen0.bmp");
+    EXPECT_GT(snap.size(), 54u + 1280u * 1024u * 3u - 1u) << "the frame's snapshot";
+    if (const char *copy = std::getenv("DF_SCENE_PICTURE")) { // to look at by hand
+        FILE *fp = std::fopen(copy, "wb");
+        if (fp) {
+            std::fwrite(snap.data(), 1, snap.size(), fp);
+            std::fclose(fp);
+        }
+    }
     std::string errors = read_file("error_fl.txt");
     EXPECT_EQ(errors.find("Failed"), std::string::npos) << errors;
 
