@@ -365,7 +365,7 @@ extern uint32_t txut_temp_selection;
 void txut_encode_temp(const TXT_text_temp *temp, uint8_t *bytes);
 void txut_decode_temp(const uint8_t *bytes, TXT_text_temp *temp);
 // Reads and checks one template file; 0 on success, 1 when refused (logged).
-int txut_read_temp_file(const char *path, uint32_t target_size, TXT_text_temp *temp);
+int txut_read_temp_file(const char *path, TXT_text_temp *temp);
 int txut_write_temp_file(const char *path, const TXT_text_temp *temp);
 int txut_valid_temp_name(const char *name);
 
