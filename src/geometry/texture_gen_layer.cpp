@@ -369,6 +369,11 @@ void txgn_blend_layers(uint32_t row_count, const TXT_blend_row *rows, BMT_textur
         for (int k = 0; k < 4; k++)
             if (rows[r].use_layer[k] && !txgn_check_blend_map(layers[k].texture, texels))
                 return;
+    // The per-texel combinations run over their output's size, the scratch map's included: at rest
+    // it is larger than the layers, so it takes the output's size while the rows are blended.
+    uint16_t scratch_width = txgn_scratch_map.width, scratch_height = txgn_scratch_map.height;
+    txgn_scratch_map.width = output->width;
+    txgn_scratch_map.height = output->height;
     txut_clear_text_map(output, 0, 0, 0);
     for (uint32_t r = 0; r < row_count; r++) {
         const TXT_blend_row &row = rows[r];
@@ -397,6 +402,8 @@ void txgn_blend_layers(uint32_t row_count, const TXT_blend_row *rows, BMT_textur
                 txgn_multiply_text_maps(&txgn_scratch_map, output, output);
         }
     }
+    txgn_scratch_map.width = scratch_width;
+    txgn_scratch_map.height = scratch_height;
 }
 
 /*
