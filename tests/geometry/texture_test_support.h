@@ -50,3 +50,32 @@ inline uint32_t tx_test_texel(const BMT_texture *map, uint32_t row, uint32_t col
 {
     return static_cast<const uint32_t *>(map->pixels)[row * map->width + column];
 }
+
+// A sound template: four tileable Perlin layers of the given stored size, row 0 using layer 0.
+inline void tx_test_temp(TXT_text_temp *temp, const char *name, uint32_t size)
+{
+    std::memset(temp, 0, sizeof *temp);
+    std::snprintf(temp->name, sizeof temp->name, "%s", name);
+    for (int k = 0; k < 4; k++) {
+        TXT_temp_layer &l = temp->layers[k];
+        l.width = l.height = size;
+        l.frequency = l.voronoi_frequency = 0.05f;
+        l.amplitude = 0.4f;
+        l.seed = static_cast<uint32_t>(k);
+        l.octaves = 2;
+        l.persistence = 0.5f;
+        l.lacunarity = 2.0f;
+        l.high_step = 1.0f;
+        l.tileable = 1;
+        l.cosine_interp = 1;
+        l.clamp = 1;
+        l.band_count = 2;
+        l.bands[0] = {0.0f, 0.0f, 50.0f, 20.0f};
+        l.bands[1] = {1.0f, 255.0f, 128.0f, 255.0f};
+    }
+    for (TXT_blend_row &row : temp->rows) {
+        row.mix = 1;
+        row.copy_out = 1;
+    }
+    temp->rows[0].use_layer[0] = 1;
+}
