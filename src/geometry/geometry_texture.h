@@ -6,6 +6,7 @@
 
 #include "geometry/texture_standin.h"
 #include "platform/platform_bitmap.h"
+#include "ui/ui.h"
 
 /* ---- texture maps and slot sizes (texture_utility.cpp) ---- */
 
@@ -46,6 +47,8 @@ void txut_set_design_text_size(uint16_t size);
 void txut_set_ring_text_size(uint16_t size);
 void txut_set_nebula_text_size(uint16_t size);
 void txut_set_planet_text_size(uint16_t size);
+// The planet-surface size of the video settings; -1 there (before the display start-up chose) is 1024.
+uint16_t txut_surface_text_size();
 
 /* ---- the texture layer record ---- */
 
@@ -195,7 +198,7 @@ void txgn_init_colour_bands(TXT_text_layer *layer, float red0, float green0, flo
                             float green1, float blue1);
 uint32_t txgn_add_colour_band(TXT_text_layer *layer, float position, float red, float green, float blue);
 uint32_t txgn_delete_colour_band(TXT_text_layer *layer, uint32_t index);
-void txut_set_band_list(TXT_text_layer *layer, WNT_list_gadget *gadget);
+void txut_set_band_list(TXT_text_layer *layer, WNT_gadget *gadget);
 uint32_t txgn_palette_colour(const TXT_text_layer *layer, float value);
 void txgn_draw_shaded_quad(TXT_text_layer *layer, float x0, float y0, float x1, float y1, float x2,
                            float y2, float x3, float y3, float v0, float v1, float v2, float v3);

@@ -114,10 +114,10 @@ txut_set_band_list
 Points the designer's list at the layer's bands, from the top.
 ==================
 */
-void txut_set_band_list(TXT_text_layer *layer, WNT_list_gadget *gadget)
+void txut_set_band_list(TXT_text_layer *layer, WNT_gadget *gadget)
 {
-    gadget->count = layer->band_count;
-    gadget->selection = 0;
+    gadget->entry_count = layer->band_count;
+    gadget->selected = 0;
     gadget->scroll = 0;
     gadget->items = layer->band_items;
     wn_clamp_list_scroll(gadget);

@@ -1,33 +1,11 @@
-// Stand-ins for services of the core, window and display work that has not landed yet. Each block
-// names its owner; delete the block when the owner's version arrives on main.
+// Stand-ins for the display and bitmap services that have not landed yet; delete each line when
+// its owner's version arrives on main.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 struct IDirectDrawSurface7;
 
-/* ---- core: memory pools, display depth, video settings, angle tables ---- */
-void *in_malloc(uint32_t size, const char *label);
-extern uint32_t txsi_bits_per_pixel; // the display's bits per pixel (16 or 32)
-extern uint32_t txsi_video_text_sizes[8]; // video settings offsets 32, 36 ... 60
-extern float txsi_sin_table[3601];
-extern float txsi_cos_table[3601];
-void txsi_build_angle_tables();
-
-/* ---- window system: list items and the list gadget ---- */
-struct WNT_list_item {
-    char text[80];
-    uint32_t id;
-};
-struct WNT_list_gadget {
-    uint32_t scroll;    // pixel scroll offset
-    uint32_t count;     // entry count
-    uint32_t selection; // selected entry
-    WNT_list_item *items;
-};
-void wn_clamp_list_scroll(WNT_list_gadget *gadget);
-
-/* ---- display and bitmaps: surfaces ---- */
 IDirectDrawSurface7 *dd_create_surface(uint32_t width, uint32_t height, uint32_t caps, uint32_t colour_key);
 int bm_copy_text_image_to_surface(const void *pixels, uint32_t width, uint32_t height,
                                   IDirectDrawSurface7 *surface);

@@ -650,7 +650,7 @@ static BMT_texture *txut_generate_from_temp(const TXT_text_temp *temp, uint32_t 
     std::memcpy(layers, txut_saved_layers, sizeof txut_saved_layers);
     std::memcpy(rows, txut_saved_rows, sizeof txut_saved_rows);
     txgn_scratch_map.width = txgn_scratch_map.height = static_cast<uint16_t>(txut_template_text_size);
-    txut_set_design_text_size(static_cast<uint16_t>(txsi_video_text_sizes[6]));
+    txut_set_design_text_size(static_cast<uint16_t>(in_video_settings.text_size[6]));
     return result;
 }
 

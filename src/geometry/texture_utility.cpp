@@ -234,6 +234,17 @@ txut_set_planet_text_size
 */
 void txut_set_planet_text_size(uint16_t size) { txut_set_group_size(TX_SLOT_PLANET, 31, size); }
 
+/*
+==================
+txut_surface_text_size
+==================
+*/
+uint16_t txut_surface_text_size()
+{
+    int32_t size = in_video_settings.surface_text_size;
+    return static_cast<uint16_t>(size > 0 ? size : 1024);
+}
+
 /* ---- channel passes over a layer's map ---- */
 
 template <typename F> static void txut_map_channels(TXT_text_layer *layer, const char *function, F fn)

@@ -121,13 +121,13 @@ void txwn_window_init()
     txgn_scratch_map.map_capacity = largest;
     txwn_gen_time = 0;
 
-    const uint32_t *sizes = txsi_video_text_sizes; // video settings offsets 32 ... 60
+    const uint32_t *sizes = in_video_settings.text_size; // groups 1-7, video offsets 32-56
     txut_set_design_text_size(static_cast<uint16_t>(sizes[6]));
     txut_set_ring_text_size(static_cast<uint16_t>(sizes[0]));
     txut_set_planet_text_size(static_cast<uint16_t>(sizes[1]));
     txut_set_atmos_text_size(static_cast<uint16_t>(sizes[4]));
     txut_set_sun_text_size(static_cast<uint16_t>(sizes[5]));
-    txut_set_fractal_text_size(static_cast<uint16_t>(sizes[7]));
+    txut_set_fractal_text_size(txut_surface_text_size());
     txut_set_nebula_text_size(static_cast<uint16_t>(sizes[3]));
     for (int k = 0; k < TXWN_LAYERS; k++)
         txut_reserve_text_map(&bm_textures[TX_SLOT_DESIGN + k], largest);
@@ -139,4 +139,16 @@ void txwn_window_init()
     txwn_load_sun_templates();
     std::memset(&txut_work_temp, 0, sizeof txut_work_temp);
     txut_list_temp_files();
+}
+
+// The designer's windows and preview planet come with the designer screen.
+void txwn_create_planet() {}
+
+void txwn_draw_design(int) {}
+
+void txwn_draw_design_win() {}
+
+int txwn_win_get_user_input()
+{
+    return 0;
 }

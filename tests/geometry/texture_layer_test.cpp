@@ -124,8 +124,8 @@ TEST_F(TextureLayer, LastPairOfARowWins)
 TEST_F(TextureLayer, MixOfWhiteIsWhiteAndOfBlackIsTheSecondMap)
 {
     for (uint32_t bpp : {32u, 16u}) {
-        uint32_t saved = txsi_bits_per_pixel;
-        txsi_bits_per_pixel = bpp;
+        uint32_t saved = sc_screen.bits_per_pixel;
+        sc_screen.bits_per_pixel = bpp;
         static BMT_texture a, b, out;
         txut_create_texture_map(4, 4, 1, 0, &a);
         txut_create_texture_map(4, 4, 1, 0, &b);
@@ -140,7 +140,7 @@ TEST_F(TextureLayer, MixOfWhiteIsWhiteAndOfBlackIsTheSecondMap)
         txut_clear_text_map(&a, 0, 0, 0);
         txgn_mix_text_maps(&a, &b, &out);
         EXPECT_EQ(tx_test_pixels(&out), tx_test_pixels(&b)) << bpp;
-        txsi_bits_per_pixel = saved;
+        sc_screen.bits_per_pixel = saved;
     }
 }
 

@@ -65,12 +65,12 @@ TEST(TexturePalette, SetBandListShowsTheBandsFromTheTop)
     static TXT_text_layer layer;
     txgn_init_colour_bands(&layer, 0, 0, 0, 255, 255, 255);
     txgn_add_colour_band(&layer, 0.25f, 0, 0, 0);
-    WNT_list_gadget gadget{};
+    WNT_gadget gadget{};
     gadget.scroll = 99;
-    gadget.selection = 2;
+    gadget.selected = 2;
     txut_set_band_list(&layer, &gadget);
-    EXPECT_EQ(gadget.count, 3u);
-    EXPECT_EQ(gadget.selection, 0u);
+    EXPECT_EQ(gadget.entry_count, 3u);
+    EXPECT_EQ(gadget.selected, 0u);
     EXPECT_EQ(gadget.scroll, 0u);
     EXPECT_STREQ(layer.band_items[1].text, "Pos 0.250000");
 }

@@ -15,6 +15,9 @@ protected:
         TempDirTest::SetUp();
         static bool designer_ready = false;
         if (!designer_ready) {
+            const uint32_t sizes[7] = {512, 256, 512, 512, 512, 512, 512}; // the video defaults
+            std::memcpy(in_video_settings.text_size, sizes, sizeof sizes);
+            in_video_settings.surface_text_size = -1;
             txwn_window_init();
             designer_ready = true;
         }

@@ -9,11 +9,13 @@
 #include "core/core.h"
 #include "geometry/geometry.h"
 
+// The angle and cosine tables, built once before any test runs, as start-up builds them.
+inline const int tx_test_tables_built = (mt_create_angle_tables(), txgn_fill_interp_table(), 1);
+
 inline void tx_test_ready_scratch()
 {
     static bool ready = false;
     if (!ready) {
-        txgn_fill_interp_table();
         txut_create_texture_map(1024, 1024, 1, 0, &txgn_scratch_map);
         ready = true;
     }

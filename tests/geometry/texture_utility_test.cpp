@@ -1,14 +1,15 @@
 // Texture maps: packing, clearing, copying, the scalar helpers and the slot-group setters.
 #include <gtest/gtest.h>
 
+#include "core/core.h"
 #include "geometry/geometry.h"
 
 namespace {
 
 struct DepthGuard {
-    uint32_t saved = txsi_bits_per_pixel;
-    explicit DepthGuard(uint32_t bpp) { txsi_bits_per_pixel = bpp; }
-    ~DepthGuard() { txsi_bits_per_pixel = saved; }
+    uint32_t saved = sc_screen.bits_per_pixel;
+    explicit DepthGuard(uint32_t bpp) { sc_screen.bits_per_pixel = bpp; }
+    ~DepthGuard() { sc_screen.bits_per_pixel = saved; }
 };
 
 TEST(TextureMap, PacksColoursAtSixteenBitsWithBitFiveClear)
