@@ -111,7 +111,7 @@ uint32_t txgn_delete_colour_band(TXT_text_layer *layer, uint32_t index)
 ==================
 txut_set_band_list
 
-Points the designer's list at the layer's bands, from the top.
+Shows the layer's bands in the designer's list (which points at band_items), from the top.
 ==================
 */
 void txut_set_band_list(TXT_text_layer *layer, WNT_gadget *gadget)
@@ -119,7 +119,6 @@ void txut_set_band_list(TXT_text_layer *layer, WNT_gadget *gadget)
     gadget->entry_count = layer->band_count;
     gadget->selected = 0;
     gadget->scroll = 0;
-    gadget->items = layer->band_items;
     wn_clamp_list_scroll(gadget);
     uint32_t count = layer->band_count > TX_MAX_BANDS ? TX_MAX_BANDS : layer->band_count;
     for (uint32_t i = 0; i < count; i++)
