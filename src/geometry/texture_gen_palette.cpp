@@ -11,6 +11,15 @@ static void txgn_label_band(TXT_text_layer *layer, uint32_t index)
     layer->band_items[index].id = index;
 }
 
+// A band channel is 0-255; a damaged template's wild value is held there rather than overflowing
+// into the other channels.
+static inline uint32_t txgn_channel(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    return value >= 255.0f ? 255u : static_cast<uint32_t>(static_cast<int>(value));
+}
+
 /*
 ==================
 txgn_create_palette
@@ -33,10 +42,10 @@ void txgn_create_palette(TXT_text_layer *layer)
             if (entry < 0 || entry >= TX_PALETTE_SIZE)
                 continue;
             float t = static_cast<float>(i) / span;
-            int red = static_cast<int>(b1.red * t + (1.0f - t) * b0.red);
-            int green = static_cast<int>(b1.green * t + (1.0f - t) * b0.green);
-            int blue = static_cast<int>(b1.blue * t + (1.0f - t) * b0.blue);
-            layer->palette[entry] = static_cast<uint32_t>(red * 65536 + green * 256 + blue);
+            uint32_t red = txgn_channel(b1.red * t + (1.0f - t) * b0.red);
+            uint32_t green = txgn_channel(b1.green * t + (1.0f - t) * b0.green);
+            uint32_t blue = txgn_channel(b1.blue * t + (1.0f - t) * b0.blue);
+            layer->palette[entry] = red * 65536 + green * 256 + blue;
         }
     }
 }

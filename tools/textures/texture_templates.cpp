@@ -191,7 +191,7 @@ Params read_params(const char *path)
                     fail("like names no earlier template", buffer, line);
             }
             std::memset(t.temp.name, 0, sizeof t.temp.name);
-            std::snprintf(t.temp.name, sizeof t.temp.name, "%s", a);
+            std::snprintf(t.temp.name, sizeof t.temp.name, "%.31s", a);
             for (const Template &o : params.templates)
                 if (o.folder == t.folder && o.file == t.file)
                     fail("duplicate template", a, line);
