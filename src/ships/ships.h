@@ -10,6 +10,8 @@ struct KZSHT_ship {
     void *poly; // the placed model; a record is free while it is null
     uint8_t mode;
     uint32_t mode_counter; // frames spent in the mode
+    uint32_t planets_explored; // the player's exploration counts
+    uint32_t systems_explored;
 };
 
 // "Ships", allocated at start-up; nullptr before.

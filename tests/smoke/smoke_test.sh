@@ -77,6 +77,12 @@ for f in video input window user; do
     contains error_fl.txt "Unable to open File user/$f.sav"
 done
 grep -qF "user/debug.txt" error_fl.txt && fail "error_fl.txt has an entry for the shipped user/debug.txt"
+# The galaxy: every catalogue row read, the start star and the home stars found.
+stars=$(( $(wc -l < galaxy/gal_db.txt) - 1 ))
+grep -qx "NO STAR $stars" diag_fl.txt || fail "diag_fl.txt lacks the line NO STAR $stars"
+for entry in "Unable to Find Hipparcos ID" "Duplicate DB entries" "Out of Range gal_index"; do
+    grep -qF "$entry" error_fl.txt && fail "error_fl.txt has a \"$entry\" entry"
+done
 cd - > /dev/null
 
 # 1b. Without user/debug.txt: one error entry under the loader's name.
@@ -92,8 +98,13 @@ fresh_copy
 start=$(date +%s%N)
 (cd "$work/game" && DEEPFIELD_FRAMES=100 DEEPFIELD_WINDOWED=1 xrun bash -c '
     ./deepfield & pid=$!
-    sleep 1
-    xwininfo -root -tree | grep -q "\"GAME\"" || echo "NO GAME WINDOW"
+    found=0
+    for i in $(seq 1 50); do
+        if xwininfo -root -tree | grep -q "\"GAME\""; then found=1; break; fi
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    [ $found -eq 1 ] || echo "NO GAME WINDOW"
     wait $pid' > "$work/paced.out")
 rc=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
