@@ -8,9 +8,6 @@ namespace {
 
 constexpr uint32_t WARP = TX_MAX_WARP_SIZE;
 
-struct TXT_warp_entry {
-    float x, y;
-};
 struct TXT_spot_entry {
     float x, y, z, w;
 };
@@ -18,7 +15,7 @@ struct TXT_spot_entry {
 } // namespace
 
 // Fixed work buffers; their sizes are the limits the passes clamp their arguments to.
-static TXT_warp_entry txgn_warp_templates[8][WARP * WARP];
+TXT_warp_entry txgn_warp_templates[8][TX_MAX_WARP_SIZE * TX_MAX_WARP_SIZE];
 static TXT_spot_entry txgn_spot_template[WARP * WARP];
 static TXT_warp_entry txgn_bulge_template[WARP * WARP];
 static int32_t txgn_shade_buffer[512 * 512];
@@ -88,16 +85,15 @@ void txgn_warp_ripples(const BMT_texture *source, BMT_texture *destination, uint
 
 /*
 ==================
-txgn_warp_vortices
+txgn_create_vortex_templates
 
-Turned discs on a jittered grid. Templates below 4 turn one way, above 4 the other; template 4
-leaves its patch in place.
+The eight vortex templates of a size (at most 256) and seed; the vortex diameter it chose.
 ==================
 */
-void txgn_warp_vortices(const BMT_texture *source, BMT_texture *destination, uint32_t seed, uint32_t size)
+uint32_t txgn_create_vortex_templates(uint32_t seed, uint32_t size)
 {
-    if (size <= 5 || !txgn_pass_maps_usable(source, destination))
-        return;
+    if (size <= 5)
+        return 0;
     uint32_t n = txgn_clamp_size(size);
     uint32_t half = n / 2;
     uint32_t diameter = seed % half + half;
@@ -124,6 +120,22 @@ void txgn_warp_vortices(const BMT_texture *source, BMT_texture *destination, uin
                      static_cast<float>(r) + sa * static_cast<float>(dj) + ca * static_cast<float>(di)};
             }
     }
+    return diameter;
+}
+
+/*
+==================
+txgn_warp_vortices
+
+Turned discs on a jittered grid. Templates below 4 turn one way, above 4 the other; template 4
+leaves its patch in place.
+==================
+*/
+void txgn_warp_vortices(const BMT_texture *source, BMT_texture *destination, uint32_t seed, uint32_t size)
+{
+    if (size <= 5 || !txgn_pass_maps_usable(source, destination))
+        return;
+    uint32_t diameter = txgn_create_vortex_templates(seed, size);
     uint32_t grid = 3 * diameter / 4;
     for (uint32_t y = 0; y < destination->height; y += grid)
         for (uint32_t x = 0; x < destination->width; x += grid) {

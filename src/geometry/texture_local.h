@@ -87,6 +87,14 @@ inline int tx_palette_index(float value)
 inline float tx_sin(uint32_t angle) { return mt_sin(angle); }
 inline float tx_cos(uint32_t angle) { return mt_cos(angle); }
 
+// The warp templates of ripples, vortices and the spots' swirl: positions (or swirl offsets) to
+// read from, per texel of a 256 x 256 patch.
+struct TXT_warp_entry {
+    float x, y;
+};
+extern TXT_warp_entry txgn_warp_templates[8][TX_MAX_WARP_SIZE * TX_MAX_WARP_SIZE];
+uint32_t txgn_create_vortex_templates(uint32_t seed, uint32_t size);
+
 inline void tx_copy_to_scratch(const BMT_texture *map)
 {
     txgn_scratch_map.width = map->width;

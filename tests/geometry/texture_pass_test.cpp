@@ -1,4 +1,5 @@
 // Texture passes: polar caps, seam join, sine shading, spots, vortices, bulges and streaks.
+#include "geometry/texture_local.h"
 #include "texture_test_support.h"
 
 namespace {
@@ -102,6 +103,25 @@ TEST_F(TexturePass, TooSmallOrTooLargeArgumentsChangeNothing)
     txgn_draw_spots(&txgn_scratch_map, &map_, 1, 5, 0, 0.01f, 1, 1, 1, 1, 1); // radius 2
     txgn_draw_streaks(&map_, &txgn_scratch_map, 1, 0.5f, 0.05f, 0.0f, 1);
     EXPECT_EQ(tx_test_pixels(&map_), start);
+}
+
+TEST(TexturePassVortex, TemplateFourLeavesThePatchInPlace)
+{
+    uint32_t diameter = txgn_create_vortex_templates(77, 40);
+    ASSERT_EQ(diameter, 77u % 20 + 20);
+    int moved[8] = {};
+    for (int k = 0; k < 8; k++)
+        for (uint32_t i = 0; i < diameter; i++)
+            for (uint32_t j = 0; j < diameter; j++) {
+                const TXT_warp_entry &e = txgn_warp_templates[k][i * TX_MAX_WARP_SIZE + j];
+                bool in_place = e.x == static_cast<float>(j) && e.y == static_cast<float>(i);
+                if (k == 4) {
+                    ASSERT_TRUE(in_place) << i << ", " << j;
+                }
+                moved[k] += in_place ? 0 : 1;
+            }
+    for (int k : {0, 3, 5, 7})
+        EXPECT_GT(moved[k], 0) << "template " << k;
 }
 
 TEST(TexturePassStreaks, TallMapsKeepTheirStreaks)
