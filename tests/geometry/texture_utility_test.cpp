@@ -48,6 +48,14 @@ TEST(TextureMap, CreateWithoutSwitchesOnlySetsTheSize)
     EXPECT_EQ(map.path[0], '\0');
 }
 
+TEST(TextureMap, DesignerMapsAlwaysHoldTheLargestSize)
+{
+    txut_create_texture_map(256, 256, 1, 0, &bm_textures[TX_SLOT_DESIGN + 2]);
+    EXPECT_EQ(bm_textures[TX_SLOT_DESIGN + 2].map_capacity, 1024u * 1024u);
+    txut_create_texture_map(256, 256, 1, 0, &bm_textures[TX_SLOT_RING]);
+    EXPECT_EQ(bm_textures[TX_SLOT_RING].map_capacity, 256u * 256u);
+}
+
 TEST(TextureMap, CopyNeverRunsPastTheSmallerMap)
 {
     DepthGuard depth(32);
