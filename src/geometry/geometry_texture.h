@@ -4,9 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "geometry/texture_standin.h"
 #include "platform/platform_bitmap.h"
 #include "ui/ui.h"
+
+// A slot's texture surface, whatever pointer type the display layer gives it.
+using TXT_surface = decltype(BMT_texture::surface);
+
+#include "geometry/texture_standin.h"
 
 /* ---- texture maps and slot sizes (texture_utility.cpp) ---- */
 
@@ -384,7 +388,7 @@ void txut_load_temp_files(const char *folder, uint32_t limit, int32_t required_t
 // The map the result was left in (the shown layer's or the output's), or null when refused.
 BMT_texture *txut_create_text_from_temp(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
                                         TXT_text_layer *layers, TXT_blend_row *rows,
-                                        IDirectDrawSurface7 *surface);
+                                        TXT_surface surface);
 void txut_create_text_map(const TXT_text_temp *temp, BMT_texture *texture, uint32_t seed);
 void txut_set_noise_from_temp(const TXT_text_temp *temp, uint32_t seed, TXT_text_layer *layer,
                               float *lattice);

@@ -1,13 +1,13 @@
 // Stand-ins for the display and bitmap services that have not landed yet. They are weak, so the
 // owners' versions take over as soon as they are linked; delete each when its owner arrives.
-#include "geometry/texture_standin.h"
+#include "geometry/geometry_texture.h"
 
-__attribute__((weak)) IDirectDrawSurface7 *dd_create_surface(uint32_t, uint32_t, uint32_t, uint32_t)
+__attribute__((weak)) TXT_surface dd_create_surface(uint32_t, uint32_t, uint32_t, uint32_t)
 {
     return nullptr;
 }
 
-__attribute__((weak)) int bm_copy_text_image_to_surface(const void *, uint32_t, uint32_t, IDirectDrawSurface7 *)
+__attribute__((weak)) int bm_copy_text_image_to_surface(const void *, uint32_t, uint32_t, TXT_surface)
 {
     return 0;
 }

@@ -571,7 +571,7 @@ static int txut_check_generation_maps(TXT_text_layer *layers, const bool *used, 
 // copy_to before the designer's maps take back their own sizes.
 static BMT_texture *txut_generate_from_temp(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
                                             TXT_text_layer *layers, TXT_blend_row *rows,
-                                            IDirectDrawSurface7 *surface, BMT_texture *copy_to)
+                                            TXT_surface surface, BMT_texture *copy_to)
 {
     if (size == 0 || size > TX_MAX_MAP_SIZE) {
         LOG_ERROR_AS("txut_create_text_from_temp", "Invalid Texture Size %d", static_cast<int>(size));
@@ -664,7 +664,7 @@ which come back exactly as they were; the random generator's state does not.
 */
 BMT_texture *txut_create_text_from_temp(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
                                         TXT_text_layer *layers, TXT_blend_row *rows,
-                                        IDirectDrawSurface7 *surface)
+                                        TXT_surface surface)
 {
     return txut_generate_from_temp(temp, size, seed, layers, rows, surface, nullptr);
 }
