@@ -156,3 +156,11 @@ int gldb_det_policing_level(int star);
 float gldb_det_star_map_size(const GLT_galaxy_db *star);
 void gldb_set_planet_explored(int star, int planet);
 int gldb_det_planet_explored(int star, int planet);
+
+/* ---- the galactic map (galaxy_map.cpp, galaxy_win.cpp) ---- */
+extern int32_t gl_selected_star; // the jump destination chosen on the map, -1 none
+void gl_init_galactic_map();
+void gl_draw_galactic_map();
+int gl_get_user_input();      // nonzero when its windows took the mouse
+int gl_get_edit_user_input(); // the same with the system editor
+void glwn_display_error(const char *text);
