@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform_bitmap.h"
+#include "platform/platform_display.h"
 #include "ui/ui.h"
 
 // A slot's texture surface, whatever pointer type the display layer gives it.

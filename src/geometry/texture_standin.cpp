@@ -1,11 +1,6 @@
-// Stand-ins for the display and bitmap services that have not landed yet. They are weak, so the
-// owners' versions take over as soon as they are linked; delete each when its owner arrives.
+// Stand-ins for the bitmap services that have not landed yet. They are weak, so the owners'
+// versions take over as soon as they are linked; delete each when its owner arrives.
 #include "geometry/geometry_texture.h"
-
-__attribute__((weak)) TXT_surface dd_create_surface(uint32_t, uint32_t, uint32_t, uint32_t)
-{
-    return nullptr;
-}
 
 __attribute__((weak)) int bm_copy_text_image_to_surface(const void *, uint32_t, uint32_t, TXT_surface)
 {

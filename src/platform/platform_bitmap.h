@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct IDirectDrawSurface7;
+struct HostObject;
 
 /* ---- texture slots (bmp.cpp) ---- */
 constexpr int BM_MAX_TEXTURES = 250;
@@ -15,7 +15,7 @@ struct BMT_texture {
     uint16_t height;
     void *pixels;          // null when the slot has no map
     char path[200];        // the file it was read from; empty for generated textures
-    IDirectDrawSurface7 *surface;
+    HostObject *surface;   // the display's texture surface (dd_create_surface), null for none
     uint32_t map_capacity; // texels the pixel block holds (0: not recorded, exactly width x height);
                            // generation checks it so a resized map is never written past its block
 };
@@ -29,3 +29,6 @@ void bm_release_texture_surfaces();
 void bm_init();
 void bm_load_bmp_files();
 void sn_init();
+
+/* ---- snapshots (snap.cpp) ---- */
+void sn_screen_snapshot();
