@@ -78,3 +78,12 @@ void kzgn_move_ship_turrets(KZSHT_ship *ship);
 void kzms_determine_move_missile(KZMST_missile *missile);
 void co_det_collision();
 void kzvp_create_vapour_trails();
+
+/* ---- collision spheres (collision_det.cpp) ---- */
+// One bounding sphere of a model in world space, made from the model's own spheres by the tests.
+struct COT_bsphere {
+    float radius;
+    float x, y, z;  // the centre
+    uint32_t part;  // the component or part it came from; all bits set for a one-sphere object
+};
+static_assert(sizeof(COT_bsphere) == 20);

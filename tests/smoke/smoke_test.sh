@@ -73,7 +73,8 @@ for p in "${pools[@]}"; do pool_lines+=("\nAllocating Memory : $p -> "); done
 in_order diag_fl.txt '\nINITIALISING APPLICATION' \
     '\nAllocating Memory : Video Description -> 200000 30d40' \
     "${pool_lines[@]}" '\nAllocating Memory : Text Buffer -> 20000 4e20' \
-    '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' '\n\nTOTAL MEMORY ALLOCATED ' \
+    '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' \
+    '\nAllocating Memory : Bounding Sphere Vertex List -> 56000 dac0' '\n\nTOTAL MEMORY ALLOCATED ' \
     '\n\nSTARTING GAME'
 # The bitmap buffer, then one allocation per file read as a map, labelled with its path.
 in_order diag_fl.txt '\nAllocating Memory : Bitmap Buffer -> 500000 7a120' \
