@@ -10,14 +10,6 @@ void kzvp_create_vb() {}
 
 /* ---- camera ---- */
 
-/* ---- sound and music ---- */
-int in_sound_init() { return 0; }
-int dm_music_init() { return 0; }
-void wv_load_wav_files() {}
-void mx_init() {}
-void md_load_midi_files() {}
-void mx_play_intro_music() {}
-
 /* ---- bitmaps and snapshots ---- */
 void bm_init() {}
 void bm_load_bmp_files() {}

@@ -145,7 +145,7 @@ int in_screen_init()
         IN_FAIL("Failed to Get Primary Surface Description %x", in_dx.d3d_result);
     ut_diag("\n\nPrimary Surface             %d x %d : %d", desc.width, desc.height,
             desc.pixel_format.bit_count);
-    in_append_video_description("\n\nPrimary Surface             %d x %d : %d", desc.width,
+    dd_append_video_text("\n\nPrimary Surface             %d x %d : %d", desc.width,
                                 desc.height, desc.pixel_format.bit_count);
     rndd_draw_context.pitch = static_cast<uint32_t>(desc.pitch);
     in_dx.d3d_result = host_surface_fill(in_dx.back_buffer, nullptr, 0);

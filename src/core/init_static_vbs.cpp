@@ -100,6 +100,13 @@ void in_fill_static_vbs()
     }
 }
 
+/*
+==================
+in_release_static_vbs
+
+Releases the shared buffer and every class buffer, nulling each pointer.
+==================
+*/
 void in_release_static_vbs()
 {
     dd_release_surface(in_shared_vb);

@@ -102,11 +102,25 @@ void sc_aim_at_model(const RNT_poly *m)
 
 } // namespace
 
+/*
+==================
+sc_set_view_kind
+
+The view kind the flight camera takes from the next frame on.
+==================
+*/
 void sc_set_view_kind(uint8_t kind)
 {
     sc_view_kind = kind;
 }
 
+/*
+==================
+sc_init
+
+The screen module's start-up: the cockpit window set.
+==================
+*/
 void sc_init()
 {
     scwn_init();

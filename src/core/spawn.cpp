@@ -45,6 +45,13 @@ int sp_find_free_poly_def(uint32_t n, SPT_d3d_poly_def **out, uint32_t *size_cla
     return 1;
 }
 
+/*
+==================
+sp_find_free_poly_def_table
+
+A free "Poly Table" id, searched from 2999 down to 51; 65535 when all are taken.
+==================
+*/
 uint32_t sp_find_free_poly_def_table()
 {
     for (uint32_t id = SP_POLY_TABLE_SIZE - 1; sp_poly_table && id >= SP_FIRST_FREE_ID; --id)
@@ -54,6 +61,13 @@ uint32_t sp_find_free_poly_def_table()
     return SP_NO_POLY_DEF;
 }
 
+/*
+==================
+sp_poly_def_class
+
+The size class (1-8) of the pool a record lies in, 0 when it lies in none.
+==================
+*/
 uint32_t sp_poly_def_class(const SPT_d3d_poly_def *model)
 {
     auto *p = reinterpret_cast<const uint8_t *>(model);
@@ -127,7 +141,7 @@ void sp_conversion_size(const SDT_comp_poly_def *comp, bool indexed, uint64_t *v
 
 // Starts a conversion; false (record left empty) when the model would not fit its record.
 bool sp_begin(SpConversion *cv, const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model,
-              bool indexed)
+              bool indexed, const char *function)
 {
     cv->comp = comp;
     cv->model = model;
@@ -150,7 +164,7 @@ bool sp_begin(SpConversion *cv, const SDT_comp_poly_def *comp, SPT_d3d_poly_def 
     sp_conversion_size(comp, indexed, &need_vertices, &need_indexes);
     bool bad_input = comp->vertex_count > SD_COMP_MAX || comp->face_count > SD_COMP_MAX;
     if (bad_input || need_vertices > cv->max_vertices || need_indexes > cv->max_indexes) {
-        LOG_ERROR_AS("in_convert_poly_def", "Polygon too Big %d", static_cast<int>(need_vertices));
+        LOG_ERROR_AS(function, "Polygon too Big %d", static_cast<int>(need_vertices));
         model->sphere_count = 0;
         return false;
     }
@@ -211,7 +225,7 @@ void sp_corner(const SpConversion &cv, const SDT_poly_face &face, int corner, fl
 }
 
 // Faces whose corners name vertices the composite lacks would read past it.
-bool sp_faces_valid(const SDT_comp_poly_def *comp)
+bool sp_faces_valid(const SDT_comp_poly_def *comp, const char *function)
 {
     for (uint32_t f = 0; f < comp->face_count; ++f) {
         const SDT_poly_face &face = comp->faces[f];
@@ -219,17 +233,18 @@ bool sp_faces_valid(const SDT_comp_poly_def *comp)
         for (int j = 0; ok && j < face.vertex_count; ++j)
             ok = face.vertex[j] < comp->vertex_count;
         if (!ok) {
-            LOG_ERROR_AS("in_convert_poly_def", "Invalid Face %d in Polygon %.31s", f, comp->name);
+            LOG_ERROR_AS(function, "Invalid Face %d in Polygon %.31s", f, comp->name);
             return false;
         }
     }
     return true;
 }
 
-void sp_convert_unindexed(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model, bool normals)
+void sp_convert_unindexed(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model, bool normals,
+                          const char *function)
 {
     SpConversion cv;
-    if (!sp_begin(&cv, comp, model, false) || !sp_faces_valid(comp))
+    if (!sp_begin(&cv, comp, model, false, function) || !sp_faces_valid(comp, function))
         return;
     uint32_t m = 0;
     for (uint32_t f = 0; f < comp->face_count; ++f) {
@@ -273,7 +288,7 @@ void in_convert_d3d_ipoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *m
 {
     LOG_TRACE("Converting Polygon %.31s V:%d F:%d", comp->name, comp->vertex_count, comp->face_count);
     SpConversion cv;
-    if (!sp_begin(&cv, comp, model, true) || !sp_faces_valid(comp))
+    if (!sp_begin(&cv, comp, model, true, __func__) || !sp_faces_valid(comp, __func__))
         return;
     for (uint32_t i = 0; i < comp->vertex_count; ++i) {
         D3DVERTEX &v = cv.vertices[i];
@@ -321,23 +336,44 @@ void in_convert_d3d_ipoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *m
     sp_upload(model);
 }
 
+/*
+==================
+in_convert_poly_def
+
+The conversion every model builder calls: the indexed one.
+==================
+*/
 void in_convert_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model)
 {
     in_convert_d3d_ipoly_def(comp, model);
 }
 
+/*
+==================
+in_convert_d3d_poly_def
+
+Unindexed conversion: every triangle has its own three vertices.
+==================
+*/
 void in_convert_d3d_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model)
 {
     LOG_TRACE("Converting Polygon %.31s V:%d F:%d", comp->name, comp->vertex_count, comp->face_count);
-    sp_convert_unindexed(comp, model, true);
+    sp_convert_unindexed(comp, model, true, __func__);
     if (model->vertex_count)
         sp_upload(model);
 }
 
+/*
+==================
+in_convert_d3d_lpoly_def
+
+Unindexed conversion without normals and without the upload to the static buffer.
+==================
+*/
 void in_convert_d3d_lpoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model)
 {
     LOG_TRACE("Converting Polygon %.31s", comp->name);
-    sp_convert_unindexed(comp, model, false);
+    sp_convert_unindexed(comp, model, false, __func__);
 }
 
 /*

@@ -181,11 +181,25 @@ void host_make_pixel_format(HostPixelFormat *pf, uint32_t bpp)
 
 /* ---- test controls ---- */
 
+/*
+==================
+host_gfx_fail_call
+
+Tests make the next calls of a kind fail with their chosen code.
+==================
+*/
 void host_gfx_fail_call(HostGfxCall call, HostResult code, int times)
 {
     host_fail_rules[call] = FailRule{code, times};
 }
 
+/*
+==================
+host_gfx_reset_test_controls
+
+Forgets the test failures, counters, mode table and memory size; objects stay.
+==================
+*/
 void host_gfx_reset_test_controls()
 {
     for (auto &rule : host_fail_rules)
@@ -199,6 +213,13 @@ void host_gfx_reset_test_controls()
     host_test_vidmem_set = false;
 }
 
+/*
+==================
+host_gfx_set_test_modes
+
+Replaces the back-end's mode table, for tests.
+==================
+*/
 void host_gfx_set_test_modes(const uint32_t (*modes)[4], int count)
 {
     delete host_test_modes_ptr;
@@ -208,12 +229,26 @@ void host_gfx_set_test_modes(const uint32_t (*modes)[4], int count)
     host_test_modes_set = true;
 }
 
+/*
+==================
+host_gfx_set_test_video_memory
+
+Replaces the reported video memory, for tests.
+==================
+*/
 void host_gfx_set_test_video_memory(uint32_t bytes)
 {
     host_test_vidmem = bytes;
     host_test_vidmem_set = true;
 }
 
+/*
+==================
+host_gfx_image
+
+The 2-D image as it stands, for tests; null before a flip chain exists.
+==================
+*/
 const void *host_gfx_image(uint32_t *width, uint32_t *height, uint32_t *bpp)
 {
     if (width)
@@ -225,6 +260,13 @@ const void *host_gfx_image(uint32_t *width, uint32_t *height, uint32_t *bpp)
     return host_display.image.empty() ? nullptr : host_display.image.data();
 }
 
+/*
+==================
+host_gfx_read_back_buffer
+
+The whole back picture as 0x00RRGGBB, after any pending 2-D image went over it.
+==================
+*/
 int host_gfx_read_back_buffer(uint32_t *pixels, uint32_t width, uint32_t height)
 {
     if (host_display.image.empty() || width != host_display.width || height != host_display.height)
@@ -246,6 +288,13 @@ int host_gfx_read_back_buffer(uint32_t *pixels, uint32_t width, uint32_t height)
     return 1;
 }
 
+/*
+==================
+host_gfx_read_window
+
+What the last flip showed, as 0x00RRGGBB.
+==================
+*/
 int host_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height)
 {
     return hostn_gfx_read_window(pixels, width, height);
@@ -253,6 +302,13 @@ int host_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height)
 
 /* ---- vertex layouts ---- */
 
+/*
+==================
+host_vertex_layout
+
+Offsets and stride of a vertex format.
+==================
+*/
 HostVertexLayout host_vertex_layout(uint32_t fvf)
 {
     HostVertexLayout l = {0, -1, -1, -1, -1, false};
@@ -284,6 +340,13 @@ HostVertexLayout host_vertex_layout(uint32_t fvf)
 
 /* ---- objects ---- */
 
+/*
+==================
+host_release
+
+Drops one reference; at zero the object goes, a primary surface with its flip chain.
+==================
+*/
 uint32_t host_release(HostObject *object)
 {
     if (!object)
@@ -313,6 +376,13 @@ uint32_t host_release(HostObject *object)
 
 /* ---- DirectDraw ---- */
 
+/*
+==================
+host_dd_create
+
+The DirectDraw-shaped object over the window's GL context.
+==================
+*/
 HostResult host_dd_create(HostObject **dd)
 {
     *dd = nullptr;
@@ -322,6 +392,13 @@ HostResult host_dd_create(HostObject **dd)
     return HOST_OK;
 }
 
+/*
+==================
+host_dd_get_available_vid_mem
+
+The video memory the renderer reports (or the test's figure), in bytes.
+==================
+*/
 HostResult host_dd_get_available_vid_mem(HostObject *dd, uint32_t, uint32_t *total,
                                          uint32_t *free_bytes)
 {
@@ -337,6 +414,13 @@ HostResult host_dd_get_available_vid_mem(HostObject *dd, uint32_t, uint32_t *tot
     return HOST_OK;
 }
 
+/*
+==================
+host_dd_get_caps
+
+Driver capabilities: size 380 and the video memory, everything else 0.
+==================
+*/
 HostResult host_dd_get_caps(HostObject *dd, HostDDCaps *driver, HostDDCaps *emulation)
 {
     if (!host_is(dd, HOST_OBJ_DDRAW))
@@ -355,6 +439,13 @@ HostResult host_dd_get_caps(HostObject *dd, HostDDCaps *driver, HostDDCaps *emul
     return HOST_OK;
 }
 
+/*
+==================
+host_dd_enum_display_modes
+
+Offers every display mode to the callback, each with its surface description.
+==================
+*/
 HostResult host_dd_enum_display_modes(HostObject *dd, uint32_t, HostModeCallback callback,
                                       void *context)
 {
@@ -386,6 +477,13 @@ HostResult host_dd_enum_display_modes(HostObject *dd, uint32_t, HostModeCallback
     return HOST_OK;
 }
 
+/*
+==================
+host_dd_test_cooperative_level
+
+Always ready here, unless a test says otherwise.
+==================
+*/
 HostResult host_dd_test_cooperative_level(HostObject *dd)
 {
     if (!host_is(dd, HOST_OBJ_DDRAW))
@@ -393,6 +491,13 @@ HostResult host_dd_test_cooperative_level(HostObject *dd)
     return host_gate(HOST_CALL_TEST_COOP);
 }
 
+/*
+==================
+host_dd_set_cooperative_level
+
+Accepted with no effect: the window is the program's own.
+==================
+*/
 HostResult host_dd_set_cooperative_level(HostObject *dd, uint32_t)
 {
     if (!host_is(dd, HOST_OBJ_DDRAW))
@@ -400,6 +505,13 @@ HostResult host_dd_set_cooperative_level(HostObject *dd, uint32_t)
     return host_gate(HOST_CALL_SET_COOP);
 }
 
+/*
+==================
+host_dd_set_display_mode
+
+Sizes the window to the mode (full screen unless windowed); bpp picks the 2-D image format.
+==================
+*/
 HostResult host_dd_set_display_mode(HostObject *dd, uint32_t width, uint32_t height, uint32_t bpp,
                                     uint32_t, uint32_t)
 {
@@ -473,6 +585,13 @@ static HostResult host_create_zbuffer(const HostSurfaceDesc *desc, HostObject **
     return HOST_OK;
 }
 
+/*
+==================
+host_dd_create_surface
+
+A primary surface with its back buffer, a Z buffer, or a texture with its CPU shadow.
+==================
+*/
 HostResult host_dd_create_surface(HostObject *dd, const HostSurfaceDesc *desc, HostObject **out)
 {
     *out = nullptr;
@@ -502,6 +621,13 @@ HostResult host_dd_create_surface(HostObject *dd, const HostSurfaceDesc *desc, H
     return HOST_OK;
 }
 
+/*
+==================
+host_dd_create_palette
+
+A palette handle; GL draws no palettes.
+==================
+*/
 HostResult host_dd_create_palette(HostObject *dd, uint32_t, const uint8_t[256][4], HostObject **out)
 {
     *out = nullptr;
@@ -513,6 +639,13 @@ HostResult host_dd_create_palette(HostObject *dd, uint32_t, const uint8_t[256][4
     return HOST_OK;
 }
 
+/*
+==================
+host_dd_create_clipper
+
+A clipper handle; its clip list only keeps its bounds.
+==================
+*/
 HostResult host_dd_create_clipper(HostObject *dd, uint32_t, HostObject **out)
 {
     *out = nullptr;
@@ -524,11 +657,25 @@ HostResult host_dd_create_clipper(HostObject *dd, uint32_t, HostObject **out)
     return HOST_OK;
 }
 
+/*
+==================
+host_dd_wait_vertical_blank
+
+Returns at once: the flip does the pacing.
+==================
+*/
 HostResult host_dd_wait_vertical_blank(HostObject *dd, uint32_t)
 {
     return host_is(dd, HOST_OBJ_DDRAW) ? HOST_OK : HOST_E_INVALID;
 }
 
+/*
+==================
+host_dd_query_direct3d
+
+The Direct3D-shaped object.
+==================
+*/
 HostResult host_dd_query_direct3d(HostObject *dd, HostObject **d3d)
 {
     *d3d = nullptr;
@@ -540,6 +687,13 @@ HostResult host_dd_query_direct3d(HostObject *dd, HostObject **d3d)
     return HOST_OK;
 }
 
+/*
+==================
+host_clipper_set_clip_list
+
+Keeps the clip list's bounding rectangle.
+==================
+*/
 HostResult host_clipper_set_clip_list(HostObject *clipper, const HostRect *bounds, const HostRect *,
                                       uint32_t, uint32_t)
 {
@@ -551,6 +705,13 @@ HostResult host_clipper_set_clip_list(HostObject *clipper, const HostRect *bound
     return HOST_OK;
 }
 
+/*
+==================
+host_clipper_get_bounds
+
+The clip list's bounding rectangle.
+==================
+*/
 HostResult host_clipper_get_bounds(HostObject *clipper, HostRect *bounds)
 {
     if (!host_is(clipper, HOST_OBJ_CLIPPER))
@@ -561,6 +722,13 @@ HostResult host_clipper_get_bounds(HostObject *clipper, HostRect *bounds)
 
 /* ---- surfaces ---- */
 
+/*
+==================
+host_surface_get_attached
+
+The back buffer of a primary surface, with a reference of its own.
+==================
+*/
 HostResult host_surface_get_attached(HostObject *surface, uint32_t caps, HostObject **out)
 {
     *out = nullptr;
@@ -575,6 +743,13 @@ HostResult host_surface_get_attached(HostObject *surface, uint32_t caps, HostObj
     return HOST_OK;
 }
 
+/*
+==================
+host_surface_add_attached
+
+Attaches a Z buffer; on the back buffer it becomes the depth of both FBOs.
+==================
+*/
 HostResult host_surface_add_attached(HostObject *surface, HostObject *attach)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE) || !host_is(attach, HOST_OBJ_SURFACE) ||
@@ -592,6 +767,13 @@ HostResult host_surface_add_attached(HostObject *surface, HostObject *attach)
     return HOST_OK;
 }
 
+/*
+==================
+host_surface_get_desc
+
+Size, pitch, capabilities and pixel format of a surface.
+==================
+*/
 HostResult host_surface_get_desc(HostObject *surface, HostSurfaceDesc *desc)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE) || !desc)
@@ -611,6 +793,13 @@ HostResult host_surface_get_desc(HostObject *surface, HostSurfaceDesc *desc)
     return HOST_OK;
 }
 
+/*
+==================
+host_surface_lock
+
+The pixels of the back buffer (brought up to the GL picture first) or of a texture.
+==================
+*/
 HostResult host_surface_lock(HostObject *surface, HostSurfaceDesc *desc, uint32_t)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE) || !desc)
@@ -641,6 +830,13 @@ HostResult host_surface_lock(HostObject *surface, HostSurfaceDesc *desc, uint32_
     return HOST_OK;
 }
 
+/*
+==================
+host_surface_unlock
+
+Ends a lock; what was written reaches GL at its next draw, clear or flip.
+==================
+*/
 HostResult host_surface_unlock(HostObject *surface)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE))
@@ -673,6 +869,13 @@ static void host_fill_pixels(uint8_t *base, uint32_t pitch, uint32_t bpp, const 
     }
 }
 
+/*
+==================
+host_surface_fill
+
+A colour fill of a rectangle (all of it when null).
+==================
+*/
 HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t colour)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE))
@@ -700,6 +903,13 @@ HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t
     return HOST_OK;
 }
 
+/*
+==================
+host_surface_blt
+
+Copies the synced back picture into a texture, or the front picture into the back buffer.
+==================
+*/
 HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObject *source,
                             const HostRect *source_rect)
 {
@@ -755,6 +965,13 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
     return HOST_OK;
 }
 
+/*
+==================
+host_surface_flip
+
+Shows the back picture; the back buffer then holds the former front picture.
+==================
+*/
 HostResult host_surface_flip(HostObject *surface, uint32_t)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE) || surface->role != HOST_SURF_PRIMARY)
@@ -770,6 +987,13 @@ HostResult host_surface_flip(HostObject *surface, uint32_t)
     return HOST_OK;
 }
 
+/*
+==================
+host_surface_set_colour_key
+
+The key that a keyed texture copy makes transparent.
+==================
+*/
 HostResult host_surface_set_colour_key(HostObject *surface, uint32_t low, uint32_t)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE))
@@ -780,6 +1004,13 @@ HostResult host_surface_set_colour_key(HostObject *surface, uint32_t low, uint32
     return HOST_OK;
 }
 
+/*
+==================
+host_surface_set_palette
+
+Accepted with no effect.
+==================
+*/
 HostResult host_surface_set_palette(HostObject *surface, HostObject *palette)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE) || !host_is(palette, HOST_OBJ_PALETTE))
@@ -787,6 +1018,13 @@ HostResult host_surface_set_palette(HostObject *surface, HostObject *palette)
     return host_gate(HOST_CALL_SET_PALETTE);
 }
 
+/*
+==================
+host_surface_set_clipper
+
+Accepted with no effect.
+==================
+*/
 HostResult host_surface_set_clipper(HostObject *surface, HostObject *clipper)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE) || !host_is(clipper, HOST_OBJ_CLIPPER))
@@ -794,6 +1032,13 @@ HostResult host_surface_set_clipper(HostObject *surface, HostObject *clipper)
     return host_gate(HOST_CALL_SET_CLIPPER);
 }
 
+/*
+==================
+host_surface_get_dc
+
+No device context exists here: always HOST_E_NO_DC.
+==================
+*/
 HostResult host_surface_get_dc(HostObject *)
 {
     return HOST_E_NO_DC;
@@ -801,6 +1046,13 @@ HostResult host_surface_get_dc(HostObject *)
 
 /* ---- Direct3D ---- */
 
+/*
+==================
+host_d3d_enum_devices
+
+Offers the one GL device, described as a transform-and-lighting hardware device.
+==================
+*/
 HostResult host_d3d_enum_devices(HostObject *d3d, HostDeviceCallback callback, void *context)
 {
     if (!host_is(d3d, HOST_OBJ_D3D) || !callback)
@@ -820,6 +1072,13 @@ HostResult host_d3d_enum_devices(HostObject *d3d, HostDeviceCallback callback, v
     return HOST_OK;
 }
 
+/*
+==================
+host_d3d_enum_z_formats
+
+Offers Z depths of 16, 24 and 32 bits.
+==================
+*/
 HostResult host_d3d_enum_z_formats(HostObject *d3d, const HostGuid &, HostFormatCallback callback,
                                    void *context)
 {
@@ -840,6 +1099,13 @@ HostResult host_d3d_enum_z_formats(HostObject *d3d, const HostGuid &, HostFormat
     return HOST_OK;
 }
 
+/*
+==================
+host_d3d_create_device
+
+The device on the back buffer, its GL state set to Direct3D 7's defaults.
+==================
+*/
 HostResult host_d3d_create_device(HostObject *d3d, const HostGuid &, HostObject *target,
                                   HostObject **out)
 {
@@ -855,6 +1121,13 @@ HostResult host_d3d_create_device(HostObject *d3d, const HostGuid &, HostObject 
     return HOST_OK;
 }
 
+/*
+==================
+host_d3d_create_vertex_buffer
+
+A vertex buffer with its CPU block; GL gets it at the first unlock or draw.
+==================
+*/
 HostResult host_d3d_create_vertex_buffer(HostObject *d3d, const HostVertexBufferDesc *desc,
                                          HostObject **out, uint32_t)
 {
@@ -874,6 +1147,13 @@ HostResult host_d3d_create_vertex_buffer(HostObject *d3d, const HostVertexBuffer
     return HOST_OK;
 }
 
+/*
+==================
+host_vb_lock
+
+The CPU block of the whole buffer and its size in bytes.
+==================
+*/
 HostResult host_vb_lock(HostObject *vb, uint32_t, void **data, uint32_t *size)
 {
     if (!host_is(vb, HOST_OBJ_VB))
@@ -889,6 +1169,13 @@ HostResult host_vb_lock(HostObject *vb, uint32_t, void **data, uint32_t *size)
     return HOST_OK;
 }
 
+/*
+==================
+host_vb_unlock
+
+Ends a lock and hands the whole block to GL.
+==================
+*/
 HostResult host_vb_unlock(HostObject *vb)
 {
     if (!host_is(vb, HOST_OBJ_VB))
@@ -903,6 +1190,13 @@ HostResult host_vb_unlock(HostObject *vb)
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_get_caps
+
+The device description.
+==================
+*/
 HostResult host_dev_get_caps(HostObject *dev, HostDeviceDesc *desc)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE))
@@ -918,6 +1212,13 @@ HostResult host_dev_get_caps(HostObject *dev, HostDeviceDesc *desc)
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_set_render_target
+
+Only the back buffer can be the target.
+==================
+*/
 HostResult host_dev_set_render_target(HostObject *dev, HostObject *target, uint32_t)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || !host_is(target, HOST_OBJ_SURFACE) ||
@@ -926,6 +1227,13 @@ HostResult host_dev_set_render_target(HostObject *dev, HostObject *target, uint3
     return host_gate(HOST_CALL_SET_TARGET);
 }
 
+/*
+==================
+host_dev_enum_texture_formats
+
+Offers A8R8G8B8 and R5G6B5.
+==================
+*/
 HostResult host_dev_enum_texture_formats(HostObject *dev, HostFormatCallback callback, void *context)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || !callback)
@@ -940,6 +1248,13 @@ HostResult host_dev_enum_texture_formats(HostObject *dev, HostFormatCallback cal
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_begin_scene
+
+Opens a scene; a second begin before the end fails.
+==================
+*/
 HostResult host_dev_begin_scene(HostObject *dev)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE))
@@ -952,6 +1267,13 @@ HostResult host_dev_begin_scene(HostObject *dev)
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_end_scene
+
+Closes the scene.
+==================
+*/
 HostResult host_dev_end_scene(HostObject *dev)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE))
@@ -964,6 +1286,13 @@ HostResult host_dev_end_scene(HostObject *dev)
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_set_render_state
+
+One render state; a state the device cannot do (the W buffer) is refused.
+==================
+*/
 HostResult host_dev_set_render_state(HostObject *dev, uint32_t state, uint32_t value)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE))
@@ -976,6 +1305,13 @@ HostResult host_dev_set_render_state(HostObject *dev, uint32_t state, uint32_t v
     return hostn_gfx_render_state(state, value) ? HOST_OK : HOST_E_UNSUPPORTED;
 }
 
+/*
+==================
+host_dev_set_texture_stage_state
+
+One state of a texture stage, applied at the next draw.
+==================
+*/
 HostResult host_dev_set_texture_stage_state(HostObject *dev, uint32_t stage, uint32_t type,
                                             uint32_t value)
 {
@@ -985,6 +1321,13 @@ HostResult host_dev_set_texture_stage_state(HostObject *dev, uint32_t stage, uin
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_set_texture
+
+The texture of a stage, or none.
+==================
+*/
 HostResult host_dev_set_texture(HostObject *dev, uint32_t stage, HostObject *texture)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || stage >= 8)
@@ -995,6 +1338,13 @@ HostResult host_dev_set_texture(HostObject *dev, uint32_t stage, HostObject *tex
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_set_material
+
+The material for lit draws.
+==================
+*/
 HostResult host_dev_set_material(HostObject *dev, const HostMaterial *material)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || !material)
@@ -1006,6 +1356,13 @@ HostResult host_dev_set_material(HostObject *dev, const HostMaterial *material)
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_set_light
+
+One of eight lights.
+==================
+*/
 HostResult host_dev_set_light(HostObject *dev, uint32_t index, const HostLight *light)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || !light || index >= 8)
@@ -1016,6 +1373,13 @@ HostResult host_dev_set_light(HostObject *dev, uint32_t index, const HostLight *
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_light_enable
+
+Switches one of eight lights.
+==================
+*/
 HostResult host_dev_light_enable(HostObject *dev, uint32_t index, int enable)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || index >= 8)
@@ -1026,6 +1390,13 @@ HostResult host_dev_light_enable(HostObject *dev, uint32_t index, int enable)
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_set_viewport
+
+The viewport in screen pixels and its depth range; it must lie inside the display.
+==================
+*/
 HostResult host_dev_set_viewport(HostObject *dev, const HostViewport *viewport)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || !viewport)
@@ -1042,6 +1413,13 @@ HostResult host_dev_set_viewport(HostObject *dev, const HostViewport *viewport)
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_set_transform
+
+World, view or projection: 16 floats in Direct3D's row-vector order.
+==================
+*/
 HostResult host_dev_set_transform(HostObject *dev, uint32_t which, const float matrix[16])
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || !matrix || which < 1 || which > 3)
@@ -1053,6 +1431,13 @@ HostResult host_dev_set_transform(HostObject *dev, uint32_t which, const float m
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_clear
+
+Clears the rectangles (the viewport when none) to a colour and a depth.
+==================
+*/
 HostResult host_dev_clear(HostObject *dev, uint32_t count, const HostRect *rects, uint32_t flags,
                           uint32_t colour, float z, uint32_t)
 {
@@ -1105,6 +1490,13 @@ static HostResult host_draw(HostObject *dev, uint32_t primitive, uint32_t fvf, c
     return HOST_OK;
 }
 
+/*
+==================
+host_dev_draw_indexed_vb
+
+An indexed draw from a vertex buffer; indices count from the start vertex.
+==================
+*/
 HostResult host_dev_draw_indexed_vb(HostObject *dev, uint32_t primitive, HostObject *vb,
                                     uint32_t start_vertex, uint32_t num_vertices,
                                     const uint16_t *indices, uint32_t index_count, uint32_t)
@@ -1115,6 +1507,13 @@ HostResult host_dev_draw_indexed_vb(HostObject *dev, uint32_t primitive, HostObj
                      index_count);
 }
 
+/*
+==================
+host_dev_draw_indexed
+
+An indexed draw from the caller's vertices.
+==================
+*/
 HostResult host_dev_draw_indexed(HostObject *dev, uint32_t primitive, uint32_t fvf,
                                  const void *vertices, uint32_t num_vertices,
                                  const uint16_t *indices, uint32_t index_count, uint32_t)
@@ -1124,12 +1523,26 @@ HostResult host_dev_draw_indexed(HostObject *dev, uint32_t primitive, uint32_t f
     return host_draw(dev, primitive, fvf, vertices, nullptr, 0, num_vertices, indices, index_count);
 }
 
+/*
+==================
+host_dev_draw_primitive
+
+A draw of the caller's vertices in order.
+==================
+*/
 HostResult host_dev_draw_primitive(HostObject *dev, uint32_t primitive, uint32_t fvf,
                                    const void *vertices, uint32_t num_vertices, uint32_t)
 {
     return host_draw(dev, primitive, fvf, vertices, nullptr, 0, num_vertices, nullptr, 0);
 }
 
+/*
+==================
+host_dev_draw_primitive_vb
+
+A draw of a vertex buffer's vertices in order.
+==================
+*/
 HostResult host_dev_draw_primitive_vb(HostObject *dev, uint32_t primitive, HostObject *vb,
                                       uint32_t start_vertex, uint32_t num_vertices, uint32_t)
 {

@@ -37,8 +37,8 @@ Describes every offered device and, while the choice is open, picks the best har
 int d3d_enum_dev_drv()
 {
     d3d_best_device_caps = 0;
-    in_append_video_description("%s", d3d_separator);
-    in_append_video_description("\nD3D DEVICE DRIVERS");
+    dd_append_video_text("%s", d3d_separator);
+    dd_append_video_text("\nD3D DEVICE DRIVERS");
     in_dx.d3d_result = host_d3d_enum_devices(in_dx.d3d, d3d_enum_dev_cb, &d3d_best_device);
     if (in_dx.d3d_result != HOST_OK) {
         LOG_ERROR("Failed to enumerate D3D drivers %x", in_dx.d3d_result);
@@ -47,26 +47,34 @@ int d3d_enum_dev_drv()
     return 0;
 }
 
+/*
+==================
+d3d_enum_dev_cb
+
+Describes one offered device and keeps it when it renders at the display depth in hardware.
+Returns 0 to stop after the fifth kept device.
+==================
+*/
 int d3d_enum_dev_cb(const char *, const char *name, const HostDeviceDesc *d, void *context)
 {
     int32_t *best = static_cast<int32_t *>(context);
     int max_w = static_cast<int>(d->max_vertex_w);
-    in_append_video_description("\nDevice Name                 %s", name);
-    in_append_video_description("\nRender Bit Depth            %xH %d", d->render_bit_depths,
+    dd_append_video_text("\nDevice Name                 %s", name);
+    dd_append_video_text("\nRender Bit Depth            %xH %d", d->render_bit_depths,
                                 d->render_bit_depths);
-    in_append_video_description("\nZ Buffer Bit Depth          %xH %d", d->z_bit_depths,
+    dd_append_video_text("\nZ Buffer Bit Depth          %xH %d", d->z_bit_depths,
                                 d->z_bit_depths);
-    in_append_video_description("\nMin Texture Width x Height  %d x %d", d->min_texture_width,
+    dd_append_video_text("\nMin Texture Width x Height  %d x %d", d->min_texture_width,
                                 d->min_texture_height);
-    in_append_video_description("\nMax Texture Width x Height  %d x %d", d->max_texture_width,
+    dd_append_video_text("\nMax Texture Width x Height  %d x %d", d->max_texture_width,
                                 d->max_texture_height);
-    in_append_video_description("\nMax Texture Repeat          %d", d->max_texture_repeat);
-    in_append_video_description("\nMax Texture Aspect Ratio    %d", d->max_texture_aspect_ratio);
-    in_append_video_description("\nMax Texture Blending Stages %d", d->max_blend_stages);
-    in_append_video_description("\nMax Simultaneous Textures   %d", d->max_simultaneous_textures);
-    in_append_video_description("\nMax Active Lights           %d", d->max_active_lights);
-    in_append_video_description("\nMax W Based depth supported %xH %d", max_w, max_w);
-    in_append_video_description("\n");
+    dd_append_video_text("\nMax Texture Repeat          %d", d->max_texture_repeat);
+    dd_append_video_text("\nMax Texture Aspect Ratio    %d", d->max_texture_aspect_ratio);
+    dd_append_video_text("\nMax Texture Blending Stages %d", d->max_blend_stages);
+    dd_append_video_text("\nMax Simultaneous Textures   %d", d->max_simultaneous_textures);
+    dd_append_video_text("\nMax Active Lights           %d", d->max_active_lights);
+    dd_append_video_text("\nMax W Based depth supported %xH %d", max_w, max_w);
+    dd_append_video_text("\n");
 
     if (!(d->render_bit_depths & dd_det_bit_depth_flag(sc_screen.bits_per_pixel))) {
         LOG_TRACE("Device Name : %s : CANNOT HANDLE DISPLAY : %d", name, d->render_bit_depths);
@@ -92,14 +100,21 @@ int d3d_enum_dev_cb(const char *, const char *name, const HostDeviceDesc *d, voi
     return d3d_device_count >= D3D_MAX_DEVICES ? 0 : 1;
 }
 
+/*
+==================
+d3d_enum_z_buffers
+
+Lists the Z-buffer formats of the device; the table keeps the first five.
+==================
+*/
 int d3d_enum_z_buffers(const HostGuid &device)
 {
     d3d_screen_z_depth = 0;
     d3d_z_format_count = 0;
     for (auto &f : d3d_z_formats)
         f.bit_count = 0;
-    in_append_video_description("%s", d3d_separator);
-    in_append_video_description("\n\nZ BUFFERS");
+    dd_append_video_text("%s", d3d_separator);
+    dd_append_video_text("\n\nZ BUFFERS");
     in_dx.d3d_result = host_d3d_enum_z_formats(in_dx.d3d, device, d3d_enum_z_buffer_cb, nullptr);
     if (in_dx.d3d_result != HOST_OK) {
         LOG_ERROR("Failed to enumerate Z Buffers %x", in_dx.d3d_result);
@@ -108,10 +123,17 @@ int d3d_enum_z_buffers(const HostGuid &device)
     return 0;
 }
 
+/*
+==================
+d3d_enum_z_buffer_cb
+
+Describes one Z-buffer format and keeps it while the table has room.
+==================
+*/
 int d3d_enum_z_buffer_cb(const DDPIXELFORMAT *f, void *)
 {
     ut_diag("\nZ Buffer Depth : %d   RGB : %d   Alpha : %d", f->bit_count, f->bit_count, f->bit_count);
-    in_append_video_description("\nZ Buffer Depth              %d   RGB : %d   Mask : %x",
+    dd_append_video_text("\nZ Buffer Depth              %d   RGB : %d   Mask : %x",
                                 f->bit_count, f->bit_count, f->r_mask);
     if ((f->flags & HOST_PF_ZBUFFER) && f->bit_count == sc_screen.bits_per_pixel)
         d3d_screen_z_depth = f->bit_count;
@@ -170,10 +192,17 @@ int d3d_create_z_buffer(uint32_t depth, uint32_t width, uint32_t height, HostObj
     return 0;
 }
 
+/*
+==================
+d3d_enum_txt_formats
+
+Chooses the texture pixel format on the new device.
+==================
+*/
 int d3d_enum_txt_formats()
 {
-    in_append_video_description("%s", d3d_separator);
-    in_append_video_description("\n\nTEXTURE FORMATS");
+    dd_append_video_text("%s", d3d_separator);
+    dd_append_video_text("\n\nTEXTURE FORMATS");
     in_dx.d3d_result = host_dev_enum_texture_formats(in_dx.device, d3d_enum_txt_cb, nullptr);
     if (in_dx.d3d_result != HOST_OK) {
         LOG_ERROR("Failed to enumerate Texture Formats %x", in_dx.d3d_result);
@@ -182,17 +211,24 @@ int d3d_enum_txt_formats()
     return 0;
 }
 
+/*
+==================
+d3d_enum_txt_cb
+
+Describes one texture format; the last one that matches the display depth is taken.
+==================
+*/
 int d3d_enum_txt_cb(const DDPIXELFORMAT *f, void *)
 {
-    if (in_video_description_length() < D3D_TEXTURE_TEXT_LIMIT) {
-        in_append_video_description("\nRGB Bit Count               %d", f->bit_count);
-        in_append_video_description("\nSize                        %d", f->size);
-        in_append_video_description("\nRGB ( A) Masks              %x %x %x ( %x)", f->r_mask,
+    if (dd_video_text_length() < D3D_TEXTURE_TEXT_LIMIT) {
+        dd_append_video_text("\nRGB Bit Count               %d", f->bit_count);
+        dd_append_video_text("\nSize                        %d", f->size);
+        dd_append_video_text("\nRGB ( A) Masks              %x %x %x ( %x)", f->r_mask,
                                     f->g_mask, f->b_mask, f->a_mask);
-        in_append_video_description("\n");
+        dd_append_video_text("\n");
     } else if (!d3d_txt_formats_overflowed) {
         d3d_txt_formats_overflowed = 1;
-        in_append_video_description("\nToo many texture formats to log");
+        dd_append_video_text("\nToo many texture formats to log");
         LOG_ERROR("Too many texture formats to log");
     }
     ut_diag("\nPixel Format : %x ( %x) %d %d ( %x %x %x %x) Z = %d", f->flags, 0x200, f->bit_count,
@@ -216,6 +252,13 @@ int d3d_enum_txt_cb(const DDPIXELFORMAT *f, void *)
     return 1;
 }
 
+/*
+==================
+d3d_det_mask_shift
+
+The zero bits below the lowest set bit of a colour mask; 0 for an empty mask.
+==================
+*/
 uint32_t d3d_det_mask_shift(uint32_t mask)
 {
     if (!mask)
@@ -230,6 +273,13 @@ uint32_t d3d_det_mask_shift(uint32_t mask)
 
 /* ======================== caches and transforms ======================== */
 
+/*
+==================
+d3d_reset_state_cache
+
+Empties both caches: a new device starts with Direct3D's defaults.
+==================
+*/
 void d3d_reset_state_cache()
 {
     for (auto &s : d3d_render_states)
@@ -262,6 +312,14 @@ int d3d_set_render_state(uint32_t state, uint32_t value)
     return 0;
 }
 
+/*
+==================
+d3d_set_material
+
+Passes a material to the device only when one of its 17 floats differs (a NaN never
+matches).
+==================
+*/
 int d3d_set_material(const D3DMATERIAL7 *m)
 {
     const HostColour *a[4] = {&m->diffuse, &m->specular, &m->ambient, &m->emissive};
@@ -313,12 +371,26 @@ int d3d_set_proj_transform()
     return d3d_set_projection(sc_screen.hfov, sc_screen.vfov, 1.0f, 5.0f);
 }
 
+/*
+==================
+d3d_set_near_proj_transform
+
+The projection with its near plane at the given distance and the far plane at 100000000.
+==================
+*/
 int d3d_set_near_proj_transform(float near_distance)
 {
     float q = 100000000.0f / (100000000.0f - near_distance);
     return d3d_set_projection(sc_screen.hfov, sc_screen.vfov, q, near_distance);
 }
 
+/*
+==================
+d3d_set_screen_proj_transform
+
+The projection of a screen of the given size with a 60-degree horizontal field of view.
+==================
+*/
 int d3d_set_screen_proj_transform(uint32_t width, uint32_t height)
 {
     float focal = static_cast<float>(width) / 2.0f / 0.57735f;
@@ -419,6 +491,13 @@ int d3d_make_world_matrix(float x, float y, float z, float scale, uint32_t ax, u
     return 0;
 }
 
+/*
+==================
+d3d_make_reverse_world_matrix
+
+The inverse turn of d3d_make_world_matrix (Ry x Rx x Rz of 3600 - each angle), no scale.
+==================
+*/
 int d3d_make_reverse_world_matrix(float x, float y, float z, float, uint32_t ax, uint32_t ay,
                                   uint32_t az, D3DMATRIX *out)
 {
@@ -435,6 +514,13 @@ int d3d_make_reverse_world_matrix(float x, float y, float z, float, uint32_t ax,
     return 0;
 }
 
+/*
+==================
+d3d_mult_3x3_matrix
+
+The product of the upper-left 3 x 3 parts; the fourth row and column stay zero.
+==================
+*/
 void d3d_mult_3x3_matrix(const D3DMATRIX *a, const D3DMATRIX *b, D3DMATRIX *out)
 {
     const float *pa = &a->_11, *pb = &b->_11;
@@ -481,6 +567,13 @@ int d3d_copy_vert_to_vb(HostObject *vb, uint32_t count, const void *vertices)
     return 0;
 }
 
+/*
+==================
+d3d_refresh_vb
+
+Releases the buffer at the index and makes a new, empty one of the capacity.
+==================
+*/
 int d3d_refresh_vb(HostObject **array, uint32_t index, uint32_t capacity)
 {
     if (array[index]) {

@@ -14,16 +14,30 @@ uint32_t dd_display_mode_count = 0;
 uint32_t dd_display_mode_index = 0;
 uint8_t dd_modes_overflowed = 0;
 
-size_t in_video_description_length()
+/*
+==================
+dd_video_text_length
+
+The length of the "Video Description" text; 0 before its block exists.
+==================
+*/
+size_t dd_video_text_length()
 {
     return in_video_description ? strnlen(in_video_description, IN_VIDEO_DESCRIPTION_SIZE - 1) : 0;
 }
 
-void in_append_video_description(const char *format, ...)
+/*
+==================
+dd_append_video_text
+
+Appends to the "Video Description" text; the block never overflows, a long text is cut.
+==================
+*/
+void dd_append_video_text(const char *format, ...)
 {
     if (!in_video_description)
         return;
-    size_t len = in_video_description_length();
+    size_t len = dd_video_text_length();
     if (len + 1 >= IN_VIDEO_DESCRIPTION_SIZE)
         return;
     va_list args;
@@ -41,7 +55,7 @@ Fills dd_display_modes with the usable modes, distinct, deepest, widest and tall
 */
 int dd_enum_display_modes()
 {
-    in_append_video_description("\nDISPLAY_MODES");
+    dd_append_video_text("\nDISPLAY_MODES");
     dd_display_mode_count = 0;
     in_dx.dd_result = host_dd_enum_display_modes(in_dx.ddraw, 0x2, dd_enum_display_modes_cb, nullptr);
     if (in_dx.dd_result != HOST_OK) {
@@ -53,16 +67,24 @@ int dd_enum_display_modes()
     return 0;
 }
 
+/*
+==================
+dd_enum_display_modes_cb
+
+Describes every offered mode and keeps the usable ones: distinct, at least 800 x 600, 16 or
+32 bits, at most 150.
+==================
+*/
 int dd_enum_display_modes_cb(const HostSurfaceDesc *mode, void *)
 {
     const DDPIXELFORMAT &pf = mode->pixel_format;
     uint32_t alpha_bits = static_cast<uint32_t>(__builtin_popcount(pf.a_mask));
-    if (in_video_description_length() < DD_MODE_TEXT_LIMIT) {
-        in_append_video_description("\nDisplay Resolution          %d x %d x %d ( A %d)",
+    if (dd_video_text_length() < DD_MODE_TEXT_LIMIT) {
+        dd_append_video_text("\nDisplay Resolution          %d x %d x %d ( A %d)",
                                     mode->width, mode->height, pf.bit_count, alpha_bits);
     } else if (!dd_modes_overflowed) {
         dd_modes_overflowed = 1;
-        in_append_video_description("\nToo many display modes to log ( %d)", dd_display_mode_count);
+        dd_append_video_text("\nToo many display modes to log ( %d)", dd_display_mode_count);
         LOG_ERROR("Too many display modes to log ( %d)", dd_display_mode_count);
     }
     for (uint32_t i = 0; i < dd_display_mode_count; ++i)
@@ -75,6 +97,13 @@ int dd_enum_display_modes_cb(const HostSurfaceDesc *mode, void *)
     return 1;
 }
 
+/*
+==================
+dd_compare_display_modes
+
+The sort order of the mode table: bits per pixel, then width, then height, all descending.
+==================
+*/
 int dd_compare_display_modes(const void *pa, const void *pb)
 {
     const auto *a = static_cast<const DDT_display_mode *>(pa);
@@ -164,6 +193,13 @@ HostObject *dd_create_surface(uint32_t width, uint32_t height, uint32_t caps, ui
     return surface;
 }
 
+/*
+==================
+dd_release_surface
+
+Releases any DirectDraw or Direct3D object; the caller clears its own pointer.
+==================
+*/
 uint8_t dd_release_surface(HostObject *object)
 {
     if (object)
@@ -210,6 +246,13 @@ void dd_dump_caps(const DDCAPS *c, FILE *fp)
 }
 
 // Text through the surface's device context; this display has none, so nothing is drawn.
+/*
+==================
+dd_draw_text
+
+Text through the surface's device context: 1 when there is none, as on this display.
+==================
+*/
 uint8_t dd_draw_text(const char *, int32_t, int32_t, uint32_t, HostObject *surface)
 {
     if (host_surface_get_dc(surface) != HOST_OK)
@@ -217,6 +260,13 @@ uint8_t dd_draw_text(const char *, int32_t, int32_t, uint32_t, HostObject *surfa
     return 0;
 }
 
+/*
+==================
+dd_det_bit_depth_flag
+
+The DirectDraw bit-depth flag of a depth in bits, 0 for a depth it has none for.
+==================
+*/
 uint32_t dd_det_bit_depth_flag(uint32_t bits)
 {
     switch (bits) {
@@ -231,12 +281,26 @@ uint32_t dd_det_bit_depth_flag(uint32_t bits)
     }
 }
 
+/*
+==================
+dd_wait_vertical_blank
+
+Waits for the vertical blank; the result is not examined.
+==================
+*/
 int dd_wait_vertical_blank()
 {
     host_dd_wait_vertical_blank(in_dx.ddraw, 1);
     return 0;
 }
 
+/*
+==================
+dd_flip_primary
+
+Shows the finished frame: 0 when the flip chain flipped, 1 when the display refused.
+==================
+*/
 int dd_flip_primary()
 {
     if (!in_dx.primary)

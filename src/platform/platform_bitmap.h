@@ -6,16 +6,19 @@
 struct HostObject;
 
 /* ---- texture slots (bmp.cpp) ---- */
-// One texture slot: a texture map for the 2-D code and the generator, and a surface to draw with.
-struct BMT_texture {
-    uint16_t width, height;
-    void *pixels;       // width x height pixels, rows top-down; u16 at 16 bits, else u32
-    char path[200];     // the file it was loaded from, empty when generated
-    HostObject *surface;
-};
 constexpr int BM_MAX_TEXTURES = 250;
+
+// One texture slot: a texture map at the display depth (u16 texels at 16 bits per pixel, else u32,
+// rows top-down) and/or a texture surface.
+struct BMT_texture {
+    uint16_t width;
+    uint16_t height;
+    void *pixels;          // null when the slot has no map
+    char path[200];        // the file it was read from; empty for generated textures
+    HostObject *surface;   // the display's texture surface (dd_create_surface), null for none
+};
 extern BMT_texture bm_textures[BM_MAX_TEXTURES];
-extern uint16_t bm_texture_count; // slots claimed
+extern uint16_t bm_texture_count;
 
 /* ---- bitmaps (bmp.cpp) ---- */
 void bm_release_texture_surfaces();

@@ -75,10 +75,10 @@ uint8_t dd_draw_text(const char *text, int32_t x, int32_t y, uint32_t colour, Ho
 uint32_t dd_det_bit_depth_flag(uint32_t bits);
 int dd_wait_vertical_blank();
 // Appends to the "Video Description" text, never past its block.
-void in_append_video_description(const char *format, ...) __attribute__((format(printf, 1, 2)));
-size_t in_video_description_length();
+void dd_append_video_text(const char *format, ...) __attribute__((format(printf, 1, 2)));
+size_t dd_video_text_length();
 
-/* ---- device, Z-buffer and texture-format enumeration (d3d_enum.cpp) ---- */
+/* ---- device, Z-buffer and texture-format enumeration (d3d_lib.cpp) ---- */
 constexpr int D3D_MAX_DEVICES = 5;
 constexpr int D3D_DEVICE_NAME_SIZE = 50;
 constexpr int D3D_MAX_Z_FORMATS = 5;
@@ -126,13 +126,13 @@ int d3d_make_reverse_world_matrix(float x, float y, float z, float unused, uint3
                                   uint32_t ay, uint32_t az, D3DMATRIX *out);
 void d3d_mult_3x3_matrix(const D3DMATRIX *a, const D3DMATRIX *b, D3DMATRIX *out);
 
-/* ---- vertex buffers (d3d_vb.cpp) ---- */
+/* ---- vertex buffers (d3d_lib.cpp) ---- */
 constexpr uint32_t D3D_VERTEX_SIZE = 32;
 int d3d_copy_vert_to_vb(HostObject *vb, uint32_t count, const void *vertices);
 int d3d_refresh_vb(HostObject **array, uint32_t index, uint32_t capacity);
 int d3d_refresh_poly_def_vb(uint32_t id);
 
-/* ---- static vertex buffers (core/static_vbs.cpp) ---- */
+/* ---- static vertex buffers (core/init_static_vbs.cpp) ---- */
 // One buffer per model record of each size class, and the shared buffer of 13000 vertices.
 extern HostObject **in_static_vbs[8];
 extern HostObject *in_shared_vb;

@@ -1,17 +1,20 @@
 // The planet surface's start-up, loading and vertex buffers.
 #include "surface/surface.h"
 
+RNT_poly *fr_active = nullptr;
+RNT_poly *frrg_active = nullptr;
+float fr_surface_ceiling = 0.0f;
+float fr_view_altitude = 0.0f;
+uint8_t fr_planet_type = 0;
+
 void fr_release_vb() {}
+void fr_init() {}
 
 // The surface's vertex buffers come with the planet surface; until then there are none to make.
 int fr_create_vb()
 {
     return 0;
 }
-
-void fr_init() {}
-
-RNT_poly *fr_active = nullptr;
 
 void frsd_cull_sd_fractal_poly_faces() {}
 void frvc_move_volcanoes() {}

@@ -41,6 +41,7 @@ protected:
         d3d_release_device();
         in_release_static_vbs();
         dd_release_display();
+        EXPECT_EQ(host_gfx_stats.live_objects, 0u) << "every display object is released";
         ut_close_diag_log();
         TempDirTest::TearDown();
     }
@@ -71,6 +72,27 @@ TEST_F(DisplayTest, ModesAreFilteredDeduplicatedAndSorted)
     // Every offered mode is described, kept or not.
     EXPECT_NE(std::string(video_text).find("\nDisplay Resolution          640 x 480 x 32 ( A 0)"),
               std::string::npos);
+}
+
+TEST_F(DisplayTest, ModeTextStopsAtItsLimitWithOneNote)
+{
+    std::memset(video_text, 'x', DD_MODE_TEXT_LIMIT - 30); // room for the heading and one line
+    video_text[DD_MODE_TEXT_LIMIT - 30] = 0;
+    dd_modes_overflowed = 0;
+    set_modes({{1280, 1024, 32, 0}, {1024, 768, 32, 0}, {800, 600, 32, 0}, {800, 600, 16, 0}});
+    ASSERT_EQ(host_dd_create(&in_dx.ddraw), HOST_OK);
+    ASSERT_EQ(dd_enum_display_modes(), 0);
+    EXPECT_EQ(dd_display_mode_count, 4u) << "modes past the text's limit are still kept";
+    std::string text(video_text + DD_MODE_TEXT_LIMIT - 30);
+    EXPECT_NE(text.find("\nDisplay Resolution          1280 x 1024 x 32 ( A 0)"), std::string::npos);
+    EXPECT_EQ(text.find("1024 x 768"), std::string::npos);
+    size_t note = text.find("\nToo many display modes to log ( 1)");
+    ASSERT_NE(note, std::string::npos);
+    EXPECT_EQ(text.find("Too many", note + 2), std::string::npos) << "noted once";
+    std::string e = errors();
+    size_t first = e.find("Too many display modes to log ( 1)");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(e.find("Too many display modes", first + 1), std::string::npos);
 }
 
 TEST_F(DisplayTest, AutomaticModeChoiceFollowsTheCandidatesAndTheMemoryBoundary)
@@ -108,6 +130,7 @@ TEST_F(DisplayTest, StartUpLogsTheDisplayAndHiAltitudeDetailTakesTheBoundary)
         EXPECT_EQ(in_user_settings.hi_alt_detail, memory == 100000000u ? 1 : 0);
         EXPECT_EQ(in_video_settings.surface_text_size, 1024);
         d3d_release_device();
+        in_release_static_vbs();
         dd_release_display();
     }
     ut_close_diag_log();
@@ -164,7 +187,10 @@ TEST_F(DisplayTest, FailedDisplayStartUpEndsTheGameWithAFatalEntry)
 {
     host_gfx_fail_call(HOST_CALL_SET_MODE, HOST_E_FAIL, -1);
     EXPECT_EXIT(in_device_startups[3].start(), ::testing::ExitedWithCode(GAME_EXIT_FATAL), "");
-    EXPECT_NE(errors().find("Display start-up failed"), std::string::npos);
+    std::string e = errors();
+    size_t mode = e.find("Failed to Set display mode 80004005");
+    ASSERT_NE(mode, std::string::npos);
+    EXPECT_NE(e.find("FUNCTION : in_game_init ( 0)\nDisplay start-up failed", mode), std::string::npos);
 }
 
 TEST_F(DisplayTest, ASecondRunKeepsDirectDrawAndTheChosenDevice)
@@ -173,6 +199,7 @@ TEST_F(DisplayTest, ASecondRunKeepsDirectDrawAndTheChosenDevice)
     HostObject *dd = in_dx.ddraw;
     int32_t best = d3d_best_device;
     d3d_release_device();
+    in_release_static_vbs();
     HostObject **objects[] = {&in_dx.z_buffer, &in_dx.back_buffer, &in_dx.primary, &in_dx.clipper,
                               &in_dx.palette};
     for (HostObject **o : objects) {
@@ -444,6 +471,77 @@ TEST_F(StaticVbTest, RefreshedBufferIsNamedByTheModelAndHoldsItsVertices)
     table[61] = {9, model};
     EXPECT_EQ(d3d_refresh_poly_def_vb(61), 1);
     EXPECT_NE(errors().find("Unknown Polygon Type: 9 ID 3d"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DeviceTest, TextureSizesRiseToPowersOfTwoOnlyWhereTheDeviceNeedsThem)
+{
+    struct Case {
+        uint32_t caps, w, h, want_w, want_h;
+    } cases[] = {{HOST_TEXCAPS_POW2, 100, 60, 128, 64},
+                 {HOST_TEXCAPS_POW2, 256, 256, 256, 256},
+                 {0, 100, 60, 100, 60}};
+    for (const Case &c : cases) {
+        d3d_device_desc.tri_texture_caps = c.caps;
+        HostObject *t = dd_create_surface(c.w, c.h, HOST_CAPS_TEXTURE, 0);
+        ASSERT_NE(t, nullptr);
+        HostSurfaceDesc d = {};
+        ASSERT_EQ(host_surface_get_desc(t, &d), HOST_OK);
+        EXPECT_EQ(d.width, c.want_w);
+        EXPECT_EQ(d.height, c.want_h);
+        EXPECT_EQ(d.caps2, HOST_CAPS2_TEXTUREMANAGE);
+        EXPECT_EQ(d.pixel_format.a_mask, 0xFF000000u) << "every texture takes the texture format";
+        dd_release_surface(t);
+    }
+    d3d_device_desc.tri_texture_caps = 0;
+    EXPECT_EQ(dd_release_surface(nullptr), 0);
+}
+
+TEST_F(DeviceTest, MissingZDepthIsAskedForWithAPlainFullMask)
+{
+    d3d_z_format_count = 2;
+    d3d_z_formats[0] = {32, HOST_PF_ZBUFFER, 0, 16, 0xFFFF, 0, 0, 0};
+    d3d_z_formats[1] = {32, HOST_PF_ZBUFFER, 0, 24, 0xFFFFFF, 0, 0, 0};
+    HostObject *z = nullptr;
+    ASSERT_EQ(d3d_create_z_buffer(32, 64, 64, &z, nullptr), 0);
+    HostSurfaceDesc d = {};
+    ASSERT_EQ(host_surface_get_desc(z, &d), HOST_OK);
+    EXPECT_EQ(d.pixel_format.bit_count, 32u);
+    EXPECT_EQ(d.pixel_format.r_mask, 0xFFFFFFFFu);
+    EXPECT_EQ(d.pixel_format.flags, HOST_PF_ZBUFFER);
+    dd_release_surface(z);
+}
+
+TEST_F(StaticVbTest, ModeChangeRefillsTheBuffersFromTheRecords)
+{
+    in_use_static_vbs = 1;
+    ASSERT_EQ(in_screen_init(), 0);
+    in_fill_static_vbs();
+    SPT_d3d_poly_def *model = record(2, 3);
+    model->vertex_count = 2;
+    D3DVERTEX *v = sp_poly_def_vertices(model);
+    v[0] = D3DVERTEX{1, 2, 3, 0, 1, 0, 0, 0};
+    v[1] = D3DVERTEX{4, 5, 6, 0, 1, 0, 1, 1};
+    // What the options window's mode change does around the display start-up.
+    d3d_release_device();
+    in_release_static_vbs();
+    dd_release_surface(in_dx.z_buffer);
+    dd_release_surface(in_dx.back_buffer);
+    dd_release_surface(in_dx.primary);
+    dd_release_surface(in_dx.clipper);
+    dd_release_surface(in_dx.palette);
+    in_dx.z_buffer = in_dx.back_buffer = in_dx.primary = in_dx.clipper = in_dx.palette = nullptr;
+    ASSERT_EQ(in_screen_init(), 0);
+    in_fill_static_vbs();
+    EXPECT_EQ(model->static_vb, in_static_vbs[1][3]);
+    EXPECT_EQ(model->use_static_vb, 1u);
+    void *data = nullptr;
+    ASSERT_EQ(host_vb_lock(in_static_vbs[1][3], 0, &data, nullptr), HOST_OK);
+    EXPECT_EQ(std::memcmp(data, v, 2 * sizeof(D3DVERTEX)), 0);
+    host_vb_unlock(in_static_vbs[1][3]);
 }
 
 } // namespace
