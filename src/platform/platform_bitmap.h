@@ -22,7 +22,6 @@ extern uint16_t bm_texture_count;
 
 /* ---- bitmaps (bmp.cpp) ---- */
 void bm_release_texture_surfaces();
-void bm_read_bmp_file(const char *path, bool make_map, bool make_surface, BMT_texture *texture);
 
 /* ---- start-up, called by in_initialise ---- */
 void bm_init();
