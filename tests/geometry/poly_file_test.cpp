@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,8 +98,27 @@ TEST_F(PolyFileTest, FaceKindsHiddenUntexturedTerrainAndSpheres)
     EXPECT_FLOAT_EQ(comp->spheres[0].radius, 3.0f);
 }
 
+// A 2 x 2 24-bit BMP file, little-endian field by field.
+void write_small_bmp(const std::string &path)
+{
+    std::string bytes;
+    auto le = [&](uint32_t v, int n) {
+        for (int k = 0; k < n; ++k)
+            bytes += static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    bytes += "BM";
+    le(70, 4), le(0, 4), le(54, 4);                   // file size, reserved, pixel offset
+    le(40, 4), le(2, 4), le(2, 4), le(1, 2), le(24, 2); // info header, size, planes, bits
+    le(0, 4), le(16, 4), le(2835, 4), le(2835, 4), le(0, 4), le(0, 4);
+    bytes += std::string(16, '\x40');                  // two rows of 6 bytes padded to 8
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 TEST_F(PolyFileTest, TextureCacheSharesANameAndComparesCaseExactly)
 {
+    ASSERT_EQ(mkdir("textures", 0755), 0);
+    write_small_bmp("textures/extra.bmp");
+    write_small_bmp("textures/EXTRA.bmp");
     BMT_texture *a = nullptr, *b = nullptr, *c = nullptr;
     in_find_texture("extra.bmp", &a);
     in_find_texture("extra.bmp", &b);
