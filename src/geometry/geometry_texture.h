@@ -4,8 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "geometry/texture_standin.h"
-#include "platform/platform.h"
+#include "platform/platform_bitmap.h"
+#include "platform/platform_display.h"
+#include "ui/ui.h"
+
+// A slot's texture surface, whatever pointer type the display layer gives it.
+using TXT_surface = decltype(BMT_texture::surface);
 
 /* ---- texture maps and slot sizes (texture_utility.cpp) ---- */
 
@@ -46,6 +50,8 @@ void txut_set_design_text_size(uint16_t size);
 void txut_set_ring_text_size(uint16_t size);
 void txut_set_nebula_text_size(uint16_t size);
 void txut_set_planet_text_size(uint16_t size);
+// The planet-surface size of the video settings; -1 there (before the display start-up chose) is 1024.
+uint16_t txut_surface_text_size();
 
 /* ---- the texture layer record ---- */
 
@@ -195,7 +201,7 @@ void txgn_init_colour_bands(TXT_text_layer *layer, float red0, float green0, flo
                             float green1, float blue1);
 uint32_t txgn_add_colour_band(TXT_text_layer *layer, float position, float red, float green, float blue);
 uint32_t txgn_delete_colour_band(TXT_text_layer *layer, uint32_t index);
-void txut_set_band_list(TXT_text_layer *layer, WNT_list_gadget *gadget);
+void txut_set_band_list(TXT_text_layer *layer, WNT_gadget *gadget);
 uint32_t txgn_palette_colour(const TXT_text_layer *layer, float value);
 void txgn_draw_shaded_quad(TXT_text_layer *layer, float x0, float y0, float x1, float y1, float x2,
                            float y2, float x3, float y3, float v0, float v1, float v2, float v3);
@@ -365,7 +371,7 @@ extern uint32_t txut_temp_selection;
 void txut_encode_temp(const TXT_text_temp *temp, uint8_t *bytes);
 void txut_decode_temp(const uint8_t *bytes, TXT_text_temp *temp);
 // Reads and checks one template file; 0 on success, 1 when refused (logged).
-int txut_read_temp_file(const char *path, uint32_t target_size, TXT_text_temp *temp);
+int txut_read_temp_file(const char *path, TXT_text_temp *temp);
 int txut_write_temp_file(const char *path, const TXT_text_temp *temp);
 int txut_valid_temp_name(const char *name);
 
@@ -381,7 +387,7 @@ void txut_load_temp_files(const char *folder, uint32_t limit, int32_t required_t
 // The map the result was left in (the shown layer's or the output's), or null when refused.
 BMT_texture *txut_create_text_from_temp(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
                                         TXT_text_layer *layers, TXT_blend_row *rows,
-                                        HostObject *surface);
+                                        TXT_surface surface);
 void txut_create_text_map(const TXT_text_temp *temp, BMT_texture *texture, uint32_t seed);
 void txut_set_noise_from_temp(const TXT_text_temp *temp, uint32_t seed, TXT_text_layer *layer,
                               float *lattice);

@@ -7,7 +7,7 @@
 #include "geometry/geometry_texture.h"
 
 // The display depth decides the texel width: 2 bytes at 16 bits per pixel, else 4.
-inline bool tx_is_16bit() { return txsi_bits_per_pixel == 16; }
+inline bool tx_is_16bit() { return sc_screen.bits_per_pixel == 16; }
 
 inline uint32_t tx_get_texel(const BMT_texture *map, uint32_t index)
 {
@@ -84,8 +84,16 @@ inline int tx_palette_index(float value)
     return static_cast<int>(scaled);
 }
 
-inline float tx_sin(uint32_t angle) { return txsi_sin_table[angle]; }
-inline float tx_cos(uint32_t angle) { return txsi_cos_table[angle]; }
+inline float tx_sin(uint32_t angle) { return mt_sin(angle); }
+inline float tx_cos(uint32_t angle) { return mt_cos(angle); }
+
+// The warp templates of ripples, vortices and the spots' swirl: positions (or swirl offsets) to
+// read from, per texel of a 256 x 256 patch.
+struct TXT_warp_entry {
+    float x, y;
+};
+extern TXT_warp_entry txgn_warp_templates[8][TX_MAX_WARP_SIZE * TX_MAX_WARP_SIZE];
+uint32_t txgn_create_vortex_templates(uint32_t seed, uint32_t size);
 
 inline void tx_copy_to_scratch(const BMT_texture *map)
 {

@@ -51,7 +51,13 @@ void txut_create_texture_map(uint32_t width, uint32_t height, uint8_t allocate_m
     texture->map_capacity = 0;
     LOG_TRACE("Creating Texture Map : %d %d", static_cast<int>(width), static_cast<int>(height));
     if (allocate_map) {
+        // Template generation resizes the designer's maps in place up to the largest size, so
+        // they always get a block of that size.
         uint32_t texels = width * height;
+        const uint32_t largest = TX_MAX_MAP_SIZE * TX_MAX_MAP_SIZE;
+        bool designer = texture >= &bm_textures[TX_SLOT_DESIGN] && texture < &bm_textures[TX_SLOT_DESIGN + 5];
+        if (designer && texels < largest)
+            texels = largest;
         texture->pixels = in_malloc(texels * txut_texel_bytes(), "Texture Map");
         if (!texture->pixels)
             LOG_FATAL("Unable to allocate memory for Texture Map");
@@ -233,6 +239,17 @@ txut_set_planet_text_size
 ==================
 */
 void txut_set_planet_text_size(uint16_t size) { txut_set_group_size(TX_SLOT_PLANET, 31, size); }
+
+/*
+==================
+txut_surface_text_size
+==================
+*/
+uint16_t txut_surface_text_size()
+{
+    int32_t size = in_video_settings.surface_text_size;
+    return static_cast<uint16_t>(size > 0 ? size : 1024);
+}
 
 /* ---- channel passes over a layer's map ---- */
 

@@ -1,14 +1,15 @@
 // Texture maps: packing, clearing, copying, the scalar helpers and the slot-group setters.
 #include <gtest/gtest.h>
 
+#include "core/core.h"
 #include "geometry/geometry.h"
 
 namespace {
 
 struct DepthGuard {
-    uint32_t saved = txsi_bits_per_pixel;
-    explicit DepthGuard(uint32_t bpp) { txsi_bits_per_pixel = bpp; }
-    ~DepthGuard() { txsi_bits_per_pixel = saved; }
+    uint32_t saved = sc_screen.bits_per_pixel;
+    explicit DepthGuard(uint32_t bpp) { sc_screen.bits_per_pixel = bpp; }
+    ~DepthGuard() { sc_screen.bits_per_pixel = saved; }
 };
 
 TEST(TextureMap, PacksColoursAtSixteenBitsWithBitFiveClear)
@@ -45,6 +46,14 @@ TEST(TextureMap, CreateWithoutSwitchesOnlySetsTheSize)
     EXPECT_EQ(map.pixels, nullptr);
     EXPECT_EQ(map.surface, nullptr);
     EXPECT_EQ(map.path[0], '\0');
+}
+
+TEST(TextureMap, DesignerMapsAlwaysHoldTheLargestSize)
+{
+    txut_create_texture_map(256, 256, 1, 0, &bm_textures[TX_SLOT_DESIGN + 2]);
+    EXPECT_EQ(bm_textures[TX_SLOT_DESIGN + 2].map_capacity, 1024u * 1024u);
+    txut_create_texture_map(256, 256, 1, 0, &bm_textures[TX_SLOT_RING]);
+    EXPECT_EQ(bm_textures[TX_SLOT_RING].map_capacity, 256u * 256u);
 }
 
 TEST(TextureMap, CopyNeverRunsPastTheSmallerMap)

@@ -207,6 +207,12 @@ contains diag_fl.txt '\nDIRECT INPUT FORCE FEEDBACK DEVICES'
 contains diag_fl.txt '\n\nNumber of Devices : 0 0'
 contains error_fl.txt 'No Joysticks founds'
 grep -q "Input script line" error_fl.txt && fail "a good script line was refused"
+# The comma's snapshot and the full stop's: two pictures of the whole 1280 x 1024 screen.
+for n in 0 1; do
+    [ "$(stat -c %s snaps/screen$n.bmp 2>/dev/null)" = $((1280 * 1024 * 3 + 54)) ] ||
+        fail "snaps/screen$n.bmp is missing or not a 1280 x 1024 picture"
+done
+[ -e snaps/screen2.bmp ] && fail "more than two snapshots were written"
 cd - > /dev/null
 
 # 5. A bad script line is logged with its number and text and skipped; a missing script is fatal.
