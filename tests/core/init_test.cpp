@@ -204,7 +204,8 @@ TEST_F(StartupTest, InitialiseAllocatesThePoolsInTableOrderThenStartsModulesInOr
     EXPECT_NE(total2, std::string::npos);
     // Counted from the pools on: the earlier allocation is not in the total.
     EXPECT_EQ(std::strtoull(diag.c_str() + total1 + 25, nullptr, 10), sum);
-    // The media and module start-ups allocate after the pools (the bitmap buffer, texture maps and music table).
+    // The media and module start-ups allocate after the pools: the bitmap buffer, the texture
+    // maps and the music table.
     uint64_t all = 0;
     const std::string line = "\nAllocating Memory : ";
     for (size_t at = diag.find(line + "Poly Table"); at != std::string::npos; at = diag.find(line, at + 1))
