@@ -5,4 +5,5 @@
 #include "core/core_log.h"
 #include "core/core_main.h"
 #include "core/core_maths.h"
+#include "core/core_models.h"
 #include "core/core_screen.h"

@@ -16,3 +16,8 @@ extern uint8_t rnsh_texture_lost;
 int get_user_input();
 void sc_draw_view(int input_result);
 void sc_draw_gameover_view();
+
+/* ---- camera state that start-up sets ---- */
+void sc_init();
+extern uint32_t sc_look_angle_x; // look-around, tenths of a degree
+extern uint32_t sc_look_angle_y;

@@ -1,42 +1,396 @@
-// Start-up: the application window and the phases that build the game before the frame loop.
+// Start-up: the application window, the devices, the memory pools and the module start-ups,
+// in the phases that run before the frame loop.
+#include "buildings/buildings.h"
 #include "core/core.h"
+#include "galaxy/galaxy.h"
+#include "geometry/geometry.h"
 #include "host/host.h"
+#include "life/life.h"
+#include "platform/platform.h"
+#include "render/render.h"
+#include "screens/screens.h"
+#include "shipdesign/shipdesign.h"
+#include "ships/ships.h"
+#include "surface/surface.h"
+#include "systems/systems.h"
+#include "trade/trade.h"
+#include "ui/ui.h"
+#include "weapons/weapons.h"
+
+#include <cmath>
+#include <cstdlib>
+
+uint32_t in_malloc_total = 0;
+char *in_video_description = nullptr;
+char *ut_text_buffer = nullptr;
+int32_t in_start_hip_id = -1;
+char in_user_ship_design[IN_DESIGN_NAME_SIZE] = "";
+char in_system_ship_design[IN_DESIGN_NAME_SIZE] = "";
+uint32_t in_user_ship_class = 0;
+SCT_screen sc_screen = {};
+
+/* ---- model pools of the "Poly Table" ---- */
+
+const SPT_poly_class sp_poly_classes[SP_CLASSES] = {
+    {"Tiny Poly Defs", 150, 1000, 600},     {"Mini Poly Defs", 300, 400, 1500},
+    {"Small Poly Defs", 580, 80, 3000},     {"Midi Poly Defs", 800, 80, 4000},
+    {"Medium Poly Defs", 1500, 40, 6000},   {"Big Poly Defs", 3500, 40, 14000},
+    {"Large Poly Defs", 7000, 2, 24000},    {"Huge Poly Defs", 13000, 1, 44000},
+};
+
+SPT_poly_entry *sp_poly_table = nullptr;
+uint8_t *sp_poly_defs[SP_CLASSES] = {};
+D3DVERTEX *sp_d3d_vertices = nullptr;
+uint16_t sp_d3d_vertex_count = 0;
+uint16_t *sp_d3d_vert_indexes = nullptr;
+SPT_star *sp_stars = nullptr;
+
+uint32_t sp_poly_def_record_size(uint32_t size_class)
+{
+    const SPT_poly_class &c = sp_poly_classes[size_class - 1];
+    return sp_poly_def_size(c.max_vertices, c.index_entries);
+}
+
+D3DVERTEX *sp_poly_def_vertices(SPT_d3d_poly_def *model)
+{
+    return reinterpret_cast<D3DVERTEX *>(reinterpret_cast<uint8_t *>(model) +
+                                         sizeof(SPT_d3d_poly_def));
+}
+
+uint16_t *sp_poly_def_indexes(SPT_d3d_poly_def *model, uint32_t size_class)
+{
+    return reinterpret_cast<uint16_t *>(sp_poly_def_vertices(model) +
+                                        sp_poly_classes[size_class - 1].max_vertices);
+}
+
+/*
+==================
+in_malloc
+
+Every table of the game comes from here once: logged by label, zero-filled, never freed.
+==================
+*/
+void *in_malloc(uint32_t size, const char *label)
+{
+    LOG_TRACE("Allocating Memory : %s -> %d %x", label, static_cast<int>(size), size);
+    ut_diag("\nAllocating Memory : %s -> %d %x", label, static_cast<int>(size), size);
+    void *block = std::calloc(size, 1);
+    if (!block)
+        LOG_FATAL("FAIL to allocate memory");
+    in_malloc_total += size;
+    return block;
+}
+
+/*
+==================
+in_set_screen_geometry
+
+The display geometry every renderer reads, derived from the requested size and depth. An unknown
+depth becomes 32 bits.
+==================
+*/
+void in_set_screen_geometry()
+{
+    SCT_screen &s = sc_screen;
+    switch (s.bits_per_pixel) {
+    case 8:
+        s.bytes_per_pixel = 1;
+        break;
+    case 16:
+        s.bytes_per_pixel = 2;
+        break;
+    case 24:
+        s.bytes_per_pixel = 3;
+        break;
+    case 32:
+        s.bytes_per_pixel = 4;
+        break;
+    default:
+        s.bits_per_pixel = 32;
+        s.bytes_per_pixel = 4;
+        break;
+    }
+    s.width = static_cast<uint16_t>(s.req_width);
+    s.height = static_cast<uint16_t>(s.req_height);
+    s.half_width = static_cast<uint16_t>(s.req_width >> 1);
+    s.half_height = static_cast<uint16_t>(s.req_height >> 1);
+    s.hfov = 300; // 30 degrees
+    s.hfov_tangent = 0.57735f;
+    s.focal_length = static_cast<uint16_t>(static_cast<float>(s.half_width) / s.hfov_tangent);
+    s.vfov_tangent = static_cast<float>(s.half_height) / static_cast<float>(s.focal_length);
+    s.vfov = static_cast<uint16_t>(std::atan(static_cast<double>(s.vfov_tangent)) * 3600.0 /
+                                   6.283185308);
+    s.rem_view_x = static_cast<uint16_t>(s.width - 310);
+    s.rem_view_y = 10;
+    s.rem_view_width = 299;
+    s.rem_view_height = 225;
+    s.rem_view_focal_length = 260;
+    s.target_size = 100;
+    s.target_x = 30;
+    s.target_y = static_cast<uint16_t>(s.height - 213);
+    s.radar_y = static_cast<uint16_t>(s.height - 70);
+}
+
+/* ---- start-up tables: the order is the contract, tests read and replace the entries ---- */
+
+INT_startup in_device_startups[IN_DEVICE_STARTUPS] = {
+    {"in_load_options", in_load_options},
+    {"ff_init_effects", ff_init_effects},
+    {"in_input_init", [] { in_input_init(); }}, // a failed device is logged by its start-up
+    {"in_screen_init", [] { in_screen_init(); }},
+    {"in_sound_init", [] { in_sound_init(); }},
+    {"dm_music_init", [] { dm_music_init(); }},
+    {"kzvp_create_vb", kzvp_create_vb},
+};
+
+// Names before windows, the galaxy before the surface and the systems, window fonts before the
+// screens' windows, and the system-file list last.
+INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
+    {"lt_init", lt_init},
+    {"sv_init", sv_init},
+    {"gl_init", gl_init},
+    {"fr_init", fr_init},
+    {"ve_init", ve_init},
+    {"sd_init", sd_init},
+    {"pl_init", pl_init},
+    {"wn_init", wn_init},
+    {"dc_init", dc_init},
+    {"op_init", op_init},
+    {"co_init", co_init},
+    {"sc_init", sc_init},
+    {"nb_init", nb_init},
+    {"ad_init", ad_init},
+    {"sn_init", sn_init},
+    {"tc_init", tc_init},
+    {"nm_init", nm_init},
+    {"msg_init", msg_init},
+    {"mi_init", mi_init},
+    {"fe_init_fire_effects", fe_init_fire_effects},
+    {"miwn_init", miwn_init},
+    {"em_init", em_init},
+    {"in_init_info_win", in_init_info_win},
+    {"slmpwn_window_init", slmpwn_window_init},
+    {"hl_init", hl_init},
+    {"txwn_window_init", txwn_window_init},
+    {"gledld_load_system_files", gledld_load_system_files},
+};
 
 /*
 ==================
 init_app
 
-The window class and the one window "GAME"; 1 on success, 0 when the window cannot be made.
+The window class and the one window "GAME", then the settings and devices; 1 on success, 0 when
+the window cannot be made.
 ==================
 */
 int init_app()
 {
     ut_diag("\nINITIALISING APPLICATION");
-    if (!host_register_class("WINCLASS1", WindowProc))
+    if (!host_register_class("WINCLASS1", WindowProc)) {
+        LOG_ERROR("Failed to Register Class");
         return 0;
+    }
     host_show_cursor(0);
-    if (!host_create_window("GAME", 400, 300))
+    // The device objects start as none; the display start-up chooses the device.
+    d3d_best_device = -1;
+    if (!host_create_window("GAME", 400, 300)) {
+        LOG_ERROR("Failed to Create Window");
         return 0;
+    }
+    in_game_init();
     return 1;
 }
 
-void in_initialise() {}
+/*
+==================
+in_game_init
 
-void in_det_start_star_id() {}
+Settings, then the devices in order. A device that fails logs itself and the game goes on
+without it, so no result is examined.
+==================
+*/
+int in_game_init()
+{
+    LOG_TRACE("Beginning Initialisation");
+    in_video_description =
+        static_cast<char *>(in_malloc(IN_VIDEO_DESCRIPTION_SIZE, "Video Description"));
+    sc_screen.req_width = 1280;
+    sc_screen.req_height = 1024;
+    sc_screen.bits_per_pixel = 32;
+    sc_screen.bytes_per_pixel = 4;
+    for (const INT_startup &s : in_device_startups)
+        s.start();
+    // The display layer writes its capability lines before the description.
+    ut_diag("%s", in_video_description);
+    LOG_TRACE_AS("game_init", "Initialise Complete");
+    return 0;
+}
 
-void in_create_object_types() {}
+// The figures were 32-bit: cap them rather than let them wrap.
+static uint32_t in_cap_u32(uint64_t v)
+{
+    return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(v);
+}
+
+static void in_write_memory_report()
+{
+    HostMemoryStatus ms;
+    host_memory_status(&ms);
+    uint32_t total = in_cap_u32(ms.total_phys);
+    uint32_t avail = in_cap_u32(ms.avail_phys);
+    LOG_TRACE_AS("in_initialise", "Memory Available %u %x", avail, avail);
+    LOG_TRACE_AS("in_initialise", "Memory Total %u %x -> In use %u", total, total,
+                 ms.load_percent);
+    ut_diag("\n\nTOTAL MEMORY %u %x -> In Use %u", total, total, ms.load_percent);
+    ut_diag("\n\nAVAILABLE MEMORY %u %x -> In Use %u", avail, avail, ms.load_percent);
+}
+
+static void in_write_allocation_total()
+{
+    ut_diag("\n\nTOTAL MEMORY ALLOCATED %u %x", in_malloc_total, in_malloc_total);
+}
+
+template <typename T> static void in_pool(T *&table, size_t records, const char *label)
+{
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    table = static_cast<T *>(in_malloc(static_cast<uint32_t>(sizeof(T) * records), label));
+}
+
+/*
+==================
+in_allocate_pools
+
+The game's tables, in the order of the diagnostics log.
+==================
+*/
+static void in_allocate_pools()
+{
+    in_pool(sp_poly_table, SP_POLY_TABLE_SIZE, "Poly Table");
+    for (int c = 0; c < SP_CLASSES; ++c)
+        sp_poly_defs[c] = static_cast<uint8_t *>(
+            in_malloc(sp_poly_def_record_size(c + 1) * sp_poly_classes[c].records,
+                      sp_poly_classes[c].label));
+    in_pool(rn_polys, RN_MAX_POLYS + 1, "Polygons");
+    in_pool(rn_lines, RN_MAX_LINES, "Lines");
+    in_pool(rn_points, RN_MAX_POINTS, "Points");
+    in_pool(rn_sprites, RN_MAX_SPRITES, "Sprites");
+    in_pool(cl_view_objects, CL_MAX_OBJECTS, "View Objects");
+    in_pool(cl_cull_list, CL_MAX_OBJECTS, "Cull Objects");
+    in_pool(mouse_sel_objects, CL_MAX_OBJECTS, "mouse_sel_objects");
+    in_pool(cl_view_primitives, CL_MAX_PRIMITIVES, "View Primitives");
+    in_pool(pt_particles, PT_MAX_PARTICLES, "Particles");
+    in_pool(kz_ships, KZ_MAX_SHIPS, "Ships");
+    in_pool(kzsh_ship_db, 1, "Ship Database");
+    in_pool(kzst_stations, KZST_MAX_STATIONS, "Stations");
+    in_pool(kzgn_gun_fire, KZGN_MAX_GUN_FIRE, "Gun Fire");
+    in_pool(kzgn_rail_fire, KZGN_MAX_RAIL_FIRE, "Rail Fire");
+    in_pool(kzgn_beam_fire, KZGN_MAX_BEAM_FIRE, "Beam Fire");
+    in_pool(kzgn_laser_fire, KZGN_MAX_LASER_FIRE, "Laser Fire");
+    in_pool(kzms_missiles, KZMS_MAX_MISSILES, "Missile");
+    in_pool(kzbm_beams, KZBM_MAX_BEAMS, "Beam");
+    in_pool(frrg_asteroids, FRRG_MAX_ASTEROIDS, "Asteroids");
+    in_pool(sp_stars, SP_MAX_STARS, "Star");
+    in_pool(sl_planets, PL_MAX_PLANETS, "Planet");
+    in_pool(sl_suns, PL_MAX_SUNS, "Suns");
+    in_pool(sdbd_build_db, 1, "Building DB");
+    in_pool(frbd_city_db, 1, "City DB");
+    in_pool(kzshsq_squadron_ships, KZ_MAX_SHIPS, "Squadron Ships");
+    in_pool(sp_d3d_vertices, SP_D3D_SCRATCH, "D3D Vertices");
+    in_pool(sp_d3d_vert_indexes, SP_D3D_SCRATCH, "D3D Vert Indexes");
+    in_pool(ut_text_buffer, IN_TEXT_BUFFER_SIZE, "Text Buffer");
+}
+
+/*
+==================
+in_initialise
+
+Geometry, tables, pools, media, then the module start-ups; each step relies on the ones before.
+==================
+*/
+void in_initialise()
+{
+    LOG_TRACE("Beginning Initialisation");
+    in_set_screen_geometry();
+
+    sc_look_angle_x = 0;
+    sc_look_angle_y = 0;
+    game_look_return = 1;
+
+    mt_create_angle_tables();
+
+    in_write_memory_report();
+
+    // Counted from here, so the video text is not in the total.
+    in_malloc_total = 0;
+    in_allocate_pools();
+    ut_diag("\nPOLY DEFINITION SIZE : %d -> ( %d V x 3 ) ( %d F )",
+            static_cast<int>(sizeof(SDT_comp_poly_def)), static_cast<int>(sizeof(SDT_vertex)),
+            static_cast<int>(sizeof(SDT_poly_face)));
+    in_write_allocation_total();
+
+    LOG_TRACE("Creating static Vertex Buffers");
+    in_fill_static_vbs();
+    game_mouse_x = 0;
+    game_mouse_y = 0;
+
+    bm_init();
+    bm_load_bmp_files();
+    wv_load_wav_files();
+    mx_init();
+    md_load_midi_files();
+    mx_play_intro_music();
+    kz_ships_generated = 0;
+
+    LOG_TRACE("Initialising Libraries");
+    for (const INT_startup &s : in_module_startups)
+        s.start();
+
+    in_write_memory_report();
+    in_write_allocation_total();
+}
+
+/*
+==================
+in_det_start_star_id
+
+The start star by catalogue number; "sol" when there is none or the catalogue lacks it.
+==================
+*/
+void in_det_start_star_id()
+{
+    LOG_TRACE("Determing the starting Star ID");
+    int star = -1;
+    if (in_start_hip_id != -1)
+        star = gldb_find_hip_id(in_start_hip_id);
+    if (star == -1) {
+        char sol[] = "sol";
+        star = gldb_find_star_name(sol);
+    }
+    sl_system_state.star = star;
+}
+
+void in_create_object_types()
+{
+    LOG_TRACE("Creating Objects");
+}
 
 void in_create_objects()
 {
     LOG_TRACE("Creating Objects");
 }
 
-void in_restart_game() {}
+void in_create_user_ship() {}
+
+void in_restart_game()
+{
+    wn_prepare_status();
+    in_det_start_star_id();
+}
 
 void in_release_static_vbs() {}
 
 // The refresh-conditions switch of the input settings.
 int in_refresh_conditions()
 {
-    return 0;
+    return static_cast<int>(in_input_settings.refresh_conditions);
 }

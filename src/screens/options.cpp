@@ -2,3 +2,5 @@
 #include "screens/screens.h"
 
 void op_dump_diag_text() {}
+
+void op_init() {}

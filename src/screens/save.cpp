@@ -5,3 +5,5 @@ int sv_save_game(int)
 {
     return 1;
 }
+
+void sv_init() {}

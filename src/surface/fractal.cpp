@@ -2,3 +2,5 @@
 #include "surface/surface.h"
 
 void fr_release_vb() {}
+
+void fr_init() {}

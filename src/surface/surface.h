@@ -1,4 +1,23 @@
 // Planet surface: the close-up terrain around the viewer.
 #pragma once
+#include <cstdint>
 
+/* ---- start-up and vertex buffers (fractal.cpp) ---- */
+void fr_init();
 void fr_release_vb();
+
+/* ---- ring asteroid fields (fractal_ring.cpp) ---- */
+constexpr int FRRG_MAX_ASTEROIDS = 20;
+// One fragment; in use while the first word is not 0.
+struct FRT_asteroid {
+    uint32_t in_use;
+    float x, y, z;
+};
+extern FRT_asteroid *frrg_asteroids; // "Asteroids"
+
+/* ---- cities of the live surface (fractal_build.cpp) ---- */
+// "City DB"; the full record comes with the planet surface.
+struct FRBDT_city_db {
+    int32_t city_count; // -1 = no cities
+};
+extern FRBDT_city_db *frbd_city_db;

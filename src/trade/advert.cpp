@@ -2,3 +2,5 @@
 #include "trade/trade.h"
 
 void ad_create_adverts() {}
+
+void ad_init() {}

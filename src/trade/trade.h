@@ -2,3 +2,7 @@
 #pragma once
 
 void ad_create_adverts();
+void ad_init();
+void dc_init();
+void mi_init();
+void miwn_init();

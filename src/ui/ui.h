@@ -116,7 +116,35 @@ void wnut_draw_hline(int32_t x0, int32_t x1, int32_t y, uint32_t colour);
 void wnut_draw_vline(int32_t x, int32_t y0, int32_t y1, uint32_t colour);
 void wnut_fill_area(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
 
-/* ---- windows: the simple box, progress box, pointer and status texts (win.cpp) ---- */
+/* ---- windows: records, the simple box, progress box, pointer and status texts (win.cpp) ---- */
+// One list entry.
+struct WNT_list_item {
+    char text[80];
+    uint32_t id;
+};
+static_assert(sizeof(WNT_list_item) == 84);
+
+// A gadget; the fields of the list kind that other modules write. The full record comes with
+// the window system.
+struct WNT_gadget {
+    uint32_t entry_count;
+    uint32_t selected;
+    uint32_t scroll; // pixel scroll offset
+    WNT_list_item *items;
+};
+
+// A window record; its fields come with the window system.
+struct WNT_window {
+    uint32_t hidden;
+    uint32_t iconised;
+};
+
+void wn_init();
+void wn_init_window(WNT_window *window);
+void wn_init_gadget(WNT_gadget *gadget);
+void wn_raise_window(WNT_window *window);
+void wn_clamp_list_scroll(WNT_gadget *gadget);
+
 // The pointer shape that window input chose this frame, and the depth of the window that chose it.
 extern uint32_t wn_mouse_pointer;
 extern uint32_t wn_mouse_pointer_depth;

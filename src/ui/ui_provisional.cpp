@@ -4,12 +4,6 @@
 #include <cstring>
 
 BMT_texture bm_textures[BM_TEXTURE_SLOTS] = {};
-SCT_screen sc_screen = {1280, 1024, 32};
-INT_window_settings in_window_settings = {1,          0x60A0CF, 0x0082A0, 0xFE000000, 0xFFFFFF,
-                                          0xFFFFFF,   0x800020, 0xFFFFFFFF, 50,       0xFEC00000,
-                                          2,          2,        0,        1};
-int32_t sc_mouse_x = 0;
-int32_t sc_mouse_y = 0;
 RNDD_provisional_display rndd_provisional_display = {};
 
 int rndd_dd_get_attached_back_buffer(RNDD_surface_desc *)

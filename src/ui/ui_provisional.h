@@ -15,37 +15,6 @@ struct BMT_texture {
 constexpr int BM_TEXTURE_SLOTS = 250;
 extern BMT_texture bm_textures[BM_TEXTURE_SLOTS];
 
-/* ---- screen geometry (core start-up) ---- */
-struct SCT_screen {
-    uint16_t width;
-    uint16_t height;
-    int32_t bits_per_pixel;
-};
-extern SCT_screen sc_screen;
-
-/* ---- window settings (core settings) ---- */
-struct INT_window_settings {
-    uint32_t version;
-    uint32_t frame_colour;
-    uint32_t corner_colour;
-    uint32_t fill_colour;
-    uint32_t title_colour;
-    uint32_t text_colour;
-    uint32_t button_colour;
-    uint32_t no_fill;
-    uint32_t darkening;
-    uint32_t error_fill;
-    uint32_t error_timeout;
-    uint32_t info_timeout;
-    uint32_t large_pointer;
-    uint32_t font_switch;
-};
-extern INT_window_settings in_window_settings;
-
-/* ---- mouse position (core input) ---- */
-extern int32_t sc_mouse_x;
-extern int32_t sc_mouse_y;
-
 /* ---- back-buffer calls (display layer); 0 is success, anything else the failure code ---- */
 struct RNDD_surface_desc {
     uint32_t size;

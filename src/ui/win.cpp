@@ -13,6 +13,26 @@ static const uint32_t wn_black = 0;
 
 /*
 ==================
+wn_init
+
+Window-module start-up; for now the font's sizes (the sheet is texture slot 65).
+==================
+*/
+void wn_init()
+{
+    rndd_font = {&bm_textures[RNDD_FONT_SLOT], 7, 11, 16};
+}
+
+void wn_init_window(WNT_window *) {}
+
+void wn_init_gadget(WNT_gadget *) {}
+
+void wn_raise_window(WNT_window *) {}
+
+void wn_clamp_list_scroll(WNT_gadget *) {}
+
+/*
+==================
 wn_simple_window
 
 A bevelled box, locking the back buffer itself: the fill, sixteen one-pixel lines in the frame
@@ -153,7 +173,7 @@ void wn_draw_cursor()
     default: // the arrow, also for the close and iconise kinds
         break;
     }
-    rndd_draw_sub_sprite_vd(0, sc_mouse_x + ox, sc_mouse_y + oy, cx, cy, s, s,
+    rndd_draw_sub_sprite_vd(0, game_mouse_x + ox, game_mouse_y + oy, cx, cy, s, s,
                             &bm_textures[WN_POINTER_SLOT], 0);
 }
 

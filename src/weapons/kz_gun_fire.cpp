@@ -3,3 +3,8 @@
 
 uint8_t kzgnrg_fx_started = 0;
 uint8_t kzgnbm_fx_started = 0;
+
+KZGNT_gun_fire *kzgn_gun_fire = nullptr;
+KZGNT_rail_gun_fire *kzgn_rail_fire = nullptr;
+KZGNT_beam_gun_fire *kzgn_beam_fire = nullptr;
+KZGNT_laser_gun_fire *kzgn_laser_fire = nullptr;

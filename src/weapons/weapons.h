@@ -7,3 +7,56 @@ extern uint8_t kzgnrg_fx_started;
 extern uint8_t kzgnbm_fx_started;
 
 void kzvp_release_vb();
+// Creates the 12 vapour-trail vertex buffers.
+void kzvp_create_vb();
+
+struct RNT_line;
+
+/* ---- shots (kz_gun_fire.cpp); the full records come with the weapons ---- */
+constexpr int KZGN_MAX_GUN_FIRE = 1000;
+constexpr int KZGN_MAX_RAIL_FIRE = 1200;
+constexpr int KZGN_MAX_BEAM_FIRE = 400;
+constexpr int KZGN_MAX_LASER_FIRE = 200;
+
+// A spark or flash shot; free while its line is null.
+struct KZGNT_gun_fire {
+    RNT_line *line;
+    uint32_t age, lifetime;
+};
+
+// Rail-gun, plasma-cannon and laser shots; free while the first vertex and index are 65535.
+struct KZGNT_rail_gun_fire {
+    uint16_t first_vertex, first_index;
+    const void *weapon_row;
+    uint32_t age;
+};
+struct KZGNT_beam_gun_fire {
+    uint16_t first_vertex, first_index;
+    const void *weapon_row;
+    uint32_t age;
+};
+struct KZGNT_laser_gun_fire {
+    uint16_t first_vertex, first_index;
+    const void *weapon_row;
+    uint32_t age;
+};
+
+extern KZGNT_gun_fire *kzgn_gun_fire;         // "Gun Fire"
+extern KZGNT_rail_gun_fire *kzgn_rail_fire;   // "Rail Fire"
+extern KZGNT_beam_gun_fire *kzgn_beam_fire;   // "Beam Fire"
+extern KZGNT_laser_gun_fire *kzgn_laser_fire; // "Laser Fire"
+
+/* ---- missiles (kz_missile.cpp) and beams (kz_beam.cpp) ---- */
+constexpr int KZMS_MAX_MISSILES = 40;
+constexpr int KZBM_MAX_BEAMS = 5;
+struct KZMST_missile {
+    uint8_t in_use;
+};
+struct KZBMT_beam {
+    uint8_t in_use;
+};
+extern KZMST_missile *kzms_missiles; // "Missile"
+extern KZBMT_beam *kzbm_beams;       // "Beam"
+
+/* ---- collisions (collision_det.cpp) ---- */
+void co_init();

@@ -22,6 +22,25 @@ starts_with() { # file, expected head (printf escapes)
     [ "$(head -c ${#want} "$1" 2>/dev/null)" = "$want" ] || fail "$1 does not begin with $2"
 }
 
+in_order() { # file, texts (printf escapes) that must appear in this order
+    local file=$1 rest needle
+    shift
+    rest=$(cat "$file"; echo x)
+    for needle in "$@"; do
+        needle=$(printf "$needle"; echo x)
+        needle=${needle%x}
+        if [[ "$rest" != *"$needle"* ]]; then
+            fail "$file lacks, or has out of order: $needle"
+            return
+        fi
+        rest=${rest#*"$needle"}
+    done
+}
+
+count_of() { # file, fixed text: how many lines hold it
+    grep -cF -- "$2" "$1" 2>/dev/null
+}
+
 contains() { # file, text (printf escapes)
     grep -qF -- "$(printf "$2" | tr -d '\n')" <(tr -d '\n' < "$1") || fail "$1 lacks $2"
 }
@@ -39,7 +58,34 @@ starts_with diag_dump_fl.txt '\nSTART DUMP'
 contains diag_fl.txt '\n\nSTARTING GAME'
 contains diag_fl.txt '\n\nTOTAL MEMORY '
 contains diag_fl.txt '\n\nAVAILABLE MEMORY '
+pools=("Poly Table" "Tiny Poly Defs" "Mini Poly Defs" "Small Poly Defs" "Midi Poly Defs"
+    "Medium Poly Defs" "Big Poly Defs" "Large Poly Defs" "Huge Poly Defs" "Polygons" "Lines"
+    "Points" "Sprites" "View Objects" "Cull Objects" "mouse_sel_objects" "View Primitives"
+    "Particles" "Ships" "Ship Database" "Stations" "Gun Fire" "Rail Fire" "Beam Fire" "Laser Fire"
+    "Missile" "Beam" "Asteroids" "Star" "Planet" "Suns" "Building DB" "City DB" "Squadron Ships"
+    "D3D Vertices" "D3D Vert Indexes")
+pool_lines=()
+for p in "${pools[@]}"; do pool_lines+=("\nAllocating Memory : $p -> "); done
+in_order diag_fl.txt '\nINITIALISING APPLICATION' \
+    '\nAllocating Memory : Video Description -> 200000 30d40' \
+    "${pool_lines[@]}" '\nAllocating Memory : Text Buffer -> 20000 4e20' \
+    '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' '\n\nTOTAL MEMORY ALLOCATED ' \
+    '\n\nSTARTING GAME'
+# No settings file is shipped: exactly the four ".sav" entries, and none for the shipped debug.txt.
+[ "$(count_of error_fl.txt 'FUNCTION :')" = 4 ] || fail "error_fl.txt holds other entries than the four .sav ones"
+for f in video input window user; do
+    contains error_fl.txt "Unable to open File user/$f.sav"
+done
+grep -qF "user/debug.txt" error_fl.txt && fail "error_fl.txt has an entry for the shipped user/debug.txt"
 cd - > /dev/null
+
+# 1b. Without user/debug.txt: one error entry under the loader's name.
+fresh_copy
+rm -f "$work/game/user/debug.txt"
+(cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "run without user/debug.txt exited $rc"
+contains "$work/game/error_fl.txt" '\nFUNCTION : in_load_debug_options ( 0)\nUnable to open File user/debug.txt'
 
 # 2. Paced: 100 frames take at least 3 s; the window is titled "GAME".
 fresh_copy

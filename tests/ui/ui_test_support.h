@@ -42,6 +42,8 @@ protected:
         ut_start_logs();
         rndd_provisional_display = {};
         wn_mouse_pointer = WN_POINTER_ARROW;
+        in_window_settings.frame_colour = 0x60A0CF; // the window settings' defaults
+        in_window_settings.text_colour = 0xFFFFFF;
         in_window_settings.large_pointer = 0;
         screen(64, 48);
     }

@@ -184,8 +184,8 @@ TEST_P(PointerTest, EachKindDrawsItsCellAtItsOffset)
         std::fill(memory_.begin(), memory_.end(), 0);
         wn_mouse_pointer = c.kind;
         in_window_settings.large_pointer = static_cast<uint32_t>(c.large);
-        sc_mouse_x = 40;
-        sc_mouse_y = 50;
+        game_mouse_x = 40;
+        game_mouse_y = 50;
         wn_draw_cursor();
         const int s = c.large ? 30 : 23;
         const int x = 40 + c.off_x, y = 50 + c.off_y;

@@ -1,0 +1,4 @@
+// The message inbox.
+#include "core/core.h"
+
+void msg_init() {}

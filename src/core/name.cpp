@@ -1,0 +1,4 @@
+// Planet and city names.
+#include "core/core.h"
+
+void nm_init() {}

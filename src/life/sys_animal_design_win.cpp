@@ -1,0 +1,7 @@
+// The animal design screen's windows.
+#include "life/life.h"
+
+int sdanwn_win_get_user_input()
+{
+    return 0;
+}

@@ -1,0 +1,9 @@
+// The vegetation design screen's windows.
+#include "life/life.h"
+
+void vewn_draw_design_win() {}
+
+int vewn_win_get_user_input()
+{
+    return 0;
+}

@@ -1,0 +1,4 @@
+// The help overlay.
+#include "screens/screens.h"
+
+void hl_init() {}

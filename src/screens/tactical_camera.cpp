@@ -1,0 +1,4 @@
+// The remote-view camera of the tactical view.
+#include "screens/screens.h"
+
+void tc_init() {}

@@ -1,0 +1,11 @@
+// The high-detail textures of the two nearest planets, built a budget at a time.
+#include "systems/systems.h"
+
+int nptx_create_near_planet_text(uint32_t, PLT_planet *, uint32_t)
+{
+    return 0;
+}
+
+void nptx_recreate_near_planet_texts() {}
+
+void nptx_select_near_planets() {}

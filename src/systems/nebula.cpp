@@ -1,0 +1,4 @@
+// The nebulae of the current system.
+#include "systems/systems.h"
+
+void nb_init() {}

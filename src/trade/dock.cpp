@@ -1,0 +1,4 @@
+// The docked and landed screen.
+#include "trade/trade.h"
+
+void dc_init() {}

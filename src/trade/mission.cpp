@@ -1,0 +1,4 @@
+// Police and navy contracts.
+#include "trade/trade.h"
+
+void mi_init() {}

@@ -1,0 +1,4 @@
+// The contract windows.
+#include "trade/trade.h"
+
+void miwn_init() {}

@@ -1,0 +1,4 @@
+// Collision detection and response between ships, asteroids, stations and cities.
+#include "weapons/weapons.h"
+
+void co_init() {}

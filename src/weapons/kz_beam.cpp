@@ -1,0 +1,4 @@
+// Continuous beams.
+#include "weapons/weapons.h"
+
+KZBMT_beam *kzbm_beams = nullptr;

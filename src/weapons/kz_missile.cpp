@@ -1,0 +1,4 @@
+// Missiles: launch, guidance and hits.
+#include "weapons/weapons.h"
+
+KZMST_missile *kzms_missiles = nullptr;

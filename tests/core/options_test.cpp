@@ -1,0 +1,342 @@
+// The settings files: defaults, versions, forced fields, range checks and the debug switches.
+#include "core/core.h"
+#include "geometry/geometry.h"
+#include "platform/platform.h"
+#include "systems/systems.h"
+#include "test_support.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OptionsTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        ASSERT_EQ(mkdir("user", 0755), 0);
+        ut_start_logs();
+        ut_trace_file_on = 0;
+    }
+    void TearDown() override
+    {
+        ut_trace_file_on = 0;
+        TempDirTest::TearDown();
+    }
+    static void write_bytes(const std::string &path, const std::vector<uint8_t> &bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char *>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    static void write_text(const std::string &path, const std::string &text)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    static void put32(std::vector<uint8_t> &b, size_t offset, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+    // An image of the given size whose words all hold a valid, non-default value where given.
+    static std::vector<uint8_t> image(size_t size, uint32_t version)
+    {
+        std::vector<uint8_t> b(size, 0);
+        put32(b, 0, version);
+        return b;
+    }
+    std::string errors() { return read_file("error_fl.txt"); }
+};
+
+TEST_F(OptionsTest, MissingDebugFileLogsUnderTheLoaderAndLeavesTracingOff)
+{
+    in_load_debug_options();
+    EXPECT_NE(errors().find("\nFUNCTION : in_load_debug_options ( 0)\n"
+                            "Unable to open File user/debug.txt"),
+              std::string::npos);
+    EXPECT_EQ(ut_trace_file_on, 0u);
+}
+
+struct DebugCase {
+    const char *name;
+    std::string text;
+    uint32_t trace;
+};
+
+TEST_F(OptionsTest, OnlyTheFirstFiveCharactersOfTwentyMeaningfulLinesCount)
+{
+    std::string nineteen, twenty, comments;
+    for (int i = 0; i < 19; ++i)
+        nineteen += "LINE\n";
+    twenty = nineteen + "LINE\n";
+    for (int i = 0; i < 30; ++i)
+        comments += "# TRACE in a comment\n\n";
+    const DebugCase cases[] = {
+        {"plain", "TRACE\n", 1},
+        {"longer word", "TRACEX\n", 1},
+        {"comment", "# TRACE\n", 0},
+        {"indented", "  TRACE\n", 0},
+        {"lower case", "trace\n", 0},
+        {"twentieth line", nineteen + "TRACE\n", 1},
+        {"after twenty", twenty + "TRACE\n", 0},
+        {"comments are not counted", comments + "TRACE", 1},
+        {"CRLF", "# c\r\nTRACE\r\n", 1},
+    };
+    for (const DebugCase &c : cases) {
+        ut_trace_file_on = 0;
+        write_text("user/debug.txt", c.text);
+        in_load_debug_options();
+        EXPECT_EQ(ut_trace_file_on, c.trace) << c.name;
+    }
+    EXPECT_EQ(errors().find("in_load_debug_options"), std::string::npos);
+}
+
+TEST_F(OptionsTest, ShortVideoFileGivesEveryDefault)
+{
+    std::vector<uint8_t> b = image(63, 1);
+    put32(b, 4, 800);
+    write_bytes("user/video.sav", b);
+    in_video_settings = {};
+    in_load_video_settings();
+    EXPECT_EQ(in_video_settings.version, 1u);
+    EXPECT_EQ(in_video_settings.width, -1);
+    EXPECT_EQ(in_video_settings.height, -1);
+    EXPECT_EQ(in_video_settings.bits_per_pixel, -1);
+    EXPECT_EQ(in_video_settings.options_switch, 1u);
+    EXPECT_EQ(in_video_settings.text_size[0], 512u);
+    EXPECT_EQ(in_video_settings.text_size[1], 256u);
+    EXPECT_EQ(in_video_settings.surface_text_size, -1);
+    EXPECT_EQ(txut_template_text_size, 1024u);
+}
+
+TEST_F(OptionsTest, LongerVideoFileIsReadForItsFirstBytesLittleEndian)
+{
+    std::vector<uint8_t> b = image(80, 1);
+    put32(b, 4, 1024);
+    put32(b, 8, 768);
+    put32(b, 12, 16);
+    put32(b, 16, 0); // forced to 1
+    put32(b, 20, 1);
+    for (size_t off = 32; off <= 56; off += 4)
+        put32(b, off, 1024);
+    put32(b, 60, 256);
+    put32(b, 64, 0xDEADBEEF); // beyond the image
+    write_bytes("user/video.sav", b);
+    in_load_video_settings();
+    EXPECT_EQ(in_video_settings.width, 1024);
+    EXPECT_EQ(in_video_settings.height, 768);
+    EXPECT_EQ(in_video_settings.bits_per_pixel, 16);
+    EXPECT_EQ(in_video_settings.options_switch, 1u);
+    EXPECT_EQ(in_video_settings.use_w_buffer, 1u);
+    EXPECT_EQ(in_video_settings.text_size[1], 1024u);
+    EXPECT_EQ(in_video_settings.surface_text_size, 256);
+    EXPECT_EQ(errors().find("Invalid setting"), std::string::npos);
+}
+
+TEST_F(OptionsTest, OtherVersionGivesDefaults)
+{
+    std::vector<uint8_t> b = image(64, 2);
+    put32(b, 4, 1024);
+    write_bytes("user/video.sav", b);
+    in_load_video_settings();
+    EXPECT_EQ(in_video_settings.width, -1);
+}
+
+struct RangeCase {
+    const char *file;
+    size_t size;
+    uint32_t version;
+    size_t offset;
+    uint32_t value;
+    void (*load)();
+    const void *record;
+    uint32_t expected;
+};
+
+TEST_F(OptionsTest, FieldsOutOfRangeTakeTheirDefaultWithAnErrorEntry)
+{
+    const RangeCase cases[] = {
+        {"user/input.sav", 76, 1, 16, 0, in_load_input_settings, &in_input_settings, 5},
+        {"user/input.sav", 76, 1, 4, 4, in_load_input_settings, &in_input_settings, 0},
+        {"user/input.sav", 76, 1, 28, 11, in_load_input_settings, &in_input_settings, 5},
+        {"user/input.sav", 76, 1, 48, 0, in_load_input_settings, &in_input_settings, 100},
+        {"user/video.sav", 64, 1, 36, 300, in_load_video_settings, &in_video_settings, 256},
+        {"user/video.sav", 64, 1, 60, 0, in_load_video_settings, &in_video_settings,
+         0xFFFFFFFFu},
+        {"user/video.sav", 64, 1, 12, 24, in_load_video_settings, &in_video_settings,
+         0xFFFFFFFFu},
+        {"user/video.sav", 64, 1, 4, 0, in_load_video_settings, &in_video_settings, 0xFFFFFFFFu},
+        {"user/window.sav", 56, 1, 32, 101, in_load_window_settings, &in_window_settings, 50},
+        {"user/user.sav", 320, 2, 228, 599, in_load_user_settings, &in_user_settings, 600},
+        {"user/user.sav", 320, 2, 276, 12, in_load_user_settings, &in_user_settings, 11},
+        {"user/user.sav", 320, 2, 204, 0x7FC00000u /* NaN */, in_load_user_settings,
+         &in_user_settings, 0x41400000u /* 12.0 */},
+    };
+    for (const RangeCase &c : cases) {
+        ut_start_logs();
+        std::vector<uint8_t> b = image(c.size, c.version);
+        // Valid values wherever zero is out of range, so only the field under test is bad.
+        if (c.size == 76)
+            for (size_t off : {12, 16, 20, 24, 48})
+                put32(b, off, 10);
+        if (c.size == 64) {
+            put32(b, 4, 0xFFFFFFFFu);
+            put32(b, 8, 0xFFFFFFFFu);
+            put32(b, 12, 0xFFFFFFFFu);
+            for (size_t off = 32; off <= 56; off += 4)
+                put32(b, off, 512);
+            put32(b, 60, 1024);
+        }
+        if (c.size == 320) {
+            std::memcpy(&b[4], "none1234", 9);
+            put32(b, 204, 0x41200000u); // 10.0
+            put32(b, 208, 0x41200000u);
+            put32(b, 228, 1000);
+            put32(b, 240, 1000);
+            put32(b, 288, 6000);
+        }
+        put32(b, c.offset, c.value);
+        write_bytes(c.file, b);
+        c.load();
+        uint32_t got;
+        std::memcpy(&got, static_cast<const uint8_t *>(c.record) + c.offset, 4);
+        EXPECT_EQ(got, c.expected) << c.file << " offset " << c.offset;
+        std::string log = errors();
+        std::string want = std::string("Invalid setting in ") + c.file + " at offset " +
+                           std::to_string(c.offset);
+        EXPECT_NE(log.find(want), std::string::npos) << log;
+        EXPECT_EQ(log.find("Invalid setting", log.find(want) + 1), std::string::npos)
+            << "one entry only: " << log;
+    }
+}
+
+TEST_F(OptionsTest, UserFileOfVersionOneGivesDefaultsAndForcedFieldsAlwaysHold)
+{
+    std::vector<uint8_t> b = image(320, 1);
+    std::memcpy(&b[4], "textures/ships/ship_3.bmp", 26);
+    write_bytes("user/user.sav", b);
+    in_load_user_settings();
+    EXPECT_STREQ(in_user_settings.skin, "none1234");
+    EXPECT_EQ(in_user_settings.veg_create, 600u);
+    EXPECT_FLOAT_EQ(in_user_settings.nebula_light1, 0.45f);
+    EXPECT_EQ(in_user_settings.reserved, -1);
+
+    std::vector<uint8_t> v2 = image(320, 2);
+    std::memcpy(&v2[4], "none1234", 9);
+    put32(v2, 204, 0x41200000u);
+    put32(v2, 208, 0x41200000u);
+    put32(v2, 228, 1000);
+    put32(v2, 240, 1000);
+    put32(v2, 288, 6000);
+    put32(v2, 244, 0);
+    put32(v2, 248, 1);
+    put32(v2, 264, 0);
+    put32(v2, 272, 0);
+    write_bytes("user/user.sav", v2);
+    in_load_user_settings();
+    EXPECT_EQ(in_user_settings.water, 1u);
+    EXPECT_EQ(in_user_settings.waves, 0u);
+    EXPECT_EQ(in_user_settings.unlimited_jumps, 1u);
+    EXPECT_EQ(in_user_settings.no_rank_check, 1u);
+    EXPECT_EQ(in_user_settings.veg_create, 1000u);
+
+    std::remove("user/user.sav");
+    in_load_user_settings();
+    EXPECT_EQ(in_user_settings.waves, 0u);
+    EXPECT_EQ(in_user_settings.no_rank_check, 1u);
+}
+
+struct SkinCase {
+    std::string skin;
+    bool kept;
+};
+
+TEST_F(OptionsTest, SkinPathMustNameABitmapInTheSkinsFolder)
+{
+    const SkinCase cases[] = {
+        {"none1234", true},
+        {"textures/ships/ship_1.bmp", true},
+        {"textures/ships/my-skin.v2.bmp", true},
+        {"textures/ships/../../user/x.bmp", false},
+        {"textures/ships/a..b.bmp", false},
+        {"textures/ships/sub/x.bmp", false},
+        {"textures/ships/a b.bmp", false},
+        {"textures/ships/x.txt", false},
+        {"textures/ships/.bmp", false},
+        {"/etc/passwd", false},
+        {"textures/ships/" + std::string(81, 'a') + ".bmp", false}, // 100 characters
+        {"textures/ships/" + std::string(80, 'a') + ".bmp", true},  // 99 characters
+        {std::string(200, 'a'), false},                              // no terminator
+        {"", false},
+    };
+    for (const SkinCase &c : cases) {
+        ut_start_logs();
+        std::vector<uint8_t> b = image(320, 2);
+        std::memcpy(&b[4], c.skin.data(), std::min<size_t>(c.skin.size(), 200));
+        put32(b, 204, 0x41200000u);
+        put32(b, 208, 0x41200000u);
+        put32(b, 228, 1000);
+        put32(b, 240, 1000);
+        put32(b, 288, 6000);
+        write_bytes("user/user.sav", b);
+        in_load_user_settings();
+        std::string expected = c.kept ? c.skin : "none1234";
+        EXPECT_EQ(std::string(in_user_settings.skin), expected) << c.skin;
+        EXPECT_EQ(in_user_settings.skin[199], '\0');
+        bool logged = errors().find("Invalid setting in user/user.sav at offset 4") !=
+                      std::string::npos;
+        EXPECT_EQ(logged, !c.kept) << c.skin;
+    }
+}
+
+TEST_F(OptionsTest, LoadOptionsSizesTextureGroupsByTheUserSwitches)
+{
+    std::vector<uint8_t> v = image(64, 1);
+    put32(v, 4, 0xFFFFFFFFu);
+    put32(v, 8, 0xFFFFFFFFu);
+    put32(v, 12, 0xFFFFFFFFu);
+    for (size_t off = 32; off <= 56; off += 4)
+        put32(v, off, 256);
+    put32(v, 60, 0xFFFFFFFFu);
+    write_bytes("user/video.sav", v);
+    std::vector<uint8_t> u = image(320, 2);
+    std::memcpy(&u[4], "none1234", 9);
+    put32(u, 204, 0x41200000u);
+    put32(u, 208, 0x41200000u);
+    put32(u, 228, 1000);
+    put32(u, 240, 1000);
+    put32(u, 288, 6000);
+    put32(u, 296, 1); // group 1, offset 32
+    put32(u, 300, 0); // group 3, offset 40
+    put32(u, 304, 1); // group 5, offset 48
+    put32(u, 312, 0); // group 4, offset 44
+    write_bytes("user/user.sav", u);
+    in_load_options();
+    EXPECT_EQ(in_video_settings.text_size[0], 1024u);
+    EXPECT_EQ(in_video_settings.text_size[2], 512u);
+    EXPECT_EQ(in_video_settings.text_size[4], 1024u);
+    EXPECT_EQ(in_video_settings.text_size[3], 512u);
+    EXPECT_EQ(in_video_settings.text_size[1], 256u); // the other groups keep the file's size
+
+    EXPECT_EQ(in_choose_display_mode, 1u);
+    EXPECT_EQ(d3d_choose_device, 1u);
+    EXPECT_EQ(in_use_static_vbs, 1u);
+    EXPECT_EQ(sl_system_state.star, 41215);
+    EXPECT_EQ(in_start_hip_id, 3821);
+    EXPECT_STREQ(in_user_ship_design, "Redure");
+    EXPECT_STREQ(in_system_ship_design, "Redure");
+    EXPECT_EQ(game_pointer_width, 16u);
+    EXPECT_EQ(game_pointer_height, 16u);
+    EXPECT_EQ(in_blending.src_blend[1], 2u);
+    EXPECT_EQ(in_blending.dest_blend[0], 1u);
+    EXPECT_EQ(in_blending.stage_states[1][1][4], 2u);
+    EXPECT_EQ(in_window_settings.fill_colour, 0xfe000000u);
+    EXPECT_EQ(in_input_settings.mouse_sensitivity, 5u);
+}
+
+} // namespace
