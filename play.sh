@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds Deepfield in Release, assembles the runtime folder build/game and starts the game there.
+# Builds Deepfield in Release, assembles the runtime folder build/game (the star catalogue converted
+# from stellarium-data among it) and starts the game there.
 set -u
 cd "$(dirname "$0")"
 . scripts/deps.sh
-deepfield_install_packages || exit 1
+deepfield_install_packages "${deepfield_play_packages[@]}" || exit 1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release || exit 1
 cmake --build build -j "$(nproc)" || exit 1
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

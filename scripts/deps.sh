@@ -8,6 +8,10 @@ deepfield_packages=(
     xvfb xauth x11-utils
 )
 
+# Only the play command installs these: the star catalogue is converted at build time from
+# stellarium-data (GPL-2+). Without it the build installs the small fixture catalogue instead.
+deepfield_play_packages=(stellarium-data)
+
 deepfield_install_packages() {
     local missing=()
     local pkg

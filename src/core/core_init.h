@@ -180,6 +180,7 @@ uint8_t in_read_line(FILE *fp, char *buffer);
 
 /* ---- start-ups of the core's own modules ---- */
 void lt_init();  // language text tables (language_text.cpp)
+void lt_write_table_files(); // the translation templates under "language/"
 void nm_init();  // planet and city names (name.cpp)
 void msg_init(); // the message inbox (message.cpp)
 

@@ -33,3 +33,20 @@ void game_loop_reset();
 void ut_save_access_keys();
 void ut_disable_access_keys();
 void ut_restore_access_keys();
+
+/* ---- message inbox (message.cpp) ---- */
+constexpr uint32_t MSG_MAX_MESSAGES = 100;
+
+struct MSGT_message {
+    char subject[31];
+    char sender[31];
+    uint32_t second, minute, hour, day, month;
+    uint32_t year; // the local calendar year plus 300
+    char text[5000];
+};
+
+extern MSGT_message *msg_messages; // "Messages", a ring: the newest is the slot before msg_next
+extern uint32_t msg_count;
+extern uint32_t msg_next;
+extern uint32_t msg_selected;
+void msg_add_message(const char *subject, const char *sender, const char *text);

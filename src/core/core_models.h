@@ -68,6 +68,11 @@ uint32_t sp_poly_def_record_size(uint32_t size_class);
 D3DVERTEX *sp_poly_def_vertices(SPT_d3d_poly_def *model);
 uint16_t *sp_poly_def_indexes(SPT_d3d_poly_def *model, uint32_t size_class);
 
+// Claiming model records (spawn.cpp): a free "Poly Table" id (65535 none) and a free pool record
+// (0 found, 1 none).
+uint32_t sp_find_free_poly_def_table();
+int sp_find_free_poly_def(uint32_t vertex_count, SPT_d3d_poly_def **model, uint32_t *size_class);
+
 extern SPT_poly_entry *sp_poly_table;        // "Poly Table"
 extern uint8_t *sp_poly_defs[SP_CLASSES];    // "Tiny Poly Defs" ... "Huge Poly Defs", by class - 1
 extern D3DVERTEX *sp_d3d_vertices;           // "D3D Vertices", conversion scratch

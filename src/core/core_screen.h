@@ -21,3 +21,35 @@ void sc_draw_gameover_view();
 void sc_init();
 extern uint32_t sc_look_angle_x; // look-around, tenths of a degree
 extern uint32_t sc_look_angle_y;
+
+/* ---- screen modes and the observation camera (screen_modes.cpp) ---- */
+enum : uint32_t {
+    SC_FLIGHT = 0,
+    SC_SOLAR_MAP = 1,
+    SC_GALACTIC_MAP = 2,
+    SC_SHIP_INFO = 3,
+    SC_BLANK = 4,
+    SC_VEGETATION_VIEW = 5,
+    SC_SHIP_DESIGN = 6,
+    SC_STATION_DESIGN = 7,
+    SC_STATION_DOCKED = 8,
+    SC_BUILDING_DESIGN = 9,
+    SC_PLANET_SURFACE = 10,
+    SC_CITY_DOCKED = 11,
+    SC_ANIMAL_DESIGN = 12,
+    SC_TARGET_INFO = 13,
+    SC_TACTICAL = 14,
+    SC_ALPHABET_VIEW = 15,
+    SC_TEXTURE_DESIGN = 16,
+    SC_GALAXY_EDIT = 17,
+};
+extern uint32_t sc_screen_mode;
+// The screen that fits the player's ship: docked 8, landed 10, landed at a city 11, else 0.
+uint32_t sc_det_ship_screen_mode();
+
+extern uint8_t scwn_rem_view_active;
+extern uint8_t scwn_rem_view_kind;
+extern const void *scwn_rem_view_model;
+extern float scwn_rem_view_size;
+extern uint32_t scwn_rem_view_frames;
+extern char scwn_rem_view_title[32];

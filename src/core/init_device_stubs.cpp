@@ -5,15 +5,6 @@
 #include "platform/platform.h"
 #include "weapons/weapons.h"
 
-/* ---- input ---- */
-void ff_init_effects() {}
-int in_input_init() { return 0; }
-uint32_t game_look_return = 0;
-int32_t game_mouse_x = 0;
-int32_t game_mouse_y = 0;
-uint32_t game_pointer_width = 16;
-uint32_t game_pointer_height = 16;
-
 /* ---- display, device and static vertex buffers ---- */
 int in_screen_init() { return 0; }
 void in_fill_static_vbs() {}

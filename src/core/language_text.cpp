@@ -2,3 +2,5 @@
 #include "core/core.h"
 
 void lt_init() {}
+
+void lt_write_table_files() {}

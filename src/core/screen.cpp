@@ -4,11 +4,6 @@
 SCT_view sc_view = {};
 uint8_t rnsh_texture_lost = 0;
 
-int get_user_input()
-{
-    return 0;
-}
-
 void sc_draw_view(int input_result)
 {
     (void)input_result;

@@ -1,14 +1,166 @@
-// The galaxy: the star table and its queries.
+// The galaxy: the star table read from the catalogue, its index tables and the star queries.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+
+struct PLT_planet;
+struct CLT_cull_object;
+
+/* ---- capacities ---- */
+constexpr int GL_MAX_STARS = 130000;      // "Galaxy DB", the Sun included
+constexpr int GL_MAX_HIP_ID = 130000;     // "Hipparcos Indexes" and "Galaxy Explore DB" entries
+constexpr int GL_X_BUCKETS = 2000;        // "Galaxy X Position": whole parsecs of x, offset 1000
+constexpr int GL_GRID_VERTICES = 864;     // "Galaxy Grid": three families of 144 segments
+constexpr int GL_MAX_VIEW_STARS = 10000;  // "View Stars"
+constexpr int GL_PLANETS = 31;            // "GL Planets"
+constexpr int GL_BRIGHT_STARS = 1164;     // "Bright Stars"
+constexpr int GL_LINE_SIZE = 500;         // a catalogue line holds at most 499 characters
+constexpr int GL_CONSTELLATIONS = 89;
+constexpr int GL_GREEK_LETTERS = 24;
+constexpr int GL_NAME_SIZE = 30;          // common name, 29 characters and the terminator
+constexpr int GL_ALIEN_HOME_HIP_ID = 59803;
+constexpr uint16_t GL_NO_CODE = 0xFFFF;   // Flamsteed, Bayer, constellation or Greek code: none
+constexpr uint8_t GL_SP_UNKNOWN = 0xFF;   // spectral class, subclass or luminosity class: unknown
+constexpr uint8_t GL_SP_DERIVED = 0xF0;   // high nibble of a subclass or class the system derived
+
+/* ---- records ---- */
+// One spectral type; readers use only the low four bits of sp_sub and lum_class.
+struct GLT_spectral_type {
+    uint8_t sp_class;  // the class letter as a character, 0xFF unknown
+    uint8_t sp_sub;    // 0-9, 0xFF unknown
+    uint8_t lum_class; // index into gl_lum_class_text, 0xFF unknown
+};
+
+// One star. id is the accepted-row number when the catalogue was read, not the table index.
+struct GLT_galaxy_db {
+    uint32_t id;
+    int32_t hip_id; // -1 none, 0 the Sun
+    int32_t hd_id;  // -1 none
+    int32_t aux_id; // -1 none
+    uint32_t dm_id; // packed Durchmusterung number, 0xFFFFFFFF none
+    char gliese[15];
+    uint16_t flamsteed;     // 0xFFFF none
+    uint16_t bayer_sup;     // 0xFFFF none
+    uint16_t constellation; // 0-88, 0xFFFF none
+    uint16_t greek;         // 0-23, 0xFFFF none
+    char name[GL_NAME_SIZE];
+    float ra;       // hours
+    float dc;       // degrees
+    float distance; // parsecs
+    float app_mag;
+    float abs_mag;
+    uint8_t spectra_count;
+    GLT_spectral_type spectra[4];
+    float colour_index;
+    float radius;     // relative to the Sun
+    float luminosity; // relative to the Sun
+    float x, y, z;    // parsecs, the Sun at the origin
+};
+
+// A pre-lit vertex: position, a reserved word, colour 0x00RRGGBB, specular colour, texture position.
+struct GLT_lit_vertex {
+    float x, y, z;
+    uint32_t reserved;
+    uint32_t colour;
+    uint32_t specular;
+    float tu, tv;
+};
+static_assert(sizeof(GLT_lit_vertex) == 32);
+
+// A star of the background star field: its index and its direction from the viewing star, times 1000.
+struct GLT_bright_star {
+    int32_t star;
+    float x, y, z;
+};
+
+/* ---- tables, allocated once by gl_init ---- */
+extern GLT_galaxy_db *gl_galaxy_db;           // "Galaxy DB", sorted by x
+extern uint32_t *gl_explore_db;               // "Galaxy Explore DB", by Hipparcos number
+extern int32_t *gl_x_position;                // "Galaxy X Position", -1 empty
+extern GLT_lit_vertex *gl_galaxy_grid;        // "Galaxy Grid"
+extern GLT_lit_vertex *gl_active_galaxy_grid; // "ACTIVE Galaxy Grid"
+extern CLT_cull_object *gl_view_stars;        // "View Stars"
+extern uint16_t gl_view_star_count;
+extern PLT_planet *gl_planets;                // "GL Planets"
+extern int32_t *gl_hip_indexes;               // "Hipparcos Indexes", -1 where no star has the number
+extern int32_t *gl_galactic_indexes;          // "Galactic Indexes"
+extern int32_t *gl_near_indexes;              // "Galactic Near Indexes"
+extern int32_t *gl_border_indexes;            // "Galactic Border Indexes"
+extern GLT_bright_star *gl_bright_stars;      // "Bright Stars"
+
+extern uint32_t gl_star_count;
+extern int gl_sol_star_id;
+extern int gl_human_home_star_id;
+extern int gl_alien_home_star_id;
+
+/* ---- galactic map state that the start-up sets ---- */
+extern int gl_sel_star_id; // the star selected on the galactic map, -1 none
+extern uint32_t gl_label_back_colour;
+extern uint32_t gl_show_direction;
+extern uint32_t gl_snap_to_sel;
+extern uint32_t gl_lock_to_sel;
+extern uint32_t gl_show_labels;
+extern float gl_scan_radius; // parsecs
+extern float gl_view_pos[3];
+extern uint32_t gl_view_pitch, gl_view_yaw, gl_view_roll;
+extern uint32_t gl_star_field_poly_id;  // "GM STARS" point star field, 65535 none
+extern uint32_t gl_bstar_field_poly_id; // "GM STARS" bright star field, 65535 none
+
+/* ---- name tables ---- */
+extern const char gl_constellation_names[GL_CONSTELLATIONS][26]; // genitives
+extern const char gl_greek_names[GL_GREEK_LETTERS][9];
+extern const char gl_lum_class_text[16][5];
 
 /* ---- start-up (galaxy.cpp) ---- */
 void gl_init();
 
-/* ---- star queries (galaxy_db.cpp) ---- */
-int gldb_find_hip_id(int hip_id);   // star index or -1
-int gldb_find_star_name(char *text); // star index or -1; "sol" finds the Sun
-
 /* ---- system description files (galaxy_edit_load.cpp) ---- */
 void gledld_load_system_files();
+
+/* ---- windows (galaxy_win.cpp, galaxy_edit_win.cpp) ---- */
+void glwn_window_init();
+void gledwn_window_init();
+
+/* ---- the catalogue file (galaxy_db_kv.cpp) ---- */
+int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table);
+
+/* ---- star table and queries (galaxy_db.cpp) ---- */
+void gldb_create_hipparcos_table();
+void gldb_create_explore_db();
+void gldb_det_lum_classes(GLT_galaxy_db *table);
+void gldb_det_star_size(GLT_galaxy_db *table);
+float gldb_det_star_temperature(uint8_t sp_class);
+uint32_t gldb_det_star_colour(uint8_t sp_class);
+int gldb_compare_star_x(const GLT_galaxy_db *a, const GLT_galaxy_db *b);
+
+// Line results of gldb_read_line.
+constexpr int GLDB_LINE_OK = 0;
+constexpr int GLDB_LINE_END = 1;
+constexpr int GLDB_LINE_TOO_LONG = 2;
+int gldb_read_line(FILE *fp, char *line, size_t size);
+void gldb_trim_leading_blanks(char *text, int limit);
+void gldb_trim_trailing_blanks(char *text, int limit);
+
+double gldb_det_star_distance(int star_a, int star_b);
+void gldb_det_spectral_text(const GLT_galaxy_db *star, char *text, size_t size);
+void gldb_det_star_name(const GLT_galaxy_db *star, char *text, size_t size);
+void gldb_det_planet_name(int star, const PLT_planet *planet, char *text, size_t size);
+int gldb_find_hip_id(int hip_id);
+int gldb_find_hd_id(int hd_id);
+int gldb_find_star_name(char *text);
+int gldb_det_alien_raider_level(int star);
+int gldb_det_navy_level(int star);
+int gldb_det_crime_level(int star);
+int gldb_det_policing_level(int star);
+float gldb_det_star_map_size(const GLT_galaxy_db *star);
+void gldb_set_planet_explored(int star, int planet);
+int gldb_det_planet_explored(int star, int planet);
+
+/* ---- the galactic map (galaxy_map.cpp, galaxy_win.cpp) ---- */
+extern int32_t gl_selected_star; // the jump destination chosen on the map, -1 none
+void gl_init_galactic_map();
+void gl_draw_galactic_map();
+int gl_get_user_input();      // nonzero when its windows took the mouse
+int gl_get_edit_user_input(); // the same with the system editor
+void glwn_display_error(const char *text);

@@ -1,26 +1,683 @@
-// The star table and its queries.
+// The star table's derived values and index tables, its text lines, and the queries on it.
 #include "galaxy/galaxy.h"
+#include "galaxy/galaxy_local.h"
+#include "ships/ships.h"
+#include "systems/systems.h"
+#include "trade/trade.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char gl_constellation_names[GL_CONSTELLATIONS][26] = {
+    "Andromedae", "Antliae", "Apodis", "Aquarii", "Aquilae", "Arae", "Arietis", "Aurigae", "Bootis",
+    "Caeli", "Columbae", "Camelopardalis", "Cancri", "Canum Venaticorum", "Canis Majoris",
+    "Canis Minoris", "Capricorni", "Carinae", "Cassiopeiae", "Centauri", "Cephei", "Ceti",
+    "Chamaeleontis", "Circini", "Columbae", "Comae Berenicis", "Coronae Australis",
+    "Coronae Borealis", "Corvi", "Crateris", "Crucis", "Cygni", "Delphini", "Doradus", "Draconis",
+    "Equulei", "Eridani", "Fornacis", "Geminorum", "Gruis", "Herculis", "Horologii", "Hydrae",
+    "Hydri", "Indi", "Lacertae", "Leonis", "Leonis Minoris", "Leporis", "Librae", "Lupi", "Lyncis",
+    "Lyrae", "Mensae", "Microscopii", "Monocerotis", "Muscae Australis", "Normae", "Octantis",
+    "Ophiuchi", "Orionis", "Pavonis", "Pegasi", "Persei", "Phoenicis", "Piscis Austrini", "Piscium",
+    "Pictoris", "Puppis", "Pyxidis", "Reticuli", "Sagittae", "Sagittarii", "Scorpii", "Sculptoris",
+    "Scuti", "Serpentis", "Sextantis", "Tauri", "Telescopii", "Trianguli Australis", "Trianguli",
+    "Tucanae", "Ursae Majoris", "Ursae Minoris", "Velorum", "Virginis", "Volantis", "Vulpeculae"};
+
+const char gl_greek_names[GL_GREEK_LETTERS][9] = {
+    "Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta",     "Theta",
+    "Iota",  "Kappa", "Lambda", "Mu",     "Nu",      "Xi",   "Omicron", "Pi",
+    "Rho",   "Sigma", "Tau",    "Upsilon", "Phi",    "Chi",  "Psi",     "Omega"};
+
+const char gl_lum_class_text[16][5] = {"Ia", "Ib", "II", "III", "IV", "V", "VI", ""};
+
+/* ---- text lines ---- */
+
+/*
+==================
+gldb_read_line
+
+One line into line (at most size - 1 characters), without its LF or a CR before it. Returns
+GLDB_LINE_END at the end of the file, GLDB_LINE_TOO_LONG when the line did not fit (the rest of
+it is consumed). A last line without LF is still a line.
+==================
+*/
+int gldb_read_line(FILE *fp, char *line, size_t size)
+{
+    size_t n = 0;
+    bool any = false;
+    bool too_long = false;
+    int c;
+    // The catalogue is read a character at a time; the unlocked form keeps that cheap.
+    while ((c = getc_unlocked(fp)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            int next = getc_unlocked(fp);
+            if (next == '\n')
+                break;
+            if (next != EOF)
+                std::ungetc(next, fp);
+        }
+        if (n + 1 < size)
+            line[n++] = static_cast<char>(c);
+        else
+            too_long = true;
+    }
+    line[n] = '\0';
+    if (!any)
+        return GLDB_LINE_END;
+    return too_long ? GLDB_LINE_TOO_LONG : GLDB_LINE_OK;
+}
+
+/*
+==================
+gldb_trim_leading_blanks
+
+Shifts the text left over its leading spaces; with a limit, only the first limit characters count
+and the text is cut to that length.
+==================
+*/
+void gldb_trim_leading_blanks(char *text, int limit)
+{
+    size_t length = std::strlen(text);
+    if (limit > 0 && length > static_cast<size_t>(limit))
+        length = static_cast<size_t>(limit);
+    size_t skip = 0;
+    while (skip < length && text[skip] == ' ')
+        ++skip;
+    if (skip == 0)
+        return;
+    std::memmove(text, text + skip, length - skip);
+    text[length - skip] = '\0';
+}
+
+/*
+==================
+gldb_trim_trailing_blanks
+
+Overwrites trailing spaces with terminators, never the first character.
+==================
+*/
+void gldb_trim_trailing_blanks(char *text, int limit)
+{
+    size_t length = std::strlen(text);
+    if (limit > 0 && length > static_cast<size_t>(limit))
+        length = static_cast<size_t>(limit);
+    while (length > 1 && text[length - 1] == ' ')
+        text[--length] = '\0';
+}
+
+/* ---- derived values ---- */
+
+/*
+==================
+gldb_det_lum_classes
+
+Fills unknown subclasses and luminosity classes; the derived values carry 0xF in the high nibble.
+==================
+*/
+void gldb_det_lum_classes(GLT_galaxy_db *table)
+{
+    struct Limits {
+        float first, second;
+        uint8_t above_first, above_second, below;
+    };
+    for (uint32_t i = 0; i < gl_star_count; ++i) {
+        GLT_galaxy_db *star = &table[i];
+        float m = star->abs_mag;
+        for (int s = 0; s < star->spectra_count && s < 4; ++s) {
+            GLT_spectral_type *sp = &star->spectra[s];
+            if (sp->sp_sub == GL_SP_UNKNOWN)
+                sp->sp_sub = GL_SP_DERIVED | 5;
+            if (sp->lum_class != GL_SP_UNKNOWN)
+                continue;
+            Limits l;
+            switch (sp->sp_class) {
+            case 'A': l = {3.0f, 1.0f, 5, 4, 2}; break;
+            case 'B': l = {-2.0f, -3.0f, 5, 2, 1}; break;
+            case 'F': l = {2.0f, 0.0f, 5, 2, 1}; break;
+            case 'G': case 'g': l = {2.5f, -3.0f, 5, 2, 1}; break;
+            case 'K': case 'R': case 'k': l = {3.0f, -2.0f, 5, 2, 1}; break;
+            case 'M': case 'N': case 'm': l = {2.0f, -3.0f, 5, 2, 0}; break;
+            case 'O': l = {-1.0f, -3.0f, 5, 2, 0}; break;
+            default: l = {0.0f, 0.0f, 2, 2, 2}; break; // C and any other letter: II
+            }
+            uint8_t lum = m > l.first ? l.above_first : (m > l.second ? l.above_second : l.below);
+            sp->lum_class = GL_SP_DERIVED | lum;
+        }
+    }
+}
+
+/*
+==================
+gldb_det_star_temperature
+
+Surface temperature in kelvin by class letter.
+==================
+*/
+float gldb_det_star_temperature(uint8_t sp_class)
+{
+    switch (sp_class) {
+    case 'O': return 25000.0f;
+    case 'B': return 22000.0f;
+    case 'A': return 11000.0f;
+    case 'F': return 7500.0f;
+    case 'G': case 'g': return 6000.0f;
+    case 'C': return 4000.0f;
+    case 'M': case 'N': case 'm': return 3500.0f;
+    default: return 5000.0f;
+    }
+}
+
+/*
+==================
+gldb_det_star_size
+
+Luminosity from the absolute magnitude, radius from luminosity and temperature (Sun = 1).
+==================
+*/
+void gldb_det_star_size(GLT_galaxy_db *table)
+{
+    for (uint32_t i = 0; i < gl_star_count; ++i) {
+        GLT_galaxy_db *star = &table[i];
+        float t = gldb_det_star_temperature(star->spectra[0].sp_class);
+        star->luminosity = std::pow(10.0f, (star->abs_mag - 4.8f) * -0.4f);
+        float ratio = 5800.0f / t;
+        star->radius = std::sqrt(star->luminosity) * (ratio * ratio);
+    }
+}
+
+/*
+==================
+gldb_det_star_colour
+
+The display colour 0xRRGGBB by class letter.
+==================
+*/
+uint32_t gldb_det_star_colour(uint8_t sp_class)
+{
+    switch (sp_class) {
+    case 'A': return 0xFFFFFF;
+    case 'B': return 0x9090FF;
+    case 'F': return 0x00DF00;
+    case 'G': case 'g': return 0xFFFF00;
+    case 'K': case 'R': case 'k': return 0xFF8000;
+    case 'O': return 0x9050FF;
+    default: return 0xDF0000;
+    }
+}
+
+/*
+==================
+gldb_compare_star_x
+==================
+*/
+int gldb_compare_star_x(const GLT_galaxy_db *a, const GLT_galaxy_db *b)
+{
+    if (a->x == b->x)
+        return 0;
+    return a->x > b->x ? 1 : -1;
+}
+
+/* ---- index tables ---- */
+
+/*
+==================
+gldb_create_hipparcos_table
+
+The first star of a number in table order holds it; later ones cannot be found by it.
+==================
+*/
+void gldb_create_hipparcos_table()
+{
+    for (int h = 0; h < GL_MAX_HIP_ID; ++h)
+        gl_hip_indexes[h] = -1;
+    for (uint32_t i = 0; i < gl_star_count; ++i) {
+        int h = gl_galaxy_db[i].hip_id;
+        if (h >= 0 && h < GL_MAX_HIP_ID && gl_hip_indexes[h] == -1)
+            gl_hip_indexes[h] = static_cast<int32_t>(i);
+        else
+            LOG_ERROR("Duplicate DB entries for Hipparcos ID %d", h);
+    }
+}
+
+/*
+==================
+gldb_create_explore_db
+
+A new game: every human system counts as explored, planets and all; the rest is unknown.
+==================
+*/
+void gldb_create_explore_db()
+{
+    wn_show_progress("CREATING GALACTIC DB", 1, 2);
+    std::memset(gl_explore_db, 0, GL_MAX_HIP_ID * sizeof *gl_explore_db);
+    for (int h = 0; h < GL_MAX_HIP_ID; ++h) {
+        int star = gl_hip_indexes[h];
+        if (star < 0 || static_cast<uint32_t>(star) >= gl_star_count)
+            continue;
+        if (sl_det_star_race(star, nullptr, nullptr) == 0)
+            gl_explore_db[h] = 0x7FFFFFFF;
+    }
+}
+
+/* ---- queries ---- */
+
+/*
+==================
+gldb_det_star_distance
+
+Parsecs between two stars of the table.
+==================
+*/
+double gldb_det_star_distance(int star_a, int star_b)
+{
+    const GLT_galaxy_db *a = &gl_galaxy_db[star_a];
+    const GLT_galaxy_db *b = &gl_galaxy_db[star_b];
+    double dx = static_cast<double>(a->x) - b->x;
+    double dy = static_cast<double>(a->y) - b->y;
+    double dz = static_cast<double>(a->z) - b->z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+/*
+==================
+gldb_det_spectral_text
+
+The star's own spectral type, such as "G2V".
+==================
+*/
+void gldb_det_spectral_text(const GLT_galaxy_db *star, char *text, size_t size)
+{
+    const GLT_spectral_type *sp = &star->spectra[0];
+    std::snprintf(text, size, "%c%d%s", sp->sp_class, sp->sp_sub & 0x0F,
+                  gl_lum_class_text[sp->lum_class & 0x0F]);
+}
+
+/*
+==================
+gldb_det_star_name
+
+The display name: common name, Bayer, Flamsteed, Durchmusterung, HD, Gliese, else "Hi" and the
+Hipparcos number. Bayer and Flamsteed names end with a blank, which the name search relies on.
+==================
+*/
+void gldb_det_star_name(const GLT_galaxy_db *star, char *text, size_t size)
+{
+    static const char *const dm_catalogues[4] = {"BD", "CPD", "CD", "UNK"};
+    if (star->name[0] != '\0') {
+        std::snprintf(text, size, "%.*s", GL_NAME_SIZE - 1, star->name);
+    } else if (star->constellation < GL_CONSTELLATIONS && star->greek < GL_GREEK_LETTERS) {
+        const char *genitive = gl_constellation_names[star->constellation];
+        const char *greek = gl_greek_names[star->greek];
+        if (star->bayer_sup != GL_NO_CODE)
+            std::snprintf(text, size, "%s %d %s ", greek, star->bayer_sup, genitive);
+        else
+            std::snprintf(text, size, "%s %s ", greek, genitive);
+    } else if (star->constellation < GL_CONSTELLATIONS) {
+        std::snprintf(text, size, "%d %s ", star->flamsteed,
+                      gl_constellation_names[star->constellation]);
+    } else if (star->dm_id != 0xFFFFFFFFu) {
+        std::snprintf(text, size, "%s%c%2.2d %4.4d", dm_catalogues[(star->dm_id >> 29) & 3],
+                      (star->dm_id & 0x80000000u) ? '-' : '+', static_cast<int>((star->dm_id >> 16) & 0xFF),
+                      static_cast<int>(star->dm_id & 0xFFFF));
+    } else if (star->hd_id != -1) {
+        std::snprintf(text, size, "HD%d", star->hd_id);
+    } else if (star->gliese[0] != '\0') {
+        std::snprintf(text, size, "%.*s", static_cast<int>(sizeof star->gliese - 1), star->gliese);
+    } else {
+        std::snprintf(text, size, "Hi%d", star->hip_id);
+    }
+}
+
+/*
+==================
+gldb_det_planet_name
+
+Appends the planet's designation: star name, number (with the moon's letter), then its own name
+in brackets unless that is only its number.
+==================
+*/
+void gldb_det_planet_name(int star, const PLT_planet *planet, char *text, size_t size)
+{
+    size_t used = std::strlen(text);
+    if (used + 1 >= size)
+        return;
+    if (star >= 0 && static_cast<uint32_t>(star) < gl_star_count)
+        gldb_det_star_name(&gl_galaxy_db[star], text + used, size - used);
+    used = std::strlen(text);
+    if (planet->parent == 0)
+        std::snprintf(text + used, size - used, " %d", static_cast<int>(planet->number));
+    else
+        std::snprintf(text + used, size - used, " %d%c", static_cast<int>(planet->parent),
+                      static_cast<char>('A' + planet->moon_index - 1));
+    used = std::strlen(text);
+    if (planet->name[0] < '0' || planet->name[0] > '9')
+        std::snprintf(text + used, size - used, " ( %.*s)", static_cast<int>(sizeof planet->name - 1),
+                      planet->name);
+}
 
 /*
 ==================
 gldb_find_hip_id
 
-The star index of a catalogue number, or -1. No catalogue is read yet, so no number is found.
+The star index of a Hipparcos number, or -1 with an error entry.
 ==================
 */
-int gldb_find_hip_id(int)
+int gldb_find_hip_id(int hip_id)
 {
+    if (hip_id < 0 || hip_id >= GL_MAX_HIP_ID || !gl_hip_indexes || gl_hip_indexes[hip_id] == -1) {
+        LOG_ERROR("Unable to Find Hipparcos ID %d", hip_id);
+        return -1;
+    }
+    return gl_hip_indexes[hip_id];
+}
+
+/*
+==================
+gldb_find_hd_id
+
+The first star in table order with that Henry Draper number, or -1.
+==================
+*/
+int gldb_find_hd_id(int hd_id)
+{
+    for (uint32_t i = 0; i < gl_star_count; ++i)
+        if (gl_galaxy_db[i].hd_id == hd_id)
+            return static_cast<int>(i);
     return -1;
 }
+
+namespace {
+
+// The longest of the names found anywhere in text; the first of equal length wins.
+int gldb_find_longest(const char *text, const char *base, int count, size_t stride)
+{
+    int found = -1;
+    size_t found_length = 0;
+    for (int i = 0; i < count; ++i) {
+        char lower[32];
+        std::snprintf(lower, sizeof lower, "%.*s", static_cast<int>(stride), base + i * stride);
+        ut_lower_case(lower);
+        size_t length = std::strlen(lower);
+        if (length > found_length && std::strstr(text, lower)) {
+            found = i;
+            found_length = length;
+        }
+    }
+    return found;
+}
+
+bool gldb_begins_with(const char *text, const char *head)
+{
+    return std::strncmp(text, head, std::strlen(head)) == 0;
+}
+
+// The packed Durchmusterung number a typed "bd+4 4048" stands for; 0xFFFFFFFF when none.
+uint32_t gldb_typed_dm(const char *text, unsigned long long zone, unsigned long long number)
+{
+    static const struct {
+        const char *head;
+        uint32_t catalogue;
+        uint32_t south;
+    } heads[] = {{"bd-", 0, 1}, {"bd+", 0, 0}, {"cd-", 2, 1},
+                 {"cd+", 2, 0}, {"cpd-", 1, 1}, {"cpd+", 1, 0}};
+    if (zone > 0xFF || number > 0xFFFF)
+        return 0xFFFFFFFFu;
+    for (const auto &h : heads)
+        if (gldb_begins_with(text, h.head))
+            return (h.south << 31) | (h.catalogue << 29) | (static_cast<uint32_t>(zone) << 16) |
+                   static_cast<uint32_t>(number);
+    return 0xFFFFFFFFu;
+}
+
+} // namespace
 
 /*
 ==================
 gldb_find_star_name
 
-Until the catalogue is read the table holds only the Sun, at index 0.
+The first star in table order that a typed name fits, or -1. The text is lower-cased in place, so
+it must be a writable, terminated copy.
 ==================
 */
-int gldb_find_star_name(char *)
+int gldb_find_star_name(char *text)
 {
-    return 0;
+    ut_lower_case(text);
+    int greek = gldb_find_longest(text, gl_greek_names[0], GL_GREEK_LETTERS, sizeof gl_greek_names[0]);
+    int constellation = gldb_find_longest(text, gl_constellation_names[0], GL_CONSTELLATIONS,
+                                          sizeof gl_constellation_names[0]);
+
+    unsigned long long k[3] = {0, 0, 0};
+    int c = 0;
+    for (const char *p = text; *p != '\0' && c < 3;) {
+        if (*p >= '0' && *p <= '9') {
+            unsigned long long v = 0;
+            while (*p >= '0' && *p <= '9') {
+                if (v < 0xFFFFFFFFull)
+                    v = v * 10 + static_cast<unsigned>(*p - '0');
+                ++p;
+            }
+            k[c++] = v;
+        } else {
+            ++p;
+        }
+    }
+    uint32_t typed_dm = c > 1 ? gldb_typed_dm(text, k[0], k[1]) : 0xFFFFFFFFu;
+    bool typed_hd = c > 0 && gldb_begins_with(text, "hd");
+
+    for (uint32_t i = 0; i < gl_star_count; ++i) {
+        const GLT_galaxy_db *star = &gl_galaxy_db[i];
+        char display[64];
+        gldb_det_star_name(star, display, sizeof display);
+        ut_lower_case(display);
+        if (gldb_begins_with(text, display))
+            return static_cast<int>(i);
+        if (greek >= 0 && constellation >= 0 && star->greek == greek &&
+            star->constellation == constellation &&
+            (star->bayer_sup == GL_NO_CODE || c == 0 || star->bayer_sup == k[0]))
+            return static_cast<int>(i);
+        if (greek < 0 && constellation >= 0 && c > 0 && star->flamsteed == k[0] &&
+            star->constellation == constellation)
+            return static_cast<int>(i);
+        if (constellation < 0 && star->name[0] != '\0') {
+            char name[GL_NAME_SIZE];
+            std::snprintf(name, sizeof name, "%.*s", GL_NAME_SIZE - 1, star->name);
+            ut_lower_case(name);
+            if (gldb_begins_with(text, name))
+                return static_cast<int>(i);
+        }
+        if (typed_dm != 0xFFFFFFFFu && star->dm_id == typed_dm)
+            return static_cast<int>(i);
+        if (typed_hd && star->hd_id >= 0 && static_cast<unsigned long long>(star->hd_id) == k[0])
+            return static_cast<int>(i);
+        if (c > 0 && star->hip_id >= 0 && static_cast<unsigned long long>(star->hip_id) == k[0])
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+namespace {
+
+// The band of a distance: below 8, 8-12, 12-16, 16-18, 18-20, 20-24, 24 and more.
+int gldb_distance_band(double d)
+{
+    static const double limits[] = {8.0, 12.0, 16.0, 18.0, 20.0, 24.0};
+    int band = 0;
+    while (band < 6 && d >= limits[band])
+        ++band;
+    return band;
+}
+
+} // namespace
+
+/*
+==================
+gldb_det_alien_raider_level
+
+0-5 by the distance from the human home star; 1 in a system of nobody.
+==================
+*/
+int gldb_det_alien_raider_level(int star)
+{
+    static const int levels[7] = {0, 1, 2, 3, 3, 4, 5};
+    double human;
+    if (sl_det_star_race(star, nullptr, &human) == -1)
+        return 1;
+    return levels[gldb_distance_band(human)];
+}
+
+/*
+==================
+gldb_det_navy_level
+
+0-5 by the distance from the race's own home star; 1 in a system of nobody.
+==================
+*/
+int gldb_det_navy_level(int star)
+{
+    static const int levels[7] = {0, 1, 2, 3, 3, 4, 5};
+    double own;
+    if (sl_det_star_race(star, &own, nullptr) == -1)
+        return 1;
+    return levels[gldb_distance_band(own)];
+}
+
+/*
+==================
+gldb_det_crime_level
+
+1-5 by the distance from the human home star; 1 in a system of nobody.
+==================
+*/
+int gldb_det_crime_level(int star)
+{
+    static const int levels[7] = {1, 2, 3, 3, 4, 4, 5};
+    double human;
+    if (sl_det_star_race(star, nullptr, &human) == -1)
+        return 1;
+    return levels[gldb_distance_band(human)];
+}
+
+/*
+==================
+gldb_det_policing_level
+
+5 near the human home star down to 1 far from it; 0 in a system of nobody.
+==================
+*/
+int gldb_det_policing_level(int star)
+{
+    static const int levels[7] = {5, 4, 4, 3, 3, 2, 1};
+    double human;
+    if (sl_det_star_race(star, nullptr, &human) == -1)
+        return 0;
+    return levels[gldb_distance_band(human)];
+}
+
+/*
+==================
+gldb_det_star_map_size
+
+The star's mark on the galactic map, in parsecs.
+==================
+*/
+float gldb_det_star_map_size(const GLT_galaxy_db *star)
+{
+    float size;
+    if (star->radius > 100.0f)
+        size = 20.0f;
+    else if (star->radius > 50.0f)
+        size = 12.0f;
+    else if (star->radius > 20.0f)
+        size = 7.0f;
+    else if (star->radius > 10.0f)
+        size = 5.0f;
+    else
+        size = 2.0f;
+    return size / 30.0f;
+}
+
+namespace {
+
+// The exploration word of a star, or nullptr for a star without a usable Hipparcos number.
+uint32_t *gldb_explore_word(int star)
+{
+    if (star < 0 || static_cast<uint32_t>(star) >= gl_star_count || !gl_explore_db)
+        return nullptr;
+    int h = gl_galaxy_db[star].hip_id;
+    if (h < 0 || h >= GL_MAX_HIP_ID)
+        return nullptr;
+    return &gl_explore_db[h];
+}
+
+void gldb_append(char *text, size_t size, const char *more)
+{
+    size_t used = std::strlen(text);
+    if (used + 1 < size)
+        std::snprintf(text + used, size - used, "%s", more);
+}
+
+} // namespace
+
+/*
+==================
+gldb_set_planet_explored
+
+Marks a planet of the current system explored, counts it for the player and posts the Royal
+Society's message; the last planet of a system also counts and reports the system.
+==================
+*/
+void gldb_set_planet_explored(int star, int planet)
+{
+    uint32_t *word = gldb_explore_word(star);
+    if (!word)
+        return;
+    mi_planet_visited(star, planet);
+    if (planet < 0 || planet >= PL_MAX_PLANETS)
+        return;
+    if (*word & (1u << planet))
+        return;
+    *word |= 1u << planet;
+    if (kz_ships)
+        ++kz_ships[0].planets_explored;
+
+    char star_name[64];
+    gldb_det_star_name(&gl_galaxy_db[star], star_name, sizeof star_name);
+    char *text = ut_text_buffer;
+    const size_t size = IN_TEXT_BUFFER_SIZE;
+    std::snprintf(text, size, "Planet ");
+    gldb_det_planet_name(star, &sl_planets[planet], text, size);
+    gldb_append(text, size, " in ");
+    gldb_append(text, size, star_name);
+    gldb_append(text, size, " explored");
+    msg_add_message("Planet Explored", "Royal Society", text);
+
+    uint32_t in_use = sl_system_state.planet_count < PL_MAX_PLANETS ? sl_system_state.planet_count : PL_MAX_PLANETS;
+    for (uint32_t p = 1; p < in_use; ++p)
+        if (!(*word & (1u << p)))
+            return;
+    if (kz_ships)
+        ++kz_ships[0].systems_explored;
+    std::snprintf(text, size, "System ");
+    gldb_append(text, size, star_name);
+    gldb_append(text, size, " explored");
+    msg_add_message("System Explored", "Royal Society", text);
+}
+
+/*
+==================
+gldb_det_planet_explored
+
+1 when the planet's bit is set; a star without a Hipparcos number is never explored.
+==================
+*/
+int gldb_det_planet_explored(int star, int planet)
+{
+    uint32_t *word = gldb_explore_word(star);
+    if (!word || planet < 0 || planet >= 32)
+        return 0;
+    return (*word >> planet) & 1u;
 }

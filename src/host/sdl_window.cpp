@@ -64,6 +64,9 @@ void hostn_pump_events()
             host_post_message(HOST_WM_CLOSE, 0, 0);
         else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_EXPOSED)
             host_post_message(HOST_WM_PAINT, 0, 0);
+        else if (ev.type == SDL_MOUSEWHEEL)
+            hostn_input_wheel(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y
+                                                                           : ev.wheel.y);
     }
 }
 

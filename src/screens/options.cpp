@@ -4,3 +4,7 @@
 void op_dump_diag_text() {}
 
 void op_init() {}
+
+uint8_t op_options_active = 0;
+
+void op_win_get_user_input() {}

@@ -10,3 +10,34 @@ void op_init();
 void tc_init();
 void in_init_info_win();
 void hl_init();
+
+struct WNT_window;
+
+/* ---- help overlay (help.cpp) ---- */
+extern uint8_t hl_help_active;
+int hl_win_get_user_input(); // nonzero when the help window took the input
+
+/* ---- options overlay (options.cpp, options_load.cpp) ---- */
+extern uint8_t op_options_active;
+void op_win_get_user_input();
+void opld_update_load_list();
+void opld_update_recycle_list();
+
+/* ---- cockpit windows (screen_win.cpp) ---- */
+extern WNT_window scwn_ship_win, scwn_msg_win, scwn_mission_win;
+int scwn_win_get_user_input(); // nonzero when a cockpit window took the mouse
+void scwn_error_statement(const char *text);
+
+/* ---- ship information screen (info.cpp) ---- */
+int in_win_get_user_input();
+void in_update_comp_win(uint32_t ship);
+void in_update_cargo_win(uint32_t ship);
+void in_update_owner_win(uint32_t ship);
+void in_update_mag_win(uint32_t ship);
+void in_draw_ship_stats(uint32_t ship);
+void in_error_statement(const char *text);
+
+/* ---- long-range scanner (lr_scanner.cpp) and tactical view (tactical_camera.cpp) ---- */
+void lr_select_target();
+void tc_pick_target();
+void tc_get_user_input();

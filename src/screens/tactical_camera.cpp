@@ -2,3 +2,6 @@
 #include "screens/screens.h"
 
 void tc_init() {}
+
+void tc_pick_target() {}
+void tc_get_user_input() {}

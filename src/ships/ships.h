@@ -1,15 +1,33 @@
 // Ships and flight: the ship table (record 0 is the player's ship).
 #pragma once
+#include "shipdesign/shipdesign.h"
+
 #include <cstdint>
 
 constexpr int KZ_MAX_SHIPS = 500;
 constexpr uint8_t KZ_MODE_USER = 0;
 constexpr uint8_t KZ_MODE_EXPLODING = 12;
+constexpr uint8_t KZ_MODE_AUTO_PILOT = 13;
+constexpr uint8_t KZ_MODE_STATION_DOCKED = 36;
+constexpr uint8_t KZ_MODE_LANDED = 54;
+constexpr uint8_t KZ_MODE_CITY_LANDED = 55;
+constexpr uint8_t KZ_MODE_WORMHOLE_ENTER = 80;
 
 struct KZSHT_ship {
     void *poly; // the placed model; a record is free while it is null
     uint8_t mode;
     uint32_t mode_counter; // frames spent in the mode
+    float speed, prev_speed; // the speed before this frame's movement, for the engine sound
+    float throttle;          // the acceleration command
+    float accel_limit;
+    float altitude;
+    float radius;
+    uint32_t fuel;          // jump fuel, tons
+    uint8_t far;            // flagged far from the player
+    uint32_t part_angle[2]; // the movable parts' angles
+    SDSHT_ship_design design; // the design copy: cargo capacity, turn limit
+    uint32_t planets_explored; // the player's exploration counts
+    uint32_t systems_explored;
 };
 
 // "Ships", allocated at start-up; nullptr before.
@@ -29,6 +47,7 @@ constexpr int KZST_MAX_STATIONS = 30;
 struct KZSTT_station {
     uint8_t in_use;
     uint32_t layout_type; // 0 = none
+    uint32_t planet;      // the planet the station orbits
 };
 extern KZSTT_station *kzst_stations; // "Stations"
 
@@ -40,3 +59,21 @@ struct KZSHT_squadron_ship {
     int32_t screen_x, screen_y;
 };
 extern KZSHT_squadron_ship *kzshsq_squadron_ships; // "Squadron Ships"
+
+/* ---- requests of the player (kz_ship_dock.cpp, kz_ship_land.cpp, kz_ship_nav.cpp,
+   kz_ship_salvage.cpp); the result codes index kzsh_action_result_text ---- */
+uint32_t kzdk_request_docking();
+void kzdk_start_undocking(uint32_t ship);
+uint32_t kzld_request_landing();
+void kzld_start_takeoff(uint32_t ship);
+void kzshnv_auto_pilot_request();
+void kzshnv_avoid_planet();
+uint32_t kzshsv_request_salvage();
+uint32_t kzshsv_release_salvage();
+// The text of a request's result code ("SUCCESS" is 0); an unknown code gives an empty text.
+const char *kzsh_action_result_text(uint32_t code);
+uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship);
+
+/* ---- damage (kz_ship_damage.cpp) ---- */
+void kzshdm_destroy_ship(KZSHT_ship *ship, KZSHT_ship *attacker);
+void kzshdm_damage_ship_randomly(KZSHT_ship *ship, KZSHT_ship *attacker);

@@ -4,3 +4,5 @@
 void fr_release_vb() {}
 
 void fr_init() {}
+
+RNT_poly *fr_active = nullptr;

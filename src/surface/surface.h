@@ -21,3 +21,7 @@ struct FRBDT_city_db {
     int32_t city_count; // -1 = no cities
 };
 extern FRBDT_city_db *frbd_city_db;
+
+struct RNT_poly;
+// The placed model of the planet whose close-up surface is live; null when none.
+extern RNT_poly *fr_active;

@@ -23,6 +23,8 @@ constexpr int32_t SL_START_STAR_PLACEHOLDER = 41215; // read once by the galaxy 
 // Stops all sound effects, builds the star's system and, with load 0, places the player.
 void sl_jump_to_solar_system(int32_t star, uint32_t load, uint32_t time_value);
 void sl_jump_to_planet(uint32_t planet);
+// The race of a star's system: 0 human, 1 alien, -1 nobody's. Either distance may be null.
+int sl_det_star_race(int star, double *own_distance, double *human_distance);
 
 /* ---- planets ("Planet", "Suns"; planet.cpp) ---- */
 constexpr int PL_MAX_PLANETS = 31;

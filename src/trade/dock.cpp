@@ -2,3 +2,10 @@
 #include "trade/trade.h"
 
 void dc_init() {}
+
+int dc_win_get_user_input()
+{
+    return 0;
+}
+
+void dc_error_statement(const char *) {}

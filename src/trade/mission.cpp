@@ -1,4 +1,17 @@
-// Police and navy contracts.
+// Police and navy contracts, and what the rest of the game tells the contract system.
 #include "trade/trade.h"
+#include "core/core.h"
 
 void mi_init() {}
+
+/*
+==================
+mi_planet_visited
+
+Told of every visit to a planet of a catalogued star, explored before or not.
+==================
+*/
+void mi_planet_visited(int star, int planet)
+{
+    LOG_TRACE("Planet Visited %d %d", star, planet);
+}

@@ -8,3 +8,5 @@ KZGNT_gun_fire *kzgn_gun_fire = nullptr;
 KZGNT_rail_gun_fire *kzgn_rail_fire = nullptr;
 KZGNT_beam_gun_fire *kzgn_beam_fire = nullptr;
 KZGNT_laser_gun_fire *kzgn_laser_fire = nullptr;
+
+void kzgn_fire_ship_guns(KZSHT_ship *, int) {}

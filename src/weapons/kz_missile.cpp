@@ -2,3 +2,8 @@
 #include "weapons/weapons.h"
 
 KZMST_missile *kzms_missiles = nullptr;
+
+uint32_t kzms_launch_missile(uint32_t, uint32_t)
+{
+    return 14;
+}

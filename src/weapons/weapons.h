@@ -60,3 +60,9 @@ extern KZBMT_beam *kzbm_beams;       // "Beam"
 
 /* ---- collisions (collision_det.cpp) ---- */
 void co_init();
+
+struct KZSHT_ship;
+// Fires the ship's fixed guns and heavy mounts whose fire counters allow it.
+void kzgn_fire_ship_guns(KZSHT_ship *ship, int dummy);
+// 0, or 12 none free, 13 illegal magazine, 14 empty.
+uint32_t kzms_launch_missile(uint32_t ship, uint32_t magazine);

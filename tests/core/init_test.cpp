@@ -1,5 +1,6 @@
 // Start-up: screen geometry, the allocator, the pools in table order and the start-up order.
 #include "core/core.h"
+#include "galaxy/galaxy.h"
 #include "render/render.h"
 #include "systems/systems.h"
 #include "test_support.h"
@@ -198,13 +199,31 @@ TEST_F(StartupTest, MallocZeroFillsLogsItsLabelAndCounts)
               std::string::npos);
 }
 
-TEST(StartStarTest, MissingCatalogueNumberFallsBackToSol)
+class StartStarTest : public TempDirTest {};
+
+TEST_F(StartStarTest, MissingCatalogueNumberFallsBackToSol)
 {
-    for (int32_t hip : {-1, 3821}) {
+    // A catalogue of the Sun and one star, HIP 3821 at index 1.
+    std::vector<GLT_galaxy_db> table(2);
+    std::vector<int32_t> indexes(GL_MAX_HIP_ID, -1);
+    table[0].hip_id = 0;
+    std::snprintf(table[0].name, sizeof table[0].name, "SOL");
+    table[1].hip_id = 3821;
+    std::snprintf(table[1].name, sizeof table[1].name, "Achird");
+    indexes[0] = 0;
+    indexes[3821] = 1;
+    gl_galaxy_db = table.data();
+    gl_hip_indexes = indexes.data();
+    gl_star_count = 2;
+    const std::pair<int32_t, int32_t> cases[] = {{-1, 0}, {3821, 1}, {59803, 0}};
+    for (const auto &[hip, star] : cases) {
         in_start_hip_id = hip;
         in_det_start_star_id();
-        EXPECT_EQ(sl_system_state.star, 0) << hip; // the Sun
+        EXPECT_EQ(sl_system_state.star, star) << hip;
     }
+    gl_galaxy_db = nullptr;
+    gl_hip_indexes = nullptr;
+    gl_star_count = 0;
 }
 
 TEST(ModelSizeTest, RecordsHoldTheirClassMaximum)

@@ -71,12 +71,20 @@ in_order diag_fl.txt '\nINITIALISING APPLICATION' \
     "${pool_lines[@]}" '\nAllocating Memory : Text Buffer -> 20000 4e20' \
     '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' '\n\nTOTAL MEMORY ALLOCATED ' \
     '\n\nSTARTING GAME'
-# No settings file is shipped: exactly the four ".sav" entries, and none for the shipped debug.txt.
-[ "$(count_of error_fl.txt 'FUNCTION :')" = 4 ] || fail "error_fl.txt holds other entries than the four .sav ones"
+# No settings file is shipped and no joystick is attached: exactly the four ".sav" entries and
+# "No Joysticks founds", and none for the shipped debug.txt.
+[ "$(count_of error_fl.txt 'FUNCTION :')" = 5 ] || fail "error_fl.txt holds other entries than the four .sav ones and the joystick's"
+contains error_fl.txt 'No Joysticks founds'
 for f in video input window user; do
     contains error_fl.txt "Unable to open File user/$f.sav"
 done
 grep -qF "user/debug.txt" error_fl.txt && fail "error_fl.txt has an entry for the shipped user/debug.txt"
+# The galaxy: every catalogue row read, the start star and the home stars found.
+stars=$(( $(wc -l < galaxy/gal_db.txt) - 1 ))
+grep -qx "NO STAR $stars" diag_fl.txt || fail "diag_fl.txt lacks the line NO STAR $stars"
+for entry in "Unable to Find Hipparcos ID" "Duplicate DB entries" "Out of Range gal_index"; do
+    grep -qF "$entry" error_fl.txt && fail "error_fl.txt has a \"$entry\" entry"
+done
 cd - > /dev/null
 
 # 1b. Without user/debug.txt: one error entry under the loader's name.
@@ -92,8 +100,13 @@ fresh_copy
 start=$(date +%s%N)
 (cd "$work/game" && DEEPFIELD_FRAMES=100 DEEPFIELD_WINDOWED=1 xrun bash -c '
     ./deepfield & pid=$!
-    sleep 1
-    xwininfo -root -tree | grep -q "\"GAME\"" || echo "NO GAME WINDOW"
+    found=0
+    for i in $(seq 1 50); do
+        if xwininfo -root -tree | grep -q "\"GAME\""; then found=1; break; fi
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    [ $found -eq 1 ] || echo "NO GAME WINDOW"
     wait $pid' > "$work/paced.out")
 rc=$?
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
@@ -112,6 +125,51 @@ contains trace_fl.txt 'LAST SECOND'
 contains error_fl.txt 'Last Second'
 awk '/DUMP>>>=/{d=1} d && /LAST SECOND/{ok=1} END{exit !ok}' trace_fl.txt || fail "LAST SECOND not after the dump"
 cd - > /dev/null
+
+# 4. Input: no joystick, the device list in the logs; a script pressing the snapshot keys.
+fresh_copy
+cat > "$work/input.txt" <<'SCRIPT'
+# the snapshot keys, then the comma held for twenty frames
+10 key DIK_COMMA down
+11 key DIK_COMMA up
+20 key DIK_PERIOD down
+21 key 0x34 up
+30 mouse 15 -15 0
+SCRIPT
+(cd "$work/game" && DEEPFIELD_INPUT="$work/input.txt" DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "scripted run exited $rc"
+cd "$work/game"
+contains diag_fl.txt '\nDIRECT INPUT FORCE FEEDBACK DEVICES'
+contains diag_fl.txt '\n\nNumber of Devices : 0 0'
+contains error_fl.txt 'No Joysticks founds'
+grep -q "Input script line" error_fl.txt && fail "a good script line was refused"
+cd - > /dev/null
+
+# 5. A bad script line is logged with its number and text and skipped; a missing script is fatal.
+fresh_copy
+printf '5 key DIK_NOSUCH down\n6 key DIK_SPACE down\n' > "$work/bad_input.txt"
+(cd "$work/game" && DEEPFIELD_INPUT="$work/bad_input.txt" DEEPFIELD_FRAMES=20 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "run with a bad script line exited $rc"
+contains "$work/game/error_fl.txt" 'Input script line 1'
+contains "$work/game/error_fl.txt" '5 key DIK_NOSUCH down'
+fresh_copy
+(cd "$work/game" && DEEPFIELD_INPUT="$work/no_such_script.txt" DEEPFIELD_FRAMES=20 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -ne 0 ] || fail "run with a missing script exited 0"
+contains "$work/game/error_fl.txt" 'Unable to open input script'
+
+# 6. Settings that would divide by zero, and the mouse moving 300 pixels over 20 frames.
+fresh_copy
+le32() { for shift in 0 8 16 24; do printf "\\$(printf '%03o' $((($1 >> shift) & 255)))"; done; }
+{ for v in 1 0 0 10 0 10 101 5 100 0 0 0 100 0 0 1 1 1 1; do le32 $v; done; } > "$work/game/user/input.sav"
+[ "$(stat -c %s "$work/game/user/input.sav")" -eq 76 ] || fail "input.sav fixture is not 76 bytes"
+: > "$work/mouse.txt"
+for f in $(seq 5 24); do echo "$f mouse 15 10 0" >> "$work/mouse.txt"; done
+(cd "$work/game" && DEEPFIELD_INPUT="$work/mouse.txt" DEEPFIELD_FRAMES=40 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "run with sensitivities 0 and 101 exited $rc"
 
 if [ $failures -eq 0 ]; then
     echo "smoke: all checks passed"

@@ -1,0 +1,34 @@
+// The screen modes and the observation camera's state.
+#include "core/core.h"
+#include "ships/ships.h"
+
+uint32_t sc_screen_mode = SC_FLIGHT;
+uint8_t scwn_rem_view_active = 0;
+uint8_t scwn_rem_view_kind = 0;
+const void *scwn_rem_view_model = nullptr;
+float scwn_rem_view_size = 0.0f;
+uint32_t scwn_rem_view_frames = 0;
+char scwn_rem_view_title[32] = "";
+
+/*
+==================
+sc_det_ship_screen_mode
+
+Where a screen key pressed a second time returns to.
+==================
+*/
+uint32_t sc_det_ship_screen_mode()
+{
+    if (!kz_ships)
+        return SC_FLIGHT;
+    switch (kz_ships[0].mode) {
+    case KZ_MODE_STATION_DOCKED:
+        return SC_STATION_DOCKED;
+    case KZ_MODE_LANDED:
+        return SC_PLANET_SURFACE;
+    case KZ_MODE_CITY_LANDED:
+        return SC_CITY_DOCKED;
+    default:
+        return SC_FLIGHT;
+    }
+}

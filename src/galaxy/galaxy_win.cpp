@@ -1,0 +1,13 @@
+// The galactic map's windows.
+#include "galaxy/galaxy.h"
+
+/*
+==================
+glwn_window_init
+
+Builds the galactic map's windows at start-up; the map has none yet.
+==================
+*/
+void glwn_window_init() {}
+
+void glwn_display_error(const char *) {}

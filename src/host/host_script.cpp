@@ -1,0 +1,221 @@
+// Scripted input for tests: keys, mouse motion and wheel notches replayed by frame into the devices.
+#include "host/host.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+enum ScriptVerb { SCRIPT_KEY, SCRIPT_MOUSE, SCRIPT_WHEEL };
+
+struct ScriptEvent {
+    uint32_t frame;
+    ScriptVerb verb;
+    int32_t a, b, c; // key: code, down; mouse: dx, dy, buttons; wheel: notches
+};
+
+constexpr int SCRIPT_LINE_MAX = 256;
+constexpr long SCRIPT_MOTION_MAX = 100000;
+constexpr long SCRIPT_WHEEL_MAX = 1000;
+
+struct ScriptState {
+    bool active = false;
+    std::vector<ScriptEvent> events;
+    size_t next = 0;
+    uint8_t keys[256] = {};
+    HostDiMouseState mouse = {};
+};
+ScriptState script;
+
+bool script_int(const char *text, long low, long high, long *out)
+{
+    if (!text || !*text)
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high)
+        return false;
+    *out = value;
+    return true;
+}
+
+// A key by its name from the host's table, or a code 0-255 written in decimal or as 0x00-0xFF.
+int script_key(const char *text)
+{
+    int code = host_dik_code(text);
+    if (code >= 0)
+        return code;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        if (!text[2])
+            return -1;
+        char *end = nullptr;
+        errno = 0;
+        unsigned long value = std::strtoul(text + 2, &end, 16);
+        if (errno != 0 || *end != '\0' || value > 0xFF || text[2] == '-' || text[2] == '+')
+            return -1;
+        return static_cast<int>(value);
+    }
+    long value;
+    return script_int(text, 0, 255, &value) ? static_cast<int>(value) : -1;
+}
+
+// Parses one line into event; nullptr when it stands, else why it was refused.
+const char *script_parse(char *line, uint32_t last_frame, ScriptEvent *event)
+{
+    char *words[6];
+    int count = 0;
+    for (char *word = std::strtok(line, " \t\r\n"); word; word = std::strtok(nullptr, " \t\r\n")) {
+        if (word[0] == '#')
+            break;
+        if (count == 6)
+            return "too many fields";
+        words[count++] = word;
+    }
+    if (count == 0)
+        return "";
+    long frame;
+    if (!script_int(words[0], 0, 2147483647L, &frame))
+        return "bad frame number";
+    if (static_cast<uint32_t>(frame) < last_frame)
+        return "frame before the previous line's";
+    event->frame = static_cast<uint32_t>(frame);
+    if (count < 2)
+        return "no verb";
+    const char *verb = words[1];
+    long x, y, z;
+    if (std::strcmp(verb, "key") == 0) {
+        if (count != 4)
+            return "key wants a key name and down or up";
+        int code = script_key(words[2]);
+        if (code < 0)
+            return "unknown key";
+        int down;
+        if (std::strcmp(words[3], "down") == 0)
+            down = 1;
+        else if (std::strcmp(words[3], "up") == 0)
+            down = 0;
+        else
+            return "key state is neither down nor up";
+        *event = {event->frame, SCRIPT_KEY, code, down, 0};
+        return nullptr;
+    }
+    if (std::strcmp(verb, "mouse") == 0) {
+        if (count != 5)
+            return "mouse wants DX DY BUTTONS";
+        if (!script_int(words[2], -SCRIPT_MOTION_MAX, SCRIPT_MOTION_MAX, &x) ||
+            !script_int(words[3], -SCRIPT_MOTION_MAX, SCRIPT_MOTION_MAX, &y))
+            return "mouse motion out of range";
+        if (!script_int(words[4], 0, 7, &z))
+            return "mouse buttons not a mask 0-7";
+        *event = {event->frame, SCRIPT_MOUSE, static_cast<int32_t>(x), static_cast<int32_t>(y),
+                  static_cast<int32_t>(z)};
+        return nullptr;
+    }
+    if (std::strcmp(verb, "wheel") == 0) {
+        if (count != 3)
+            return "wheel wants N";
+        if (!script_int(words[2], -SCRIPT_WHEEL_MAX, SCRIPT_WHEEL_MAX, &x))
+            return "wheel notches out of range";
+        *event = {event->frame, SCRIPT_WHEEL, static_cast<int32_t>(x), 0, 0};
+        return nullptr;
+    }
+    return "unknown verb";
+}
+
+// Motion gathers while nobody reads the mouse; it saturates rather than wraps.
+void script_add(int32_t *total, int32_t amount)
+{
+    int64_t sum = static_cast<int64_t>(*total) + amount;
+    if (sum > 2147483647LL)
+        sum = 2147483647LL;
+    if (sum < -2147483647LL)
+        sum = -2147483647LL;
+    *total = static_cast<int32_t>(sum);
+}
+
+} // namespace
+
+int host_script_open(const char *path, void (*report)(int line, const char *text, const char *why))
+{
+    host_script_close();
+    FILE *fp = std::fopen(path, "r");
+    if (!fp)
+        return 1;
+    char buffer[SCRIPT_LINE_MAX];
+    int line_number = 0;
+    uint32_t last_frame = 0;
+    while (std::fgets(buffer, sizeof buffer, fp)) {
+        ++line_number;
+        size_t length = std::strlen(buffer);
+        bool whole = length > 0 && buffer[length - 1] == '\n';
+        if (!whole && !std::feof(fp)) {
+            // An overlong line: report it and drop the rest of it.
+            int c;
+            while ((c = std::fgetc(fp)) != EOF && c != '\n') {
+            }
+            if (report)
+                report(line_number, buffer, "line too long");
+            continue;
+        }
+        char text[SCRIPT_LINE_MAX];
+        std::snprintf(text, sizeof text, "%s", buffer);
+        text[std::strcspn(text, "\r\n")] = '\0';
+        ScriptEvent event = {};
+        const char *why = script_parse(buffer, last_frame, &event);
+        if (!why) {
+            script.events.push_back(event);
+            last_frame = event.frame;
+        } else if (*why && report) {
+            report(line_number, text, why);
+        }
+    }
+    std::fclose(fp);
+    script.active = true;
+    return 0;
+}
+
+int host_script_active()
+{
+    return script.active;
+}
+
+void host_script_close()
+{
+    script = ScriptState{};
+}
+
+void host_script_set_frame(uint32_t frame)
+{
+    while (script.next < script.events.size() && script.events[script.next].frame <= frame) {
+        const ScriptEvent &e = script.events[script.next++];
+        switch (e.verb) {
+        case SCRIPT_KEY:
+            script.keys[e.a] = e.b ? 0x80 : 0;
+            break;
+        case SCRIPT_MOUSE:
+            script_add(&script.mouse.x, e.a);
+            script_add(&script.mouse.y, e.b);
+            for (int i = 0; i < 3; ++i)
+                script.mouse.buttons[i] = (e.c >> i) & 1 ? 0x80 : 0;
+            break;
+        case SCRIPT_WHEEL:
+            script_add(&script.mouse.z, e.a * 120);
+            break;
+        }
+    }
+}
+
+void host_script_keys(uint8_t keys[256])
+{
+    std::memcpy(keys, script.keys, 256);
+}
+
+void host_script_take_mouse(HostDiMouseState *state)
+{
+    *state = script.mouse;
+    script.mouse.x = script.mouse.y = script.mouse.z = 0;
+}

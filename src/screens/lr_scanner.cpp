@@ -1,0 +1,4 @@
+// The long-range scanner.
+#include "screens/screens.h"
+
+void lr_select_target() {}

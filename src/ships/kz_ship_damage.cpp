@@ -1,0 +1,5 @@
+// Ship damage and destruction.
+#include "ships/ships.h"
+
+void kzshdm_destroy_ship(KZSHT_ship *, KZSHT_ship *) {}
+void kzshdm_damage_ship_randomly(KZSHT_ship *, KZSHT_ship *) {}

@@ -1,0 +1,9 @@
+// Docking at space stations.
+#include "ships/ships.h"
+
+uint32_t kzdk_request_docking()
+{
+    return 4; // "Unable to Request Docking" until the stations exist
+}
+
+void kzdk_start_undocking(uint32_t) {}

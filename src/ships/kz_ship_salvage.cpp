@@ -1,0 +1,12 @@
+// Salvage with the tractor beam.
+#include "ships/ships.h"
+
+uint32_t kzshsv_request_salvage()
+{
+    return 4;
+}
+
+uint32_t kzshsv_release_salvage()
+{
+    return 4;
+}

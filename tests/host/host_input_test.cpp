@@ -1,0 +1,170 @@
+// The scripted input, the haptic conversions and the joystick axis scaling of the host layer.
+#include "host/host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Report {
+    int line;
+    std::string text, why;
+};
+std::vector<Report> reports;
+
+void record_report(int line, const char *text, const char *why)
+{
+    reports.push_back({line, text, why});
+}
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/deepfield_script_XXXXXX";
+        int fd = mkstemp(pattern);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        path_ = pattern;
+        reports.clear();
+    }
+    void TearDown() override
+    {
+        host_script_close();
+        std::remove(path_.c_str());
+    }
+    int open_script(const std::string &text)
+    {
+        FILE *fp = std::fopen(path_.c_str(), "w");
+        std::fputs(text.c_str(), fp);
+        std::fclose(fp);
+        return host_script_open(path_.c_str(), record_report);
+    }
+    static uint8_t key(int code)
+    {
+        uint8_t keys[256];
+        host_script_keys(keys);
+        return keys[code];
+    }
+    std::string path_;
+};
+
+TEST_F(ScriptTest, KeysStayDownFromTheirFrameUntilTheirUpLine)
+{
+    ASSERT_EQ(open_script("# a comment\n\n10 key DIK_COMMA down\n11 key DIK_COMMA up\r\n"
+                          "20 key 0x34 down  # hex code\n21 key 52 up\n"),
+              0);
+    EXPECT_TRUE(host_script_active());
+    EXPECT_TRUE(reports.empty());
+    host_script_set_frame(9);
+    EXPECT_EQ(key(0x33), 0);
+    host_script_set_frame(10);
+    EXPECT_EQ(key(0x33), 0x80);
+    host_script_set_frame(11);
+    EXPECT_EQ(key(0x33), 0);
+    host_script_set_frame(20);
+    EXPECT_EQ(key(0x34), 0x80);
+    host_script_set_frame(25); // frames skipped by the reader still apply in order
+    EXPECT_EQ(key(0x34), 0);
+}
+
+TEST_F(ScriptTest, MouseMotionIsPerReadAndButtonsAndWheelHold)
+{
+    ASSERT_EQ(open_script("0 mouse 10 -5 1\n0 mouse 5 0 5\n1 wheel -2\n3 mouse 0 0 0\n"), 0);
+    HostDiMouseState m;
+    host_script_set_frame(0);
+    host_script_take_mouse(&m);
+    EXPECT_EQ(m.x, 15);
+    EXPECT_EQ(m.y, -5);
+    EXPECT_EQ(m.buttons[0], 0x80);
+    EXPECT_EQ(m.buttons[1], 0);
+    EXPECT_EQ(m.buttons[2], 0x80);
+    host_script_set_frame(1);
+    host_script_take_mouse(&m);
+    EXPECT_EQ(m.x, 0);
+    EXPECT_EQ(m.z, -240); // a notch is 120, as a real wheel reports
+    EXPECT_EQ(m.buttons[0], 0x80);
+    host_script_set_frame(3);
+    host_script_take_mouse(&m);
+    EXPECT_EQ(m.z, 0);
+    EXPECT_EQ(m.buttons[0], 0);
+}
+
+TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumberAndSkipped)
+{
+    ASSERT_EQ(open_script("5 key DIK_NOSUCH down\n"
+                          "6 jump 1\n"
+                          "7 key DIK_A sideways\n"
+                          "8 mouse 1 2\n"
+                          "9 mouse 1 2 8\n"
+                          "10 wheel 1001\n"
+                          "x key DIK_A down\n"
+                          "12 key 256 down\n"
+                          "13 key 0x100 down\n"
+                          "14 key DIK_B down\n"
+                          "4 key DIK_C down\n"
+                          "-1 key DIK_D down\n"
+                          "15 key DIK_E down extra\n" +
+                          std::string(300, '9') + "\n"
+                          "16 key DIK_F down\n"),
+              0);
+    ASSERT_EQ(reports.size(), 13u);
+    EXPECT_EQ(reports[0].line, 1);
+    EXPECT_EQ(reports[0].text, "5 key DIK_NOSUCH down");
+    for (size_t i = 0; i < reports.size(); ++i)
+        EXPECT_EQ(reports[i].line, static_cast<int>(i < 9 ? i + 1 : i + 2)) << reports[i].why;
+    host_script_set_frame(100);
+    EXPECT_EQ(key(0x30), 0x80); // the good lines around the bad ones still stand
+    EXPECT_EQ(key(0x21), 0x80);
+    EXPECT_EQ(key(0x2E), 0);
+}
+
+TEST_F(ScriptTest, MissingFileIsRefused)
+{
+    EXPECT_EQ(host_script_open("/nonexistent/deepfield/script.txt", record_report), 1);
+    EXPECT_FALSE(host_script_active());
+}
+
+TEST(HapticTest, DirectInputUnitsMapToTheHapticRanges)
+{
+    EXPECT_EQ(host_ff_saturation(5000), 32767);
+    EXPECT_EQ(host_ff_saturation(10000), 65535);
+    EXPECT_EQ(host_ff_saturation(20000), 65535);
+    EXPECT_EQ(host_ff_level(10000), 32767);
+    EXPECT_EQ(host_ff_level(-10000), -32767);
+    EXPECT_EQ(host_ff_level(300), 983);
+    EXPECT_EQ(host_ff_ms(HDI_INFINITE), HOST_FF_INFINITY);
+    EXPECT_EQ(host_ff_ms(150000), 150u);
+}
+
+TEST(JoystickAxisTest, DeadZoneGivesZeroAndTheRestIsRescaled)
+{
+    struct Case {
+        int32_t raw;
+        uint32_t dead_zone;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0},           {32767, 0, 1024},   {-32768, 0, -1024}, {16384, 0, 512},
+        {3276, 1000, 0},     {-3276, 1000, 0},   {32767, 1000, 1024}, {-32767, 1000, -1024},
+        {18022, 1000, 512},  {32767, 10000, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(host_joy_axis(c.raw, -1024, 1024, c.dead_zone), c.expected)
+            << c.raw << " " << c.dead_zone;
+}
+
+TEST(KeyNameTest, NamesFromTheTableAndNothingElse)
+{
+    EXPECT_EQ(host_dik_code("DIK_F1"), 0x3B);
+    EXPECT_EQ(host_dik_code("DIK_COMMA"), 0x33);
+    EXPECT_EQ(host_dik_code("DIK_OEM_102"), 0x56);
+    EXPECT_EQ(host_dik_code("DIK_NOSUCH"), -1);
+    EXPECT_EQ(host_dik_code("dik_f1"), -1);
+}
+
+} // namespace

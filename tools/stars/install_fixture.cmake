@@ -1,0 +1,10 @@
+# Installs the fixture catalogue as galaxy/gal_db.txt unless a converted catalogue is already there.
+if(EXISTS ${CATALOGUE})
+  file(STRINGS ${CATALOGUE} head LIMIT_COUNT 1)
+  if(head MATCHES "stellarium-data")
+    return()
+  endif()
+endif()
+get_filename_component(dir ${CATALOGUE} DIRECTORY)
+file(MAKE_DIRECTORY ${dir})
+file(COPY_FILE ${FIXTURE} ${CATALOGUE} ONLY_IF_DIFFERENT)
