@@ -15,6 +15,7 @@ void in_create_user_ship();
 void in_restart_game();
 void in_release_static_vbs();
 int in_refresh_conditions();
+int in_sound_init(); // init_sound.cpp
 
 // The start-ups that in_game_init and in_initialise call, in their order.
 struct INT_startup {

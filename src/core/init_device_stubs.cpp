@@ -19,14 +19,6 @@ void sc_init() {}
 uint32_t sc_look_angle_x = 0;
 uint32_t sc_look_angle_y = 0;
 
-/* ---- sound and music ---- */
-int in_sound_init() { return 0; }
-int dm_music_init() { return 0; }
-void wv_load_wav_files() {}
-void mx_init() {}
-void md_load_midi_files() {}
-void mx_play_intro_music() {}
-
 /* ---- bitmaps and snapshots ---- */
 void bm_init() {}
 void bm_load_bmp_files() {}

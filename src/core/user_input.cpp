@@ -820,7 +820,7 @@ int get_user_input()
 {
     KZSHT_ship *player = in_player();
     if (player)
-        player->prev_speed = player->speed;
+        player->old_speed = player->speed;
     in_read_mouse();
 
     int help = 0;

@@ -3,8 +3,8 @@
 
 void op_dump_diag_text() {}
 
+uint8_t op_options_active = 0;
 void op_init() {}
 
-uint8_t op_options_active = 0;
 
 void op_win_get_user_input() {}

@@ -5,6 +5,9 @@
 void op_dump_diag_text();
 // kind 0 a normal save, 1 a crash save; nonzero when it fails.
 int sv_save_game(int kind);
+
+// Nonzero while the options overlay is open.
+extern uint8_t op_options_active;
 void sv_init();
 void op_init();
 void tc_init();

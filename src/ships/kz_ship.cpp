@@ -2,6 +2,7 @@
 #include "ships/ships.h"
 
 KZSHT_ship *kz_ships = nullptr;
+uint32_t kzshmv_player_attackers = 0;
 uint32_t kz_ships_generated = 0;
 KZSHT_ship_db *kzsh_ship_db = nullptr;
 KZSTT_station *kzst_stations = nullptr;

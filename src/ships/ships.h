@@ -4,20 +4,29 @@
 
 #include <cstdint>
 
+#include "render/render.h"
+
 constexpr int KZ_MAX_SHIPS = 500;
 constexpr uint8_t KZ_MODE_USER = 0;
 constexpr uint8_t KZ_MODE_EXPLODING = 12;
 constexpr uint8_t KZ_MODE_AUTO_PILOT = 13;
+constexpr uint8_t KZ_MODE_STATION_DOCK_INIT = 32; // 32-36 docking, 48-55 landing and landed
 constexpr uint8_t KZ_MODE_STATION_DOCKED = 36;
+constexpr uint8_t KZ_MODE_LANDING_P1 = 48;
 constexpr uint8_t KZ_MODE_LANDED = 54;
 constexpr uint8_t KZ_MODE_CITY_LANDED = 55;
 constexpr uint8_t KZ_MODE_WORMHOLE_ENTER = 80;
+constexpr uint8_t KZ_MODE_WORMHOLE_EXIT = 81;
+constexpr int KZ_EQUIPMENT_ITEMS = 7;
+constexpr int KZ_EQUIP_ENHANCED_SR_SCANNERS = 1;
 
 struct KZSHT_ship {
-    void *poly; // the placed model; a record is free while it is null
+    RNT_poly *poly; // the placed model; a record is free while it is null
+    float speed;
+    float old_speed; // the speed saved before this frame's movement
+    float max_speed;
     uint8_t mode;
     uint32_t mode_counter; // frames spent in the mode
-    float speed, prev_speed; // the speed before this frame's movement, for the engine sound
     float throttle;          // the acceleration command
     float accel_limit;
     float altitude;
@@ -25,6 +34,8 @@ struct KZSHT_ship {
     uint32_t fuel;          // jump fuel, tons
     uint8_t far;            // flagged far from the player
     uint32_t part_angle[2]; // the movable parts' angles
+    uint32_t equipment[KZ_EQUIPMENT_ITEMS];
+    uint32_t tractor_state; // 0 off, 10 reaching, 11 towing, 15 releasing
     SDSHT_ship_design design; // the design copy: cargo capacity, turn limit
     uint32_t planets_explored; // the player's exploration counts
     uint32_t systems_explored;
@@ -77,3 +88,5 @@ uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship);
 /* ---- damage (kz_ship_damage.cpp) ---- */
 void kzshdm_destroy_ship(KZSHT_ship *ship, KZSHT_ship *attacker);
 void kzshdm_damage_ship_randomly(KZSHT_ship *ship, KZSHT_ship *attacker);
+// Ships near the player attacking it, counted afresh every frame.
+extern uint32_t kzshmv_player_attackers;

@@ -2,9 +2,19 @@
 #pragma once
 #include <cstdint>
 
+#include "render/render.h"
+
 /* ---- start-up and vertex buffers (fractal.cpp) ---- */
 void fr_init();
 void fr_release_vb();
+
+// The planet whose close-up surface is live, and the ring planet whose asteroid field is; null
+// when none.
+extern RNT_poly *fr_active;
+extern RNT_poly *frrg_active;
+extern float fr_surface_ceiling; // the planet model's radius minus the planet's radius
+extern float fr_view_altitude;   // the camera's distance above the planet, times 1.1
+extern uint8_t fr_planet_type;   // 6 = life planet
 
 /* ---- ring asteroid fields (fractal_ring.cpp) ---- */
 constexpr int FRRG_MAX_ASTEROIDS = 20;

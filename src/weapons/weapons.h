@@ -51,6 +51,7 @@ constexpr int KZMS_MAX_MISSILES = 40;
 constexpr int KZBM_MAX_BEAMS = 5;
 struct KZMST_missile {
     uint8_t in_use;
+    int32_t target_ship; // index in "Ships"
 };
 struct KZBMT_beam {
     uint8_t in_use;

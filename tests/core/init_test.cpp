@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -48,6 +49,24 @@ TEST(ScreenGeometryTest, DerivedFieldsTruncateAt1280By1024)
     EXPECT_EQ(sc_screen.rem_view_x, 970);
     EXPECT_EQ(sc_screen.target_y, 811);
     EXPECT_EQ(sc_screen.radar_y, 954);
+}
+
+// The sound list that the media step reads: every file a tiny 8-bit mono WAV.
+void write_sound_files()
+{
+    const char *names[] = {"exp0", "exp1", "exp2", "exp3", "railgun1", "laserfire1", "plasma1",
+                           "firemissiles1", "dead", "engine1", "jetstart1", "police", "worm_exit",
+                           "worm_enter", "worm_twang", "new_msg", "tractor", "alarm"};
+    const unsigned char wav[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                 16, 0, 0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x22, 0x56, 0, 0, 1, 0, 8, 0,
+                                 'd', 'a', 't', 'a', 4, 0, 0, 0, 128, 128, 128, 128};
+    mkdir("sounds", 0755);
+    for (const char *name : names) {
+        FILE *fp = std::fopen((std::string("sounds/") + name + ".wav").c_str(), "wb");
+        ASSERT_NE(fp, nullptr);
+        std::fwrite(wav, 1, sizeof wav, fp);
+        std::fclose(fp);
+    }
 }
 
 // Recording fakes for the start-up tables: fake<N> records its own position.
@@ -140,6 +159,7 @@ TEST_F(StartupTest, InitialiseAllocatesThePoolsInTableOrderThenStartsModulesInOr
     INT_startup saved[IN_MODULE_STARTUPS];
     std::copy(std::begin(in_module_startups), std::end(in_module_startups), saved);
     install_fakes(in_module_startups, std::make_index_sequence<IN_MODULE_STARTUPS>());
+    write_sound_files();
     in_malloc_total = 123; // as if the video text had been counted
     in_initialise();
     std::copy(std::begin(saved), std::end(saved), in_module_startups);
@@ -182,6 +202,11 @@ TEST_F(StartupTest, InitialiseAllocatesThePoolsInTableOrderThenStartsModulesInOr
     EXPECT_NE(total2, std::string::npos);
     // Counted from the pools on: the earlier allocation is not in the total.
     EXPECT_EQ(std::strtoull(diag.c_str() + total1 + 25, nullptr, 10), sum);
+    // The media step takes the music table after the pools.
+    const std::string music = "\nAllocating Memory : Musical -> ";
+    size_t music_at = diag.find(music, pos);
+    if (music_at != std::string::npos)
+        sum += std::strtoull(diag.c_str() + music_at + music.size(), nullptr, 10);
     EXPECT_EQ(in_malloc_total, sum);
     EXPECT_NE(diag.find("\n\nAVAILABLE MEMORY "), std::string::npos);
 }

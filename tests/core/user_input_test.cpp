@@ -13,7 +13,7 @@
 
 namespace {
 
-int player_model = 0; // any address stands for a placed model
+RNT_poly player_model = {}; // any placed model will do
 
 class UserInputTest : public TempDirTest {
 protected:

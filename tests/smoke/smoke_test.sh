@@ -13,6 +13,10 @@ fresh_copy() {
     cp -r "$game_dir" "$work/game"
 }
 
+# Sound goes to OpenAL Soft's null output: CI has no audio server. Runs that measure the sound or
+# take the device away set their own.
+export ALSOFT_DRIVERS=null
+
 # The screen the game's display modes need; plain xvfb-run gives 640x480x8.
 xrun() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 
@@ -79,6 +83,15 @@ for f in video input window user; do
     contains error_fl.txt "Unable to open File user/$f.sav"
 done
 grep -qF "user/debug.txt" error_fl.txt && fail "error_fl.txt has an entry for the shipped user/debug.txt"
+# The sound devices, the 96 sound slots and one line per shipped track.
+dashes=------------------------------------------------------------
+contains diag_fl.txt "\n\n$dashes\nSOUND DEVICES\nSound Device Description   : PRIMARY\nSound Device Name          : PRIMARY\n"
+[ "$(count_of diag_fl.txt 'WAVE sounds/')" = 96 ] || fail "diag_fl.txt does not list 96 WAVE lines"
+contains diag_fl.txt '\nTOTAL SOUNDS 96'
+tracks=$(ls midi/*.mid | wc -l)
+[ "$tracks" -ge 7 ] || fail "only $tracks MIDI tracks shipped"
+[ "$(awk '/^MIDI FILES :/{m=1; next} m && /^midi\//{n++} m && /^$/ && n{exit} END{print n+0}' diag_fl.txt)" = "$tracks" ] ||
+    fail "diag_fl.txt does not list the $tracks shipped MIDI tracks"
 # The galaxy: every catalogue row read, the start star and the home stars found.
 stars=$(( $(wc -l < galaxy/gal_db.txt) - 1 ))
 grep -qx "NO STAR $stars" diag_fl.txt || fail "diag_fl.txt lacks the line NO STAR $stars"
@@ -170,6 +183,76 @@ for f in $(seq 5 24); do echo "$f mouse 15 10 0" >> "$work/mouse.txt"; done
 (cd "$work/game" && DEEPFIELD_INPUT="$work/mouse.txt" DEEPFIELD_FRAMES=40 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "run with sensitivities 0 and 101 exited $rc"
+
+# 7. Sound and music.
+# 7a. The wave-file output records what would be heard: after the first second it is not silent.
+fresh_copy
+printf '[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = 22050\n[wave]\nfile = %s\n' \
+    "$work/heard.wav" > "$work/alsoft.conf"
+(cd "$work/game" && ALSOFT_DRIVERS= ALSOFT_CONF="$work/alsoft.conf" DEEPFIELD_FRAMES=600 DEEPFIELD_WINDOWED=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "run with the wave-file output exited $rc"
+data_at=$(grep -obUaP "data" "$work/heard.wav" 2>/dev/null | head -1 | cut -d: -f1)
+if [ -z "$data_at" ]; then
+    fail "no wave file was written"
+else
+    # 16-bit stereo at 22050 Hz: skip the header and the first second.
+    rms=$(od -An -v -t d2 -j $((data_at + 8 + 22050 * 4)) "$work/heard.wav" |
+        awk '{for (i = 1; i <= NF; i++) {s += $i * $i; n++}} END{if (n) printf "%d", sqrt(s / n); else print 0}')
+    echo "smoke: RMS of the recorded sound after the first second: $rms"
+    [ "${rms:-0}" -ge 20 ] || fail "the recorded sound is silent after the first second (RMS $rms)"
+fi
+cd "$work/game"
+[ "$(stat -c %s user/music.sav)" = 4504 ] || fail "the shipped user/music.sav is not 4504 bytes"
+[ "$(od -An -t u4 -N 4 user/music.sav | tr -d ' ')" = 1 ] || fail "the shipped user/music.sav is not version 1"
+cd - > /dev/null
+
+# 7b. Without the last sound the run fails, after 95 slots; a float file or a data chunk that
+# claims more than the file holds is refused by name.
+fresh_copy
+rm "$work/game/sounds/alarm.wav"
+(cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -ne 0 ] || fail "run without sounds/alarm.wav exited 0"
+contains "$work/game/error_fl.txt" 'Unable to OPEN WAV File : sounds/alarm.wav'
+[ "$(count_of "$work/game/diag_fl.txt" 'WAVE sounds/')" = 95 ] || fail "the failed run does not list 95 WAVE lines"
+bad_wav() { # name, format tag, claimed data bytes
+    { printf 'RIFF\x2c\x00\x00\x00WAVEfmt \x10\x00\x00\x00'
+      printf "\\x$1\\x00\\x01\\x00\\x22\\x56\\x00\\x00\\x22\\x56\\x00\\x00\\x01\\x00\\x08\\x00"
+      printf "data\\x$2\\x00\\x00\\x00"
+      printf '\x80\x80\x80\x80\x80\x80\x80\x80'; } > "$work/game/sounds/alarm.wav"
+}
+for c in "03 08 Not PCM WAV File : sounds/alarm.wav" "01 ff Failed to read WAV File : sounds/alarm.wav"; do
+    set -- $c
+    fresh_copy
+    bad_wav "$1" "$2"
+    shift 2
+    (cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+    rc=$?
+    [ $rc -ne 0 ] || fail "run with a damaged sounds/alarm.wav exited 0 ($*)"
+    contains "$work/game/error_fl.txt" "$*"
+done
+
+# 7c. music.sav: another version is refused once and changes nothing; a missing one is reported once.
+fresh_copy
+printf '\x02' | dd of="$work/game/user/music.sav" bs=1 seek=0 conv=notrunc status=none
+(cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+[ $? -eq 0 ] || fail "run with a version 2 music.sav exited non-zero"
+contains "$work/game/error_fl.txt" 'Unrecognised Music File Version ( 2)'
+fresh_copy
+rm "$work/game/user/music.sav"
+(cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+[ $? -eq 0 ] || fail "run without music.sav exited non-zero"
+[ "$(count_of "$work/game/error_fl.txt" 'Unable to open Music File')" = 1 ] ||
+    fail "error_fl.txt does not report the missing music.sav exactly once"
+
+# 7d. When OpenAL opens no device the run logs it and goes on.
+fresh_copy
+(cd "$work/game" && ALSOFT_DRIVERS=no-such-driver DEEPFIELD_FRAMES=30 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "run without a sound device exited $rc"
+contains "$work/game/error_fl.txt" 'Failed to Create DirectSound : '
+[ "$(count_of "$work/game/diag_fl.txt" 'WAVE sounds/')" = 96 ] || fail "the run without a device does not list 96 WAVE lines"
 
 if [ $failures -eq 0 ]; then
     echo "smoke: all checks passed"
