@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 /* ---- logs (utility.cpp) ---- */
 extern uint32_t ut_trace_file_on;
@@ -42,6 +43,7 @@ void ut_init_trace_ring();
 void ut_open_diag_log(const char *mode);
 void ut_close_diag_log();
 void ut_diag(const char *format, ...) UT_PRINTF(1);
+FILE *ut_diag_file(); // for writers that take a file; nullptr while closed
 [[noreturn]] void DUMP(int crash_save);
 
 /* ---- profiler (utility.cpp) ---- */

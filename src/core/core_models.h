@@ -92,3 +92,14 @@ struct SPT_star {
     uint8_t in_use;
 };
 extern SPT_star *sp_stars; // "Star"
+
+/* ---- model slots (spawn.cpp) ---- */
+struct SDT_comp_poly_def;
+// The class (1-8) of the pool a record lies in, 0 when it lies in none.
+uint32_t sp_poly_def_class(const SPT_d3d_poly_def *model);
+void in_convert_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_convert_d3d_ipoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_convert_d3d_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_convert_d3d_lpoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_det_poly_def_extent(uint32_t id, float *min_x, float *max_x, float *min_y, float *max_y,
+                            float *min_z, float *max_z);

@@ -53,3 +53,26 @@ extern const void *scwn_rem_view_model;
 extern float scwn_rem_view_size;
 extern uint32_t scwn_rem_view_frames;
 extern char scwn_rem_view_title[32];
+
+/* ---- the flight camera (screen.cpp) ---- */
+struct RNT_poly;
+// View kinds: 0 cockpit, 1 light-jump chase, 2 materialising, 3 explosion, 6 observation,
+// 7 docking, 9 landing and take-off, 10 orbit.
+extern uint8_t sc_view_kind;
+void sc_set_view_kind(uint8_t kind);
+// Places the camera (sc_view) from a placed model by the view kind.
+void sc_set_camera(uint8_t kind, const RNT_poly *model, uint32_t counter, float size);
+
+/* ---- frame stages (screen.cpp) ---- */
+extern uint32_t sc_move_seed;       // every simulation step starts the generator from this
+extern uint32_t sc_incident_timer;  // simulation steps since the last incident
+extern uint32_t sc_incident_period; // steps until the next one, 1000-1499
+constexpr uint32_t SC_FLIP_RETRIES = 100; // a whole-frame view gives up its flip after these
+void sc_move_objects();
+// Tests watch the frame's stages through this: each neighbour's step is named as it runs.
+extern void (*sc_stage_recorder)(const char *stage, double value);
+void sc_draw_title_view();
+void sc_draw_gameover_text(float distance);
+
+/* ---- floating origin (navigation.cpp) ---- */
+void nv_check_origin(); // moves the world back round the player and watches the planet approach

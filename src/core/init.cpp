@@ -137,7 +137,12 @@ INT_startup in_device_startups[IN_DEVICE_STARTUPS] = {
     {"in_load_options", in_load_options},
     {"ff_init_effects", ff_init_effects},
     {"in_input_init", [] { in_input_init(); }}, // a failed device is logged by its start-up
-    {"in_screen_init", [] { in_screen_init(); }},
+    // A game without its display would use a null device every frame: stop with a clear entry.
+    {"in_screen_init",
+     [] {
+         if (in_screen_init() != 0)
+             LOG_FATAL_AS("in_game_init", "Display start-up failed");
+     }},
     {"in_sound_init", [] { in_sound_init(); }},
     {"dm_music_init", [] { dm_music_init(); }},
     {"kzvp_create_vb", kzvp_create_vb},
@@ -220,7 +225,12 @@ int in_game_init()
     sc_screen.bytes_per_pixel = 4;
     for (const INT_startup &s : in_device_startups)
         s.start();
-    // The display layer writes its capability lines before the description.
+    // The driver's capabilities, then the description the display start-up built.
+    HostDDCaps driver = {}, emulation = {};
+    driver.dwSize = emulation.dwSize = 380;
+    if (in_dx.ddraw)
+        host_dd_get_caps(in_dx.ddraw, &driver, &emulation);
+    dd_dump_caps(&driver, ut_diag_file());
     ut_diag("%s", in_video_description);
     LOG_TRACE_AS("game_init", "Initialise Complete");
     return 0;
@@ -386,8 +396,6 @@ void in_restart_game()
     wn_prepare_status();
     in_det_start_star_id();
 }
-
-void in_release_static_vbs() {}
 
 // The refresh-conditions switch of the input settings.
 int in_refresh_conditions()

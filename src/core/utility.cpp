@@ -153,6 +153,11 @@ void ut_open_diag_log(const char *mode)
     ut_diag_fp = std::fopen("diag_fl.txt", mode);
 }
 
+FILE *ut_diag_file()
+{
+    return ut_diag_fp;
+}
+
 void ut_close_diag_log()
 {
     if (ut_diag_fp) {

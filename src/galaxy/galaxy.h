@@ -164,3 +164,5 @@ void gl_draw_galactic_map();
 int gl_get_user_input();      // nonzero when its windows took the mouse
 int gl_get_edit_user_input(); // the same with the system editor
 void glwn_display_error(const char *text);
+void glwn_draw_win();   // the galactic map's windows by depth
+void gledwn_draw_win(); // the system editor's windows by depth

@@ -9,3 +9,5 @@ Builds the system editor's windows at start-up; the editor has none yet.
 ==================
 */
 void gledwn_window_init() {}
+
+void gledwn_draw_win() {}

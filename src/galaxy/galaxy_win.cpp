@@ -11,3 +11,5 @@ Builds the galactic map's windows at start-up; the map has none yet.
 void glwn_window_init() {}
 
 void glwn_display_error(const char *) {}
+
+void glwn_draw_win() {}

@@ -76,12 +76,16 @@ void hostn_show_cursor(int show)
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
+// Before the display layer owns the picture, a frame is just shown as it stands.
 int hostn_present_frame()
 {
     if (!hostn_window)
         return 1;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(hostn_window);
     return 0;
+}
+
+SDL_Window *hostn_sdl_window()
+{
+    return hostn_window;
 }

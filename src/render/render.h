@@ -134,4 +134,5 @@ void fe_draw_fire_effects();
 struct EMT_cube_map;
 void em_init();
 void em_create_z_buffer(EMT_cube_map *target);
+extern EMT_cube_map *em_env_map; // the environment cube map; null until it exists
 void em_render_scene(EMT_cube_map *state, RNT_poly *model, void (*face_callback)(uint32_t face));

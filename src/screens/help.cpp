@@ -9,3 +9,5 @@ int hl_win_get_user_input()
 {
     return 0;
 }
+
+void hl_draw_help_win() {}

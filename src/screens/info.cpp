@@ -14,3 +14,5 @@ void in_update_owner_win(uint32_t) {}
 void in_update_mag_win(uint32_t) {}
 void in_draw_ship_stats(uint32_t) {}
 void in_error_statement(const char *) {}
+
+void in_draw_info_win() {}

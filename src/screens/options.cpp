@@ -8,3 +8,5 @@ void op_init() {}
 
 
 void op_win_get_user_input() {}
+
+void op_draw_options_win() {}

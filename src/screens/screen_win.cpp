@@ -12,3 +12,6 @@ int scwn_win_get_user_input()
 }
 
 void scwn_error_statement(const char *) {}
+
+void scwn_init() {}
+void scwn_draw_screen_win() {}

@@ -44,3 +44,14 @@ void in_error_statement(const char *text);
 void lr_select_target();
 void tc_pick_target();
 void tc_get_user_input();
+
+/* ---- the frame's screen drawing ---- */
+void hl_draw_help_win();
+void in_draw_info_win();
+void op_draw_options_win();
+void scwn_init();
+void scwn_draw_screen_win();
+void tc_draw_rem_view();
+void tc_set_rem_view_camera();
+void tc_draw_markers();
+void tg_draw_target(); // counts tg_target_lock up each frame

@@ -1,4 +1,5 @@
 // The ship table and the ships' shared operations.
+#include "core/core.h"
 #include "ships/ships.h"
 
 KZSHT_ship *kz_ships = nullptr;
@@ -20,4 +21,21 @@ const char *kzsh_action_result_text(uint32_t code)
 uint32_t kzsh_det_cargo_load(const KZSHT_ship *)
 {
     return 0;
+}
+
+/*
+==================
+kz_det_direction_to_point
+
+The distance, and the angles that turn (0, 0, 1) towards the target; angle z is 0.
+==================
+*/
+void kz_det_direction_to_point(const MTT_vector *from, const MTT_vector *to, float *distance,
+                               uint32_t *angle_x, uint32_t *angle_y, uint32_t *angle_z)
+{
+    MTT_vector d;
+    mt_sub_vector(from, to, &d);
+    *distance = mt_det_vector_length(&d);
+    mt_det_vector_angles(&d, nullptr, angle_x, angle_y, angle_z);
+    *angle_z = 0;
 }

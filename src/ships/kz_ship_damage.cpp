@@ -3,3 +3,5 @@
 
 void kzshdm_destroy_ship(KZSHT_ship *, KZSHT_ship *) {}
 void kzshdm_damage_ship_randomly(KZSHT_ship *, KZSHT_ship *) {}
+
+void kzshdm_det_ship_damage(KZSHT_ship *, KZSHT_ship *) {}

@@ -7,3 +7,5 @@ uint32_t kzdk_request_docking()
 }
 
 void kzdk_start_undocking(uint32_t) {}
+
+void kzdk_set_docking_camera() {}

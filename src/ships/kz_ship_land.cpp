@@ -7,3 +7,5 @@ uint32_t kzld_request_landing()
 }
 
 void kzld_start_takeoff(uint32_t) {}
+
+void kzld_set_landing_camera() {}

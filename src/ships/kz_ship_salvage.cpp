@@ -10,3 +10,5 @@ uint32_t kzshsv_release_salvage()
 {
     return 4;
 }
+
+void kzshsv_move_tractor_beams() {}

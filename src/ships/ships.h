@@ -19,6 +19,24 @@ constexpr uint8_t KZ_MODE_WORMHOLE_ENTER = 80;
 constexpr uint8_t KZ_MODE_WORMHOLE_EXIT = 81;
 constexpr int KZ_EQUIPMENT_ITEMS = 7;
 constexpr int KZ_EQUIP_ENHANCED_SR_SCANNERS = 1;
+constexpr uint8_t KZ_PURPOSE_WRECK = 6;
+
+// Status flags from component damage: wings or rotors fitted, and whether they are intact.
+constexpr uint32_t KZSH_STATUS_LIFT = 0x1;
+constexpr uint32_t KZSH_STATUS_LIFT_INTACT = 0x2;
+constexpr int KZSH_MAX_COMPONENTS = 100;
+constexpr int KZSH_WEAPON_SLOTS = 50;
+constexpr uint32_t KZSH_FIRST_WEAPON_TYPE = 120; // component types 120-138 are weapons
+constexpr uint32_t KZSH_LAST_WEAPON_TYPE = 138;
+
+struct KZSHT_component {
+    uint32_t type;
+    uint32_t damage;
+};
+struct KZSHT_weapon_slot {
+    uint16_t row; // 65535: nothing fitted
+    uint16_t component;
+};
 
 struct KZSHT_ship {
     RNT_poly *poly; // the placed model; a record is free while it is null
@@ -39,6 +57,14 @@ struct KZSHT_ship {
     SDSHT_ship_design design; // the design copy: cargo capacity, turn limit
     uint32_t planets_explored; // the player's exploration counts
     uint32_t systems_explored;
+    uint8_t purpose;              // 6: a wreck
+    uint32_t status;              // KZSH_STATUS_ flags
+    float shields, max_shields;
+    uint32_t rail_fire_counter;   // rail-gun and plasma-cannon fire hold-back
+    uint32_t rail_fire_step;
+    uint32_t component_count;
+    KZSHT_component components[KZSH_MAX_COMPONENTS];
+    KZSHT_weapon_slot weapon_slots[KZSH_WEAPON_SLOTS];
 };
 
 // "Ships", allocated at start-up; nullptr before.
@@ -90,3 +116,26 @@ void kzshdm_destroy_ship(KZSHT_ship *ship, KZSHT_ship *attacker);
 void kzshdm_damage_ship_randomly(KZSHT_ship *ship, KZSHT_ship *attacker);
 // Ships near the player attacking it, counted afresh every frame.
 extern uint32_t kzshmv_player_attackers;
+
+/* ---- the frame's ship steps; the flight code fills them in ---- */
+struct MTT_vector;
+// Distance and angles (tenths of a degree, angle z 0) from one point to another.
+void kz_det_direction_to_point(const MTT_vector *from, const MTT_vector *to, float *distance,
+                               uint32_t *angle_x, uint32_t *angle_y, uint32_t *angle_z);
+void kz_move_user_ship(KZSHT_ship *ship, int32_t turn, int32_t pitch);
+void kz_determine_move_ship(KZSHT_ship *ship);
+void kzshcb_count_attackers();
+void kzsh_det_hull_shield_max(int dummy, float *max_shields, int dummy2);
+void kzsh_recharge_shields(KZSHT_ship *ship);
+void kzsh_keep_above_ground(KZSHT_ship *ship);
+void kzsh_ctrl_ship_sfx();
+void kzshcr_det_crime_status(KZSHT_ship *ship);
+void kzshin_create_incident();
+void kzshdm_det_ship_damage(KZSHT_ship *ship, KZSHT_ship *attacker);
+void kzshmv_move_system_ships();
+void kzshmv_det_ship_altitude();
+void kzshmv_set_orbit_camera();
+void kzshsv_move_tractor_beams();
+void kzdk_set_docking_camera();
+void kzld_set_landing_camera();
+void kzst_turn_docking_rings(KZSTT_station *station);

@@ -10,3 +10,11 @@ uint8_t fr_planet_type = 0;
 void fr_release_vb() {}
 void fr_init() {}
 
+// The surface's vertex buffers come with the planet surface; until then there are none to make.
+int fr_create_vb()
+{
+    return 0;
+}
+
+void frsd_cull_sd_fractal_poly_faces() {}
+void frvc_move_volcanoes() {}

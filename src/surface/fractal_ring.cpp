@@ -2,3 +2,5 @@
 #include "surface/surface.h"
 
 FRT_asteroid *frrg_asteroids = nullptr;
+
+void frrg_move_asteroid(FRT_asteroid *) {}

@@ -7,6 +7,7 @@
 /* ---- start-up and vertex buffers (fractal.cpp) ---- */
 void fr_init();
 void fr_release_vb();
+int fr_create_vb(); // 0 when every buffer was made
 
 // The planet whose close-up surface is live, and the ring planet whose asteroid field is; null
 // when none.
@@ -35,3 +36,8 @@ extern FRBDT_city_db *frbd_city_db;
 struct RNT_poly;
 // The placed model of the planet whose close-up surface is live; null when none.
 extern RNT_poly *fr_active;
+
+/* ---- the frame's surface steps ---- */
+void frsd_cull_sd_fractal_poly_faces(); // one step of the surface state machine
+void frvc_move_volcanoes();
+void frrg_move_asteroid(FRT_asteroid *asteroid);

@@ -9,3 +9,5 @@ int dc_win_get_user_input()
 }
 
 void dc_error_statement(const char *) {}
+
+void dc_draw_dock_win() {}

@@ -15,3 +15,5 @@ void mi_planet_visited(int star, int planet)
 {
     LOG_TRACE("Planet Visited %d %d", star, planet);
 }
+
+void mi_update_user_mission_elapsed_time() {}

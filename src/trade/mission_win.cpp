@@ -2,3 +2,5 @@
 #include "trade/trade.h"
 
 void miwn_init() {}
+
+void miwn_create_mission_text() {}

@@ -2,3 +2,5 @@
 #include "weapons/weapons.h"
 
 void co_init() {}
+
+void co_det_collision() {}

@@ -10,3 +10,6 @@ KZGNT_beam_gun_fire *kzgn_beam_fire = nullptr;
 KZGNT_laser_gun_fire *kzgn_laser_fire = nullptr;
 
 void kzgn_fire_ship_guns(KZSHT_ship *, int) {}
+
+void kzgn_move_gun_fire() {}
+void kzgn_move_ship_turrets(KZSHT_ship *) {}

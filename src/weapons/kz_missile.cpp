@@ -7,3 +7,5 @@ uint32_t kzms_launch_missile(uint32_t, uint32_t)
 {
     return 14;
 }
+
+void kzms_determine_move_missile(KZMST_missile *) {}

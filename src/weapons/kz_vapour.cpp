@@ -2,3 +2,5 @@
 #include "weapons/weapons.h"
 
 void kzvp_release_vb() {}
+
+void kzvp_create_vapour_trails() {}

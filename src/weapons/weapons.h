@@ -67,3 +67,23 @@ struct KZSHT_ship;
 void kzgn_fire_ship_guns(KZSHT_ship *ship, int dummy);
 // 0, or 12 none free, 13 illegal magazine, 14 empty.
 uint32_t kzms_launch_missile(uint32_t ship, uint32_t magazine);
+
+/* ---- the frame's weapon steps ---- */
+struct KZMST_missile;
+void kzex_move_explosion_camera(); // places the camera for view kind 3
+void kzex_move_debris();
+void kzbm_move_beam();
+void kzgn_move_gun_fire();
+void kzgn_move_ship_turrets(KZSHT_ship *ship);
+void kzms_determine_move_missile(KZMST_missile *missile);
+void co_det_collision();
+void kzvp_create_vapour_trails();
+
+/* ---- collision spheres (collision_det.cpp) ---- */
+// One bounding sphere of a model in world space, made from the model's own spheres by the tests.
+struct COT_bsphere {
+    float radius;
+    float x, y, z;  // the centre
+    uint32_t part;  // the component or part it came from; all bits set for a one-sphere object
+};
+static_assert(sizeof(COT_bsphere) == 20);

@@ -73,7 +73,8 @@ for p in "${pools[@]}"; do pool_lines+=("\nAllocating Memory : $p -> "); done
 in_order diag_fl.txt '\nINITIALISING APPLICATION' \
     '\nAllocating Memory : Video Description -> 200000 30d40' \
     "${pool_lines[@]}" '\nAllocating Memory : Text Buffer -> 20000 4e20' \
-    '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' '\n\nTOTAL MEMORY ALLOCATED ' \
+    '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' \
+    '\nAllocating Memory : Bounding Sphere Vertex List -> 56000 dac0' '\n\nTOTAL MEMORY ALLOCATED ' \
     '\n\nSTARTING GAME'
 # No settings file is shipped and no joystick is attached: exactly the four ".sav" entries and
 # "No Joysticks founds", and none for the shipped debug.txt.
@@ -107,6 +108,49 @@ rm -f "$work/game/user/debug.txt"
 rc=$?
 [ $rc -eq 0 ] || fail "run without user/debug.txt exited $rc"
 contains "$work/game/error_fl.txt" '\nFUNCTION : in_load_debug_options ( 0)\nUnable to open File user/debug.txt'
+
+# 1c. Full screen at the mode the display start-up chooses, and what it logs.
+fresh_copy
+(cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "full-screen run exited $rc"
+cd "$work/game"
+contains diag_fl.txt '\nDisplay Resolution          1280 x 1024 x 32 ( A '
+contains diag_fl.txt '\n\nPrimary Surface             1280 x 1024 : 32'
+renderer=$(grep -a -o 'Best D3DDevice Name : .*' diag_fl.txt | head -1 | cut -c23-)
+[ -n "$renderer" ] || fail "diag_fl.txt names no device"
+contains diag_fl.txt '\nCreated Z Buffer of Depth : 32 - mask ffffffff'
+contains diag_fl.txt '\nFOUND Pixel Format : '
+[ "$(grep -ac '^dw' diag_fl.txt)" = 25 ] || fail "diag_fl.txt lacks the 25 capability lines"
+in_order diag_fl.txt '\ndwSize                        17c' '\ndwAlignStrideAlign            0' \
+    '\nDISPLAY_MODES' '\n\nPrimary Surface' '\nD3D DEVICE DRIVERS' '\n\nZ BUFFERS' '\n\nTEXTURE FORMATS'
+grep -aE "FUNCTION : (game_init|in_game_init|in_screen_init|in_create_static_vb|dd_|d3d_)" error_fl.txt &&
+    fail "the display start-up wrote error entries"
+cd - > /dev/null
+
+# 1e. Every screen the function keys reach is drawn through the frame stages, one after another.
+fresh_copy
+{
+    frame=2
+    for key in F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F1; do
+        echo "$frame key DIK_$key down"
+        echo "$((frame + 1)) key DIK_$key up"
+        frame=$((frame + 4))
+    done
+} > "$work/screens.txt"
+(cd "$work/game" && DEEPFIELD_INPUT="$work/screens.txt" DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 \
+    DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "screen-mode run exited $rc"
+grep -aE "Scene|Flip" "$work/game/error_fl.txt" && fail "the frame stages logged scene or flip errors"
+
+# 1d. Windowed on a smaller screen: the display takes the screen's own mode.
+fresh_copy
+(cd "$work/game" && DEEPFIELD_FRAMES=10 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
+    xvfb-run -a -s "-screen 0 1024x768x24" ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "windowed 1024x768 run exited $rc"
+contains "$work/game/diag_fl.txt" '\n\nPrimary Surface             1024 x 768 : 32'
 
 # 2. Paced: 100 frames take at least 3 s; the window is titled "GAME".
 fresh_copy

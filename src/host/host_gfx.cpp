@@ -1,0 +1,1552 @@
+// DirectDraw- and Direct3D-shaped objects shared by both back-ends: records, results, the
+// 2-D image kept in step with the GL picture, and the controls tests use to fail any call.
+#include "host/host_gfx_native.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+const HostGuid HOST_IID_TNL_HAL_DEVICE = {0x44F1A3D7u, 0x0C17u, 0x4D3Bu, {0x9E, 0x21, 0x54, 0x61, 0x6E, 0x4C, 0x48, 0x01}};
+const HostGuid HOST_IID_HAL_DEVICE = {0x44F1A3D7u, 0x0C17u, 0x4D3Bu, {0x9E, 0x21, 0x54, 0x61, 0x6E, 0x4C, 0x48, 0x02}};
+const HostGuid HOST_IID_RGB_DEVICE = {0x44F1A3D7u, 0x0C17u, 0x4D3Bu, {0x9E, 0x21, 0x54, 0x61, 0x6E, 0x4C, 0x48, 0x03}};
+const HostGuid HOST_IID_DIRECT3D7 = {0x44F1A3D7u, 0x0C17u, 0x4D3Bu, {0x9E, 0x21, 0x54, 0x61, 0x6E, 0x4C, 0x48, 0x07}};
+
+HostDisplay host_display;
+HostGfxStats host_gfx_stats;
+
+namespace {
+
+struct FailRule {
+    HostResult code = HOST_OK;
+    int times = 0;
+};
+FailRule host_fail_rules[HOST_CALL_COUNT];
+bool host_test_modes_set = false;
+std::vector<std::array<uint32_t, 4>> *host_test_modes_ptr = nullptr;
+bool host_test_vidmem_set = false;
+uint32_t host_test_vidmem = 0;
+bool host_in_scene = false;
+
+// A call that tests asked to fail returns the chosen code; otherwise it is counted.
+HostResult host_gate(HostGfxCall call)
+{
+    FailRule &rule = host_fail_rules[call];
+    if (rule.times != 0) {
+        if (rule.times > 0)
+            --rule.times;
+        return rule.code;
+    }
+    host_gfx_stats.calls[call]++;
+    return HOST_OK;
+}
+
+HostObject *host_new(uint32_t kind)
+{
+    auto *object = new HostObject;
+    object->kind = kind;
+    host_gfx_stats.live_objects++;
+    return object;
+}
+
+bool host_is(HostObject *object, uint32_t kind)
+{
+    return object && object->kind == kind;
+}
+
+uint32_t host_bytes(uint32_t bpp)
+{
+    return bpp == 16 ? 2u : 4u;
+}
+
+HostRect host_full_rect()
+{
+    return HostRect{0, 0, static_cast<int32_t>(host_display.width),
+                    static_cast<int32_t>(host_display.height)};
+}
+
+HostRect host_clip(const HostRect &r, const HostRect &bounds)
+{
+    HostRect c = {std::max(r.left, bounds.left), std::max(r.top, bounds.top),
+                  std::min(r.right, bounds.right), std::min(r.bottom, bounds.bottom)};
+    if (c.right < c.left)
+        c.right = c.left;
+    if (c.bottom < c.top)
+        c.bottom = c.top;
+    return c;
+}
+
+void host_grow_dirty(const HostRect &r)
+{
+    HostRect &d = host_display.gl_dirty;
+    if (!host_display.gl_ahead) {
+        d = r;
+    } else {
+        d.left = std::min(d.left, r.left);
+        d.top = std::min(d.top, r.top);
+        d.right = std::max(d.right, r.right);
+        d.bottom = std::max(d.bottom, r.bottom);
+    }
+    host_display.gl_ahead = true;
+}
+
+HostRect host_viewport_rect()
+{
+    const HostViewport &v = host_display.viewport;
+    HostRect r = {static_cast<int32_t>(v.x), static_cast<int32_t>(v.y),
+                  static_cast<int32_t>(v.x + v.width), static_cast<int32_t>(v.y + v.height)};
+    return host_clip(r, host_full_rect());
+}
+
+// Brings the 2-D image up to the GL picture before the CPU reads or writes it.
+void host_sync_for_cpu()
+{
+    if (!host_display.gl_ahead)
+        return;
+    HostRect r = host_clip(host_display.gl_dirty, host_full_rect());
+    if (r.right > r.left && r.bottom > r.top) {
+        hostn_gfx_read_image(r);
+        host_gfx_stats.read_backs++;
+        size_t row = static_cast<size_t>(host_display.width) * (host_display.bpp == 16 ? 2 : 4);
+        size_t offset = static_cast<size_t>(r.top) * row;
+        std::memcpy(host_display.synced.data() + offset, host_display.image.data() + offset,
+                    static_cast<size_t>(r.bottom - r.top) * row);
+    }
+    host_display.gl_ahead = false;
+}
+
+// Draws a changed 2-D image over the GL picture before GL draws, clears or flips. Only the runs
+// of rows that differ from what GL last held are moved: windows and panes switch between 2-D
+// and 3-D many times a frame, and whole-screen copies would eat the frame under a software GL.
+void host_sync_for_gl()
+{
+    if (!host_display.cpu_ahead)
+        return;
+    host_display.cpu_ahead = false;
+    host_gfx_stats.uploads++;
+    size_t row = static_cast<size_t>(host_display.width) * (host_display.bpp == 16 ? 2 : 4);
+    const uint8_t *image = host_display.image.data();
+    uint8_t *synced = host_display.synced.data();
+    int32_t height = static_cast<int32_t>(host_display.height);
+    if (!host_display.synced_valid) {
+        hostn_gfx_draw_image(HostRect{0, 0, static_cast<int32_t>(host_display.width), height});
+        host_gfx_stats.rows_uploaded += host_display.height;
+        host_gfx_stats.row_runs_uploaded++;
+        std::memcpy(synced, image, row * host_display.height);
+        host_display.synced_valid = true;
+        return;
+    }
+    constexpr int32_t join_gap = 16; // runs this close are moved as one
+    int32_t run_start = -1, last_dirty = -1;
+    auto flush = [&]() {
+        if (run_start < 0)
+            return;
+        HostRect r = {0, run_start, static_cast<int32_t>(host_display.width), last_dirty + 1};
+        hostn_gfx_draw_image(r);
+        host_gfx_stats.rows_uploaded += static_cast<uint32_t>(r.bottom - r.top);
+        host_gfx_stats.row_runs_uploaded++;
+        std::memcpy(synced + run_start * row, image + run_start * row,
+                    static_cast<size_t>(r.bottom - r.top) * row);
+        run_start = -1;
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        if (std::memcmp(image + y * row, synced + y * row, row) == 0)
+            continue;
+        if (run_start >= 0 && y - last_dirty > join_gap)
+            flush();
+        if (run_start < 0)
+            run_start = y;
+        last_dirty = y;
+    }
+    flush();
+}
+
+void host_make_pixel_format(HostPixelFormat *pf, uint32_t bpp)
+{
+    *pf = HostPixelFormat{};
+    pf->size = 32;
+    pf->flags = HOST_PF_RGB;
+    pf->bit_count = bpp;
+    if (bpp == 16) {
+        pf->r_mask = 0xF800;
+        pf->g_mask = 0x07E0;
+        pf->b_mask = 0x001F;
+    } else {
+        pf->r_mask = 0xFF0000;
+        pf->g_mask = 0xFF00;
+        pf->b_mask = 0xFF;
+    }
+}
+
+} // namespace
+
+/* ---- test controls ---- */
+
+/*
+==================
+host_gfx_fail_call
+
+Tests make the next calls of a kind fail with their chosen code.
+==================
+*/
+void host_gfx_fail_call(HostGfxCall call, HostResult code, int times)
+{
+    host_fail_rules[call] = FailRule{code, times};
+}
+
+/*
+==================
+host_gfx_reset_test_controls
+
+Forgets the test failures, counters, mode table and memory size; objects stay.
+==================
+*/
+void host_gfx_reset_test_controls()
+{
+    for (auto &rule : host_fail_rules)
+        rule = FailRule{};
+    uint32_t live = host_gfx_stats.live_objects;
+    host_gfx_stats = HostGfxStats{};
+    host_gfx_stats.live_objects = live;
+    delete host_test_modes_ptr;
+    host_test_modes_ptr = nullptr;
+    host_test_modes_set = false;
+    host_test_vidmem_set = false;
+}
+
+/*
+==================
+host_gfx_set_test_modes
+
+Replaces the back-end's mode table, for tests.
+==================
+*/
+void host_gfx_set_test_modes(const uint32_t (*modes)[4], int count)
+{
+    delete host_test_modes_ptr;
+    host_test_modes_ptr = new std::vector<std::array<uint32_t, 4>>;
+    for (int i = 0; i < count; ++i)
+        host_test_modes_ptr->push_back({modes[i][0], modes[i][1], modes[i][2], modes[i][3]});
+    host_test_modes_set = true;
+}
+
+/*
+==================
+host_gfx_set_test_video_memory
+
+Replaces the reported video memory, for tests.
+==================
+*/
+void host_gfx_set_test_video_memory(uint32_t bytes)
+{
+    host_test_vidmem = bytes;
+    host_test_vidmem_set = true;
+}
+
+/*
+==================
+host_gfx_image
+
+The 2-D image as it stands, for tests; null before a flip chain exists.
+==================
+*/
+const void *host_gfx_image(uint32_t *width, uint32_t *height, uint32_t *bpp)
+{
+    if (width)
+        *width = host_display.width;
+    if (height)
+        *height = host_display.height;
+    if (bpp)
+        *bpp = host_display.bpp;
+    return host_display.image.empty() ? nullptr : host_display.image.data();
+}
+
+/*
+==================
+host_gfx_read_back_buffer
+
+The whole back picture as 0x00RRGGBB, after any pending 2-D image went over it.
+==================
+*/
+int host_gfx_read_back_buffer(uint32_t *pixels, uint32_t width, uint32_t height)
+{
+    if (host_display.image.empty() || width != host_display.width || height != host_display.height)
+        return 0;
+    host_sync_for_gl();
+    host_display.gl_dirty = host_full_rect();
+    host_display.gl_ahead = true;
+    host_sync_for_cpu();
+    for (uint32_t i = 0; i < width * height; ++i) {
+        if (host_display.bpp == 16) {
+            uint16_t p;
+            std::memcpy(&p, host_display.image.data() + i * 2, 2);
+            pixels[i] = (((p >> 11) & 31u) << 19) | (((p >> 5) & 63u) << 10) | ((p & 31u) << 3);
+        } else {
+            std::memcpy(&pixels[i], host_display.image.data() + i * 4, 4);
+            pixels[i] &= 0xFFFFFFu;
+        }
+    }
+    return 1;
+}
+
+/*
+==================
+host_gfx_read_window
+
+What the last flip showed, as 0x00RRGGBB.
+==================
+*/
+int host_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height)
+{
+    return hostn_gfx_read_window(pixels, width, height);
+}
+
+/* ---- vertex layouts ---- */
+
+/*
+==================
+host_vertex_layout
+
+Offsets and stride of a vertex format.
+==================
+*/
+HostVertexLayout host_vertex_layout(uint32_t fvf)
+{
+    HostVertexLayout l = {0, -1, -1, -1, -1, false};
+    if (fvf & HOST_FVF_XYZRHW) {
+        l.pretransformed = true;
+        l.stride = 16;
+    } else {
+        l.stride = 12;
+    }
+    if (fvf & HOST_FVF_NORMAL) {
+        l.normal = static_cast<int32_t>(l.stride);
+        l.stride += 12;
+    }
+    if (fvf & HOST_FVF_DIFFUSE) {
+        l.diffuse = static_cast<int32_t>(l.stride);
+        l.stride += 4;
+    }
+    if (fvf & HOST_FVF_SPECULAR) {
+        l.specular = static_cast<int32_t>(l.stride);
+        l.stride += 4;
+    }
+    uint32_t tex_count = (fvf >> 8) & 0xF;
+    if (tex_count) {
+        l.tex = static_cast<int32_t>(l.stride);
+        l.stride += 8 * tex_count;
+    }
+    return l;
+}
+
+/* ---- objects ---- */
+
+/*
+==================
+host_release
+
+Drops one reference; at zero the object goes, a primary surface with its flip chain.
+==================
+*/
+uint32_t host_release(HostObject *object)
+{
+    if (!object)
+        return 0;
+    if (--object->refs > 0)
+        return object->refs;
+    if (object->kind == HOST_OBJ_SURFACE) {
+        if (object->role == HOST_SURF_PRIMARY) {
+            // The flip chain goes with its primary; a back buffer still held keeps its record.
+            if (object->attached)
+                host_release(object->attached);
+            hostn_gfx_destroy_chain();
+            host_display.primary = nullptr;
+        } else if (object->role == HOST_SURF_BACK) {
+            if (object->attached)
+                host_release(object->attached);
+            host_display.back = nullptr;
+        } else if (object->role == HOST_SURF_Z) {
+            hostn_gfx_destroy_depth();
+        }
+    }
+    hostn_gfx_release_native(object);
+    host_gfx_stats.live_objects--;
+    delete object;
+    return 0;
+}
+
+/* ---- DirectDraw ---- */
+
+/*
+==================
+host_dd_create
+
+The DirectDraw-shaped object over the window's GL context.
+==================
+*/
+HostResult host_dd_create(HostObject **dd)
+{
+    *dd = nullptr;
+    if (HostResult r = host_gate(HOST_CALL_DD_CREATE))
+        return r;
+    *dd = host_new(HOST_OBJ_DDRAW);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dd_get_available_vid_mem
+
+The video memory the renderer reports (or the test's figure), in bytes.
+==================
+*/
+HostResult host_dd_get_available_vid_mem(HostObject *dd, uint32_t, uint32_t *total,
+                                         uint32_t *free_bytes)
+{
+    if (!host_is(dd, HOST_OBJ_DDRAW))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_VID_MEM))
+        return r;
+    uint32_t bytes = host_test_vidmem_set ? host_test_vidmem : hostn_gfx_video_memory();
+    if (total)
+        *total = bytes;
+    if (free_bytes)
+        *free_bytes = bytes;
+    return HOST_OK;
+}
+
+/*
+==================
+host_dd_get_caps
+
+Driver capabilities: size 380 and the video memory, everything else 0.
+==================
+*/
+HostResult host_dd_get_caps(HostObject *dd, HostDDCaps *driver, HostDDCaps *emulation)
+{
+    if (!host_is(dd, HOST_OBJ_DDRAW))
+        return HOST_E_INVALID;
+    uint32_t bytes = host_test_vidmem_set ? host_test_vidmem : hostn_gfx_video_memory();
+    for (HostDDCaps *caps : {driver, emulation}) {
+        if (!caps)
+            continue;
+        *caps = HostDDCaps{};
+        caps->dwSize = 380;
+    }
+    if (driver) {
+        driver->dwVidMemTotal = bytes;
+        driver->dwVidMemFree = bytes;
+    }
+    return HOST_OK;
+}
+
+/*
+==================
+host_dd_enum_display_modes
+
+Offers every display mode to the callback, each with its surface description.
+==================
+*/
+HostResult host_dd_enum_display_modes(HostObject *dd, uint32_t, HostModeCallback callback,
+                                      void *context)
+{
+    if (!host_is(dd, HOST_OBJ_DDRAW) || !callback)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_ENUM_MODES))
+        return r;
+    std::vector<std::array<uint32_t, 4>> modes;
+    if (host_test_modes_set) {
+        modes = *host_test_modes_ptr;
+    } else {
+        uint32_t raw[256][4];
+        int n = hostn_gfx_modes(raw, 256);
+        for (int i = 0; i < n; ++i)
+            modes.push_back({raw[i][0], raw[i][1], raw[i][2], raw[i][3]});
+    }
+    for (const auto &m : modes) {
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        desc.flags = HOST_SD_WIDTH | HOST_SD_HEIGHT | HOST_SD_PIXELFORMAT | HOST_SD_PITCH;
+        desc.width = m[0];
+        desc.height = m[1];
+        host_make_pixel_format(&desc.pixel_format, m[2]);
+        desc.pixel_format.a_mask = m[3] ? ((1u << m[3]) - 1u) << (32 - m[3]) : 0;
+        desc.pitch = static_cast<int32_t>(m[0] * host_bytes(m[2]));
+        if (!callback(&desc, context))
+            break;
+    }
+    return HOST_OK;
+}
+
+/*
+==================
+host_dd_test_cooperative_level
+
+Always ready here, unless a test says otherwise.
+==================
+*/
+HostResult host_dd_test_cooperative_level(HostObject *dd)
+{
+    if (!host_is(dd, HOST_OBJ_DDRAW))
+        return HOST_E_INVALID;
+    return host_gate(HOST_CALL_TEST_COOP);
+}
+
+/*
+==================
+host_dd_set_cooperative_level
+
+Accepted with no effect: the window is the program's own.
+==================
+*/
+HostResult host_dd_set_cooperative_level(HostObject *dd, uint32_t)
+{
+    if (!host_is(dd, HOST_OBJ_DDRAW))
+        return HOST_E_INVALID;
+    return host_gate(HOST_CALL_SET_COOP);
+}
+
+/*
+==================
+host_dd_set_display_mode
+
+Sizes the window to the mode (full screen unless windowed); bpp picks the 2-D image format.
+==================
+*/
+HostResult host_dd_set_display_mode(HostObject *dd, uint32_t width, uint32_t height, uint32_t bpp,
+                                    uint32_t, uint32_t)
+{
+    if (!host_is(dd, HOST_OBJ_DDRAW))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_SET_MODE))
+        return r;
+    if (width == 0 || height == 0 || (bpp != 16 && bpp != 32) || width > 16384 || height > 16384)
+        return HOST_E_INVALID;
+    if (!hostn_gfx_set_mode(width, height, bpp))
+        return HOST_E_FAIL;
+    host_display.width = width;
+    host_display.height = height;
+    host_display.bpp = bpp;
+    return HOST_OK;
+}
+
+static HostResult host_create_chain(const HostSurfaceDesc *desc, HostObject **out)
+{
+    if (HostResult r = host_gate(HOST_CALL_CREATE_PRIMARY))
+        return r;
+    if (host_display.width == 0 || host_display.primary)
+        return HOST_E_FAIL;
+    if (!hostn_gfx_create_chain(host_display.width, host_display.height))
+        return HOST_E_FAIL;
+    uint32_t bytes = host_bytes(host_display.bpp);
+    host_display.image.assign(static_cast<size_t>(host_display.width) * host_display.height * bytes,
+                              0);
+    host_display.synced.assign(host_display.image.size(), 0);
+    host_display.synced_valid = false;
+    host_display.gl_ahead = false;
+    host_display.cpu_ahead = false;
+    host_display.viewport = HostViewport{0, 0, host_display.width, host_display.height, 0, 1};
+    HostObject *front = host_new(HOST_OBJ_SURFACE);
+    HostObject *back = host_new(HOST_OBJ_SURFACE);
+    for (HostObject *s : {front, back}) {
+        s->width = host_display.width;
+        s->height = host_display.height;
+        s->bpp = host_display.bpp;
+        s->pitch = host_display.width * bytes;
+        host_make_pixel_format(&s->format, host_display.bpp);
+    }
+    front->role = HOST_SURF_PRIMARY;
+    front->caps = desc->caps;
+    back->role = HOST_SURF_BACK;
+    back->caps = HOST_CAPS_BACKBUFFER | HOST_CAPS_3DDEVICE | HOST_CAPS_VIDEOMEMORY | HOST_CAPS_FLIP;
+    front->attached = back;
+    host_display.primary = front;
+    host_display.back = back;
+    *out = front;
+    return HOST_OK;
+}
+
+static HostResult host_create_zbuffer(const HostSurfaceDesc *desc, HostObject **out)
+{
+    if (HostResult r = host_gate(HOST_CALL_CREATE_ZBUFFER))
+        return r;
+    uint32_t depth = desc->pixel_format.bit_count;
+    if (depth != 16 && depth != 24 && depth != 32)
+        return HOST_E_INVALID;
+    if (!hostn_gfx_create_depth(desc->width, desc->height))
+        return HOST_E_FAIL;
+    HostObject *z = host_new(HOST_OBJ_SURFACE);
+    z->role = HOST_SURF_Z;
+    z->width = desc->width;
+    z->height = desc->height;
+    z->bpp = depth;
+    z->caps = desc->caps;
+    z->format = desc->pixel_format;
+    *out = z;
+    return HOST_OK;
+}
+
+/*
+==================
+host_dd_create_surface
+
+A primary surface with its back buffer, a Z buffer, or a texture with its CPU shadow.
+==================
+*/
+HostResult host_dd_create_surface(HostObject *dd, const HostSurfaceDesc *desc, HostObject **out)
+{
+    *out = nullptr;
+    if (!host_is(dd, HOST_OBJ_DDRAW) || !desc)
+        return HOST_E_INVALID;
+    if (desc->caps & HOST_CAPS_PRIMARYSURFACE)
+        return host_create_chain(desc, out);
+    if (desc->caps & HOST_CAPS_ZBUFFER)
+        return host_create_zbuffer(desc, out);
+    if (HostResult r = host_gate(HOST_CALL_CREATE_SURFACE))
+        return r;
+    uint32_t bpp = desc->pixel_format.bit_count;
+    if (desc->width == 0 || desc->height == 0 || desc->width > 8192 || desc->height > 8192 ||
+        (bpp != 16 && bpp != 32))
+        return HOST_E_INVALID;
+    HostObject *s = host_new(HOST_OBJ_SURFACE);
+    s->role = HOST_SURF_TEXTURE;
+    s->width = desc->width;
+    s->height = desc->height;
+    s->bpp = bpp;
+    s->pitch = desc->width * host_bytes(bpp);
+    s->caps = desc->caps;
+    s->caps2 = desc->caps2;
+    s->format = desc->pixel_format;
+    s->pixels.assign(static_cast<size_t>(s->pitch) * s->height, 0);
+    *out = s;
+    return HOST_OK;
+}
+
+/*
+==================
+host_dd_create_palette
+
+A palette handle; GL draws no palettes.
+==================
+*/
+HostResult host_dd_create_palette(HostObject *dd, uint32_t, const uint8_t[256][4], HostObject **out)
+{
+    *out = nullptr;
+    if (!host_is(dd, HOST_OBJ_DDRAW))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_CREATE_PALETTE))
+        return r;
+    *out = host_new(HOST_OBJ_PALETTE);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dd_create_clipper
+
+A clipper handle; its clip list only keeps its bounds.
+==================
+*/
+HostResult host_dd_create_clipper(HostObject *dd, uint32_t, HostObject **out)
+{
+    *out = nullptr;
+    if (!host_is(dd, HOST_OBJ_DDRAW))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_CREATE_CLIPPER))
+        return r;
+    *out = host_new(HOST_OBJ_CLIPPER);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dd_wait_vertical_blank
+
+Returns at once: the flip does the pacing.
+==================
+*/
+HostResult host_dd_wait_vertical_blank(HostObject *dd, uint32_t)
+{
+    return host_is(dd, HOST_OBJ_DDRAW) ? HOST_OK : HOST_E_INVALID;
+}
+
+/*
+==================
+host_dd_query_direct3d
+
+The Direct3D-shaped object.
+==================
+*/
+HostResult host_dd_query_direct3d(HostObject *dd, HostObject **d3d)
+{
+    *d3d = nullptr;
+    if (!host_is(dd, HOST_OBJ_DDRAW))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_QUERY_D3D))
+        return r;
+    *d3d = host_new(HOST_OBJ_D3D);
+    return HOST_OK;
+}
+
+/*
+==================
+host_clipper_set_clip_list
+
+Keeps the clip list's bounding rectangle.
+==================
+*/
+HostResult host_clipper_set_clip_list(HostObject *clipper, const HostRect *bounds, const HostRect *,
+                                      uint32_t, uint32_t)
+{
+    if (!host_is(clipper, HOST_OBJ_CLIPPER) || !bounds)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_SET_CLIP_LIST))
+        return r;
+    clipper->bounds = *bounds;
+    return HOST_OK;
+}
+
+/*
+==================
+host_clipper_get_bounds
+
+The clip list's bounding rectangle.
+==================
+*/
+HostResult host_clipper_get_bounds(HostObject *clipper, HostRect *bounds)
+{
+    if (!host_is(clipper, HOST_OBJ_CLIPPER))
+        return HOST_E_INVALID;
+    *bounds = clipper->bounds;
+    return HOST_OK;
+}
+
+/* ---- surfaces ---- */
+
+/*
+==================
+host_surface_get_attached
+
+The back buffer of a primary surface, with a reference of its own.
+==================
+*/
+HostResult host_surface_get_attached(HostObject *surface, uint32_t caps, HostObject **out)
+{
+    *out = nullptr;
+    if (!host_is(surface, HOST_OBJ_SURFACE))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_GET_ATTACHED))
+        return r;
+    if (!(caps & HOST_CAPS_BACKBUFFER) || surface->role != HOST_SURF_PRIMARY || !surface->attached)
+        return HOST_E_NOT_FOUND;
+    surface->attached->refs++;
+    *out = surface->attached;
+    return HOST_OK;
+}
+
+/*
+==================
+host_surface_add_attached
+
+Attaches a Z buffer; on the back buffer it becomes the depth of both FBOs.
+==================
+*/
+HostResult host_surface_add_attached(HostObject *surface, HostObject *attach)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE) || !host_is(attach, HOST_OBJ_SURFACE) ||
+        attach->role != HOST_SURF_Z)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_ADD_ATTACHED))
+        return r;
+    if (surface->role == HOST_SURF_BACK) {
+        if (surface->attached)
+            return HOST_E_FAIL;
+        hostn_gfx_attach_depth();
+    }
+    attach->refs++;
+    surface->attached = attach;
+    return HOST_OK;
+}
+
+/*
+==================
+host_surface_get_desc
+
+Size, pitch, capabilities and pixel format of a surface.
+==================
+*/
+HostResult host_surface_get_desc(HostObject *surface, HostSurfaceDesc *desc)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE) || !desc)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_GET_DESC))
+        return r;
+    uint32_t size = desc->size;
+    *desc = HostSurfaceDesc{};
+    desc->size = size;
+    desc->flags = HOST_SD_CAPS | HOST_SD_WIDTH | HOST_SD_HEIGHT | HOST_SD_PITCH | HOST_SD_PIXELFORMAT;
+    desc->width = surface->width;
+    desc->height = surface->height;
+    desc->pitch = static_cast<int32_t>(surface->pitch);
+    desc->caps = surface->caps;
+    desc->caps2 = surface->caps2;
+    desc->pixel_format = surface->format;
+    return HOST_OK;
+}
+
+/*
+==================
+host_surface_lock
+
+The pixels of the back buffer (brought up to the GL picture first) or of a texture.
+==================
+*/
+HostResult host_surface_lock(HostObject *surface, HostSurfaceDesc *desc, uint32_t)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE) || !desc)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_LOCK))
+        return r;
+    if (surface->locked)
+        return HOST_E_FAIL;
+    void *pixels = nullptr;
+    if (surface->role == HOST_SURF_BACK) {
+        host_sync_for_cpu();
+        pixels = host_display.image.data();
+    } else if (surface->role == HOST_SURF_TEXTURE) {
+        pixels = surface->pixels.data();
+    } else {
+        return HOST_E_UNSUPPORTED;
+    }
+    surface->locked = true;
+    uint32_t size = desc->size;
+    *desc = HostSurfaceDesc{};
+    desc->size = size;
+    desc->flags = HOST_SD_WIDTH | HOST_SD_HEIGHT | HOST_SD_PITCH | HOST_SD_PIXELFORMAT;
+    desc->width = surface->width;
+    desc->height = surface->height;
+    desc->pitch = static_cast<int32_t>(surface->pitch);
+    desc->pixel_format = surface->format;
+    desc->surface = pixels;
+    return HOST_OK;
+}
+
+/*
+==================
+host_surface_unlock
+
+Ends a lock; what was written reaches GL at its next draw, clear or flip.
+==================
+*/
+HostResult host_surface_unlock(HostObject *surface)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_UNLOCK))
+        return r;
+    if (!surface->locked)
+        return HOST_E_FAIL;
+    surface->locked = false;
+    if (surface->role == HOST_SURF_BACK)
+        host_display.cpu_ahead = true;
+    else
+        surface->native_dirty = surface->keyed_dirty = true;
+    return HOST_OK;
+}
+
+static void host_fill_pixels(uint8_t *base, uint32_t pitch, uint32_t bpp, const HostRect &r,
+                             uint32_t colour)
+{
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        uint8_t *row = base + static_cast<size_t>(y) * pitch;
+        for (int32_t x = r.left; x < r.right; ++x) {
+            if (bpp == 16) {
+                uint16_t v = static_cast<uint16_t>(colour);
+                std::memcpy(row + x * 2, &v, 2);
+            } else {
+                std::memcpy(row + x * 4, &colour, 4);
+            }
+        }
+    }
+}
+
+/*
+==================
+host_surface_fill
+
+A colour fill of a rectangle (all of it when null).
+==================
+*/
+HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t colour)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_FILL))
+        return r;
+    HostRect bounds = {0, 0, static_cast<int32_t>(surface->width),
+                       static_cast<int32_t>(surface->height)};
+    HostRect r = rect ? host_clip(*rect, bounds) : bounds;
+    if (surface->role == HOST_SURF_BACK) {
+        bool whole = r.left == 0 && r.top == 0 && r.right == bounds.right && r.bottom == bounds.bottom;
+        if (whole && host_display.gl_ahead) {
+            // Nothing GL drew survives the fill, but GL's picture is no longer the one last synced.
+            host_display.gl_ahead = false;
+            host_display.synced_valid = false;
+        }
+        else
+            host_sync_for_cpu();
+        host_fill_pixels(host_display.image.data(), surface->pitch, surface->bpp, r, colour);
+        host_display.cpu_ahead = true;
+    } else if (surface->role == HOST_SURF_TEXTURE) {
+        host_fill_pixels(surface->pixels.data(), surface->pitch, surface->bpp, r, colour);
+        surface->native_dirty = surface->keyed_dirty = true;
+    }
+    return HOST_OK;
+}
+
+/*
+==================
+host_surface_blt
+
+Copies the synced back picture into a texture, or the front picture into the back buffer.
+==================
+*/
+HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObject *source,
+                            const HostRect *source_rect)
+{
+    if (!host_is(dest, HOST_OBJ_SURFACE) || !host_is(source, HOST_OBJ_SURFACE))
+        return HOST_E_INVALID;
+    if (source->role == HOST_SURF_PRIMARY && dest->role == HOST_SURF_BACK) {
+        host_display.cpu_ahead = false; // the whole back picture is replaced
+        hostn_gfx_copy_front_to_back();
+        host_display.gl_dirty = host_full_rect();
+        host_display.gl_ahead = true;
+        return HOST_OK;
+    }
+    if (dest->role != HOST_SURF_TEXTURE)
+        return HOST_E_UNSUPPORTED;
+    const uint8_t *src_pixels;
+    uint32_t src_pitch, src_w, src_h;
+    if (source->role == HOST_SURF_BACK) {
+        host_sync_for_cpu();
+        src_pixels = host_display.image.data();
+        src_pitch = source->pitch;
+    } else if (source->role == HOST_SURF_TEXTURE) {
+        src_pixels = source->pixels.data();
+        src_pitch = source->pitch;
+    } else {
+        return HOST_E_UNSUPPORTED;
+    }
+    if (source->bpp != dest->bpp)
+        return HOST_E_UNSUPPORTED;
+    src_w = source->width;
+    src_h = source->height;
+    HostRect sr = source_rect ? *source_rect
+                              : HostRect{0, 0, static_cast<int32_t>(src_w), static_cast<int32_t>(src_h)};
+    HostRect dr = dest_rect ? *dest_rect : sr;
+    // Copies without stretching: the part both rectangles and both surfaces hold.
+    int32_t w = std::min(sr.right - sr.left, dr.right - dr.left);
+    int32_t h = std::min(sr.bottom - sr.top, dr.bottom - dr.top);
+    uint32_t bytes = host_bytes(dest->bpp);
+    for (int32_t y = 0; y < h; ++y) {
+        int32_t sy = sr.top + y, dy = dr.top + y;
+        if (sy < 0 || dy < 0 || sy >= static_cast<int32_t>(src_h) ||
+            dy >= static_cast<int32_t>(dest->height))
+            continue;
+        for (int32_t x = 0; x < w; ++x) {
+            int32_t sx = sr.left + x, dx = dr.left + x;
+            if (sx < 0 || dx < 0 || sx >= static_cast<int32_t>(src_w) ||
+                dx >= static_cast<int32_t>(dest->width))
+                continue;
+            std::memcpy(dest->pixels.data() + static_cast<size_t>(dy) * dest->pitch + dx * bytes,
+                        src_pixels + static_cast<size_t>(sy) * src_pitch + sx * bytes, bytes);
+        }
+    }
+    dest->native_dirty = dest->keyed_dirty = true;
+    return HOST_OK;
+}
+
+/*
+==================
+host_surface_flip
+
+Shows the back picture; the back buffer then holds the former front picture.
+==================
+*/
+HostResult host_surface_flip(HostObject *surface, uint32_t)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE) || surface->role != HOST_SURF_PRIMARY)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_FLIP))
+        return r;
+    host_sync_for_gl();
+    hostn_gfx_flip();
+    host_gfx_stats.flips++;
+    // The back buffer now holds the former front picture, which only GL has.
+    host_display.gl_dirty = host_full_rect();
+    host_display.gl_ahead = true;
+    return HOST_OK;
+}
+
+/*
+==================
+host_surface_set_colour_key
+
+The key that a keyed texture copy makes transparent.
+==================
+*/
+HostResult host_surface_set_colour_key(HostObject *surface, uint32_t low, uint32_t)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE))
+        return HOST_E_INVALID;
+    surface->has_key = true;
+    surface->key = low;
+    surface->native_dirty = surface->keyed_dirty = true;
+    return HOST_OK;
+}
+
+/*
+==================
+host_surface_set_palette
+
+Accepted with no effect.
+==================
+*/
+HostResult host_surface_set_palette(HostObject *surface, HostObject *palette)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE) || !host_is(palette, HOST_OBJ_PALETTE))
+        return HOST_E_INVALID;
+    return host_gate(HOST_CALL_SET_PALETTE);
+}
+
+/*
+==================
+host_surface_set_clipper
+
+Accepted with no effect.
+==================
+*/
+HostResult host_surface_set_clipper(HostObject *surface, HostObject *clipper)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE) || !host_is(clipper, HOST_OBJ_CLIPPER))
+        return HOST_E_INVALID;
+    return host_gate(HOST_CALL_SET_CLIPPER);
+}
+
+/*
+==================
+host_surface_get_dc
+
+No device context exists here: always HOST_E_NO_DC.
+==================
+*/
+HostResult host_surface_get_dc(HostObject *)
+{
+    return HOST_E_NO_DC;
+}
+
+/* ---- Direct3D ---- */
+
+/*
+==================
+host_d3d_enum_devices
+
+Offers the one GL device, described as a transform-and-lighting hardware device.
+==================
+*/
+HostResult host_d3d_enum_devices(HostObject *d3d, HostDeviceCallback callback, void *context)
+{
+    if (!host_is(d3d, HOST_OBJ_D3D) || !callback)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_ENUM_DEVICES))
+        return r;
+    HostDeviceDesc desc = {};
+    hostn_gfx_device_limits(&desc);
+    desc.dev_caps = HOST_DEVCAPS_HWRASTERIZATION | HOST_DEVCAPS_TLVERTEXVIDEOMEMORY;
+    desc.render_bit_depths = HOST_BD_16 | HOST_BD_32;
+    desc.z_bit_depths = HOST_BD_16 | HOST_BD_24 | HOST_BD_32;
+    desc.tri_texture_caps = 0;
+    desc.guid = HOST_IID_TNL_HAL_DEVICE;
+    char name[64];
+    hostn_gfx_device_name(name, sizeof name);
+    callback(name, name, &desc, context);
+    return HOST_OK;
+}
+
+/*
+==================
+host_d3d_enum_z_formats
+
+Offers Z depths of 16, 24 and 32 bits.
+==================
+*/
+HostResult host_d3d_enum_z_formats(HostObject *d3d, const HostGuid &, HostFormatCallback callback,
+                                   void *context)
+{
+    if (!host_is(d3d, HOST_OBJ_D3D) || !callback)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_ENUM_Z))
+        return r;
+    const uint32_t depths[3][2] = {{16, 0xFFFFu}, {24, 0xFFFFFFu}, {32, 0xFFFFFFFFu}};
+    for (const auto &d : depths) {
+        HostPixelFormat pf = {};
+        pf.size = 32;
+        pf.flags = HOST_PF_ZBUFFER;
+        pf.bit_count = d[0];
+        pf.r_mask = d[1];
+        if (!callback(&pf, context))
+            break;
+    }
+    return HOST_OK;
+}
+
+/*
+==================
+host_d3d_create_device
+
+The device on the back buffer, its GL state set to Direct3D 7's defaults.
+==================
+*/
+HostResult host_d3d_create_device(HostObject *d3d, const HostGuid &, HostObject *target,
+                                  HostObject **out)
+{
+    *out = nullptr;
+    if (!host_is(d3d, HOST_OBJ_D3D) || !host_is(target, HOST_OBJ_SURFACE) ||
+        target->role != HOST_SURF_BACK)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_CREATE_DEVICE))
+        return r;
+    hostn_gfx_reset_device_state();
+    host_display.viewport = HostViewport{0, 0, host_display.width, host_display.height, 0, 1};
+    *out = host_new(HOST_OBJ_DEVICE);
+    return HOST_OK;
+}
+
+/*
+==================
+host_d3d_create_vertex_buffer
+
+A vertex buffer with its CPU block; GL gets it at the first unlock or draw.
+==================
+*/
+HostResult host_d3d_create_vertex_buffer(HostObject *d3d, const HostVertexBufferDesc *desc,
+                                         HostObject **out, uint32_t)
+{
+    *out = nullptr;
+    if (!host_is(d3d, HOST_OBJ_D3D) || !desc)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_CREATE_VB))
+        return r;
+    HostVertexLayout layout = host_vertex_layout(desc->fvf);
+    if (desc->num_vertices == 0 || desc->num_vertices > 65536)
+        return HOST_E_INVALID;
+    HostObject *vb = host_new(HOST_OBJ_VB);
+    vb->fvf = desc->fvf;
+    vb->num_vertices = desc->num_vertices;
+    vb->pixels.assign(static_cast<size_t>(layout.stride) * desc->num_vertices, 0);
+    *out = vb;
+    return HOST_OK;
+}
+
+/*
+==================
+host_vb_lock
+
+The CPU block of the whole buffer and its size in bytes.
+==================
+*/
+HostResult host_vb_lock(HostObject *vb, uint32_t, void **data, uint32_t *size)
+{
+    if (!host_is(vb, HOST_OBJ_VB))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_VB_LOCK))
+        return r;
+    if (vb->locked)
+        return HOST_E_FAIL;
+    vb->locked = true;
+    *data = vb->pixels.data();
+    if (size)
+        *size = static_cast<uint32_t>(vb->pixels.size());
+    return HOST_OK;
+}
+
+/*
+==================
+host_vb_unlock
+
+Ends a lock and hands the whole block to GL.
+==================
+*/
+HostResult host_vb_unlock(HostObject *vb)
+{
+    if (!host_is(vb, HOST_OBJ_VB))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_VB_UNLOCK))
+        return r;
+    if (!vb->locked)
+        return HOST_E_FAIL;
+    vb->locked = false;
+    vb->native_dirty = vb->keyed_dirty = true;
+    hostn_gfx_vb_uploaded(vb);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_get_caps
+
+The device description.
+==================
+*/
+HostResult host_dev_get_caps(HostObject *dev, HostDeviceDesc *desc)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_GET_CAPS))
+        return r;
+    *desc = HostDeviceDesc{};
+    hostn_gfx_device_limits(desc);
+    desc->dev_caps = HOST_DEVCAPS_HWRASTERIZATION | HOST_DEVCAPS_TLVERTEXVIDEOMEMORY;
+    desc->render_bit_depths = HOST_BD_16 | HOST_BD_32;
+    desc->z_bit_depths = HOST_BD_16 | HOST_BD_24 | HOST_BD_32;
+    desc->guid = HOST_IID_TNL_HAL_DEVICE;
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_set_render_target
+
+Only the back buffer can be the target.
+==================
+*/
+HostResult host_dev_set_render_target(HostObject *dev, HostObject *target, uint32_t)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || !host_is(target, HOST_OBJ_SURFACE) ||
+        target->role != HOST_SURF_BACK)
+        return HOST_E_INVALID;
+    return host_gate(HOST_CALL_SET_TARGET);
+}
+
+/*
+==================
+host_dev_enum_texture_formats
+
+Offers A8R8G8B8 and R5G6B5.
+==================
+*/
+HostResult host_dev_enum_texture_formats(HostObject *dev, HostFormatCallback callback, void *context)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || !callback)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_ENUM_TEXTURES))
+        return r;
+    HostPixelFormat argb = {32, HOST_PF_RGB | HOST_PF_ALPHAPIXELS, 0, 32, 0xFF0000, 0xFF00, 0xFF,
+                            0xFF000000u};
+    HostPixelFormat rgb565 = {32, HOST_PF_RGB, 0, 16, 0xF800, 0x07E0, 0x1F, 0};
+    if (callback(&argb, context))
+        callback(&rgb565, context);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_begin_scene
+
+Opens a scene; a second begin before the end fails.
+==================
+*/
+HostResult host_dev_begin_scene(HostObject *dev)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_BEGIN_SCENE))
+        return r;
+    if (host_in_scene)
+        return HOST_E_FAIL;
+    host_in_scene = true;
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_end_scene
+
+Closes the scene.
+==================
+*/
+HostResult host_dev_end_scene(HostObject *dev)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_END_SCENE))
+        return r;
+    if (!host_in_scene)
+        return HOST_E_FAIL;
+    host_in_scene = false;
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_set_render_state
+
+One render state; a state the device cannot do (the W buffer) is refused.
+==================
+*/
+HostResult host_dev_set_render_state(HostObject *dev, uint32_t state, uint32_t value)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_RENDER_STATE))
+        return r;
+    host_gfx_stats.render_state_calls++;
+    host_gfx_stats.last_state = state;
+    host_gfx_stats.last_state_value = value;
+    return hostn_gfx_render_state(state, value) ? HOST_OK : HOST_E_UNSUPPORTED;
+}
+
+/*
+==================
+host_dev_set_texture_stage_state
+
+One state of a texture stage, applied at the next draw.
+==================
+*/
+HostResult host_dev_set_texture_stage_state(HostObject *dev, uint32_t stage, uint32_t type,
+                                            uint32_t value)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || stage >= 8)
+        return HOST_E_INVALID;
+    hostn_gfx_stage_state(stage, type, value);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_set_texture
+
+The texture of a stage, or none.
+==================
+*/
+HostResult host_dev_set_texture(HostObject *dev, uint32_t stage, HostObject *texture)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || stage >= 8)
+        return HOST_E_INVALID;
+    if (texture && (!host_is(texture, HOST_OBJ_SURFACE) || texture->role != HOST_SURF_TEXTURE))
+        return HOST_E_INVALID;
+    hostn_gfx_set_texture(stage, texture);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_set_material
+
+The material for lit draws.
+==================
+*/
+HostResult host_dev_set_material(HostObject *dev, const HostMaterial *material)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || !material)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_MATERIAL))
+        return r;
+    host_gfx_stats.material_calls++;
+    hostn_gfx_material(material);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_set_light
+
+One of eight lights.
+==================
+*/
+HostResult host_dev_set_light(HostObject *dev, uint32_t index, const HostLight *light)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || !light || index >= 8)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_LIGHT))
+        return r;
+    hostn_gfx_light(index, light);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_light_enable
+
+Switches one of eight lights.
+==================
+*/
+HostResult host_dev_light_enable(HostObject *dev, uint32_t index, int enable)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || index >= 8)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_LIGHT_ENABLE))
+        return r;
+    hostn_gfx_light_enable(index, enable);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_set_viewport
+
+The viewport in screen pixels and its depth range; it must lie inside the display.
+==================
+*/
+HostResult host_dev_set_viewport(HostObject *dev, const HostViewport *viewport)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || !viewport)
+        return HOST_E_INVALID;
+    if (viewport->x + viewport->width > host_display.width ||
+        viewport->y + viewport->height > host_display.height)
+        return HOST_E_INVALID;
+    host_display.viewport = *viewport;
+    host_gfx_stats.viewport[0] = viewport->x;
+    host_gfx_stats.viewport[1] = viewport->y;
+    host_gfx_stats.viewport[2] = viewport->width;
+    host_gfx_stats.viewport[3] = viewport->height;
+    hostn_gfx_viewport(viewport);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_set_transform
+
+World, view or projection: 16 floats in Direct3D's row-vector order.
+==================
+*/
+HostResult host_dev_set_transform(HostObject *dev, uint32_t which, const float matrix[16])
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || !matrix || which < 1 || which > 3)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_TRANSFORM))
+        return r;
+    std::memcpy(host_gfx_stats.transforms[which], matrix, 64);
+    hostn_gfx_transform(which, matrix);
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_clear
+
+Clears the rectangles (the viewport when none) to a colour and a depth.
+==================
+*/
+HostResult host_dev_clear(HostObject *dev, uint32_t count, const HostRect *rects, uint32_t flags,
+                          uint32_t colour, float z, uint32_t)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE))
+        return HOST_E_INVALID;
+    host_gfx_stats.clears++;
+    HostRect vp = host_viewport_rect();
+    HostRect full = host_full_rect();
+    uint32_t n = (count && rects) ? count : 1;
+    for (uint32_t i = 0; i < n; ++i) {
+        HostRect r = (count && rects) ? host_clip(rects[i], vp) : vp;
+        if (r.right <= r.left || r.bottom <= r.top)
+            continue;
+        bool whole = r.left == 0 && r.top == 0 && r.right == full.right && r.bottom == full.bottom;
+        if ((flags & HOST_CLEAR_TARGET) && whole)
+            host_display.cpu_ahead = false; // the pending image would be cleared away at once
+        else
+            host_sync_for_gl();
+        hostn_gfx_clear(r, flags, colour, z);
+        if (flags & HOST_CLEAR_TARGET)
+            host_grow_dirty(r);
+    }
+    return HOST_OK;
+}
+
+static HostResult host_draw(HostObject *dev, uint32_t primitive, uint32_t fvf, const void *vertices,
+                            HostObject *vb, uint32_t start, uint32_t num_vertices,
+                            const uint16_t *indices, uint32_t index_count)
+{
+    if (!host_is(dev, HOST_OBJ_DEVICE) || primitive < 1 || primitive > 6)
+        return HOST_E_INVALID;
+    if (vb) {
+        if (!host_is(vb, HOST_OBJ_VB) || vb->locked)
+            return HOST_E_INVALID;
+        if (static_cast<uint64_t>(start) + num_vertices > vb->num_vertices)
+            return HOST_E_INVALID;
+        fvf = vb->fvf;
+    } else if (!vertices && num_vertices) {
+        return HOST_E_INVALID;
+    }
+    if (indices)
+        for (uint32_t i = 0; i < index_count; ++i)
+            if (indices[i] >= num_vertices)
+                return HOST_E_INVALID;
+    host_sync_for_gl();
+    hostn_gfx_draw(primitive, fvf, vertices, vb, start, num_vertices, indices, index_count);
+    host_gfx_stats.draws++;
+    host_gfx_stats.indices_drawn += indices ? index_count : num_vertices;
+    host_grow_dirty(host_viewport_rect());
+    return HOST_OK;
+}
+
+/*
+==================
+host_dev_draw_indexed_vb
+
+An indexed draw from a vertex buffer; indices count from the start vertex.
+==================
+*/
+HostResult host_dev_draw_indexed_vb(HostObject *dev, uint32_t primitive, HostObject *vb,
+                                    uint32_t start_vertex, uint32_t num_vertices,
+                                    const uint16_t *indices, uint32_t index_count, uint32_t)
+{
+    if (!vb || !indices)
+        return HOST_E_INVALID;
+    return host_draw(dev, primitive, 0, nullptr, vb, start_vertex, num_vertices, indices,
+                     index_count);
+}
+
+/*
+==================
+host_dev_draw_indexed
+
+An indexed draw from the caller's vertices.
+==================
+*/
+HostResult host_dev_draw_indexed(HostObject *dev, uint32_t primitive, uint32_t fvf,
+                                 const void *vertices, uint32_t num_vertices,
+                                 const uint16_t *indices, uint32_t index_count, uint32_t)
+{
+    if (!indices)
+        return HOST_E_INVALID;
+    return host_draw(dev, primitive, fvf, vertices, nullptr, 0, num_vertices, indices, index_count);
+}
+
+/*
+==================
+host_dev_draw_primitive
+
+A draw of the caller's vertices in order.
+==================
+*/
+HostResult host_dev_draw_primitive(HostObject *dev, uint32_t primitive, uint32_t fvf,
+                                   const void *vertices, uint32_t num_vertices, uint32_t)
+{
+    return host_draw(dev, primitive, fvf, vertices, nullptr, 0, num_vertices, nullptr, 0);
+}
+
+/*
+==================
+host_dev_draw_primitive_vb
+
+A draw of a vertex buffer's vertices in order.
+==================
+*/
+HostResult host_dev_draw_primitive_vb(HostObject *dev, uint32_t primitive, HostObject *vb,
+                                      uint32_t start_vertex, uint32_t num_vertices, uint32_t)
+{
+    if (!vb)
+        return HOST_E_INVALID;
+    return host_draw(dev, primitive, 0, nullptr, vb, start_vertex, num_vertices, nullptr, 0);
+}

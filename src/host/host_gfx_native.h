@@ -1,0 +1,99 @@
+// The graphics records the shared host code keeps and the hooks each back-end supplies.
+#pragma once
+#include "host/host_gfx.h"
+
+#include <vector>
+
+enum HostObjectKind : uint32_t {
+    HOST_OBJ_DDRAW = 1,
+    HOST_OBJ_SURFACE,
+    HOST_OBJ_PALETTE,
+    HOST_OBJ_CLIPPER,
+    HOST_OBJ_D3D,
+    HOST_OBJ_DEVICE,
+    HOST_OBJ_VB,
+};
+
+enum HostSurfaceRole : uint32_t {
+    HOST_SURF_PRIMARY = 1,
+    HOST_SURF_BACK,
+    HOST_SURF_Z,
+    HOST_SURF_TEXTURE, // a texture or any other off-screen surface with its own pixels
+};
+
+struct HostObject {
+    uint32_t kind = 0;
+    uint32_t refs = 1;
+    // surfaces
+    uint32_t role = 0;
+    uint32_t width = 0, height = 0, bpp = 0, pitch = 0, caps = 0, caps2 = 0;
+    HostPixelFormat format = {};
+    std::vector<uint8_t> pixels; // texture shadow, or a vertex buffer's CPU block
+    bool locked = false;
+    bool has_key = false;
+    uint32_t key = 0;
+    bool native_dirty = true; // the pixels or vertices changed since the last upload
+    bool keyed_dirty = true;  // the same for the colour-keyed copy of a texture
+    uint32_t native = 0;      // back-end handle (GL texture, buffer or renderbuffer)
+    uint32_t native_keyed = 0;
+    HostObject *attached = nullptr; // primary -> back buffer, back buffer -> Z buffer
+    // clippers
+    HostRect bounds = {};
+    // vertex buffers
+    uint32_t fvf = 0, num_vertices = 0;
+};
+
+// The display the flip chain shows, with the CPU 2-D image kept in step with the GL picture.
+struct HostDisplay {
+    uint32_t width = 0, height = 0, bpp = 0;
+    std::vector<uint8_t> image;  // top-down rows, width x bytes per pixel
+    std::vector<uint8_t> synced; // what GL held at the last sync, to find the rows that changed
+    bool synced_valid = false;
+    bool gl_ahead = false;      // GL drew since the last sync
+    bool cpu_ahead = false;     // the image changed since the last sync
+    HostRect gl_dirty = {};     // what GL touched since the last sync
+    HostObject *primary = nullptr;
+    HostObject *back = nullptr;
+    HostViewport viewport = {};
+};
+extern HostDisplay host_display;
+
+// Vertex layout derived from the format bits.
+struct HostVertexLayout {
+    uint32_t stride;
+    int32_t normal, diffuse, specular, tex; // byte offsets, -1 when absent
+    bool pretransformed;
+};
+HostVertexLayout host_vertex_layout(uint32_t fvf);
+
+/* ---- back-end hooks (sdl_gfx.cpp / null_gfx.cpp) ---- */
+int hostn_gfx_modes(uint32_t (*out)[4], int max); // width, height, bpp, alpha bits
+uint32_t hostn_gfx_video_memory();
+int hostn_gfx_set_mode(uint32_t width, uint32_t height, uint32_t bpp); // 1 done
+void hostn_gfx_device_name(char *name, size_t size);
+void hostn_gfx_device_limits(HostDeviceDesc *desc);
+int hostn_gfx_create_chain(uint32_t width, uint32_t height);
+void hostn_gfx_destroy_chain();
+int hostn_gfx_create_depth(uint32_t width, uint32_t height);
+void hostn_gfx_attach_depth();
+void hostn_gfx_destroy_depth();
+void hostn_gfx_reset_device_state(); // Direct3D's defaults at device creation
+void hostn_gfx_read_image(const HostRect &rect);  // back picture -> host_display.image
+void hostn_gfx_draw_image(const HostRect &rows);  // those rows of the image -> back picture
+void hostn_gfx_flip();
+void hostn_gfx_copy_front_to_back();
+void hostn_gfx_clear(const HostRect &rect, uint32_t flags, uint32_t colour, float z);
+int hostn_gfx_render_state(uint32_t state, uint32_t value); // 1 accepted
+void hostn_gfx_stage_state(uint32_t stage, uint32_t type, uint32_t value);
+void hostn_gfx_set_texture(uint32_t stage, HostObject *texture);
+void hostn_gfx_material(const HostMaterial *material);
+void hostn_gfx_light(uint32_t index, const HostLight *light);
+void hostn_gfx_light_enable(uint32_t index, int enable);
+void hostn_gfx_viewport(const HostViewport *viewport);
+void hostn_gfx_transform(uint32_t which, const float matrix[16]);
+void hostn_gfx_release_native(HostObject *object);
+void hostn_gfx_vb_uploaded(HostObject *vb); // the CPU block changed (lock/unlock)
+void hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, HostObject *vb,
+                    uint32_t start_vertex, uint32_t num_vertices, const uint16_t *indices,
+                    uint32_t index_count);
+int hostn_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height);

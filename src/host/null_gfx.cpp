@@ -1,0 +1,107 @@
+// The null back-end's display: no device; the 2-D image is the only picture and draws are counted.
+#include "host/host_gfx_native.h"
+
+#include <cstdio>
+#include <cstring>
+
+int hostn_gfx_modes(uint32_t (*out)[4], int max)
+{
+    // What a plain 32-bit screen of 1280 x 1024 offers, each resolution also at 16 bits.
+    static const uint32_t modes[][4] = {{1280, 1024, 32, 0}, {1024, 768, 32, 0}, {800, 600, 32, 0},
+                                        {1280, 1024, 16, 0}, {1024, 768, 16, 0}, {800, 600, 16, 0}};
+    int n = 0;
+    for (const auto &m : modes) {
+        if (n >= max)
+            break;
+        std::memcpy(out[n++], m, sizeof m);
+    }
+    return n;
+}
+
+uint32_t hostn_gfx_video_memory()
+{
+    return 256u * 1024u * 1024u;
+}
+
+int hostn_gfx_set_mode(uint32_t, uint32_t, uint32_t)
+{
+    return 1;
+}
+
+void hostn_gfx_device_name(char *name, size_t size)
+{
+    std::snprintf(name, size, "%s", "Null Device");
+}
+
+void hostn_gfx_device_limits(HostDeviceDesc *desc)
+{
+    desc->min_texture_width = desc->min_texture_height = 1;
+    desc->max_texture_width = desc->max_texture_height = 8192;
+    desc->max_texture_repeat = 8192;
+    desc->max_texture_aspect_ratio = 8192;
+    desc->max_blend_stages = 8;
+    desc->max_simultaneous_textures = 8;
+    desc->max_active_lights = 8;
+    desc->max_vertex_w = 0.0f;
+}
+
+int hostn_gfx_create_chain(uint32_t, uint32_t)
+{
+    return 1;
+}
+
+void hostn_gfx_destroy_chain() {}
+int hostn_gfx_create_depth(uint32_t, uint32_t)
+{
+    return 1;
+}
+void hostn_gfx_attach_depth() {}
+void hostn_gfx_destroy_depth() {}
+void hostn_gfx_reset_device_state() {}
+void hostn_gfx_read_image(const HostRect &) {}
+void hostn_gfx_draw_image(const HostRect &) {}
+void hostn_gfx_flip() {}
+void hostn_gfx_copy_front_to_back() {}
+
+// Colour clears reach the image, the only picture this back-end has.
+void hostn_gfx_clear(const HostRect &r, uint32_t flags, uint32_t colour, float)
+{
+    if (!(flags & HOST_CLEAR_TARGET) || host_display.image.empty())
+        return;
+    uint32_t bytes = host_display.bpp == 16 ? 2 : 4;
+    uint32_t pixel = colour & 0xFFFFFFu;
+    if (bytes == 2)
+        pixel = ((colour >> 8) & 0xF800u) | ((colour >> 5) & 0x07E0u) | ((colour >> 3) & 0x1Fu);
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            std::memcpy(host_display.image.data() + (static_cast<size_t>(y) * host_display.width + x) *
+                                                        bytes,
+                        &pixel, bytes);
+}
+
+int hostn_gfx_render_state(uint32_t state, uint32_t value)
+{
+    // A device without W-buffering refuses the W-buffer depth mode.
+    return !(state == 7 && value == 2);
+}
+
+void hostn_gfx_stage_state(uint32_t, uint32_t, uint32_t) {}
+void hostn_gfx_set_texture(uint32_t, HostObject *) {}
+void hostn_gfx_material(const HostMaterial *) {}
+void hostn_gfx_light(uint32_t, const HostLight *) {}
+void hostn_gfx_light_enable(uint32_t, int) {}
+void hostn_gfx_viewport(const HostViewport *) {}
+void hostn_gfx_transform(uint32_t, const float[16]) {}
+void hostn_gfx_release_native(HostObject *) {}
+void hostn_gfx_vb_uploaded(HostObject *) {}
+void hostn_gfx_draw(uint32_t, uint32_t, const void *, HostObject *, uint32_t, uint32_t,
+                    const uint16_t *, uint32_t)
+{
+}
+
+int hostn_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height)
+{
+    if (width != host_display.width || height != host_display.height || host_display.image.empty())
+        return 0;
+    return host_gfx_read_back_buffer(pixels, width, height);
+}

@@ -1,0 +1,993 @@
+// The sdl back-end's display: a flip chain of two framebuffer objects in the window's GL context,
+// the fixed-function GL state set from Direct3D-7 render states, and the 2-D image's GL side.
+#define GL_GLEXT_PROTOTYPES 1
+#include "host/host_gfx_native.h"
+#include "host/host_system.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+SDL_Window *hostn_sdl_window();
+
+namespace {
+
+struct GlStage {
+    uint32_t state[32];
+    HostObject *texture;
+};
+
+struct GlState {
+    GLuint fbo[2] = {0, 0};
+    GLuint colour[2] = {0, 0};
+    GLuint depth = 0;
+    int back = 0; // index of the back FBO
+    GLuint image_fbo = 0, image_tex = 0;
+    uint32_t width = 0, height = 0;
+    uint32_t rs[256];
+    GlStage stage[8];
+    HostMaterial material = {};
+    HostLight lights[8] = {};
+    float world[16], view[16], proj[16];
+    bool lights_dirty = true;
+    int max_units = 1;
+    std::vector<uint8_t> scratch;
+} gl;
+
+const float host_identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+void colour_argb(uint32_t c, float out[4])
+{
+    out[0] = ((c >> 16) & 255) / 255.0f;
+    out[1] = ((c >> 8) & 255) / 255.0f;
+    out[2] = (c & 255) / 255.0f;
+    out[3] = ((c >> 24) & 255) / 255.0f;
+}
+
+GLenum blend_factor(uint32_t v)
+{
+    switch (v) {
+    case 1: return GL_ZERO;
+    case 2: return GL_ONE;
+    case 3: return GL_SRC_COLOR;
+    case 4: return GL_ONE_MINUS_SRC_COLOR;
+    case 5: return GL_SRC_ALPHA;
+    case 6: return GL_ONE_MINUS_SRC_ALPHA;
+    case 7: return GL_DST_ALPHA;
+    case 8: return GL_ONE_MINUS_DST_ALPHA;
+    case 9: return GL_DST_COLOR;
+    case 10: return GL_ONE_MINUS_DST_COLOR;
+    case 11: return GL_SRC_ALPHA_SATURATE;
+    default: return GL_ONE;
+    }
+}
+
+GLenum compare_func(uint32_t v)
+{
+    static const GLenum f[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL,
+                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    return v < 9 ? f[v] : GL_LEQUAL;
+}
+
+void apply_material()
+{
+    const HostMaterial &m = gl.material;
+    float spec[4] = {m.specular.r, m.specular.g, m.specular.b, m.specular.a};
+    if (!gl.rs[29])
+        spec[0] = spec[1] = spec[2] = spec[3] = 0.0f; // specular off: no highlight at all
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.diffuse.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.ambient.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.emissive.r);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::min(std::max(m.power, 0.0f), 128.0f));
+}
+
+void apply_lights()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(gl.view);
+    for (int i = 0; i < 8; ++i) {
+        const HostLight &l = gl.lights[i];
+        GLenum id = GL_LIGHT0 + i;
+        glLightfv(id, GL_DIFFUSE, &l.diffuse.r);
+        glLightfv(id, GL_SPECULAR, &l.specular.r);
+        glLightfv(id, GL_AMBIENT, &l.ambient.r);
+        if (l.type == HOST_LIGHT_DIRECTIONAL) {
+            float p[4] = {-l.direction[0], -l.direction[1], -l.direction[2], 0.0f};
+            glLightfv(id, GL_POSITION, p);
+            glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+        } else {
+            float p[4] = {l.position[0], l.position[1], l.position[2], 1.0f};
+            glLightfv(id, GL_POSITION, p);
+            if (l.type == HOST_LIGHT_SPOT) {
+                glLightfv(id, GL_SPOT_DIRECTION, l.direction);
+                glLightf(id, GL_SPOT_CUTOFF, std::min(90.0f, l.phi * 0.5f * 57.29578f));
+                glLightf(id, GL_SPOT_EXPONENT, std::min(128.0f, std::max(0.0f, l.falloff)));
+            } else {
+                glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+            }
+        }
+        glLightf(id, GL_CONSTANT_ATTENUATION, l.attenuation0);
+        glLightf(id, GL_LINEAR_ATTENUATION, l.attenuation1);
+        glLightf(id, GL_QUADRATIC_ATTENUATION, l.attenuation2);
+    }
+    gl.lights_dirty = false;
+}
+
+GLenum combine_source(uint32_t arg)
+{
+    switch (arg & 0xF) {
+    case 0: return GL_PRIMARY_COLOR;
+    case 1: return GL_PREVIOUS;
+    case 2: return GL_TEXTURE;
+    case 3: return GL_CONSTANT;
+    default: return GL_PRIMARY_COLOR;
+    }
+}
+
+GLenum combine_operand(uint32_t arg, bool alpha)
+{
+    bool complement = arg & 0x10;
+    if (alpha || (arg & 0x20))
+        return complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+    return complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+}
+
+// One half (colour or alpha) of a stage as a GL_COMBINE set-up.
+void set_combine(bool alpha, uint32_t op, uint32_t arg1, uint32_t arg2)
+{
+    GLenum mode = GL_MODULATE;
+    float scale = 1.0f;
+    GLenum s[3] = {combine_source(arg1), combine_source(arg2), GL_PRIMARY_COLOR};
+    GLenum o[3] = {combine_operand(arg1, alpha), combine_operand(arg2, alpha), GL_SRC_ALPHA};
+    switch (op) {
+    case 2: mode = GL_REPLACE; break;
+    case 3: mode = GL_REPLACE; s[0] = s[1]; o[0] = o[1]; break;
+    case 4: mode = GL_MODULATE; break;
+    case 5: mode = GL_MODULATE; scale = 2.0f; break;
+    case 6: mode = GL_MODULATE; scale = 4.0f; break;
+    case 7: case 11: mode = GL_ADD; break;
+    case 8: mode = GL_ADD_SIGNED; break;
+    case 9: mode = GL_ADD_SIGNED; scale = 2.0f; break;
+    case 10: mode = GL_SUBTRACT; break;
+    case 12: mode = GL_INTERPOLATE; s[2] = GL_PRIMARY_COLOR; break;
+    case 13: case 15: mode = GL_INTERPOLATE; s[2] = GL_TEXTURE; break;
+    case 14: mode = GL_INTERPOLATE; s[2] = GL_CONSTANT; break;
+    case 16: mode = GL_INTERPOLATE; s[2] = GL_PREVIOUS; break;
+    default: break;
+    }
+    if (alpha) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, mode);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, s[0]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, s[1]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_ALPHA, s[2]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, o[0]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, o[1]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_ALPHA, GL_SRC_ALPHA);
+        glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, scale);
+    } else {
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, mode);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, s[0]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, s[1]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SRC2_RGB, s[2]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, o[0]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, o[1]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
+        glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, scale);
+    }
+}
+
+GLint address_mode(uint32_t v)
+{
+    switch (v) {
+    case 2: return GL_MIRRORED_REPEAT;
+    case 3: return GL_CLAMP_TO_EDGE;
+    case 4: return GL_CLAMP_TO_BORDER;
+    default: return GL_REPEAT;
+    }
+}
+
+// The texture's pixels as 32-bit BGRA words; keyed: alpha 0 where the RGB bits equal the key.
+const void *texture_words(HostObject *t, bool keyed)
+{
+    size_t n = static_cast<size_t>(t->width) * t->height;
+    gl.scratch.resize(n * 4);
+    uint32_t *out = reinterpret_cast<uint32_t *>(gl.scratch.data());
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t rgb, raw;
+        if (t->bpp == 16) {
+            uint16_t p;
+            std::memcpy(&p, t->pixels.data() + i * 2, 2);
+            raw = p;
+            uint32_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+            rgb = ((r * 255 + 15) / 31) << 16 | ((g * 255 + 31) / 63) << 8 | ((b * 255 + 15) / 31);
+            out[i] = 0xFF000000u | rgb;
+            if (keyed && raw == (t->key & 0xFFFFu))
+                out[i] = rgb;
+        } else {
+            std::memcpy(&raw, t->pixels.data() + i * 4, 4);
+            if (keyed)
+                out[i] = (raw & 0xFFFFFFu) == (t->key & 0xFFFFFFu) ? (raw & 0xFFFFFFu)
+                                                                  : (raw | 0xFF000000u);
+            else
+                out[i] = raw;
+        }
+    }
+    return out;
+}
+
+void upload_texture(HostObject *t, bool keyed)
+{
+    GLuint &name = keyed ? t->native_keyed : t->native;
+    bool &dirty = keyed ? t->keyed_dirty : t->native_dirty;
+    bool fresh = name == 0;
+    if (fresh)
+        glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    if (!fresh && !dirty)
+        return;
+    dirty = false;
+    if (t->bpp == 16 && !keyed)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, t->width, t->height, 0, GL_RGB,
+                     GL_UNSIGNED_SHORT_5_6_5, t->pixels.data());
+    else if (!keyed)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, t->pixels.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, texture_words(t, true));
+}
+
+void apply_stages()
+{
+    bool keying = gl.rs[41] || gl.rs[144];
+    bool on = true;
+    for (int u = 0; u < gl.max_units; ++u) {
+        GlStage &s = gl.stage[u];
+        glActiveTexture(GL_TEXTURE0 + u);
+        if (s.state[1] == 1)
+            on = false; // a disabled stage ends the cascade
+        if (!on || !s.texture) {
+            glDisable(GL_TEXTURE_2D);
+            continue;
+        }
+        HostObject *t = s.texture;
+        // Under colour keying the keyed copy is drawn, so the texture's own alpha reads opaque.
+        upload_texture(t, keying && t->has_key);
+        glEnable(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.state[16] == 2 ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.state[17] == 2 ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, address_mode(s.state[13]));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address_mode(s.state[14]));
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        set_combine(false, s.state[1], s.state[2], s.state[3]);
+        set_combine(true, s.state[4] == 1 ? 3 : s.state[4], s.state[5], s.state[6]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    if (keying) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.0f);
+    } else if (!gl.rs[15]) {
+        glDisable(GL_ALPHA_TEST);
+    }
+}
+
+void set_gl_viewport(const HostViewport &v)
+{
+    glViewport(v.x, static_cast<GLint>(gl.height) - static_cast<GLint>(v.y + v.height), v.width,
+               v.height);
+    glDepthRange(v.min_z, v.max_z);
+}
+
+void bind_back()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo[gl.back]);
+}
+
+} // namespace
+
+int hostn_gfx_modes(uint32_t (*out)[4], int max)
+{
+    int n = 0;
+    int count = SDL_GetNumDisplayModes(0);
+    auto add = [&](uint32_t w, uint32_t h, uint32_t bpp) {
+        for (int i = 0; i < n; ++i)
+            if (out[i][0] == w && out[i][1] == h && out[i][2] == bpp)
+                return;
+        if (n < max) {
+            out[n][0] = w;
+            out[n][1] = h;
+            out[n][2] = bpp;
+            out[n][3] = 0;
+            ++n;
+        }
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(0, i, &mode) != 0)
+                continue;
+            uint32_t bytes = SDL_BYTESPERPIXEL(mode.format);
+            uint32_t bpp = bytes == 4 ? 32 : SDL_BITSPERPIXEL(mode.format);
+            // Each resolution is also offered at 16 bits, as the display driver always did.
+            add(mode.w, mode.h, pass == 0 ? bpp : 16);
+        }
+    return n;
+}
+
+uint32_t hostn_gfx_video_memory()
+{
+    using QueryFn = int (*)(int, unsigned int *);
+    auto query = reinterpret_cast<QueryFn>(
+        SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+    unsigned int mb = 0;
+    if (!query || !SDL_GL_GetCurrentContext() || !query(0x8187, &mb) || mb == 0)
+        mb = 256;
+    uint64_t bytes = static_cast<uint64_t>(mb) * 1024u * 1024u;
+    return bytes > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
+int hostn_gfx_set_mode(uint32_t width, uint32_t height, uint32_t)
+{
+    SDL_Window *window = hostn_sdl_window();
+    if (!window)
+        return 0;
+    bool windowed = host_env_int("DEEPFIELD_WINDOWED", 0) != 0;
+    if (windowed) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, width, height);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        SDL_DisplayMode mode = {};
+        mode.w = static_cast<int>(width);
+        mode.h = static_cast<int>(height);
+        SDL_DisplayMode closest;
+        if (SDL_GetClosestDisplayMode(0, &mode, &closest))
+            SDL_SetWindowDisplayMode(window, &closest);
+        SDL_SetWindowSize(window, width, height);
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
+            return 0;
+    }
+    SDL_PumpEvents();
+    return 1;
+}
+
+void hostn_gfx_device_name(char *name, size_t size)
+{
+    const char *renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+    std::snprintf(name, size, "%.49s", renderer ? renderer : "OpenGL");
+}
+
+void hostn_gfx_device_limits(HostDeviceDesc *desc)
+{
+    GLint max_size = 2048, units = 1, lights = 8;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    glGetIntegerv(GL_MAX_LIGHTS, &lights);
+    desc->min_texture_width = desc->min_texture_height = 1;
+    desc->max_texture_width = desc->max_texture_height = static_cast<uint32_t>(max_size);
+    desc->max_texture_repeat = static_cast<uint32_t>(max_size);
+    desc->max_texture_aspect_ratio = static_cast<uint32_t>(max_size);
+    desc->max_blend_stages = static_cast<uint32_t>(std::min(units, 8));
+    desc->max_simultaneous_textures = static_cast<uint32_t>(std::min(units, 8));
+    desc->max_active_lights = static_cast<uint32_t>(std::min(lights, 8));
+    desc->max_vertex_w = 0.0f;
+}
+
+int hostn_gfx_create_chain(uint32_t width, uint32_t height)
+{
+    if (!hostn_sdl_window() || !SDL_GL_GetCurrentContext())
+        return 0;
+    hostn_gfx_destroy_chain();
+    gl.width = width;
+    gl.height = height;
+    glGenFramebuffers(2, gl.fbo);
+    glGenRenderbuffers(2, gl.colour);
+    for (int i = 0; i < 2; ++i) {
+        glBindRenderbuffer(GL_RENDERBUFFER, gl.colour[i]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo[i]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  gl.colour[i]);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            return 0;
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glGenTextures(1, &gl.image_tex);
+    glBindTexture(GL_TEXTURE_2D, gl.image_tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &gl.image_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.image_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.image_tex, 0);
+    gl.back = 1;
+    bind_back();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glViewport(0, 0, width, height);
+    return 1;
+}
+
+void hostn_gfx_destroy_chain()
+{
+    if (!SDL_GL_GetCurrentContext())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (gl.fbo[0]) {
+        glDeleteFramebuffers(2, gl.fbo);
+        glDeleteRenderbuffers(2, gl.colour);
+        glDeleteFramebuffers(1, &gl.image_fbo);
+        glDeleteTextures(1, &gl.image_tex);
+    }
+    gl.fbo[0] = gl.fbo[1] = gl.colour[0] = gl.colour[1] = gl.image_fbo = gl.image_tex = 0;
+}
+
+int hostn_gfx_create_depth(uint32_t width, uint32_t height)
+{
+    if (!SDL_GL_GetCurrentContext())
+        return 0;
+    hostn_gfx_destroy_depth();
+    glGenRenderbuffers(1, &gl.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gl.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    return 1;
+}
+
+void hostn_gfx_attach_depth()
+{
+    for (int i = 0; i < 2; ++i) {
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo[i]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl.depth);
+        glClearDepth(1.0);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    bind_back();
+}
+
+void hostn_gfx_destroy_depth()
+{
+    if (!gl.depth || !SDL_GL_GetCurrentContext())
+        return;
+    for (int i = 0; i < 2; ++i)
+        if (gl.fbo[i]) {
+            glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo[i]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        }
+    glDeleteRenderbuffers(1, &gl.depth);
+    gl.depth = 0;
+    if (gl.fbo[0])
+        bind_back();
+}
+
+void hostn_gfx_reset_device_state()
+{
+    // Direct3D 7's defaults: the game's state caches start empty and rely on these.
+    std::memset(gl.rs, 0, sizeof gl.rs);
+    gl.rs[7] = 0;
+    gl.rs[8] = 3;
+    gl.rs[9] = 2;
+    gl.rs[14] = 1;
+    gl.rs[19] = 2;
+    gl.rs[20] = 1;
+    gl.rs[22] = 3;
+    gl.rs[23] = 4;
+    gl.rs[25] = 8;
+    gl.rs[137] = 1;
+    gl.rs[141] = 1;
+    gl.rs[142] = 1;
+    gl.rs[145] = 1;
+    gl.rs[146] = 2;
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    gl.max_units = std::max(1, std::min(units, 8));
+    for (int u = 0; u < 8; ++u) {
+        GlStage &s = gl.stage[u];
+        std::memset(s.state, 0, sizeof s.state);
+        s.state[1] = u == 0 ? 4 : 1; // MODULATE, later stages disabled
+        s.state[2] = 2;              // TEXTURE
+        s.state[3] = 1;              // CURRENT
+        s.state[4] = u == 0 ? 2 : 1; // SELECTARG1, later stages disabled
+        s.state[5] = 2;
+        s.state[6] = 1;
+        s.state[13] = s.state[14] = 1; // wrap
+        s.state[16] = s.state[17] = 1; // point filtering
+        s.texture = nullptr;
+    }
+    gl.material = HostMaterial{};
+    for (auto &l : gl.lights)
+        l = HostLight{};
+    std::memcpy(gl.world, host_identity, 64);
+    std::memcpy(gl.view, host_identity, 64);
+    std::memcpy(gl.proj, host_identity, 64);
+    gl.lights_dirty = true;
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_DITHER);
+    glDisable(GL_FOG);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_NORMALIZE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_LIGHTING);
+    float zero[4] = {0, 0, 0, 0};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, zero);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
+    for (int i = 0; i < 8; ++i)
+        glDisable(GL_LIGHT0 + i);
+    apply_material();
+    set_gl_viewport(HostViewport{0, 0, gl.width, gl.height, 0, 1});
+}
+
+void hostn_gfx_read_image(const HostRect &r)
+{
+    uint32_t w = r.right - r.left, h = r.bottom - r.top;
+    uint32_t bytes = host_display.bpp == 16 ? 2 : 4;
+    gl.scratch.resize(static_cast<size_t>(w) * h * bytes);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back]);
+    GLint gl_y = static_cast<GLint>(gl.height) - r.bottom;
+    if (bytes == 2)
+        glReadPixels(r.left, gl_y, w, h, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, gl.scratch.data());
+    else
+        glReadPixels(r.left, gl_y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, gl.scratch.data());
+    bind_back();
+    for (uint32_t row = 0; row < h; ++row) {
+        // GL rows run bottom-up; the image is top-down.
+        const uint8_t *src = gl.scratch.data() + static_cast<size_t>(h - 1 - row) * w * bytes;
+        uint8_t *dst = host_display.image.data() +
+                       (static_cast<size_t>(r.top + row) * host_display.width + r.left) * bytes;
+        std::memcpy(dst, src, static_cast<size_t>(w) * bytes);
+        if (bytes == 4)
+            for (uint32_t x = 0; x < w; ++x)
+                dst[x * 4 + 3] = 0;
+    }
+}
+
+void hostn_gfx_draw_image(const HostRect &r)
+{
+    int32_t rows = r.bottom - r.top;
+    glBindTexture(GL_TEXTURE_2D, gl.image_tex);
+    // Texture row y holds image row y; the copy below turns the rows over.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(gl.width));
+    const uint8_t *src = host_display.image.data() +
+                         static_cast<size_t>(r.top) * gl.width * (host_display.bpp == 16 ? 2 : 4);
+    if (host_display.bpp == 16)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, r.top, gl.width, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                        src);
+    else
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, r.top, gl.width, rows, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, src);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.image_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.fbo[gl.back]);
+    GLint h = static_cast<GLint>(gl.height);
+    glBlitFramebuffer(0, r.top, gl.width, r.bottom, 0, h - r.top, gl.width, h - r.bottom,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bind_back();
+}
+
+void hostn_gfx_flip()
+{
+    SDL_Window *window = hostn_sdl_window();
+    if (!window || !gl.fbo[0])
+        return;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    bool same = dw == static_cast<int>(gl.width) && dh == static_cast<int>(gl.height);
+    glBlitFramebuffer(0, 0, gl.width, gl.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(window);
+    gl.back ^= 1;
+    bind_back();
+}
+
+void hostn_gfx_copy_front_to_back()
+{
+    if (!gl.fbo[0])
+        return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back ^ 1]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.fbo[gl.back]);
+    glBlitFramebuffer(0, 0, gl.width, gl.height, 0, 0, gl.width, gl.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    bind_back();
+}
+
+void hostn_gfx_clear(const HostRect &r, uint32_t flags, uint32_t colour, float z)
+{
+    GLbitfield bits = 0;
+    if (flags & HOST_CLEAR_TARGET)
+        bits |= GL_COLOR_BUFFER_BIT;
+    if ((flags & HOST_CLEAR_ZBUFFER) && gl.depth)
+        bits |= GL_DEPTH_BUFFER_BIT;
+    if (!bits)
+        return;
+    float c[4];
+    colour_argb(colour, c);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.left, static_cast<GLint>(gl.height) - r.bottom, r.right - r.left, r.bottom - r.top);
+    // GL's clear obeys the write masks; Direct3D's does not.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(c[0], c[1], c[2], c[3]);
+    glClearDepth(z);
+    glClear(bits);
+    glDepthMask(gl.rs[14] ? GL_TRUE : GL_FALSE);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+int hostn_gfx_render_state(uint32_t state, uint32_t value)
+{
+    if (state >= 256)
+        return 0;
+    float c[4];
+    switch (state) {
+    case 7:
+        if (value == 2)
+            return 0; // no W buffer on this device
+        if (value)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        break;
+    case 8:
+        glPolygonMode(GL_FRONT_AND_BACK, value == 1 ? GL_POINT : value == 2 ? GL_LINE : GL_FILL);
+        break;
+    case 9:
+        glShadeModel(value == 1 ? GL_FLAT : GL_SMOOTH);
+        break;
+    case 14:
+        glDepthMask(value ? GL_TRUE : GL_FALSE);
+        break;
+    case 15:
+        if (value)
+            glEnable(GL_ALPHA_TEST);
+        else
+            glDisable(GL_ALPHA_TEST);
+        break;
+    case 19:
+        glBlendFunc(blend_factor(value), blend_factor(gl.rs[20]));
+        break;
+    case 20:
+        glBlendFunc(blend_factor(gl.rs[19]), blend_factor(value));
+        break;
+    case 22:
+        if (value == 1) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(value == 2 ? GL_CCW : GL_CW);
+            glCullFace(GL_BACK);
+        }
+        break;
+    case 23:
+        glDepthFunc(compare_func(value));
+        break;
+    case 24:
+        glAlphaFunc(compare_func(gl.rs[25]), (value & 255) / 255.0f);
+        break;
+    case 25:
+        glAlphaFunc(compare_func(value), (gl.rs[24] & 255) / 255.0f);
+        break;
+    case 26:
+        if (value)
+            glEnable(GL_DITHER);
+        else
+            glDisable(GL_DITHER);
+        break;
+    case 27:
+        if (value)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        break;
+    case 28:
+        if (value)
+            glEnable(GL_FOG);
+        else
+            glDisable(GL_FOG);
+        break;
+    case 29:
+        gl.rs[29] = value;
+        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                      value ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+        apply_material();
+        break;
+    case 34:
+        colour_argb(value, c);
+        glFogfv(GL_FOG_COLOR, c);
+        break;
+    case 36:
+    case 37: {
+        float f; // the value carries a float's bit pattern
+        std::memcpy(&f, &value, 4);
+        glFogf(state == 36 ? GL_FOG_START : GL_FOG_END, f);
+        break;
+    }
+    case 38: {
+        float f;
+        std::memcpy(&f, &value, 4);
+        glFogf(GL_FOG_DENSITY, f);
+        break;
+    }
+    case 47:
+        if (value) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(0.0f, -static_cast<float>(value));
+        } else {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
+        break;
+    case 60:
+        colour_argb(value, c);
+        for (int u = 0; u < gl.max_units; ++u) {
+            glActiveTexture(GL_TEXTURE0 + u);
+            glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, c);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        break;
+    case 137:
+        if (value)
+            glEnable(GL_LIGHTING);
+        else
+            glDisable(GL_LIGHTING);
+        break;
+    case 139:
+        colour_argb(value, c);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+        break;
+    case 140:
+        glFogi(GL_FOG_MODE, value == 1 ? GL_EXP : value == 2 ? GL_EXP2 : GL_LINEAR);
+        break;
+    case 142:
+        glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, value ? GL_TRUE : GL_FALSE);
+        break;
+    case 143:
+        if (value)
+            glEnable(GL_NORMALIZE);
+        else
+            glDisable(GL_NORMALIZE);
+        break;
+    case 151:
+        if (value != 0)
+            return 0; // no vertex blending in the fixed-function path
+        break;
+    default:
+        break;
+    }
+    gl.rs[state] = value;
+    return 1;
+}
+
+void hostn_gfx_stage_state(uint32_t stage, uint32_t type, uint32_t value)
+{
+    if (type >= 32)
+        return;
+    gl.stage[stage].state[type] = value;
+    if (type == 12)
+        gl.stage[stage].state[13] = gl.stage[stage].state[14] = value;
+}
+
+void hostn_gfx_set_texture(uint32_t stage, HostObject *texture)
+{
+    gl.stage[stage].texture = texture;
+}
+
+void hostn_gfx_material(const HostMaterial *material)
+{
+    gl.material = *material;
+    apply_material();
+}
+
+void hostn_gfx_light(uint32_t index, const HostLight *light)
+{
+    gl.lights[index] = *light;
+    gl.lights_dirty = true;
+}
+
+void hostn_gfx_light_enable(uint32_t index, int enable)
+{
+    if (enable)
+        glEnable(GL_LIGHT0 + index);
+    else
+        glDisable(GL_LIGHT0 + index);
+}
+
+void hostn_gfx_viewport(const HostViewport *viewport)
+{
+    set_gl_viewport(*viewport);
+}
+
+void hostn_gfx_transform(uint32_t which, const float m[16])
+{
+    if (which == HOST_TRANSFORM_WORLD) {
+        std::memcpy(gl.world, m, 64);
+    } else if (which == HOST_TRANSFORM_VIEW) {
+        std::memcpy(gl.view, m, 64);
+        gl.lights_dirty = true; // light positions live in eye space
+    } else {
+        // Direct3D's depth runs 0..1, GL's -1..1: z' = 2z - w.
+        for (int i = 0; i < 4; ++i) {
+            std::memcpy(&gl.proj[i * 4], &m[i * 4], 16);
+            gl.proj[i * 4 + 2] = 2.0f * m[i * 4 + 2] - m[i * 4 + 3];
+        }
+    }
+}
+
+void hostn_gfx_release_native(HostObject *object)
+{
+    if (!SDL_GL_GetCurrentContext())
+        return;
+    for (auto &s : gl.stage)
+        if (s.texture == object)
+            s.texture = nullptr;
+    if (object->kind == HOST_OBJ_SURFACE) {
+        if (object->native)
+            glDeleteTextures(1, &object->native);
+        if (object->native_keyed)
+            glDeleteTextures(1, &object->native_keyed);
+    } else if (object->kind == HOST_OBJ_VB && object->native) {
+        glDeleteBuffers(1, &object->native);
+    }
+    object->native = object->native_keyed = 0;
+}
+
+void hostn_gfx_vb_uploaded(HostObject *vb)
+{
+    if (!SDL_GL_GetCurrentContext())
+        return;
+    if (!vb->native)
+        glGenBuffers(1, &vb->native);
+    glBindBuffer(GL_ARRAY_BUFFER, vb->native);
+    // Orphan the old storage so a draw still reading it never waits.
+    glBufferData(GL_ARRAY_BUFFER, vb->pixels.size(), nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, vb->pixels.size(), vb->pixels.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    vb->native_dirty = false;
+}
+
+void hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, HostObject *vb,
+                    uint32_t start, uint32_t num_vertices, const uint16_t *indices,
+                    uint32_t index_count)
+{
+    static const GLenum modes[7] = {GL_POINTS, GL_POINTS, GL_LINES, GL_LINE_STRIP,
+                                    GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
+    HostVertexLayout l = host_vertex_layout(fvf);
+    const uint8_t *base;
+    std::vector<float> tl;
+    if (l.pretransformed) {
+        // Screen-space vertices: (x·w, y·w, z·w, w) with w = 1/rhw, moved half a pixel because
+        // Direct3D 7 puts pixel centres on whole numbers.
+        const uint8_t *src = (vb ? vb->pixels.data() : static_cast<const uint8_t *>(vertices)) +
+                             static_cast<size_t>(start) * l.stride;
+        tl.resize(static_cast<size_t>(num_vertices) * 4);
+        for (uint32_t i = 0; i < num_vertices; ++i) {
+            float v[4];
+            std::memcpy(v, src + static_cast<size_t>(i) * l.stride, 16);
+            float w = v[3] != 0.0f ? 1.0f / v[3] : 1.0f;
+            tl[i * 4 + 0] = (v[0] + 0.5f) * w;
+            tl[i * 4 + 1] = (v[1] + 0.5f) * w;
+            tl[i * 4 + 2] = v[2] * w;
+            tl[i * 4 + 3] = w;
+        }
+        base = src;
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    } else if (vb) {
+        if (!vb->native || vb->native_dirty)
+            hostn_gfx_vb_uploaded(vb);
+        glBindBuffer(GL_ARRAY_BUFFER, vb->native);
+        base = reinterpret_cast<const uint8_t *>(static_cast<uintptr_t>(start) * l.stride);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        base = static_cast<const uint8_t *>(vertices);
+    }
+
+    apply_stages();
+    glMatrixMode(GL_PROJECTION);
+    if (l.pretransformed) {
+        const HostViewport &v = host_display.viewport;
+        glLoadIdentity();
+        glOrtho(v.x, v.x + v.width, v.y + v.height, v.y, 0.0, -1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    } else {
+        glLoadMatrixf(gl.proj);
+        if (gl.lights_dirty)
+            apply_lights();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(gl.view);
+        glMultMatrixf(gl.world);
+    }
+    bool lighting = gl.rs[137] && !l.pretransformed;
+    if (!lighting)
+        glDisable(GL_LIGHTING);
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (l.pretransformed) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glVertexPointer(4, GL_FLOAT, 0, tl.data());
+    } else {
+        glVertexPointer(3, GL_FLOAT, l.stride, base);
+    }
+    if (l.normal >= 0 && !l.pretransformed) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, l.stride, base + l.normal);
+    } else {
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glNormal3f(0, 0, 0);
+    }
+    bool colour_material = false;
+    if (l.diffuse >= 0) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, l.stride, base + l.diffuse);
+        if (lighting && gl.rs[141]) {
+            bool d = gl.rs[145] == 1, a = gl.rs[147] == 1;
+            if (d || a) {
+                glColorMaterial(GL_FRONT_AND_BACK,
+                                d && a ? GL_AMBIENT_AND_DIFFUSE : d ? GL_DIFFUSE : GL_AMBIENT);
+                glEnable(GL_COLOR_MATERIAL);
+                colour_material = true;
+            }
+        }
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4f(1, 1, 1, 1);
+    }
+    for (int u = 0; u < gl.max_units; ++u) {
+        glClientActiveTexture(GL_TEXTURE0 + u);
+        if (l.tex >= 0 && gl.stage[u].texture) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, l.stride, base + l.tex);
+        } else {
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+    }
+    glClientActiveTexture(GL_TEXTURE0);
+
+    GLenum mode = modes[primitive <= 6 ? primitive : 4];
+    if (indices)
+        glDrawElements(mode, index_count, GL_UNSIGNED_SHORT, indices);
+    else
+        glDrawArrays(mode, 0, num_vertices);
+
+    if (colour_material) {
+        glDisable(GL_COLOR_MATERIAL);
+        apply_material(); // colour material overwrote the material's colours
+    }
+    if (!lighting && gl.rs[137])
+        glEnable(GL_LIGHTING);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+// What the last flip put in the window: the picture now held by the front FBO.
+int hostn_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height)
+{
+    if (!gl.fbo[0] || width != gl.width || height != gl.height)
+        return 0;
+    std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back ^ 1]);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    bind_back();
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            pixels[y * width + x] = rows[(height - 1 - y) * width + x] & 0xFFFFFFu;
+    return 1;
+}

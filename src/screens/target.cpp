@@ -1,0 +1,4 @@
+// The target display.
+#include "screens/screens.h"
+
+void tg_draw_target() {}

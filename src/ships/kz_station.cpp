@@ -1,0 +1,4 @@
+// Space stations.
+#include "ships/ships.h"
+
+void kzst_turn_docking_rings(KZSTT_station *) {}

@@ -1,0 +1,349 @@
+// The sdl display under Xvfb: culling and depth as Direct3D judges them, and the 2-D image
+// kept in step with the GL picture through locks, clears, draws and flips.
+#include "host/host.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t W = 1280, H = 1024;
+
+struct TLVertex {
+    float x, y, z, rhw;
+    uint32_t diffuse, specular;
+    float u, v;
+};
+static_assert(sizeof(TLVertex) == 32);
+
+// The window shows 8 bits a channel; at 16 bits compare what the 5-6-5 picture holds.
+uint32_t to_565_and_back(uint32_t c)
+{
+    uint32_t r = (((c >> 16) & 255) * 31 + 127) / 255, g = (((c >> 8) & 255) * 63 + 127) / 255,
+             b = ((c & 255) * 31 + 127) / 255;
+    return r << 19 | g << 10 | b << 3;
+}
+
+int64_t test_proc(uint32_t, uint64_t, int64_t)
+{
+    return 0;
+}
+
+class SdlGfx : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("DEEPFIELD_WINDOWED", "1", 1);
+        host_register_class("WINCLASS1", test_proc);
+        ASSERT_EQ(host_create_window("GAME", 400, 300), 1);
+    }
+    static void TearDownTestSuite() { host_destroy_window(); }
+
+    void open_display(uint32_t bpp)
+    {
+        ASSERT_EQ(host_dd_create(&dd), HOST_OK);
+        ASSERT_EQ(host_dd_set_display_mode(dd, W, H, bpp, 0, 0), HOST_OK);
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        desc.caps = HOST_CAPS_PRIMARYSURFACE | HOST_CAPS_FLIP | HOST_CAPS_COMPLEX |
+                    HOST_CAPS_3DDEVICE | HOST_CAPS_VIDEOMEMORY;
+        ASSERT_EQ(host_dd_create_surface(dd, &desc, &primary), HOST_OK);
+        ASSERT_EQ(host_surface_get_attached(primary, HOST_CAPS_BACKBUFFER, &back), HOST_OK);
+        HostSurfaceDesc zdesc = {};
+        zdesc.caps = HOST_CAPS_ZBUFFER;
+        zdesc.width = W;
+        zdesc.height = H;
+        zdesc.pixel_format.bit_count = 32;
+        ASSERT_EQ(host_dd_create_surface(dd, &zdesc, &z), HOST_OK);
+        ASSERT_EQ(host_surface_add_attached(back, z), HOST_OK);
+        ASSERT_EQ(host_dd_query_direct3d(dd, &d3d), HOST_OK);
+        ASSERT_EQ(host_d3d_create_device(d3d, HOST_IID_TNL_HAL_DEVICE, back, &dev), HOST_OK);
+        host_dev_set_render_state(dev, 137, 0); // no lighting: vertex colours show as they are
+        HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+        host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
+    }
+
+    void TearDown() override
+    {
+        for (HostObject **o : {&dev, &d3d, &z, &back, &primary, &dd}) {
+            host_release(*o);
+            *o = nullptr;
+        }
+    }
+
+    void triangle(float x0, float y0, float x1, float y1, float x2, float y2, float z,
+                  uint32_t colour)
+    {
+        TLVertex v[3] = {{x0, y0, z, 1, colour, 0, 0, 0},
+                         {x1, y1, z, 1, colour, 0, 0, 0},
+                         {x2, y2, z, 1, colour, 0, 0, 0}};
+        ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_TLVERTEX, v, 3, 0),
+                  HOST_OK);
+    }
+
+    uint32_t pixel(int x, int y)
+    {
+        picture.resize(W * H);
+        EXPECT_EQ(host_gfx_read_back_buffer(picture.data(), W, H), 1);
+        return picture[y * W + x];
+    }
+
+    // Writes a pattern into the locked back buffer: every pixel distinct within a 64 x 64 block.
+    void write_pattern(int x0, int y0, uint32_t bpp, uint32_t seed)
+    {
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        ASSERT_EQ(host_surface_lock(back, &desc, HOST_LOCK_WAIT), HOST_OK);
+        auto *base = static_cast<uint8_t *>(desc.surface);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                uint32_t v = (static_cast<uint32_t>(x * 4 + y * 977) * 2654435761u + seed) >> 8;
+                uint8_t *p = base + (y0 + y) * desc.pitch + (x0 + x) * (bpp / 8);
+                if (bpp == 16) {
+                    uint16_t w = static_cast<uint16_t>(v);
+                    std::memcpy(p, &w, 2);
+                } else {
+                    v &= 0xFFFFFF;
+                    std::memcpy(p, &v, 4);
+                }
+            }
+        ASSERT_EQ(host_surface_unlock(back), HOST_OK);
+    }
+
+    std::vector<uint8_t> copy_block(int x0, int y0, uint32_t bpp)
+    {
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        EXPECT_EQ(host_surface_lock(back, &desc, HOST_LOCK_WAIT), HOST_OK);
+        std::vector<uint8_t> out;
+        auto *base = static_cast<uint8_t *>(desc.surface);
+        for (int y = 0; y < 64; ++y) {
+            uint8_t *row = base + (y0 + y) * desc.pitch + x0 * (bpp / 8);
+            out.insert(out.end(), row, row + 64 * (bpp / 8));
+        }
+        host_surface_unlock(back);
+        return out;
+    }
+
+    HostObject *dd = nullptr, *primary = nullptr, *back = nullptr, *z = nullptr, *d3d = nullptr,
+               *dev = nullptr;
+    std::vector<uint32_t> picture;
+};
+
+TEST_F(SdlGfx, CullModeJudgesWindingOnScreen)
+{
+    open_display(32);
+    // Clockwise as seen on the screen (y grows downwards).
+    host_dev_set_render_state(dev, 22, 2);
+    triangle(100, 100, 200, 100, 100, 200, 0.5f, 0xFFFF0000u);
+    EXPECT_EQ(pixel(120, 120), 0u) << "CULLMODE 2 culls clockwise triangles";
+    host_dev_set_render_state(dev, 22, 3);
+    triangle(100, 100, 200, 100, 100, 200, 0.5f, 0xFFFF0000u);
+    EXPECT_EQ(pixel(120, 120), 0xFF0000u) << "CULLMODE 3 draws them";
+}
+
+TEST_F(SdlGfx, NearerTriangleWinsInEitherOrder)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    host_dev_set_render_state(dev, 7, 1);
+    triangle(10, 10, 300, 10, 10, 300, 0.3f, 0xFF00FF00u);
+    triangle(10, 10, 300, 10, 10, 300, 0.6f, 0xFF0000FFu);
+    EXPECT_EQ(pixel(50, 50), 0x00FF00u);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
+    triangle(10, 10, 300, 10, 10, 300, 0.6f, 0xFF0000FFu);
+    triangle(10, 10, 300, 10, 10, 300, 0.3f, 0xFF00FF00u);
+    EXPECT_EQ(pixel(50, 50), 0x00FF00u);
+    EXPECT_EQ(host_dev_set_render_state(dev, 7, 2), HOST_E_UNSUPPORTED) << "no W buffer";
+}
+
+class SdlGfxDepth : public SdlGfx, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(SdlGfxDepth, LockedPatternSurvivesGlClearAndShowsAfterFlip)
+{
+    uint32_t bpp = GetParam();
+    open_display(bpp);
+    write_pattern(40, 40, bpp, 0x1234);
+    std::vector<uint8_t> before = copy_block(40, 40, bpp);
+    // A GL clear of a small viewport elsewhere forces the image through GL and back.
+    HostViewport vp = {600, 500, 50, 40, 0, 1};
+    host_dev_set_viewport(dev, &vp);
+    host_dev_clear(dev, 0, nullptr, HOST_CLEAR_TARGET, 0xFF8040C0u, 1.0f, 0);
+    std::vector<uint8_t> after = copy_block(40, 40, bpp);
+    EXPECT_EQ(before, after) << "CPU-written pixels read back bit-exact at " << bpp << " bits";
+    uint32_t cleared = pixel(610, 510);
+    EXPECT_EQ(cleared, bpp == 32 ? 0x8040C0u : 0x8040B8u); // 5-6-5 keeps 5 bits of blue
+    std::vector<uint32_t> back_picture(W * H);
+    ASSERT_EQ(host_gfx_read_back_buffer(back_picture.data(), W, H), 1);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK);
+    std::vector<uint32_t> shown(W * H);
+    ASSERT_EQ(host_gfx_read_window(shown.data(), W, H), 1);
+    for (int y = 40; y < 104; ++y)
+        for (int x = 40; x < 104; ++x)
+            ASSERT_EQ(bpp == 16 ? to_565_and_back(shown[y * W + x]) : shown[y * W + x],
+                      back_picture[y * W + x])
+                << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, SdlGfxDepth, ::testing::Values(32u, 16u));
+
+TEST_F(SdlGfx, BackBufferHoldsFormerFrontAfterFlip)
+{
+    open_display(32);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET, 0xFF112233u, 1.0f, 0);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK); // front: 112233
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET, 0xFF445566u, 1.0f, 0);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK); // front: 445566
+    EXPECT_EQ(pixel(5, 5), 0x112233u);
+}
+
+TEST_F(SdlGfx, InterleavedTwoAndThreeDimensionalDrawingBothShow)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    for (int round = 0; round < 2; ++round) {
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        ASSERT_EQ(host_surface_lock(back, &desc, HOST_LOCK_WAIT), HOST_OK);
+        auto *base = static_cast<uint8_t *>(desc.surface);
+        uint32_t colour = round ? 0x00FFFFu : 0xFFFF00u;
+        for (int x = 0; x < 20; ++x)
+            std::memcpy(base + (500 + round * 40) * desc.pitch + (500 + x) * 4, &colour, 4);
+        host_surface_unlock(back);
+        float o = static_cast<float>(round * 200);
+        triangle(700 + o, 100, 780 + o, 100, 700 + o, 180, 0.5f, round ? 0xFF0000FFu : 0xFFFF0000u);
+    }
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK);
+    std::vector<uint32_t> shown(W * H);
+    ASSERT_EQ(host_gfx_read_window(shown.data(), W, H), 1);
+    EXPECT_EQ(shown[500 * W + 505], 0xFFFF00u);
+    EXPECT_EQ(shown[540 * W + 505], 0x00FFFFu);
+    EXPECT_EQ(shown[110 * W + 710], 0xFF0000u);
+    EXPECT_EQ(shown[110 * W + 910], 0x0000FFu);
+}
+
+TEST_F(SdlGfx, ColourKeyedTexelsAreSkippedOnlyWhileKeyingIsOn)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    HostSurfaceDesc desc = {};
+    desc.size = 124;
+    desc.caps = HOST_CAPS_TEXTURE;
+    desc.width = desc.height = 2;
+    desc.pixel_format = {32, HOST_PF_RGB | HOST_PF_ALPHAPIXELS, 0, 32, 0xFF0000, 0xFF00, 0xFF,
+                         0xFF000000u};
+    HostObject *tex = nullptr;
+    ASSERT_EQ(host_dd_create_surface(dd, &desc, &tex), HOST_OK);
+    HostSurfaceDesc lock = {};
+    ASSERT_EQ(host_surface_lock(tex, &lock, 0), HOST_OK);
+    auto *texels = static_cast<uint32_t *>(lock.surface);
+    texels[0] = 0xFF00FF; // the key, top left
+    texels[1] = texels[2] = texels[3] = 0x2080C0;
+    host_surface_unlock(tex);
+    host_surface_set_colour_key(tex, 0xFF00FF, 0xFF00FF);
+    host_dev_set_texture(dev, 0, tex);
+    auto quad = [&](float x, float y) {
+        TLVertex v[6] = {{x, y, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0},
+                         {x + 64, y, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                         {x, y + 64, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1},
+                         {x + 64, y, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                         {x + 64, y + 64, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1},
+                         {x, y + 64, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1}};
+        ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_TLVERTEX, v, 6, 0),
+                  HOST_OK);
+    };
+    quad(100, 100);
+    host_dev_set_render_state(dev, 41, 1);
+    quad(300, 100);
+    EXPECT_EQ(pixel(110, 110), 0xFF00FFu) << "without keying the key colour is drawn";
+    EXPECT_EQ(pixel(150, 150), 0x2080C0u) << "point filtering keeps texels exact";
+    EXPECT_EQ(pixel(310, 110), 0u) << "keyed texels leave the picture untouched";
+    EXPECT_EQ(pixel(350, 150), 0x2080C0u);
+    host_dev_set_texture(dev, 0, nullptr);
+    host_release(tex);
+}
+
+TEST_F(SdlGfx, DirectionalLightShinesAlongItsDirection)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    host_dev_set_render_state(dev, 137, 1);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float proj[16] = {1.732f, 0, 0, 0, 0, 1.732f, 0, 0, 0, 0, 1, 1, 0, 0, -5, 0};
+    host_dev_set_transform(dev, HOST_TRANSFORM_VIEW, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_WORLD, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_PROJECTION, proj);
+    HostMaterial red = {{1, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
+    host_dev_set_material(dev, &red);
+    HostLight light = {};
+    light.type = HOST_LIGHT_DIRECTIONAL;
+    light.diffuse = {1, 1, 1, 1};
+    light.direction[2] = 1; // shining away from the viewer, onto faces that look back at it
+    host_dev_set_light(dev, 0, &light);
+    host_dev_light_enable(dev, 0, 1);
+    // Position, normal (towards the viewer), texture pair.
+    const float v[3][8] = {{-5, -5, 20, 0, 0, -1, 0, 0}, {5, -5, 20, 0, 0, -1, 0, 0},
+                           {-5, 5, 20, 0, 0, -1, 0, 0}};
+    ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_VERTEX, v, 3, 0), HOST_OK);
+    // The centre of the screen lies inside the triangle's lower-left half.
+    EXPECT_EQ(pixel(W / 2 - 20, H / 2 + 20), 0xFF0000u);
+    host_dev_light_enable(dev, 0, 0);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET, 0xFF0000FFu, 1.0f, 0);
+    ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_VERTEX, v, 3, 0), HOST_OK);
+    EXPECT_EQ(pixel(W / 2 - 20, H / 2 + 20), 0u) << "unlit, with no ambient light, it is black";
+}
+
+// Not a check: the cost of keeping the 2-D image in step, as a frame of the game pays it.
+TEST_F(SdlGfx, MeasuresTwoDimensionalSyncCost)
+{
+    open_display(32);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    HostViewport full = {0, 0, W, H, 0, 1}, small = {0, 0, 8, 8, 0, 1};
+    constexpr int frames = 30;
+    double read_ms = 0, upload_ms = 0, flip_ms = 0, text_ms = 0;
+    using clock = std::chrono::steady_clock;
+    auto ms = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    for (int f = 0; f < frames; ++f) {
+        host_dev_set_viewport(dev, &full);
+        host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
+        triangle(10, 10, 300, 10, 10, 300, 0.5f, 0xFF00FF00u);
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        auto t0 = clock::now();
+        host_surface_lock(back, &desc, HOST_LOCK_WAIT); // the whole GL picture read back
+        auto t1 = clock::now();
+        std::memset(static_cast<uint8_t *>(desc.surface) + 100 * desc.pitch, 0x40, 20 * desc.pitch);
+        host_surface_unlock(back);
+        host_dev_set_viewport(dev, &small);
+        auto t2 = clock::now();
+        host_dev_clear(dev, 0, nullptr, HOST_CLEAR_ZBUFFER, 0, 1.0f, 0); // the image drawn over GL
+        auto t3 = clock::now();
+        // A text over a 3-D pane: the pane's rectangle read back, the image drawn again.
+        triangle(0, 0, 7, 0, 0, 7, 0.5f, 0xFFFF0000u);
+        host_surface_lock(back, &desc, HOST_LOCK_WAIT);
+        host_surface_unlock(back);
+        host_dev_clear(dev, 0, nullptr, HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
+        auto t4 = clock::now();
+        host_surface_flip(primary, HOST_LOCK_WAIT);
+        auto t5 = clock::now();
+        read_ms += ms(t0, t1);
+        upload_ms += ms(t2, t3);
+        text_ms += ms(t3, t4);
+        flip_ms += ms(t4, t5);
+    }
+    std::printf("2-D sync at %ux%u per frame: whole read-back %.2f ms, image drawn over GL %.2f ms, "
+                "small pane round trip %.2f ms, flip %.2f ms\n",
+                W, H, read_ms / frames, upload_ms / frames, text_ms / frames, flip_ms / frames);
+}
+
+} // namespace
