@@ -2,11 +2,14 @@
 #include "ui/ui_local.h"
 
 #include "core/core.h"
+#include "host/host.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+constexpr int RNDD_PROF_RENDER_SPRITE = 50; // "rn_render_sprite"
 
 RNDDT_draw_context rndd_draw_context = {};
 RNT_view_window rn_view_window = {};
@@ -29,28 +32,39 @@ RNDD_target rndd_target(uint8_t *pixels)
 
 uint8_t *rndd_lock_back_buffer(const char *function, bool attach)
 {
-    RNDD_surface_desc &desc = rndd_draw_context.surface_desc;
+    HostSurfaceDesc &desc = rndd_draw_context.surface_desc;
     if (attach) {
         desc = {};
         desc.size = sizeof desc;
-        desc.caps = RNDD_CAPS_BACKBUFFER;
-        if (rndd_dd_get_attached_back_buffer(&desc) != 0) {
+        desc.caps = HOST_CAPS_BACKBUFFER;
+        // The attach hands out a reference of its own; the display keeps the one it made.
+        HostObject *back = nullptr;
+        in_dx.dd_result = host_surface_get_attached(in_dx.primary, desc.caps, &back);
+        if (in_dx.dd_result != HOST_OK) {
             LOG_ERROR_AS(function, "Failed to attach surface");
             return nullptr;
+        }
+        if (back != in_dx.back_buffer) {
+            dd_release_surface(in_dx.back_buffer);
+            in_dx.back_buffer = back;
+        } else {
+            host_release(back);
         }
     }
     desc = {};
     desc.size = sizeof desc;
-    if (rndd_dd_lock_back_buffer(&desc) != 0) {
+    in_dx.dd_result = host_surface_lock(in_dx.back_buffer, &desc, HOST_LOCK_WAIT);
+    if (in_dx.dd_result != HOST_OK) {
         LOG_ERROR_AS(function, "Failed to lock surface");
         return nullptr;
     }
-    return desc.surface;
+    return static_cast<uint8_t *>(desc.surface);
 }
 
 void rndd_unlock_back_buffer(const char *function, const char *message)
 {
-    if (rndd_dd_unlock_back_buffer() != 0)
+    in_dx.dd_result = host_surface_unlock(in_dx.back_buffer);
+    if (in_dx.dd_result != HOST_OK)
         LOG_ERROR_AS(function, "%s", message);
 }
 
@@ -555,7 +569,7 @@ Draws an image with its top-left pixel at (x, y); mode 2 (low byte) is opaque, a
 keys out 0 pixels.
 ==================
 */
-void rndd_draw_sprite_vd(int reserved, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode)
+void rndd_draw_sprite_vd(void *reserved, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode)
 {
     rndd_clip_sprite_vd(reserved, x, y, image, mode);
 }
@@ -567,7 +581,7 @@ rndd_clip_sprite_vd
 Rejects an image that cannot be seen and picks the writer by depth.
 ==================
 */
-void rndd_clip_sprite_vd(int reserved, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode)
+void rndd_clip_sprite_vd(void *reserved, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode)
 {
     const RNT_view_window &v = rn_view_window;
     if (!image || !image->pixels)
@@ -587,7 +601,7 @@ rndd_draw_sprite_vd16b
 The image writer at 16 bits per pixel; locks without asking for the attached back buffer.
 ==================
 */
-void rndd_draw_sprite_vd16b(int, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode)
+void rndd_draw_sprite_vd16b(void *, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode)
 {
     rndd_write_image("rndd_draw_sprite_vd16b", x, y, image, 0, 0, image->width, image->height, mode);
 }
@@ -599,7 +613,7 @@ rndd_draw_sprite_vd32b
 The image writer at 32 bits per pixel; locks without asking for the attached back buffer.
 ==================
 */
-void rndd_draw_sprite_vd32b(int, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode)
+void rndd_draw_sprite_vd32b(void *, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode)
 {
     rndd_write_image("rndd_draw_sprite_vd32b", x, y, image, 0, 0, image->width, image->height, mode);
 }
@@ -611,7 +625,7 @@ rndd_draw_sub_sprite_vd
 Draws the cell (cell_x, cell_y, cell_w, cell_h) of a sheet with its top-left pixel at (x, y).
 ==================
 */
-void rndd_draw_sub_sprite_vd(int reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
+void rndd_draw_sub_sprite_vd(void *reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
                              int32_t cell_w, int32_t cell_h, const BMT_texture *sheet, uint32_t mode)
 {
     rndd_clip_sub_sprite_vd(reserved, x, y, cell_x, cell_y, cell_w, cell_h, sheet, mode);
@@ -624,7 +638,7 @@ rndd_clip_sub_sprite_vd
 Rejects by the whole sheet's size, not the cell's, and picks the writer by depth.
 ==================
 */
-void rndd_clip_sub_sprite_vd(int reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
+void rndd_clip_sub_sprite_vd(void *reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
                              int32_t cell_w, int32_t cell_h, const BMT_texture *sheet, uint32_t mode)
 {
     const RNT_view_window &v = rn_view_window;
@@ -645,7 +659,7 @@ rndd_draw_sub_sprite_vd16b
 The sheet-cell writer at 16 bits per pixel; the cell is also cut to the sheet.
 ==================
 */
-void rndd_draw_sub_sprite_vd16b(int, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
+void rndd_draw_sub_sprite_vd16b(void *, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
                                 int32_t cell_w, int32_t cell_h, const BMT_texture *sheet,
                                 uint32_t mode)
 {
@@ -659,11 +673,52 @@ rndd_draw_sub_sprite_vd32b
 The sheet-cell writer at 32 bits per pixel; the cell is also cut to the sheet.
 ==================
 */
-void rndd_draw_sub_sprite_vd32b(int, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
+void rndd_draw_sub_sprite_vd32b(void *, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
                                 int32_t cell_w, int32_t cell_h, const BMT_texture *sheet,
                                 uint32_t mode)
 {
     rndd_write_image("rndd_draw_sub_sprite_vd32b", x, y, sheet, cell_x, cell_y, cell_w, cell_h, mode);
+}
+
+/*
+==================
+rndd_draw_sprite
+
+Blits an image's texture surface to (x, y) of the back buffer. Nothing calls it; the surface's
+own colour key is the only keying the host blit knows.
+==================
+*/
+void rndd_draw_sprite(void *, int32_t x, int32_t y, const BMT_texture *image, uint32_t)
+{
+    const RNT_view_window &v = rn_view_window;
+    if (!image || !(x < v.right && y < v.bottom && v.left < x + image->width && v.top < y + image->height))
+        return;
+    ut_start_profile(RNDD_PROF_RENDER_SPRITE);
+    const HostRect dest = {x, y, x + image->width, y + image->height};
+    in_dx.dd_result = host_surface_blt(in_dx.back_buffer, &dest, image->surface, nullptr);
+    if (in_dx.dd_result != HOST_OK)
+        LOG_ERROR("Failed to Blit %x %d", static_cast<unsigned>(in_dx.dd_result), 0);
+    ut_end_profile(RNDD_PROF_RENDER_SPRITE);
+}
+
+/*
+==================
+rndd_draw_scaled_sprite
+
+Blits an image's texture surface into the rectangle centre +- half sizes. Nothing calls it.
+==================
+*/
+void rndd_draw_scaled_sprite(void *, int32_t cx, int32_t cy, int32_t half_w, int32_t half_h,
+                             const BMT_texture *image, uint32_t)
+{
+    const RNT_view_window &v = rn_view_window;
+    const HostRect dest = {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
+    if (!image || dest.left >= v.right || dest.top >= v.bottom || dest.right <= v.left ||
+        dest.bottom <= v.top)
+        return;
+    in_dx.dd_result = host_surface_blt(in_dx.back_buffer, &dest, image->surface, nullptr);
+    if (in_dx.dd_result != HOST_OK)
+        LOG_ERROR("Failed to Blit %x %d", static_cast<unsigned>(in_dx.dd_result), 0);
 }
 
 /* ---- discs ---- */
@@ -753,22 +808,25 @@ void rndd_draw_sphere32b(uint32_t x, uint32_t y, uint32_t radius, uint32_t outli
 /* ---- bitmap font text ---- */
 
 // The sheet is a file, so it is checked before any glyph is read: 16 cells of the cell size each
-// way, glyphs no larger than a cell. A refused sheet is logged once.
+// way, glyphs no larger than a cell. A refused sheet is logged once; an empty slot draws nothing.
 static bool rndd_font_usable(const char *function, const BMT_texture *sheet, int32_t gw, int32_t gh,
                              int32_t cell)
 {
     static const BMT_texture *refused_sheet = nullptr;
     static int32_t refused_size[5] = {};
-    if (sheet && sheet->pixels && cell > 0 && gw > 0 && gh > 0 && gw <= cell && gh <= cell &&
+    // A slot not loaded (yet) has nothing to draw and nothing to report.
+    if (!sheet || !sheet->pixels)
+        return false;
+    if (cell > 0 && gw > 0 && gh > 0 && gw <= cell && gh <= cell &&
         sheet->width >= int64_t(RNDD_FONT_CELLS) * cell &&
         sheet->height >= int64_t(RNDD_FONT_CELLS) * cell)
         return true;
-    const int32_t size[5] = {sheet ? sheet->width : 0, sheet ? sheet->height : 0, gw, gh, cell};
+    const int32_t size[5] = {sheet->width, sheet->height, gw, gh, cell};
     if (sheet != refused_sheet || std::memcmp(size, refused_size, sizeof size) != 0) {
         refused_sheet = sheet;
         std::memcpy(refused_size, size, sizeof size);
         LOG_ERROR_AS(function, "Font sheet %s of %d x %d cannot hold %d x %d glyphs in %d pixel cells",
-                     sheet ? sheet->path : "(none)", size[0], size[1], gw, gh, cell);
+                     sheet->path, size[0], size[1], gw, gh, cell);
     }
     return false;
 }
@@ -857,7 +915,7 @@ Text in the bitmap font, locking the back buffer itself. Visibility is judged on
 its trailing blanks; text that cannot be seen does not lock.
 ==================
 */
-void rndd_draw_str(int, const char *text, uint32_t colour, int32_t x, int32_t y,
+void rndd_draw_str(void *, const char *text, uint32_t colour, int32_t x, int32_t y,
                    const BMT_texture *sheet, int32_t gw, int32_t gh, int32_t cell)
 {
     if (!text || !rndd_text_visible(rndd_text_length(text, true), x, y, gw, gh))
@@ -906,7 +964,7 @@ rndd_draw_num
 A signed number ("%d") in the bitmap font, locking the back buffer itself.
 ==================
 */
-void rndd_draw_num(int reserved, int32_t value, uint32_t colour, int32_t x, int32_t y,
+void rndd_draw_num(void *reserved, int32_t value, uint32_t colour, int32_t x, int32_t y,
                    const BMT_texture *sheet, int32_t gw, int32_t gh, int32_t cell)
 {
     if (!rndd_num_visible(x, y))

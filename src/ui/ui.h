@@ -3,13 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/ui_provisional.h"
+#include "platform/platform_bitmap.h"
+#include "platform/platform_display.h"
 
 /* ---- draw context, view window and pixel formats (render_dd.cpp) ---- */
 
 // The locked back buffer every 2-D writer shares.
 struct RNDDT_draw_context {
-    RNDD_surface_desc surface_desc; // filled by each Lock; its pitch is read only by the frame trace
+    HostSurfaceDesc surface_desc; // filled by each Lock; its pitch is read only by the frame trace
     int32_t row_pitch;              // bytes per row for every writer: the primary surface's pitch
     uint8_t *window_pixels;         // the window drawing's copy of its locked address
 };
@@ -68,22 +69,27 @@ void rndd_clip_line_y(int32_t *x, int32_t *y, float slope);
 /* ---- sprites (render_dd.cpp) ---- */
 constexpr uint32_t RNDD_SPRITE_OPAQUE = 2; // low byte of the mode; every other value keys out 0
 
-void rndd_draw_sprite_vd(int reserved, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode);
-void rndd_clip_sprite_vd(int reserved, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode);
-void rndd_draw_sprite_vd16b(int reserved, int32_t x, int32_t y, const BMT_texture *image,
+void rndd_draw_sprite_vd(void *reserved, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode);
+void rndd_clip_sprite_vd(void *reserved, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode);
+void rndd_draw_sprite_vd16b(void *reserved, int32_t x, int32_t y, const BMT_texture *image,
                             uint32_t mode);
-void rndd_draw_sprite_vd32b(int reserved, int32_t x, int32_t y, const BMT_texture *image,
+void rndd_draw_sprite_vd32b(void *reserved, int32_t x, int32_t y, const BMT_texture *image,
                             uint32_t mode);
-void rndd_draw_sub_sprite_vd(int reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
+void rndd_draw_sub_sprite_vd(void *reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
                              int32_t cell_w, int32_t cell_h, const BMT_texture *sheet, uint32_t mode);
-void rndd_clip_sub_sprite_vd(int reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
+void rndd_clip_sub_sprite_vd(void *reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
                              int32_t cell_w, int32_t cell_h, const BMT_texture *sheet, uint32_t mode);
-void rndd_draw_sub_sprite_vd16b(int reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
+void rndd_draw_sub_sprite_vd16b(void *reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
                                 int32_t cell_w, int32_t cell_h, const BMT_texture *sheet,
                                 uint32_t mode);
-void rndd_draw_sub_sprite_vd32b(int reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
+void rndd_draw_sub_sprite_vd32b(void *reserved, int32_t x, int32_t y, int32_t cell_x, int32_t cell_y,
                                 int32_t cell_w, int32_t cell_h, const BMT_texture *sheet,
                                 uint32_t mode);
+
+// Blits of an image's texture surface; nothing calls them.
+void rndd_draw_sprite(void *reserved, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode);
+void rndd_draw_scaled_sprite(void *reserved, int32_t cx, int32_t cy, int32_t half_w, int32_t half_h,
+                             const BMT_texture *image, uint32_t mode);
 
 /* ---- discs (render_dd.cpp) ---- */
 constexpr uint32_t RNDD_NO_COLOUR = 0xFFFF; // a disc part in this colour is left out
@@ -93,11 +99,11 @@ void rndd_draw_sphere16b(uint32_t x, uint32_t y, uint32_t radius, uint32_t outli
 void rndd_draw_sphere32b(uint32_t x, uint32_t y, uint32_t radius, uint32_t outline, uint32_t fill);
 
 /* ---- bitmap font text (render_dd.cpp) ---- */
-void rndd_draw_str(int reserved, const char *text, uint32_t colour, int32_t x, int32_t y,
+void rndd_draw_str(void *reserved, const char *text, uint32_t colour, int32_t x, int32_t y,
                    const BMT_texture *sheet, int32_t gw, int32_t gh, int32_t cell);
 void rndd_draw_str_buf(uint8_t *pixels, const char *text, uint32_t colour, int32_t x, int32_t y,
                        const BMT_texture *sheet, int32_t gw, int32_t gh, int32_t cell);
-void rndd_draw_num(int reserved, int32_t value, uint32_t colour, int32_t x, int32_t y,
+void rndd_draw_num(void *reserved, int32_t value, uint32_t colour, int32_t x, int32_t y,
                    const BMT_texture *sheet, int32_t gw, int32_t gh, int32_t cell);
 void rndd_draw_num_buf(uint8_t *pixels, int32_t value, uint32_t colour, int32_t x, int32_t y,
                        const BMT_texture *sheet, int32_t gw, int32_t gh, int32_t cell);

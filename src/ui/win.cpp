@@ -3,6 +3,7 @@
 #include "ui/ui_local.h"
 
 #include "core/core.h"
+#include "host/host.h"
 
 #include <cstdio>
 
@@ -96,9 +97,10 @@ Copies the shown frame into the back buffer so that progress boxes appear over t
 */
 void wn_prepare_status()
 {
-    const int result = rndd_dd_blt_primary_to_back();
-    if (result != 0)
-        LOG_ERROR("Failed to Blit : %x", static_cast<unsigned>(result));
+    const HostRect screen = {0, 0, sc_screen.width, sc_screen.height};
+    in_dx.dd_result = host_surface_blt(in_dx.back_buffer, &screen, in_dx.primary, &screen);
+    if (in_dx.dd_result != HOST_OK)
+        LOG_ERROR("Failed to Blit : %x", static_cast<unsigned>(in_dx.dd_result));
 }
 
 /*
@@ -132,11 +134,10 @@ void wn_show_progress(const char *message, int32_t percent, int32_t position)
     }
 
     // A flip that keeps failing must not hang the loading screen.
-    int result = 0;
     for (int tries = 0; tries < WN_FLIP_TRIES; ++tries)
-        if ((result = rndd_dd_flip_primary()) == 0)
+        if (dd_flip_primary() == 0)
             return;
-    LOG_ERROR("Failed to Flip : %x", static_cast<unsigned>(result));
+    LOG_ERROR("Failed to Flip : %x", static_cast<unsigned>(in_dx.dd_result));
 }
 
 /*

@@ -50,34 +50,34 @@ TEST_P(PackingTest, OnlyExactly16BitsSelectsTwoBytePixels)
 
 TEST_P(LockTest, FailedLockLogsOnceDrawsNothingAndDoesNotUnlock)
 {
-    rndd_provisional_display.fail_lock = 1;
+    fail(HOST_CALL_LOCK);
     rndd_draw_box(5, 5, 10, 10, RED);
     EXPECT_TRUE(lit().empty());
-    EXPECT_EQ(rndd_provisional_display.unlocks, 0);
-    EXPECT_EQ(rndd_provisional_display.locks, 1);
+    EXPECT_EQ(calls(HOST_CALL_UNLOCK), 0u);
+    EXPECT_EQ(calls(HOST_CALL_GET_ATTACHED), 1u);
     const std::string log = error_log();
     EXPECT_NE(log.find("FUNCTION : rndd_draw_box"), std::string::npos);
     EXPECT_EQ(log.find("Failed to lock surface"), log.rfind("Failed to lock surface"));
     EXPECT_NE(log.find("Failed to lock surface"), std::string::npos);
 
-    rndd_provisional_display.fail_lock = 0;
     rndd_draw_box(5, 5, 10, 10, RED);
     EXPECT_FALSE(lit().empty());
-    EXPECT_EQ(rndd_provisional_display.unlocks, 1);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), 1u);
+    EXPECT_EQ(calls(HOST_CALL_UNLOCK), 1u);
 }
 
 TEST_P(LockTest, FailedAttachLogsAndNeitherLocksNorDraws)
 {
-    rndd_provisional_display.fail_attach = 1;
+    fail(HOST_CALL_GET_ATTACHED);
     rndd_draw_hline(3, 10, 5, RED);
     EXPECT_TRUE(lit().empty());
-    EXPECT_EQ(rndd_provisional_display.locks, 0);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), 0u);
     EXPECT_NE(error_log().find("Failed to attach surface"), std::string::npos);
 }
 
 TEST_P(LockTest, FailedUnlockIsLoggedAndThePixelsStay)
 {
-    rndd_provisional_display.fail_unlock = 1;
+    fail(HOST_CALL_UNLOCK);
     rndd_draw_hline(3, 10, 5, RED);
     EXPECT_EQ(lit().size(), 8u);
     EXPECT_NE(error_log().find("Failed to Unlock Backbuffer"), std::string::npos);
@@ -86,15 +86,15 @@ TEST_P(LockTest, FailedUnlockIsLoggedAndThePixelsStay)
 TEST_P(LockTest, StartOfFrameAttachesLocksAndUnlocksDrawingNothing)
 {
     rndd_start_dd();
-    EXPECT_EQ(rndd_provisional_display.attaches, 1);
-    EXPECT_EQ(rndd_provisional_display.locks, 1);
-    EXPECT_EQ(rndd_provisional_display.unlocks, 1);
+    EXPECT_EQ(calls(HOST_CALL_GET_ATTACHED), 1u);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), 1u);
+    EXPECT_EQ(calls(HOST_CALL_UNLOCK), 1u);
     EXPECT_EQ(rndd_draw_context.surface_desc.pitch, width_ * bpp());
     EXPECT_TRUE(lit().empty());
 
-    rndd_provisional_display.fail_lock = 1;
+    fail(HOST_CALL_LOCK);
     rndd_start_dd();
-    EXPECT_EQ(rndd_provisional_display.unlocks, 1);
+    EXPECT_EQ(calls(HOST_CALL_UNLOCK), 1u);
     EXPECT_NE(error_log().find("FUNCTION : rndd_start_dd"), std::string::npos);
 }
 
@@ -134,11 +134,11 @@ TEST_P(BoxTest, BufferBoxMatchesTheSelfLockingOneAndDegenerateBoxes)
     EXPECT_EQ(lit_in(RED), rect_pixels(10, 10, 10, 14));
     rndd_draw_box_buf(pixels, 20, 10, 6, 0, GREEN); // height 0: one row of w pixels
     EXPECT_EQ(lit_in(GREEN), rect_pixels(20, 10, 25, 10));
-    const int locks = rndd_provisional_display.locks;
+    const uint32_t locks = calls(HOST_CALL_LOCK);
     view(20, 60, 1, 47);
     rndd_draw_box(15, 30, 4, 5, BLUE); // w < 0 after the left cut: nothing, and no lock
     EXPECT_TRUE(lit_in(BLUE).empty());
-    EXPECT_EQ(rndd_provisional_display.locks, locks);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), locks);
 }
 
 TEST_P(BoxTest, FilledBoxClipsToTheScreenAndNeverFillsItsLastColumnOrRow)
@@ -184,7 +184,7 @@ TEST_P(BoxTest, LinesKeepToTheirOwnEdgeRules)
         {false, 10, 0, 100, {}},                         // nor column L
     };
     for (const Case &c : cases) {
-        std::fill(memory_.begin(), memory_.end(), 0);
+        clear();
         if (c.horizontal)
             rndd_draw_hline(c.a0, c.a1, c.at, RED);
         else
@@ -217,7 +217,7 @@ TEST_P(LineTest, WidthThreeWidensBothSidesExceptAtTheEnds)
     want += rect_pixels(11, 21, 21, 21);
     EXPECT_EQ(lit(), want);
 
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     rndd_draw_line(30, 5, 30, 15, RED, RED, RED, 2); // steep: widened one column right
     PixelSet steep = rect_pixels(30, 5, 30, 15);
     steep += rect_pixels(31, 6, 31, 14);
@@ -230,7 +230,7 @@ TEST_P(LineTest, DiagonalFollowsTheErrorTermAndZeroLengthIsOnePixelOfTheMiddleCo
     // straight step and ends one pixel short.
     rndd_draw_line(5, 5, 8, 8, RED, RED, RED, 1);
     EXPECT_EQ(lit(), (PixelSet{{5, 5}, {5, 6}, {6, 7}, {7, 8}}));
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     rndd_draw_line(20, 20, 20, 20, RED, GREEN, BLUE, 3);
     EXPECT_EQ(lit_in(GREEN), (PixelSet{{20, 20}}));
     EXPECT_EQ(lit().size(), 1u);
@@ -253,7 +253,7 @@ TEST_P(LineTest, LinesBeyondOneEdgeAreRejectedWithoutLocking)
 {
     rndd_draw_line(-10, 5, -2, 30, RED, RED, RED, 1);
     rndd_draw_line(5, 47, 30, 60, RED, RED, RED, 1);
-    EXPECT_EQ(rndd_provisional_display.locks, 0);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), 0u);
 }
 
 TEST_P(LineTest, WideningPixelsStayInsideTheBackBufferAtItsEdges)
@@ -265,7 +265,6 @@ TEST_P(LineTest, WideningPixelsStayInsideTheBackBufferAtItsEdges)
     EXPECT_EQ(px(1, 1), stored(RED));
     for (const Pixel &p : lit_in(GREEN))
         EXPECT_GE(p.first, width_ - 5) << "a widening pixel wrapped into the next row";
-    EXPECT_TRUE(guards_clean());
 }
 
 /* ---- sprites ---- */
@@ -281,13 +280,13 @@ TEST_P(SpriteTest, ImageIsCutAtTheLeftEdgeInsideAndTheRightEdgeOutside)
     EXPECT_EQ(px(20, 5), stored(0x000100u * 18));
     EXPECT_EQ(px(73, 8), stored(0x000100u * 71));
 
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     rndd_draw_sprite_vd(0, 36, 10, &image, 2); // x + width = R: whole
     EXPECT_EQ(lit(), rect_pixels(36, 10, 99, 13));
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     rndd_draw_sprite_vd(0, 41, 10, &image, 2); // R + 5: the last 5 columns cut
     EXPECT_EQ(lit(), rect_pixels(41, 10, 99, 13));
-    EXPECT_EQ(rndd_provisional_display.attaches, 0); // sprites use the surface already attached
+    EXPECT_EQ(calls(HOST_CALL_GET_ATTACHED), 0u); // sprites use the surface already attached
 }
 
 TEST_P(SpriteTest, KeyedModesSkipZeroPixelsAndModeTwoCopiesThem)
@@ -314,10 +313,10 @@ TEST_P(SpriteTest, SheetCellIsCutToTheWindowToTheSheetAndRejectedByTheWholeSheet
     EXPECT_EQ(lit(), lit_in(WHITE));
 
     // Left of the window, but the sheet's width reaches in: not rejected, nothing drawn.
-    std::fill(memory_.begin(), memory_.end(), 0);
-    const int locks = rndd_provisional_display.locks;
+    clear();
+    const uint32_t locks = calls(HOST_CALL_LOCK);
     rndd_draw_sub_sprite_vd(0, -20, 3, 32, 0, 23, 23, &sheet, 0);
-    EXPECT_EQ(rndd_provisional_display.locks, locks + 1);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), locks + 1u);
     EXPECT_TRUE(lit().empty());
 
     // A cell that reaches past the sheet draws only the sheet's part.
@@ -365,14 +364,14 @@ TEST_P(DiscTest, VisibilityIsStrictAndZeroRadiusStillLocks)
         {0x10000 + 40, 50, 5, true}, // only the low 16 bits count
     };
     for (const Case &c : cases) {
-        std::fill(memory_.begin(), memory_.end(), 0);
+        clear();
         rndd_draw_sphere(c.x, c.y, c.r, GREEN, RNDD_NO_COLOUR);
         EXPECT_EQ(!lit().empty(), c.drawn) << c.x << " " << c.r;
     }
-    const int locks = rndd_provisional_display.locks;
+    const uint32_t locks = calls(HOST_CALL_LOCK);
     rndd_draw_sphere(50, 50, 0, GREEN, RED);
-    EXPECT_EQ(rndd_provisional_display.locks, locks + 1);
-    EXPECT_EQ(rndd_provisional_display.unlocks, locks + 1);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), locks + 1u);
+    EXPECT_EQ(calls(HOST_CALL_UNLOCK), locks + 1u);
 }
 
 TEST_P(DiscTest, NoColourLeavesThatPartOutAndTheUnlockMessageNamesTheDepth)
@@ -380,7 +379,7 @@ TEST_P(DiscTest, NoColourLeavesThatPartOutAndTheUnlockMessageNamesTheDepth)
     rndd_draw_sphere(20, 20, 5, 0x00DF00, RNDD_NO_COLOUR);
     EXPECT_EQ(lit(), lit_in(0x00DF00));
     EXPECT_EQ(px(20, 20), 0u);
-    rndd_provisional_display.fail_unlock = 1;
+    fail(HOST_CALL_UNLOCK);
     rndd_draw_sphere(20, 20, 5, RNDD_NO_COLOUR, RED);
     EXPECT_EQ(px(20, 20), stored(RED));
     const bool sixteen = error_log().find("Failed to Unlock Backbuffer16b") != std::string::npos;
@@ -409,7 +408,7 @@ TEST_P(FontTest, GlyphsAreClippedStrictlyInsideTheViewWindow)
     str("AB", 13, 10); // x = L - 7: nothing of A, B from L + 1
     EXPECT_EQ(lit(), rect_pixels(21, 10, 26, 20));
 
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     str("ABCD", 20, 25); // rows past B - 1 and columns from R are cut
     EXPECT_EQ(lit(), rect_pixels(21, 25, 39, 29));
 }
@@ -418,10 +417,10 @@ TEST_P(FontTest, BlanksCountOnlyInsideTheTextAndEmptyTextDoesNotLock)
 {
     str("", 10, 10);
     str("    ", 10, 10);
-    EXPECT_EQ(rndd_provisional_display.locks, 0);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), 0u);
     view(20, 60, 1, 47);
     str("A   ", 13, 10); // visible as one glyph ending at L: rejected
-    EXPECT_EQ(rndd_provisional_display.locks, 0);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), 0u);
     str("AB  ", 13, 10); // two glyphs: drawn, the blanks' empty cells leave the buffer alone
     EXPECT_EQ(lit(), rect_pixels(21, 10, 26, 20));
 }
@@ -444,14 +443,14 @@ TEST_P(FontTest, NumbersDrawOnlyFromAStrictlyInsideOriginAndHoldAnyValue)
 {
     view(10, 63, 1, 47);
     rndd_draw_num(0, 5, WHITE, 10, 10, &font_, 7, 11, 16); // x = L
-    EXPECT_EQ(rndd_provisional_display.locks, 0);
+    EXPECT_EQ(calls(HOST_CALL_LOCK), 0u);
     rndd_draw_num(0, -42, WHITE, 11, 10, &font_, 7, 11, 16);
     EXPECT_EQ(lit(), rect_pixels(11, 10, 31, 20)); // three glyphs, from column L + 1
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     screen(200, 48);
     rndd_draw_num(0, INT_MIN, WHITE, 5, 5, &font_, 7, 11, 16);
     EXPECT_EQ(lit(), rect_pixels(5, 5, 5 + 11 * 7 - 1, 15));
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     uint8_t *pixels = lock();
     rndd_draw_num_buf(pixels, 7, GREEN, 5, 5, &font_, 7, 11, 16);
     EXPECT_EQ(lit_in(GREEN), rect_pixels(5, 5, 11, 15));

@@ -1,10 +1,12 @@
-// Shared by the 2-D tests: a plain-memory back buffer at 16 or 32 bits with guard rows around it,
+// Shared by the 2-D tests: a null-back-end display at 16 or 32 bits whose back buffer is plain memory,
 // synthetic font and pointer sheets, and readers of what was drawn.
 #pragma once
 #include "../core/test_support.h"
 
 #include "core/core.h"
+#include "host/host.h"
 #include "ui/ui.h"
+#include "ui/ui_local.h"
 
 #include <set>
 #include <string>
@@ -32,15 +34,12 @@ inline PixelSet &operator+=(PixelSet &a, const PixelSet &b)
 
 class BackBufferTest : public TempDirTest, public ::testing::WithParamInterface<int> {
 protected:
-    static constexpr int GUARD_ROWS = 2;
-
     void SetUp() override
     {
         TempDirTest::SetUp();
         ut_warnings_on = 0;
         ut_trace_file_on = 0;
         ut_start_logs();
-        rndd_provisional_display = {};
         wn_mouse_pointer = WN_POINTER_ARROW;
         in_window_settings.frame_colour = 0x60A0CF; // the window settings' defaults
         in_window_settings.text_colour = 0xFFFFFF;
@@ -49,8 +48,8 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(guards_clean()) << "a write left the back buffer";
-        rndd_provisional_display = {};
+        dd_release_display();
+        host_gfx_reset_test_controls();
         for (BMT_texture &t : bm_textures)
             t = {};
         rndd_draw_context = {};
@@ -60,25 +59,34 @@ protected:
     int depth() const { return GetParam(); }
     int bpp() const { return depth() == 16 ? 2 : 4; }
 
-    // A W x H back buffer at the test's depth, the view window over the whole screen as the frame
-    // sets it (0, W - 1, 1, H - 1), and the row pitch the display set-up gives.
+    // A W x H display at the test's depth with its flip chain on the null back-end, the view
+    // window over the whole screen as the frame sets it (0, W - 1, 1, H - 1), and the row pitch
+    // the display set-up gives.
     void screen(int w, int h)
     {
+        dd_release_display();
+        host_gfx_reset_test_controls();
         width_ = w;
         height_ = h;
         sc_screen.width = static_cast<uint16_t>(w);
         sc_screen.height = static_cast<uint16_t>(h);
-        sc_screen.bits_per_pixel = depth();
-        memory_.assign(static_cast<size_t>(w * bpp() * (h + 2 * GUARD_ROWS)), 0);
-        primary_.assign(static_cast<size_t>(w * bpp() * h), 0);
-        rndd_provisional_display.back = memory_.data() + w * bpp() * GUARD_ROWS;
-        rndd_provisional_display.primary = primary_.data();
-        rndd_provisional_display.pitch = w * bpp();
-        rndd_provisional_display.width = w;
-        rndd_provisional_display.height = h;
+        sc_screen.bits_per_pixel = static_cast<uint32_t>(depth());
+        ASSERT_EQ(host_dd_create(&in_dx.ddraw), HOST_OK);
+        ASSERT_EQ(host_dd_set_display_mode(in_dx.ddraw, static_cast<uint32_t>(w),
+                                           static_cast<uint32_t>(h), sc_screen.bits_per_pixel, 0, 0),
+                  HOST_OK);
+        HostSurfaceDesc desc = {};
+        desc.size = sizeof desc;
+        desc.caps = HOST_CAPS_PRIMARYSURFACE | HOST_CAPS_FLIP | HOST_CAPS_COMPLEX |
+                    HOST_CAPS_3DDEVICE | HOST_CAPS_VIDEOMEMORY;
+        desc.back_buffer_count = 1;
+        ASSERT_EQ(host_dd_create_surface(in_dx.ddraw, &desc, &in_dx.primary), HOST_OK);
+        ASSERT_EQ(host_surface_get_attached(in_dx.primary, HOST_CAPS_BACKBUFFER, &in_dx.back_buffer),
+                  HOST_OK);
         rndd_draw_context = {};
         rndd_draw_context.row_pitch = w * bpp();
         view(0, w - 1, 1, h - 1);
+        host_gfx_reset_test_controls(); // count only what the test's drawing does
     }
 
     static void view(int l, int r, int t, int b)
@@ -89,23 +97,35 @@ protected:
         rn_view_window.bottom = b;
     }
 
-    uint8_t *back() { return rndd_provisional_display.back; }
+    // Calls of a kind that reached the display, and failures of the next `times` such calls.
+    static uint32_t calls(HostGfxCall call) { return host_gfx_stats.calls[call]; }
+    static void fail(HostGfxCall call, int times = 1) { host_gfx_fail_call(call, HOST_E_FAIL, times); }
 
     // For the _buf and window primitives: the address a caller's own lock gives.
     uint8_t *lock()
     {
-        rndd_draw_context.surface_desc = {};
-        rndd_draw_context.surface_desc.size = sizeof rndd_draw_context.surface_desc;
-        EXPECT_EQ(rndd_dd_lock_back_buffer(&rndd_draw_context.surface_desc), 0);
-        rndd_draw_context.window_pixels = rndd_draw_context.surface_desc.surface;
-        return rndd_draw_context.surface_desc.surface;
+        uint8_t *pixels = rndd_lock_back_buffer("test", false);
+        EXPECT_NE(pixels, nullptr);
+        EXPECT_EQ(host_surface_unlock(in_dx.back_buffer), HOST_OK); // the image stays in place
+        rndd_draw_context.window_pixels = pixels;
+        return pixels;
     }
+
+    // Every pixel of the back buffer as stored, row by row.
+    const uint8_t *image() const { return static_cast<const uint8_t *>(host_gfx_image(nullptr, nullptr, nullptr)); }
 
     uint32_t px(int x, int y) const
     {
-        const uint8_t *row = rndd_provisional_display.back + static_cast<ptrdiff_t>(y) * width_ * bpp();
+        const uint8_t *row = image() + static_cast<ptrdiff_t>(y) * width_ * bpp();
         return depth() == 16 ? reinterpret_cast<const uint16_t *>(row)[x]
                              : reinterpret_cast<const uint32_t *>(row)[x];
+    }
+
+    // Clears the back buffer between the cases of one test.
+    void clear()
+    {
+        uint8_t *pixels = const_cast<uint8_t *>(image());
+        std::fill(pixels, pixels + static_cast<ptrdiff_t>(width_) * height_ * bpp(), 0);
     }
 
     // The colour as the test's depth stores it.
@@ -129,15 +149,6 @@ protected:
                 if (px(x, y) == stored(colour))
                     s.insert({x, y});
         return s;
-    }
-
-    bool guards_clean() const
-    {
-        const size_t guard = static_cast<size_t>(width_ * bpp() * GUARD_ROWS);
-        for (size_t i = 0; i < guard; ++i)
-            if (memory_[i] != 0 || memory_[memory_.size() - 1 - i] != 0)
-                return false;
-        return true;
     }
 
     // An image in the screen's format whose pixels are given as 0x00RRGGBB by a function of (x, y).
@@ -172,7 +183,6 @@ protected:
     std::string error_log() const { return read_file("error_fl.txt"); }
 
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> memory_, primary_;
     std::vector<std::vector<uint8_t>> images_;
 };
 

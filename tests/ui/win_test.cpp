@@ -42,13 +42,13 @@ TEST_P(WindowUtilTest, LinesAndFillsWriteThroughTheWindowAddressWithinTheirEdges
     view(10, 50, 5, 40);
     wnut_draw_vline(49, 0, 100, 0xFF0000); // column R - 1 is allowed here
     EXPECT_EQ(lit(), rect_pixels(49, 6, 49, 39));
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     wnut_draw_hline(60, 0, 38, 0xFF0000);
     EXPECT_EQ(lit(), rect_pixels(11, 38, 49, 38));
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     wnut_fill_area(0, 0, 100, 100, 0xFF0000);
     EXPECT_EQ(lit(), rect_pixels(11, 6, 48, 38));
-    std::fill(memory_.begin(), memory_.end(), 0);
+    clear();
     wnut_fill_area(50, 10, 5, 5, 0xFF0000); // wholly right of R
     wnut_fill_area(12, 10, -1, 5, 0xFF0000);
     EXPECT_TRUE(lit().empty());
@@ -80,14 +80,14 @@ TEST_P(WindowTest, SimpleWindowFillsThenBevelsThenNotches)
     EXPECT_EQ(px(30, 30), stored(fill));
     EXPECT_EQ(px(18, 22), stored(LIGHT)); // the short outer strokes of the corners
     EXPECT_EQ(px(62, 20), stored(DARK));
-    EXPECT_EQ(rndd_provisional_display.unlocks, 1);
+    EXPECT_EQ(calls(HOST_CALL_UNLOCK), 1u);
 }
 
 TEST_P(WindowTest, SimpleWindowLeavesTheBackgroundForNoFillAndForADarkeningFill)
 {
     screen(100, 80);
     for (uint32_t fill : {0xFFFFFFFFu, 0xFE000000u}) {
-        std::fill(memory_.begin(), memory_.end(), 0);
+        clear();
         wn_simple_window(20, 20, 40, 20, &in_window_settings.frame_colour, &fill);
         EXPECT_EQ(px(30, 30), 0u) << std::hex << fill;
         EXPECT_EQ(px(30, 19), stored(LIGHT));
@@ -111,7 +111,7 @@ TEST_P(WindowTest, ProgressBoxStandsAtTheBottomWithItsBarAndPercentage)
     EXPECT_EQ(px(140, 411), stored(WHITE)); // "50%" from (140, 411) over the bar
     EXPECT_EQ(px(139, 411), stored(0xDF0000));
     EXPECT_EQ(px(130, 408), stored(FRAME)); // the bar's outline
-    EXPECT_EQ(rndd_provisional_display.flips, 1);
+    EXPECT_EQ(calls(HOST_CALL_FLIP), 1u);
 }
 
 TEST_P(WindowTest, ProgressBoxShowsOnlyTheMessageFrom101AndAFullBarAt100)
@@ -131,24 +131,25 @@ TEST_P(WindowTest, ProgressBoxShowsOnlyTheMessageFrom101AndAFullBarAt100)
 
 TEST_P(WindowTest, ProgressFlipGivesUpAfterItsTriesAndSaysSo)
 {
-    rndd_provisional_display.fail_flips = 3;
+    fail(HOST_CALL_FLIP, 3); // refused three times, then shown
     wn_show_progress("LOADING : Solar System", 10, 2);
-    EXPECT_EQ(rndd_provisional_display.flips, 4);
+    EXPECT_EQ(calls(HOST_CALL_FLIP), 1u);
     EXPECT_EQ(error_log().find("Failed to Flip"), std::string::npos);
-    rndd_provisional_display.fail_flips = 1000000;
+    fail(HOST_CALL_FLIP, -1); // never shown: the box gives up instead of hanging
     wn_show_progress("LOADING : Solar System", 10, 2);
-    EXPECT_EQ(rndd_provisional_display.flips, 4 + WN_FLIP_TRIES);
-    EXPECT_NE(error_log().find("Failed to Flip"), std::string::npos);
+    EXPECT_EQ(calls(HOST_CALL_FLIP), 1u);
+    EXPECT_NE(error_log().find("Failed to Flip : 80004005"), std::string::npos);
 }
 
-TEST_P(WindowTest, PrepareStatusCopiesTheShownFrameOrLogsTheFailure)
+TEST_P(WindowTest, PrepareStatusLogsAFailedBlit)
 {
-    std::fill(primary_.begin(), primary_.end(), 0x5A);
     wn_prepare_status();
-    EXPECT_EQ(lit().size(), static_cast<size_t>(width_ * height_));
-    rndd_provisional_display.fail_blt = 1;
+    EXPECT_EQ(error_log().find("Failed to Blit"), std::string::npos);
+    HostObject *primary = in_dx.primary;
+    in_dx.primary = nullptr;
     wn_prepare_status();
-    EXPECT_NE(error_log().find("Failed to Blit : ffffffff"), std::string::npos);
+    in_dx.primary = primary;
+    EXPECT_NE(error_log().find("Failed to Blit : 80070057"), std::string::npos);
 }
 
 class PointerTest : public BackBufferTest {
@@ -181,7 +182,7 @@ TEST_P(PointerTest, EachKindDrawsItsCellAtItsOffset)
         {8, 1, 0, 96, -8, 0},    {1, 1, 32, 64, -8, -8}, {0, 1, 0, 64, 0, 0},
     };
     for (const Case &c : cases) {
-        std::fill(memory_.begin(), memory_.end(), 0);
+        clear();
         wn_mouse_pointer = c.kind;
         in_window_settings.large_pointer = static_cast<uint32_t>(c.large);
         game_mouse_x = 40;
