@@ -11,8 +11,8 @@
 // The locked back buffer every 2-D writer shares.
 struct RNDDT_draw_context {
     HostSurfaceDesc surface_desc; // filled by each Lock; its pitch is read only by the frame trace
-    int32_t row_pitch;              // bytes per row for every writer: the primary surface's pitch
-    uint8_t *window_pixels;         // the window drawing's copy of its locked address
+    int32_t row_pitch;            // bytes per row for every writer: the primary surface's pitch
+    uint8_t *window_pixels;       // the window drawing's copy of its locked address
 };
 extern RNDDT_draw_context rndd_draw_context;
 
@@ -122,7 +122,7 @@ void wnut_draw_hline(int32_t x0, int32_t x1, int32_t y, uint32_t colour);
 void wnut_draw_vline(int32_t x, int32_t y0, int32_t y1, uint32_t colour);
 void wnut_fill_area(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
 
-/* ---- windows: records, the simple box, progress box, pointer and status texts (win.cpp) ---- */
+/* ---- windows: records, the simple box, the progress box and the pointer (win.cpp) ---- */
 // One list entry.
 struct WNT_list_item {
     char text[80];
@@ -169,4 +169,3 @@ void wn_simple_window(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t
 void wn_prepare_status();
 void wn_show_progress(const char *message, int32_t percent, int32_t position);
 void wn_draw_cursor();
-void wn_draw_status_texts();

@@ -1,5 +1,4 @@
-// The windows of every screen: the bevelled box, the progress box, the mouse pointer and the
-// status texts over the view.
+// The windows of every screen: the bevelled box, the progress box and the mouse pointer.
 #include "ui/ui_local.h"
 
 #include "core/core.h"
@@ -176,30 +175,4 @@ void wn_draw_cursor()
     }
     rndd_draw_sub_sprite_vd(0, game_mouse_x + ox, game_mouse_y + oy, cx, cy, s, s,
                             &bm_textures[WN_POINTER_SLOT], 0);
-}
-
-/*
-==================
-wn_draw_status_texts
-
-The texts over every screen: the frame rate in yellow at the top right, "FAULT" in red while a ship
-texture is lost, and the " PAUSED" box while paused.
-==================
-*/
-void wn_draw_status_texts()
-{
-    const int32_t W = sc_screen.width, H = sc_screen.height;
-    const RNDDT_font &f = rndd_font;
-    const int32_t cw = f.glyph_width, ch = f.glyph_height;
-
-    rndd_draw_num(0, game_fps, 0xFFFF00, W - 30, 30, f.sheet, cw, ch, f.cell_size);
-    if (rnsh_texture_lost == 1)
-        rndd_draw_str(0, "FAULT", 0xDF0000, W / 2 - 2 * cw - cw / 2, H / 2 - 4 * ch, f.sheet, cw,
-                      ch, f.cell_size);
-    if (game_paused) {
-        wn_simple_window(W - 10 * cw - 2, 46, 8 * cw + 4, ch + 5, &in_window_settings.frame_colour,
-                         &wn_black);
-        rndd_draw_str(0, " PAUSED", in_window_settings.text_colour, W - 10 * cw, 50, f.sheet, cw,
-                      ch, f.cell_size);
-    }
 }

@@ -1,5 +1,5 @@
-// The window-system helpers, the bevelled box, the progress box, the pointer and the status texts,
-// drawn into a plain-memory back buffer at 16 and 32 bits.
+// The window-system helpers, the bevelled box, the progress box and the pointer, drawn into the
+// null back-end's back buffer at 16 and 32 bits.
 #include "ui_test_support.h"
 
 namespace {
@@ -195,27 +195,6 @@ TEST_P(PointerTest, EachKindDrawsItsCellAtItsOffset)
         EXPECT_EQ(px(x + 1, y + 1), stored(cell_colour(c.cell_x + 1, c.cell_y + 1)))
             << "kind " << c.kind << " large " << c.large;
     }
-}
-
-TEST_P(WindowTest, StatusTextsShowTheFrameRateFaultAndPausedBox)
-{
-    screen(320, 240);
-    game_fps = 30;
-    game_paused = 1;
-    rnsh_texture_lost = 1;
-    wn_draw_status_texts();
-    game_paused = 0;
-    rnsh_texture_lost = 0;
-    const int W = 320;
-    EXPECT_EQ(px(W - 30, 30), stored(0xFFFF00)); // yellow digits from (W - 30, 30)
-    EXPECT_EQ(px(W - 30 + 13, 40), stored(0xFFFF00));
-    EXPECT_EQ(px(W - 31, 30), 0u);
-    EXPECT_EQ(px(W - 71, 46), stored(DARK)); // the box at (W - 72, 46), 60 x 16
-    EXPECT_EQ(px(W - 72 + 8, 46), 0u);
-    EXPECT_EQ(px(W - 72 + 30, 45), stored(LIGHT));
-    EXPECT_EQ(px(W - 63, 50), stored(WHITE)); // " PAUSED": a blank, then P from W - 63
-    EXPECT_EQ(px(W - 64, 50), 0u);
-    EXPECT_EQ(px(160 - 17, 120 - 44), stored(0xDF0000)); // "FAULT" near the centre
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, WindowUtilTest, DEPTHS);
