@@ -15,5 +15,3 @@ void bm_init() {}
 void bm_load_bmp_files() {}
 void sn_init() {}
 
-/* ---- texture templates ---- */
-uint32_t txut_template_text_size = 1024;

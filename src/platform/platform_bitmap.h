@@ -16,6 +16,8 @@ struct BMT_texture {
     void *pixels;          // null when the slot has no map
     char path[200];        // the file it was read from; empty for generated textures
     HostObject *surface;   // the display's texture surface (dd_create_surface), null for none
+    uint32_t map_capacity; // texels the pixel block holds (0: not recorded, exactly width x height);
+                           // generation checks it so a resized map is never written past its block
 };
 extern BMT_texture bm_textures[BM_MAX_TEXTURES];
 extern uint16_t bm_texture_count;
