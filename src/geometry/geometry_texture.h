@@ -11,8 +11,6 @@
 // A slot's texture surface, whatever pointer type the display layer gives it.
 using TXT_surface = decltype(BMT_texture::surface);
 
-#include "geometry/texture_standin.h"
-
 /* ---- texture maps and slot sizes (texture_utility.cpp) ---- */
 
 // Generated-texture slot groups of bm_textures.
