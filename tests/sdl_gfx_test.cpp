@@ -229,6 +229,31 @@ TEST_F(SdlGfx, InterleavedTwoAndThreeDimensionalDrawingBothShow)
     EXPECT_EQ(shown[110 * W + 910], 0x0000FFu);
 }
 
+// The loading box: the shown frame is copied into the back buffer, a box is written over it,
+// and the flip shows both.
+TEST_F(SdlGfx, BoxWrittenAfterCopyingTheShownFrameShowsOverIt)
+{
+    open_display(32);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET, 0xFF112233u, 1.0f, 0);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK); // shown: 112233
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET, 0xFF445566u, 1.0f, 0);
+    ASSERT_EQ(host_surface_blt(back, &all, primary, &all), HOST_OK);
+    HostSurfaceDesc desc = {};
+    desc.size = 124;
+    ASSERT_EQ(host_surface_lock(back, &desc, HOST_LOCK_WAIT), HOST_OK);
+    const uint32_t white = 0xFFFFFF;
+    for (int x = 0; x < 20; ++x)
+        std::memcpy(static_cast<uint8_t *>(desc.surface) + 300 * desc.pitch + (300 + x) * 4, &white, 4);
+    ASSERT_EQ(host_surface_unlock(back), HOST_OK);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK);
+    std::vector<uint32_t> shown(W * H);
+    ASSERT_EQ(host_gfx_read_window(shown.data(), W, H), 1);
+    EXPECT_EQ(shown[5 * W + 5], 0x112233u);
+    EXPECT_EQ(shown[300 * W + 305], 0xFFFFFFu);
+    EXPECT_EQ(shown[301 * W + 305], 0x112233u);
+}
+
 TEST_F(SdlGfx, ColourKeyedTexelsAreSkippedOnlyWhileKeyingIsOn)
 {
     open_display(32);

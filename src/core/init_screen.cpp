@@ -147,7 +147,7 @@ int in_screen_init()
             desc.pixel_format.bit_count);
     dd_append_video_text("\n\nPrimary Surface             %d x %d : %d", desc.width,
                                 desc.height, desc.pixel_format.bit_count);
-    rndd_draw_context.pitch = static_cast<uint32_t>(desc.pitch);
+    rndd_draw_context.row_pitch = desc.pitch;
     in_dx.d3d_result = host_surface_fill(in_dx.back_buffer, nullptr, 0);
     if (in_dx.d3d_result != HOST_OK)
         IN_FAIL("Failed to clear the back buffer %x", in_dx.d3d_result);

@@ -299,7 +299,7 @@ int game_main()
     ad_create_adverts();
     LOG_TRACE("Drawing View");
     sc_draw_view(input_result);
-    LOG_TRACE("Surface Pitch  %d", static_cast<int>(rndd_draw_context.pitch));
+    LOG_TRACE("Surface Pitch  %d", rndd_draw_context.surface_desc.pitch);
     game_flip();
     return 0;
 }

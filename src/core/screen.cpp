@@ -339,8 +339,9 @@ static void sc_draw_status_texts()
         SC_STAGE(rndd_draw_str(nullptr, "FAULT", 0xDF0000, w / 2 - 2 * cw - cw / 2, h / 2 - 4 * ch,
                                font, SC_GLYPH_WIDTH, SC_GLYPH_HEIGHT, SC_FONT_CELL));
     if (game_paused) {
+        static const uint32_t black = 0; // the box is filled black, as the progress box is
         SC_STAGE(wn_simple_window(w - 10 * cw - 2, 46, 8 * cw + 4, ch + 5,
-                                  in_window_settings.frame_colour, nullptr));
+                                  &in_window_settings.frame_colour, &black));
         SC_STAGE(rndd_draw_str(nullptr, " PAUSED", in_window_settings.text_colour, w - 10 * cw, 50,
                                font, SC_GLYPH_WIDTH, SC_GLYPH_HEIGHT, SC_FONT_CELL));
     }
@@ -604,9 +605,9 @@ static void sc_gameover_view_window()
     rn_view_window.right = sc_screen.width - 1;
     rn_view_window.top = 1;
     rn_view_window.bottom = sc_screen.height - 1;
-    rn_view_window.centre_x = (sc_screen.width - 1) / 2;
-    rn_view_window.centre_y = (sc_screen.height - 2) / 2 + 1;
-    rn_view_window.scale = static_cast<float>(sc_screen.focal_length);
+    rn_view_window.half_width = (sc_screen.width - 1) / 2;
+    rn_view_window.half_height = (sc_screen.height - 2) / 2 + 1;
+    rn_view_window.proj_scale = sc_screen.focal_length;
 }
 
 static void sc_full_viewport()

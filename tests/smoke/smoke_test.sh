@@ -393,6 +393,39 @@ rc=$?
 [ "$(count_of "$work/game/error_fl.txt" 'Failed to set Render State 7 to 2')" = 1 ] ||
     fail "error_fl.txt does not report the refused W buffer exactly once"
 
+# 11. 2-D layer: the pointer moved to the top-left corner, the frame rate, and the " PAUSED" box from
+# the space bar, in the full stop's snapshot of the 1280 x 1024 screen.
+pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
+    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
+}
+fresh_copy
+cat > "$work/ui_input.txt" <<'SCRIPT'
+5 mouse -5000 -5000 0
+10 key DIK_SPACE down
+11 key DIK_SPACE up
+40 key DIK_PERIOD down
+41 key DIK_PERIOD up
+SCRIPT
+(cd "$work/game" && DEEPFIELD_INPUT="$work/ui_input.txt" DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "2-D run exited $rc"
+snap="$work/game/snaps/screen0.bmp"
+if [ -e "$snap" ]; then
+    [ "$(pixel_at "$snap" 1 1)" = "64 64 64" ] || fail "no pointer outline at (1, 1)"
+    [ "$(pixel_at "$snap" 3 5)" = "255 255 255" ] || fail "no pointer body at (3, 5)"
+    yellow=0
+    for x in $(seq 1250 1256); do
+        for y in $(seq 30 40); do
+            [ "$(pixel_at "$snap" $x $y)" = "255 255 0" ] && yellow=1
+        done
+    done
+    [ $yellow -eq 1 ] || fail "no yellow frame rate at (1250, 30)"
+    [ "$(pixel_at "$snap" 1209 46)" = "72 120 156" ] || fail "no dark bevel of the PAUSED box at (1209, 46)"
+    [ "$(pixel_at "$snap" 1217 53)" = "255 255 255" ] || fail "no white PAUSED text at (1217, 53)"
+else
+    fail "the 2-D run wrote no snapshot"
+fi
+
 if [ $failures -eq 0 ]; then
     echo "smoke: all checks passed"
     exit 0

@@ -18,7 +18,6 @@ constexpr BitmapFile bitmap_files[] = {
     {"textures/t_i_rng.bmp", 32, 32, 24},
     {"textures/sun_mask.bmp", 256, 256, 24},
     {"textures/sun_stencil.bmp", 256, 256, 24},
-    {"textures/mouse_ptr.bmp", 128, 128, 24},
     {"textures/letters.bmp", 256, 256, 24},
     {"textures/blu_beam.bmp", 256, 256, 24},
     {"textures/exp1b.bmp", 256, 256, 24},
@@ -66,8 +65,6 @@ constexpr BitmapFile bitmap_files[] = {
     {"textures/animals/animal5.bmp", 256, 256, 24},
     {"textures/animals/animal6.bmp", 256, 256, 24},
     {"textures/text_win.bmp", 256, 256, 8},
-    {"textures/text7x11s.bmp", 256, 256, 8},
-    {"textures/text7x11b.bmp", 256, 256, 8},
     {"textures/tree.bmp", 256, 256, 24},
     {"textures/ship_damage0.bmp", 256, 256, 24},
     {"textures/ship_damage1.bmp", 256, 256, 24},
@@ -82,4 +79,4 @@ constexpr BitmapFile bitmap_files[] = {
     {"textures/planets/planet_detail2bw.bmp", 512, 512, 24},
 };
 constexpr int bitmap_file_count = sizeof bitmap_files / sizeof bitmap_files[0];
-static_assert(bitmap_file_count == 69);
+static_assert(bitmap_file_count == 66); // the font and pointer sheets come from tools/ui_sheets
