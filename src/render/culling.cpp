@@ -103,7 +103,7 @@ void cl_cull_objects(uint8_t flag)
     cl_view_object_count = 0;
     const int32_t a = (rn_view_window.right - rn_view_window.left) / 2;
     const int32_t b = (rn_view_window.bottom - rn_view_window.top) / 2;
-    const float scale = rn_view_window.scale;
+    const float scale = static_cast<float>(rn_view_window.proj_scale);
     for (uint32_t i = 0; i < cl_cull_count; ++i) {
         CLT_cull_object &o = cl_cull_list[i];
         cl_to_camera(o.world, o.camera);
@@ -154,7 +154,7 @@ void cl_cull_polygons(uint32_t kind_mask)
         return;
     const float a = static_cast<float>((rn_view_window.right - rn_view_window.left) / 2);
     const float b = static_cast<float>((rn_view_window.bottom - rn_view_window.top) / 2);
-    const float scale = rn_view_window.scale;
+    const float scale = static_cast<float>(rn_view_window.proj_scale);
     for (int i = 0; i < RN_MAX_POLYS; ++i) {
         RNT_poly *p = &rn_polys[i];
         if (!p->in_use || !(p->kind & kind_mask))

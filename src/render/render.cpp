@@ -559,7 +559,7 @@ void rn_render_gen_objects()
     d3d_set_material(&m);
     cl_view_primitive_count = 0;
     cl_cull_polygons(RN_KIND_DEBRIS);
-    rn_cull_faces(rn_view_window.centre_x, rn_view_window.centre_y, 0.0f);
+    rn_cull_faces(rn_view_window.half_width, rn_view_window.half_height, 0.0f);
     ut_end_profile(PROF_GEN_OBJECTS);
 }
 
@@ -586,11 +586,11 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
     in_dx.d3d_result = host_dev_set_viewport(in_dx.device, &rn_viewport);
     rn_view_window.left = x0;
     rn_view_window.right = x1;
-    rn_view_window.centre_x = (x1 - x0) / 2;
+    rn_view_window.half_width = (x1 - x0) / 2;
     rn_view_window.top = y0;
     rn_view_window.bottom = y1;
-    rn_view_window.centre_y = (y1 - y0) / 2;
-    rn_view_window.scale = scale;
+    rn_view_window.half_height = (y1 - y0) / 2;
+    rn_view_window.proj_scale = static_cast<int32_t>(scale);
 
     d3d_set_view_transform(sc_view.x, sc_view.y, sc_view.z, sc_view.ax, sc_view.ay, sc_view.az);
     d3d_set_proj_transform();

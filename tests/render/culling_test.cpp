@@ -15,7 +15,7 @@ protected:
     {
         RenderTest::SetUp();
         // A 1280 x 1024 view window with scale 8: a sphere of radius r at depth 8 is r pixels.
-        rn_view_window = {0, 1280, 640, 0, 1024, 512, 8.0f};
+        rn_view_window = {0, 1280, 640, 0, 1024, 512, 8};
     }
     CLT_cull_object &add(float x, float y, float z, float radius)
     {

@@ -52,11 +52,11 @@ TEST_F(SceneTest, EveryScenesStartsFromTheResetLightingAndSetsItsView)
 
     EXPECT_EQ(rn_view_window.left, 1);
     EXPECT_EQ(rn_view_window.right, 1280);
-    EXPECT_EQ(rn_view_window.centre_x, 639);
+    EXPECT_EQ(rn_view_window.half_width, 639);
     EXPECT_EQ(rn_view_window.top, 0);
     EXPECT_EQ(rn_view_window.bottom, 1023);
-    EXPECT_EQ(rn_view_window.centre_y, 511);
-    EXPECT_FLOAT_EQ(rn_view_window.scale, sc_screen.focal_length);
+    EXPECT_EQ(rn_view_window.half_height, 511);
+    EXPECT_EQ(rn_view_window.proj_scale, sc_screen.focal_length);
     EXPECT_EQ(host_gfx_stats.viewport[0], 1u);
     EXPECT_EQ(host_gfx_stats.viewport[2], 1279u);
     EXPECT_EQ(host_gfx_stats.viewport[3], 1023u);
@@ -117,7 +117,7 @@ TEST_F(SceneTest, GeneralObjectsDrawTheDebrisInViewInTheirOwnModes)
 TEST_F(SceneTest, OneModelViewKeepsTheScreensAspectAndAFiniteDistance)
 {
     ASSERT_EQ(sc_screen.width, 1280u);
-    rn_view_window = {0, 1280, 640, 0, 1024, 512, 1.0f};
+    rn_view_window = {0, 1280, 640, 0, 1024, 512, 1};
     RNT_poly p = fresh(sphere_id, 3);
     ASSERT_EQ(host_dev_begin_scene(in_dx.device), HOST_OK);
     rn_render_d3d_poly(&p, 400, 300, 200);
@@ -132,7 +132,7 @@ TEST_F(SceneTest, OneModelViewKeepsTheScreensAspectAndAFiniteDistance)
     float want = radius / (static_cast<float>(sc_screen.half_height) / sc_screen.focal_length);
     EXPECT_FLOAT_EQ(host_gfx_stats.transforms[HOST_TRANSFORM_WORLD][14], want);
     EXPECT_FLOAT_EQ(host_gfx_stats.light0.position[0], 1000000.0f);
-    EXPECT_FLOAT_EQ(rn_view_window.scale, 1.0f) << "the view window is left as it was";
+    EXPECT_EQ(rn_view_window.proj_scale, 1) << "the view window is left as it was";
 }
 
 TEST_F(SceneTest, AnEnvironmentMapFaceIsItsOwnSceneOnTheCubeMapsView)
