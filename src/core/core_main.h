@@ -36,17 +36,45 @@ void ut_restore_access_keys();
 
 /* ---- message inbox (message.cpp) ---- */
 constexpr uint32_t MSG_MAX_MESSAGES = 100;
+constexpr uint32_t MSG_TEXT_SIZE = 10000;
+constexpr uint32_t MSG_MAX_WINDOWS = 5;        // one messages window on each of five screens
+constexpr int32_t MSG_NEW_MESSAGE_SOUND = 70;  // the new-message sound type
+constexpr int MSG_DELETE_GADGET = 12;          // the DELETE MESSAGE button of pane 0
 
+// One message as saved games store it (MSG_RECORD_SIZE bytes).
 struct MSGT_message {
     char subject[31];
     char sender[31];
+    uint8_t pad[2];
     uint32_t second, minute, hour, day, month;
     uint32_t year; // the local calendar year plus 300
     char text[5000];
 };
+constexpr uint32_t MSG_RECORD_SIZE = 5088;
+static_assert(sizeof(MSGT_message) == MSG_RECORD_SIZE);
+static_assert(offsetof(MSGT_message, sender) == 31);
+static_assert(offsetof(MSGT_message, second) == 64);
+static_assert(offsetof(MSGT_message, year) == 84);
+static_assert(offsetof(MSGT_message, text) == 88);
 
+struct WNT_list_item;
+struct WNT_window;
 extern MSGT_message *msg_messages; // "Messages", a ring: the newest is the slot before msg_next
 extern uint32_t msg_count;
 extern uint32_t msg_next;
 extern uint32_t msg_selected;
+extern WNT_list_item msg_list[MSG_MAX_MESSAGES]; // line i: the i-th newest message
+extern char msg_text[MSG_TEXT_SIZE];             // the selected message as the windows show it
+extern int64_t (*msg_clock)(); // the posting time in seconds since 1970; null: the system clock
 void msg_add_message(const char *subject, const char *sender, const char *text);
+void msg_delete_message(uint32_t slot);
+void msg_build_list();
+void msg_show_message();
+int msg_check_restored();
+void msg_write_message(const MSGT_message *m, uint8_t *out);
+void msg_read_message(const uint8_t *in, MSGT_message *m);
+void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
+                  void (*callback)(WNT_window *, int, int));
+void msg_refresh_win(WNT_window *window);
+void msg_refresh_windows();
+void msg_win_cb(WNT_window *window, int pane, int gadget);
