@@ -63,8 +63,9 @@ TEST_F(AlphabetTest, EveryLetterHasItsVertexAndIndexCountsAndWidth)
             hi = std::fmax(hi, v[i].x);
         }
         EXPECT_NEAR(std::fmax(-lo, hi), m->radius / 1.02f / 2.0f, 1e-4f) << row.letter;
-        if (row.letter != 'p')
+        if (row.letter != 'p') {
             EXPECT_NEAR(lo, -hi, 1e-4f) << row.letter;
+        }
     }
     for (char c : {'i', 'j', 'k', 'l', 'q', 'u', 'w', 'x', 'y'})
         EXPECT_EQ(sdal_letter_pd_ids[c - 'a'], SDAL_NO_LETTER) << c;
