@@ -78,3 +78,26 @@ void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
 void msg_refresh_win(WNT_window *window);
 void msg_refresh_windows();
 void msg_win_cb(WNT_window *window, int pane, int gadget);
+
+/* ---- planet and city names (name.cpp) ---- */
+struct PLT_planet;
+constexpr uint32_t NM_END_OF_LIST = 0xFFFFFFFFu;
+constexpr uint32_t NM_LIST_COUNT = 23;
+constexpr uint32_t NM_MAX_LIST_ENTRIES = 20;
+constexpr uint32_t NM_NAME_SIZE = 31;   // a city name keeps its line end
+constexpr uint32_t NM_MAX_CITIES = 2000;
+constexpr uint32_t NM_MAX_PLANET_CITIES = 32; // city and base names kept per planet
+
+struct NMT_name_entry {
+    uint32_t type;  // planet type 0-6; NM_END_OF_LIST ends a list
+    char name[32];
+};
+extern uint32_t nm_list_count;
+extern char (*nm_city_names)[NM_NAME_SIZE]; // "City Names"
+extern uint32_t nm_city_count;
+// The names given to each planet's cities and bases, until the city records carry them.
+extern char nm_planet_city_names[31][NM_MAX_PLANET_CITIES][NM_NAME_SIZE];
+const NMT_name_entry *nm_list(uint32_t i);
+void nm_det_planet_number_name(PLT_planet *planet);
+void nm_name_planets(PLT_planet *planets, uint32_t count);
+void nm_name_cities(PLT_planet *planets, uint32_t count);
