@@ -42,6 +42,9 @@ constexpr int IN_DESIGN_NAME_SIZE = 32;
 extern char in_user_ship_design[IN_DESIGN_NAME_SIZE];   // the player's ship design template
 extern char in_system_ship_design[IN_DESIGN_NAME_SIZE]; // the same name for the system's designs
 extern uint32_t in_user_ship_class;
+struct SDSHT_ship_design;
+extern SDSHT_ship_design in_user_design; // the player's design
+extern uint32_t in_jump_time;            // game_seconds at the last jump
 
 /* ---- screen geometry (init.cpp) ---- */
 // Written only by in_set_screen_geometry, except that the display start-up may change the

@@ -101,3 +101,20 @@ const NMT_name_entry *nm_list(uint32_t i);
 void nm_det_planet_number_name(PLT_planet *planet);
 void nm_name_planets(PLT_planet *planets, uint32_t count);
 void nm_name_cities(PLT_planet *planets, uint32_t count);
+
+/* ---- floating origin, planet approach and dust (navigation.cpp) ---- */
+struct SPT_star;
+extern float nv_origin_point[3];
+extern float nv_origin_offset[3];
+extern float nv_sun_position[3];
+extern int32_t nv_near_planets[3];
+extern float nv_near_distances[3];
+extern int32_t nv_near_ring_planet;
+extern float nv_near_ring_distance;
+void nv_check_origin();
+void nv_det_near_planet();
+void nv_reposition_objects(float *origin, float *offset, const float *d);
+void sp_create_star(SPT_star *star, uint32_t range, float focal, float half_width,
+                    float half_height);
+void sp_clear_points();
+uint32_t sp_find_free_line();
