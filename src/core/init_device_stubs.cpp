@@ -7,13 +7,3 @@
 
 /* ---- display, device and static vertex buffers ---- */
 void kzvp_create_vb() {}
-
-/* ---- camera ---- */
-
-/* ---- bitmaps and snapshots ---- */
-void bm_init() {}
-void bm_load_bmp_files() {}
-void sn_init() {}
-
-/* ---- texture templates ---- */
-uint32_t txut_template_text_size = 1024;

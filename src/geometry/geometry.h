@@ -1,9 +1,7 @@
 // The procedural geometry and texture kit's public face; each area has its own header, all included here.
 #pragma once
 #include "geometry/geometry_kit.h"
-
-/* ---- texture templates ---- */
-extern uint32_t txut_template_text_size; // the template scratch map's size
+#include "geometry/geometry_texture.h"
 
 /* ---- 3-D letters (sys_design_alphabet.cpp) ---- */
 struct D3DVERTEX;

@@ -95,6 +95,8 @@ protected:
     {
         TempDirTest::SetUp();
         ASSERT_EQ(mkdir("user", 0755), 0);
+        // The start-up reads the fixed bitmaps; the build draws them into the runtime folder.
+        ASSERT_EQ(symlink((old_cwd_ + "/../game/textures").c_str(), "textures"), 0);
         ut_start_logs();
         ut_open_diag_log("w");
         calls.clear();
@@ -202,12 +204,13 @@ TEST_F(StartupTest, InitialiseAllocatesThePoolsInTableOrderThenStartsModulesInOr
     EXPECT_NE(total2, std::string::npos);
     // Counted from the pools on: the earlier allocation is not in the total.
     EXPECT_EQ(std::strtoull(diag.c_str() + total1 + 25, nullptr, 10), sum);
-    // The media step takes the music table after the pools.
-    const std::string music = "\nAllocating Memory : Musical -> ";
-    size_t music_at = diag.find(music, pos);
-    if (music_at != std::string::npos)
-        sum += std::strtoull(diag.c_str() + music_at + music.size(), nullptr, 10);
-    EXPECT_EQ(in_malloc_total, sum);
+    // The media and module start-ups allocate after the pools: the bitmap buffer, the texture
+    // maps and the music table.
+    uint64_t all = 0;
+    const std::string line = "\nAllocating Memory : ";
+    for (size_t at = diag.find(line + "Poly Table"); at != std::string::npos; at = diag.find(line, at + 1))
+        all += std::strtoull(diag.c_str() + diag.find(" -> ", at) + 4, nullptr, 10);
+    EXPECT_EQ(in_malloc_total, all);
     EXPECT_NE(diag.find("\n\nAVAILABLE MEMORY "), std::string::npos);
 }
 

@@ -76,6 +76,12 @@ in_order diag_fl.txt '\nINITIALISING APPLICATION' \
     '\nPOLY DEFINITION SIZE : ' '\n\nTOTAL MEMORY ALLOCATED ' \
     '\nAllocating Memory : Bounding Sphere Vertex List -> 56000 dac0' '\n\nTOTAL MEMORY ALLOCATED ' \
     '\n\nSTARTING GAME'
+# The bitmap buffer, then one allocation per file read as a map, labelled with its path.
+in_order diag_fl.txt '\nAllocating Memory : Bitmap Buffer -> 500000 7a120' \
+    '\nAllocating Memory : textures/sights.bmp -> 16384 4000' '\nAllocating Memory : textures/radar.bmp -> ' \
+    '\nAllocating Memory : textures/text_win.bmp -> ' '\nAllocating Memory : textures/text_win.bmp -> ' \
+    '\nAllocating Memory : textures/text7x11s.bmp -> ' '\nAllocating Memory : textures/planets/height.bmp -> '
+[ "$(count_of diag_fl.txt 'Allocating Memory : textures/')" = 12 ] || fail "diag_fl.txt lacks the 12 texture map lines"
 # No settings file is shipped and no joystick is attached: exactly the four ".sav" entries and
 # "No Joysticks founds", and none for the shipped debug.txt.
 [ "$(count_of error_fl.txt 'FUNCTION :')" = 5 ] || fail "error_fl.txt holds other entries than the four .sav ones and the joystick's"
@@ -201,6 +207,12 @@ contains diag_fl.txt '\nDIRECT INPUT FORCE FEEDBACK DEVICES'
 contains diag_fl.txt '\n\nNumber of Devices : 0 0'
 contains error_fl.txt 'No Joysticks founds'
 grep -q "Input script line" error_fl.txt && fail "a good script line was refused"
+# The comma's snapshot and the full stop's: two pictures of the whole 1280 x 1024 screen.
+for n in 0 1; do
+    [ "$(stat -c %s snaps/screen$n.bmp 2>/dev/null)" = $((1280 * 1024 * 3 + 54)) ] ||
+        fail "snaps/screen$n.bmp is missing or not a 1280 x 1024 picture"
+done
+[ -e snaps/screen2.bmp ] && fail "more than two snapshots were written"
 cd - > /dev/null
 
 # 5. A bad script line is logged with its number and text and skipped; a missing script is fatal.
@@ -322,6 +334,34 @@ fresh_copy
 rc=$?
 [ $rc -eq 0 ] || fail "a run with an empty galaxy/city.txt exited $rc"
 contains "$diag" '\nNumber of Cities 0'
+
+# 9. A missing or damaged texture file ends the start-up with its error entry and a failure status.
+texture_case() { # name, expected error text, then the command that damages textures/radar.bmp
+    local name=$1 expected=$2
+    shift 2
+    fresh_copy
+    (cd "$work/game/textures" && "$@")
+    (cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+    [ $? -ne 0 ] || fail "run with a $name radar.bmp exited 0"
+    contains "$work/game/error_fl.txt" "$expected"
+    contains "$work/game/error_fl.txt" 'Unable to Load BMP File : textures/radar.bmp'
+}
+poke() { # file, offset, bytes (printf escapes)
+    printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+fresh_copy
+rm "$work/game/textures/radar.bmp"
+(cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+[ $? -ne 0 ] || fail "run without textures/radar.bmp exited 0"
+contains "$work/game/error_fl.txt" 'Unable to Load BMP File : textures/radar.bmp'
+texture_case truncated 'Error Reading Image : textures/radar.bmp' truncate -s 1000 radar.bmp
+texture_case "70000 wide" 'Invalid Bitmap Dimensions : textures/radar.bmp 70000 x 120' poke radar.bmp 18 '\x70\x11\x01\x00'
+# A 16-bit file loads, but no slot takes it.
+fresh_copy
+poke "$work/game/textures/radar.bmp" 28 '\x10'
+(cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+[ $? -ne 0 ] || fail "run with a 16-bit textures/radar.bmp exited 0"
+contains "$work/game/error_fl.txt" 'Bitmap is not 8 or 24 bits : textures/radar.bmp'
 
 if [ $failures -eq 0 ]; then
     echo "smoke: all checks passed"

@@ -1,0 +1,721 @@
+// Texture templates: the stored form, the copies between templates and layers, the files and the
+// folder sets, and the generation of a template into a texture of any size.
+#include "geometry/texture_local.h"
+#include "systems/systems.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+TXT_text_temp txut_work_temp;
+char txut_temp_names[TX_MAX_TEMP_FILES][TX_TEMP_NAME_LEN];
+WNT_list_item txut_temp_items[TX_MAX_TEMP_FILES];
+uint32_t txut_temp_count;
+uint32_t txut_temp_selection;
+
+static const char *const TXUT_TEMPLATE_FOLDER = "textures/templates";
+
+/* ---- the stored form ---- */
+
+// Every 32-bit field of the stored layer settings, in file order.
+template <typename L, typename V> static void txut_visit_layer(L &l, V &&v)
+{
+    v(l.width), v(l.height), v(l.noise_type), v(l.freq_down_variation), v(l.freq_up_variation);
+    v(l.amplitude_variation), v(l.palette_variation), v(l.line_variation), v(l.frequency), v(l.amplitude);
+    v(l.seed), v(l.octaves), v(l.persistence), v(l.smooth_noise), v(l.low_step), v(l.high_step);
+    v(l.tileable), v(l.sphere), v(l.linear_interp), v(l.cosine_interp), v(l.line_count), v(l.band_count);
+    v(l.clamp), v(l.abs_clamp), v(l.norm_clamp), v(l.step_pass), v(l.smooth_step_pass);
+    v(l.voronoi_frequency), v(l.cell_weight), v(l.manhattan), v(l.chebyshev), v(l.dual_distance);
+    v(l.thin_lines), v(l.pole_fade), v(l.large_vortex), v(l.small_vortex), v(l.large_bulge);
+    v(l.small_bulge), v(l.sine_shade), v(l.vortex_size), v(l.bulge_size), v(l.ripple_width);
+    v(l.ripple_height), v(l.band_jitter), v(l.centred), v(l.fade), v(l.streak_blend);
+    v(l.reserved_streak), v(l.streak_length), v(l.streak_power), v(l.spot_size), v(l.spot_red);
+    v(l.spot_green), v(l.spot_blue), v(l.reflect), v(l.jitter), v(l.lacunarity), v(l.reserved_terrain);
+    v(l.start_beach), v(l.start_grass), v(l.start_tundra), v(l.start_rock), v(l.start_snow);
+}
+
+static void txut_put_u32(uint8_t *p, uint32_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+static uint32_t txut_get_u32(const uint8_t *p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+static void txut_put_f32(uint8_t *p, float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    txut_put_u32(p, bits);
+}
+
+static float txut_get_f32(const uint8_t *p)
+{
+    uint32_t bits = txut_get_u32(p);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    return v;
+}
+
+namespace {
+struct TXT_writer {
+    uint8_t *p;
+    void operator()(uint32_t v) { txut_put_u32(p, v), p += 4; }
+    void operator()(float v) { txut_put_f32(p, v), p += 4; }
+};
+struct TXT_reader {
+    const uint8_t *p;
+    void operator()(uint32_t &v) { v = txut_get_u32(p), p += 4; }
+    void operator()(float &v) { v = txut_get_f32(p), p += 4; }
+};
+} // namespace
+
+/*
+==================
+txut_encode_temp
+
+The 5936 stored bytes of a template, field by field, little-endian.
+==================
+*/
+void txut_encode_temp(const TXT_text_temp *temp, uint8_t *bytes)
+{
+    txut_put_u32(bytes, temp->zero);
+    std::memcpy(bytes + 4, temp->name, sizeof temp->name);
+    for (int k = 0; k < 4; k++) {
+        const TXT_temp_layer &l = temp->layers[k];
+        uint8_t *base = bytes + 36 + TX_TEMP_LAYER_SIZE * k;
+        TXT_writer writer{base};
+        txut_visit_layer(l, writer);
+        std::memcpy(base + 252, l.unused, sizeof l.unused);
+        for (int b = 0; b < TX_MAX_BANDS; b++) {
+            uint8_t *band = base + 508 + 16 * b;
+            txut_put_f32(band, l.bands[b].position);
+            txut_put_f32(band + 4, l.bands[b].red);
+            txut_put_f32(band + 8, l.bands[b].blue);
+            txut_put_f32(band + 12, l.bands[b].green);
+        }
+    }
+    for (int j = 0; j < 3; j++) {
+        const TXT_blend_row &row = temp->rows[j];
+        uint8_t *base = bytes + 4628 + TX_TEMP_ROW_SIZE * j;
+        const uint32_t *words = &row.use_layer[0];
+        for (int w = 0; w < 9; w++)
+            txut_put_u32(base + 4 * w, words[w]);
+        for (int w = 0; w < 100; w++)
+            txut_put_u32(base + 36 + 4 * w, row.designer[w]);
+    }
+}
+
+/*
+==================
+txut_decode_temp
+==================
+*/
+void txut_decode_temp(const uint8_t *bytes, TXT_text_temp *temp)
+{
+    temp->zero = txut_get_u32(bytes);
+    std::memcpy(temp->name, bytes + 4, sizeof temp->name);
+    for (int k = 0; k < 4; k++) {
+        TXT_temp_layer &l = temp->layers[k];
+        const uint8_t *base = bytes + 36 + TX_TEMP_LAYER_SIZE * k;
+        TXT_reader reader{base};
+        txut_visit_layer(l, reader);
+        std::memcpy(l.unused, base + 252, sizeof l.unused);
+        for (int b = 0; b < TX_MAX_BANDS; b++) {
+            const uint8_t *band = base + 508 + 16 * b;
+            l.bands[b] = {txut_get_f32(band), txut_get_f32(band + 4), txut_get_f32(band + 8),
+                          txut_get_f32(band + 12)};
+        }
+    }
+    for (int j = 0; j < 3; j++) {
+        TXT_blend_row &row = temp->rows[j];
+        const uint8_t *base = bytes + 4628 + TX_TEMP_ROW_SIZE * j;
+        uint32_t *words = &row.use_layer[0];
+        for (int w = 0; w < 9; w++)
+            words[w] = txut_get_u32(base + 4 * w);
+        for (int w = 0; w < 100; w++)
+            row.designer[w] = txut_get_u32(base + 36 + 4 * w);
+    }
+}
+
+// Template files are untrusted: a band count or map size that would overrun a table refuses the
+// file; fields that index or divide are brought into range.
+static int txut_check_temp(const char *path, TXT_text_temp *temp)
+{
+    temp->name[sizeof temp->name - 1] = '\0';
+    for (int k = 0; k < 4; k++) {
+        TXT_temp_layer &l = temp->layers[k];
+        if (l.band_count < 2 || l.band_count > TX_MAX_BANDS) {
+            LOG_ERROR_AS("txut_load_temp", "Invalid band count %u in layer %d of %s", l.band_count, k, path);
+            return 1;
+        }
+        if (l.width > TX_MAX_MAP_SIZE || l.height > TX_MAX_MAP_SIZE) {
+            LOG_ERROR_AS("txut_load_temp", "Invalid map size %u x %u in layer %d of %s", l.width, l.height, k,
+                         path);
+            return 1;
+        }
+        for (TXT_colour_band &band : l.bands) {
+            if (!(band.position >= 0.0f))
+                band.position = 0.0f;
+            if (band.position > 1.0f)
+                band.position = 1.0f;
+        }
+        if (l.band_jitter > 255)
+            l.band_jitter = 255;
+        if (l.octaves > 8)
+            l.octaves = 8;
+    }
+    return 0;
+}
+
+/*
+==================
+txut_read_temp_file
+
+Reads a whole template and checks it; every template the game reads comes through here.
+==================
+*/
+int txut_read_temp_file(const char *path, TXT_text_temp *temp)
+{
+    static uint8_t bytes[TX_TEMP_FILE_SIZE];
+    if (ut_load_file(path, bytes, sizeof bytes) != 0)
+        return 1;
+    txut_decode_temp(bytes, temp);
+    return txut_check_temp(path, temp);
+}
+
+/*
+==================
+txut_write_temp_file
+==================
+*/
+int txut_write_temp_file(const char *path, const TXT_text_temp *temp)
+{
+    static uint8_t bytes[TX_TEMP_FILE_SIZE];
+    txut_encode_temp(temp, bytes);
+    return ut_save_file(path, bytes, sizeof bytes);
+}
+
+/*
+==================
+txut_valid_temp_name
+
+Names become paths: 1-31 characters of letters, digits, '_' and '-'.
+==================
+*/
+int txut_valid_temp_name(const char *name)
+{
+    size_t length = 0;
+    for (; name[length]; length++) {
+        char c = name[length];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok || length >= 31)
+            return 0;
+    }
+    return length > 0;
+}
+
+/* ---- copies between templates and layers ---- */
+
+/*
+==================
+txut_get_temp_layers
+
+The stored fields of four layers into the template; the frequency is the working one.
+==================
+*/
+void txut_get_temp_layers(TXT_text_temp *temp, const TXT_text_layer *layers)
+{
+    for (int k = 0; k < 4; k++) {
+        const TXT_text_layer &s = layers[k];
+        TXT_temp_layer &d = temp->layers[k];
+        d.width = s.texture ? s.texture->width : 0;
+        d.height = s.texture ? s.texture->height : 0;
+        d.noise_type = s.noise_type;
+        d.frequency = s.work_frequency;
+        d.amplitude = s.amplitude;
+        d.seed = s.seed;
+        d.octaves = s.octaves;
+        d.persistence = s.persistence;
+        d.smooth_noise = s.smooth_noise;
+        d.low_step = s.low_step;
+        d.high_step = s.high_step;
+        d.tileable = s.tileable;
+        d.sphere = s.sphere;
+        d.linear_interp = s.linear_interp;
+        d.cosine_interp = s.cosine_interp;
+        d.line_count = s.line_count;
+        d.band_count = s.band_count;
+        d.clamp = s.clamp;
+        d.abs_clamp = s.abs_clamp;
+        d.norm_clamp = s.norm_clamp;
+        d.step_pass = s.step_pass;
+        d.smooth_step_pass = s.smooth_step_pass;
+        d.voronoi_frequency = s.voronoi_frequency;
+        d.cell_weight = s.cell_weight;
+        d.manhattan = s.manhattan;
+        d.chebyshev = s.chebyshev;
+        d.dual_distance = s.dual_distance;
+        d.thin_lines = s.thin_lines;
+        d.pole_fade = s.pole_fade;
+        d.large_vortex = s.large_vortex;
+        d.small_vortex = s.small_vortex;
+        d.large_bulge = s.large_bulge;
+        d.small_bulge = s.small_bulge;
+        d.sine_shade = s.sine_shade;
+        d.vortex_size = s.vortex_size;
+        d.bulge_size = s.bulge_size;
+        d.ripple_width = s.ripple_width;
+        d.ripple_height = s.ripple_height;
+        d.band_jitter = s.band_jitter;
+        d.centred = s.centred;
+        d.fade = s.fade;
+        d.streak_blend = s.streak_blend;
+        d.reserved_streak = s.reserved_streak;
+        d.streak_length = s.streak_length;
+        d.streak_power = s.streak_power;
+        d.spot_size = s.spot_size;
+        d.spot_red = s.spot_red;
+        d.spot_green = s.spot_green;
+        d.spot_blue = s.spot_blue;
+        d.reflect = s.reflect;
+        d.jitter = s.jitter;
+        d.lacunarity = s.lacunarity;
+        d.reserved_terrain = s.reserved_terrain;
+        d.start_beach = s.start_beach;
+        d.start_grass = s.start_grass;
+        d.start_tundra = s.start_tundra;
+        d.start_rock = s.start_rock;
+        d.start_snow = s.start_snow;
+        std::memcpy(d.bands, s.bands, sizeof d.bands);
+    }
+}
+
+/*
+==================
+txut_set_temp_layers
+
+The template into four layers: palettes rebuilt, open_top cleared, an unknown type made Perlin.
+==================
+*/
+void txut_set_temp_layers(const TXT_text_temp *temp, TXT_text_layer *layers)
+{
+    for (int k = 0; k < 4; k++) {
+        const TXT_temp_layer &s = temp->layers[k];
+        TXT_text_layer &d = layers[k];
+        d.open_top = 0;
+        if (d.texture) {
+            d.texture->width = static_cast<uint16_t>(s.width);
+            d.texture->height = static_cast<uint16_t>(s.height);
+        }
+        d.frequency = s.frequency;
+        d.work_frequency = s.frequency;
+        d.amplitude = s.amplitude;
+        d.seed = s.seed;
+        d.octaves = s.octaves;
+        d.persistence = s.persistence;
+        d.smooth_noise = s.smooth_noise;
+        d.low_step = s.low_step;
+        d.high_step = s.high_step;
+        d.tileable = s.tileable;
+        d.sphere = s.sphere;
+        d.linear_interp = s.linear_interp;
+        d.cosine_interp = s.cosine_interp;
+        d.line_count = s.line_count;
+        d.band_count = s.band_count;
+        d.clamp = s.clamp;
+        d.abs_clamp = s.abs_clamp;
+        d.norm_clamp = s.norm_clamp;
+        d.step_pass = s.step_pass;
+        d.smooth_step_pass = s.smooth_step_pass;
+        d.voronoi_frequency = s.voronoi_frequency;
+        d.cell_weight = s.cell_weight;
+        d.manhattan = s.manhattan;
+        d.chebyshev = s.chebyshev;
+        d.dual_distance = s.dual_distance;
+        d.thin_lines = s.thin_lines;
+        d.pole_fade = s.pole_fade;
+        d.large_vortex = s.large_vortex;
+        d.small_vortex = s.small_vortex;
+        d.large_bulge = s.large_bulge;
+        d.small_bulge = s.small_bulge;
+        d.sine_shade = s.sine_shade;
+        d.vortex_size = s.vortex_size;
+        d.bulge_size = s.bulge_size;
+        d.ripple_width = s.ripple_width;
+        d.ripple_height = s.ripple_height;
+        d.band_jitter = s.band_jitter;
+        d.centred = s.centred;
+        d.fade = s.fade;
+        d.streak_blend = s.streak_blend;
+        d.reserved_streak = s.reserved_streak;
+        d.streak_length = s.streak_length;
+        d.streak_power = s.streak_power;
+        d.spot_size = s.spot_size;
+        d.spot_red = s.spot_red;
+        d.spot_green = s.spot_green;
+        d.spot_blue = s.spot_blue;
+        d.reflect = s.reflect;
+        d.jitter = s.jitter;
+        d.lacunarity = s.lacunarity;
+        d.reserved_terrain = s.reserved_terrain;
+        d.start_beach = s.start_beach;
+        d.start_grass = s.start_grass;
+        d.start_tundra = s.start_tundra;
+        d.start_rock = s.start_rock;
+        d.start_snow = s.start_snow;
+        std::memcpy(d.bands, s.bands, sizeof d.bands);
+        txgn_create_palette(&d);
+        d.noise_type = s.noise_type <= TX_TERRAIN ? s.noise_type : TX_PERLIN;
+        for (uint32_t t = 0; t < 4; t++)
+            d.noise_type_switch[t] = t == d.noise_type ? 1 : 0;
+    }
+}
+
+/*
+==================
+txut_get_temp_blends
+
+The nine switches of each row; the designer's own words stay as the template has them.
+==================
+*/
+void txut_get_temp_blends(TXT_text_temp *temp, const TXT_blend_row *rows)
+{
+    for (int j = 0; j < 3; j++)
+        std::memcpy(&temp->rows[j].use_layer[0], &rows[j].use_layer[0], 9 * sizeof(uint32_t));
+}
+
+/*
+==================
+txut_set_temp_blends
+==================
+*/
+void txut_set_temp_blends(const TXT_text_temp *temp, TXT_blend_row *rows)
+{
+    for (int j = 0; j < 3; j++)
+        std::memcpy(&rows[j].use_layer[0], &temp->rows[j].use_layer[0], 9 * sizeof(uint32_t));
+}
+
+/* ---- files ---- */
+
+static int txut_temp_path(const char *name, char *path, size_t size)
+{
+    if (!txut_valid_temp_name(name)) {
+        LOG_ERROR("Invalid Template Name : %s", name);
+        return 1;
+    }
+    std::snprintf(path, size, "%s/temp_%s.tmp", TXUT_TEMPLATE_FOLDER, name);
+    return 0;
+}
+
+/*
+==================
+txut_save_temp
+
+Gathers the designer's layers and rows into the template and writes it under its name.
+==================
+*/
+int txut_save_temp(TXT_text_temp *temp, const TXT_text_layer *layers, const TXT_blend_row *rows)
+{
+    char path[128];
+    temp->name[sizeof temp->name - 1] = '\0';
+    if (txut_temp_path(temp->name, path, sizeof path))
+        return 1;
+    temp->zero = 0;
+    txut_get_temp_layers(temp, layers);
+    txut_get_temp_blends(temp, rows);
+    return txut_write_temp_file(path, temp);
+}
+
+/*
+==================
+txut_load_temp
+
+Reads the template named in temp; only a whole, sound file is applied to the layers and rows.
+==================
+*/
+int txut_load_temp(TXT_text_temp *temp, TXT_text_layer *layers, TXT_blend_row *rows)
+{
+    static TXT_text_temp loaded;
+    char path[128];
+    temp->name[sizeof temp->name - 1] = '\0';
+    if (txut_temp_path(temp->name, path, sizeof path))
+        return 1;
+    if (txut_read_temp_file(path, &loaded))
+        return 1;
+    *temp = loaded;
+    txut_set_temp_layers(temp, layers);
+    txut_set_temp_blends(temp, rows);
+    return 0;
+}
+
+// The regular files of a folder whose names end in ".tmp" (and start with prefix), sorted bytewise:
+// templates are chosen by index, so the order decides seeded systems. A missing folder is empty.
+static std::vector<std::string> txut_list_folder(const char *folder, const char *prefix)
+{
+    std::vector<std::string> names;
+    DIR *dir = opendir(folder);
+    if (!dir)
+        return names;
+    size_t prefix_length = std::strlen(prefix);
+    while (dirent *entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() < prefix_length + 4 || name.compare(0, prefix_length, prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        std::string path = std::string(folder) + "/" + name;
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(),
+              [](const std::string &a, const std::string &b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+    return names;
+}
+
+/*
+==================
+txut_list_temp_files
+
+The designer's template list: names without "temp_" and ".tmp", at most 500.
+==================
+*/
+void txut_list_temp_files()
+{
+    txut_temp_count = 0;
+    txut_temp_selection = 0;
+    for (const std::string &file : txut_list_folder(TXUT_TEMPLATE_FOLDER, "temp_")) {
+        if (txut_temp_count >= TX_MAX_TEMP_FILES)
+            break;
+        size_t length = file.size() - 9;
+        if (length == 0 || length >= TX_TEMP_NAME_LEN)
+            continue;
+        std::snprintf(txut_temp_names[txut_temp_count], TX_TEMP_NAME_LEN, "%.*s", static_cast<int>(length),
+                      file.c_str() + 5);
+        WNT_list_item &item = txut_temp_items[txut_temp_count];
+        std::snprintf(item.text, sizeof item.text, "%s", file.c_str());
+        item.id = txut_temp_count;
+        txut_temp_count++;
+    }
+}
+
+/*
+==================
+txut_load_temp_files
+
+Fills a set from a folder's "*.tmp" files in bytewise order. A file of another type than the one
+required is logged and its record reused; a full set is reported even when it is exactly full.
+==================
+*/
+void txut_load_temp_files(const char *folder, uint32_t limit, int32_t required_type, uint32_t *count,
+                          TXT_text_temp *temps)
+{
+    *count = 0;
+    for (const std::string &file : txut_list_folder(folder, "")) {
+        if (*count >= limit)
+            break;
+        char path[512];
+        if (std::snprintf(path, sizeof path, "%s/%s", folder, file.c_str()) >= static_cast<int>(sizeof path))
+            continue;
+        TXT_text_temp *temp = &temps[*count];
+        if (txut_read_temp_file(path, temp))
+            continue;
+        if (required_type >= 0 && temp->layers[0].noise_type != static_cast<uint32_t>(required_type)) {
+            LOG_ERROR("Illegal template file %s in %s", file.c_str(), folder);
+            continue;
+        }
+        (*count)++;
+    }
+    if (*count >= limit)
+        LOG_ERROR("Too many template files in %s", folder);
+}
+
+/* ---- generation ---- */
+
+static TXT_text_layer txut_saved_layers[4];
+static TXT_blend_row txut_saved_rows[3];
+
+static int txut_check_generation_maps(TXT_text_layer *layers, const bool *used, uint32_t size)
+{
+    uint32_t texels = size * size;
+    const BMT_texture *output = txwn_layers[0].texture;
+    if (!output || !output->pixels || output->map_capacity < texels || !txgn_scratch_map.pixels ||
+        txgn_scratch_map.map_capacity < texels) {
+        LOG_ERROR_AS("txut_create_text_from_temp", "Texture Maps too small for %d x %d", static_cast<int>(size),
+                     static_cast<int>(size));
+        return 0;
+    }
+    for (int k = 0; k < 4; k++) {
+        const BMT_texture *map = layers[k].texture;
+        if (used[k] && (!map || !map->pixels || map->map_capacity < texels)) {
+            LOG_ERROR_AS("txut_create_text_from_temp", "Texture Maps too small for %d x %d",
+                         static_cast<int>(size), static_cast<int>(size));
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// Generates the template at size x size; the result goes to the surface and, when given, into
+// copy_to before the designer's maps take back their own sizes.
+static BMT_texture *txut_generate_from_temp(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
+                                            TXT_text_layer *layers, TXT_blend_row *rows,
+                                            TXT_surface surface, BMT_texture *copy_to)
+{
+    if (size == 0 || size > TX_MAX_MAP_SIZE) {
+        LOG_ERROR_AS("txut_create_text_from_temp", "Invalid Texture Size %d", static_cast<int>(size));
+        return nullptr;
+    }
+    // The designer's state goes into the work template, and a full copy is kept so the layers come
+    // back exactly as they were.
+    txut_work_temp.zero = 0;
+    txut_get_temp_layers(&txut_work_temp, layers);
+    txut_get_temp_blends(&txut_work_temp, rows);
+    std::memcpy(txut_saved_layers, layers, sizeof txut_saved_layers);
+    std::memcpy(txut_saved_rows, rows, sizeof txut_saved_rows);
+
+    txut_set_temp_layers(temp, layers);
+    txut_set_temp_blends(temp, rows);
+    for (int k = 0; k < 4; k++) {
+        TXT_text_layer &layer = layers[k];
+        uint32_t stored = temp->layers[k].width ? temp->layers[k].width : size;
+        float scale = static_cast<float>(stored) / static_cast<float>(size);
+        layer.frequency = layer.frequency * scale;
+        layer.voronoi_frequency = layer.voronoi_frequency * scale;
+        layer.vortex_size = static_cast<uint32_t>(static_cast<uint64_t>(layer.vortex_size) * size / stored);
+        layer.bulge_size = static_cast<uint32_t>(static_cast<uint64_t>(layer.bulge_size) * size / stored);
+        layer.ripple_width = static_cast<uint32_t>(static_cast<uint64_t>(layer.ripple_width) * size / stored);
+        layer.ripple_height = static_cast<uint32_t>(static_cast<uint64_t>(layer.ripple_height) * size / stored);
+        if (layer.texture)
+            layer.texture->width = layer.texture->height = static_cast<uint16_t>(size);
+    }
+    txgn_scratch_map.width = txgn_scratch_map.height = static_cast<uint16_t>(size);
+    BMT_texture *output = txwn_layers[0].texture;
+    if (output)
+        output->width = output->height = static_cast<uint16_t>(size);
+
+    bool used[4] = {false, false, false, false};
+    for (int j = 0; j < 3; j++)
+        for (int k = 0; k < 4; k++)
+            used[k] = used[k] || rows[j].use_layer[k];
+
+    BMT_texture *result = nullptr;
+    if (txut_check_generation_maps(layers, used, size)) {
+        mt_srand(seed);
+        uint32_t i = 0;
+        for (int k = 0; k < 4; k++) {
+            if (!used[k])
+                continue;
+            TXT_text_layer &layer = layers[k];
+            const TXT_temp_layer &stored = temp->layers[k];
+            float *base = layer.noise_type == TX_VORONOI ? &layer.voronoi_frequency : &layer.frequency;
+            if (stored.freq_down_variation > 0.0f && mt_rand() % 2 == 0) {
+                int m = static_cast<int>(stored.freq_down_variation * 10000.0f);
+                if (m > 0)
+                    *base -= static_cast<float>(mt_rand() % static_cast<uint32_t>(m)) / 10000.0f;
+            } else if (stored.freq_up_variation > 0.0f && mt_rand() % 2 == 0) {
+                int m = static_cast<int>(stored.freq_up_variation * 10000.0f);
+                if (m > 0)
+                    *base += static_cast<float>(mt_rand() % static_cast<uint32_t>(m)) / 10000.0f;
+            }
+            if (stored.line_variation > 0)
+                layer.line_count += static_cast<uint32_t>(mt_rand() % (static_cast<uint64_t>(stored.line_variation) + 2));
+            txgn_create_palette(&layer);
+            layer.seed = seed + i;
+            txgn_generate_layer(&layer);
+            i++;
+        }
+        TXT_text_layer *shown = nullptr;
+        txgn_blend_layers(3, rows, output, layers, &shown);
+        result = shown ? shown->texture : output;
+        if (surface)
+            bm_copy_text_image_to_surface(result->pixels, size, size, surface);
+        if (copy_to && copy_to->pixels) {
+            copy_to->width = copy_to->height = static_cast<uint16_t>(size);
+            txut_copy_text_map(copy_to, result);
+        }
+    }
+
+    std::memcpy(layers, txut_saved_layers, sizeof txut_saved_layers);
+    std::memcpy(rows, txut_saved_rows, sizeof txut_saved_rows);
+    txgn_scratch_map.width = txgn_scratch_map.height = static_cast<uint16_t>(txut_template_text_size);
+    txut_set_design_text_size(static_cast<uint16_t>(in_video_settings.text_size[6]));
+    return result;
+}
+
+/*
+==================
+txut_create_text_from_temp
+
+Generates a template at size x size into the surface, borrowing the designer's layers and rows,
+which come back exactly as they were; the random generator's state does not.
+==================
+*/
+BMT_texture *txut_create_text_from_temp(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
+                                        TXT_text_layer *layers, TXT_blend_row *rows,
+                                        TXT_surface surface)
+{
+    return txut_generate_from_temp(temp, size, seed, layers, rows, surface, nullptr);
+}
+
+/*
+==================
+txut_create_text_map
+
+Generates a template into a texture slot at the slot's size: its surface, and its map when it has one.
+==================
+*/
+void txut_create_text_map(const TXT_text_temp *temp, BMT_texture *texture, uint32_t seed)
+{
+    LOG_TRACE("Creating Texture Map Size : %d", static_cast<int>(texture->width));
+    BMT_texture *copy_to = nullptr;
+    if (texture->pixels) {
+        if (txut_check_text_map(texture, "txut_create_text_map"))
+            copy_to = texture;
+    }
+    txut_generate_from_temp(temp, texture->width, seed, &txwn_layers[1], txwn_blend_rows, texture->surface,
+                            copy_to);
+    LOG_TRACE("Finished creating Texture Map");
+}
+
+/*
+==================
+txut_set_noise_from_temp
+
+Prepares a planet's layer and lattice from its template's first layer. The frequency is scaled by
+512 here and divided by the map width when the map is made, so the planet looks the same at every
+texture size.
+==================
+*/
+void txut_set_noise_from_temp(const TXT_text_temp *temp, uint32_t seed, TXT_text_layer *layer, float *lattice)
+{
+    const TXT_temp_layer &s = temp->layers[0];
+    layer->frequency = s.frequency;
+    layer->work_frequency = s.frequency * 512.0f;
+    layer->amplitude = s.amplitude;
+    layer->octaves = s.octaves;
+    layer->persistence = s.persistence;
+    layer->lacunarity = s.lacunarity;
+    layer->linear_interp = s.linear_interp;
+    layer->cosine_interp = s.cosine_interp;
+    layer->band_count = s.band_count;
+    layer->clamp = s.clamp;
+    layer->abs_clamp = s.abs_clamp;
+    layer->norm_clamp = s.norm_clamp;
+    std::memcpy(layer->bands, s.bands, sizeof layer->bands);
+    layer->seed = seed;
+    layer->line_count = 0;
+    txgn_create_palette(layer);
+    txgn_create_noise_lattice(lattice, seed);
+}

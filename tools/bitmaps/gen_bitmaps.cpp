@@ -1,0 +1,1057 @@
+// Draws every fixed bitmap of the start-up texture layout from seeded noise, gradients and shapes.
+// Usage: gen_bitmaps RUNTIME_FOLDER. The output is identical on every run and machine.
+#include "bitmap_set.h"
+#include "core/core.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+/* ---- colours ---- */
+
+uint32_t rgb(int r, int g, int b)
+{
+    r = std::clamp(r, 0, 255);
+    g = std::clamp(g, 0, 255);
+    b = std::clamp(b, 0, 255);
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
+int red(uint32_t c) { return int(c >> 16 & 255); }
+int green(uint32_t c) { return int(c >> 8 & 255); }
+int blue(uint32_t c) { return int(c & 255); }
+
+uint32_t mix(uint32_t a, uint32_t b, float t)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    return rgb(int(float(red(a)) + (float(red(b)) - float(red(a))) * t + 0.5f),
+               int(float(green(a)) + (float(green(b)) - float(green(a))) * t + 0.5f),
+               int(float(blue(a)) + (float(blue(b)) - float(blue(a))) * t + 0.5f));
+}
+
+uint32_t scale(uint32_t c, float f)
+{
+    return rgb(int(float(red(c)) * f), int(float(green(c)) * f), int(float(blue(c)) * f));
+}
+
+uint32_t add(uint32_t a, uint32_t b)
+{
+    return rgb(red(a) + red(b), green(a) + green(b), blue(a) + blue(b));
+}
+
+/* ---- the image ---- */
+
+struct Image {
+    int w, h;
+    std::vector<uint32_t> px; // 0x00RRGGBB, rows top-down
+    Image(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height), 0) {}
+    uint32_t get(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+    void put(int x, int y, uint32_t c)
+    {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            px[size_t(y) * size_t(w) + size_t(x)] = c;
+    }
+    void plus(int x, int y, uint32_t c)
+    {
+        if (x >= 0 && y >= 0 && x < w && y < h)
+            put(x, y, add(get(x, y), c));
+    }
+};
+
+void fill_rect(Image &im, int x0, int y0, int x1, int y1, uint32_t c) // inclusive corners
+{
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            im.put(x, y, c);
+}
+
+// A disc whose colour fades by falloff (1 at the centre, 0 at the rim), added over what is there.
+void glow(Image &im, float cx, float cy, float radius, uint32_t c, float power)
+{
+    for (int y = int(cy - radius) - 1; y <= int(cy + radius) + 1; y++)
+        for (int x = int(cx - radius) - 1; x <= int(cx + radius) + 1; x++) {
+            float d = std::sqrt((float(x) + 0.5f - cx) * (float(x) + 0.5f - cx) +
+                                (float(y) + 0.5f - cy) * (float(y) + 0.5f - cy)) / radius;
+            if (d < 1.0f)
+                im.plus(x, y, scale(c, std::pow(1.0f - d, power)));
+        }
+}
+
+void disc(Image &im, float cx, float cy, float radius, uint32_t c)
+{
+    for (int y = int(cy - radius) - 1; y <= int(cy + radius) + 1; y++)
+        for (int x = int(cx - radius) - 1; x <= int(cx + radius) + 1; x++) {
+            float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            if (dx * dx + dy * dy <= radius * radius)
+                im.put(x, y, c);
+        }
+}
+
+void ring(Image &im, float cx, float cy, float r0, float r1, uint32_t c)
+{
+    for (int y = int(cy - r1) - 1; y <= int(cy + r1) + 1; y++)
+        for (int x = int(cx - r1) - 1; x <= int(cx + r1) + 1; x++) {
+            float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            float d2 = dx * dx + dy * dy;
+            if (d2 >= r0 * r0 && d2 <= r1 * r1)
+                im.put(x, y, c);
+        }
+}
+
+void line(Image &im, float x0, float y0, float x1, float y1, float half_width, uint32_t c)
+{
+    int steps = int(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * 2.0f) + 1;
+    for (int i = 0; i <= steps; i++) {
+        float t = float(i) / float(steps);
+        float x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
+        for (int yy = int(y - half_width); yy <= int(y + half_width); yy++)
+            for (int xx = int(x - half_width); xx <= int(x + half_width); xx++)
+                im.put(xx, yy, c);
+    }
+}
+
+// Filled triangle, for pointer arrows, blades and spikes.
+void triangle(Image &im, float ax, float ay, float bx, float by, float cx, float cy, uint32_t c)
+{
+    int x0 = int(std::floor(std::min({ax, bx, cx}))), x1 = int(std::ceil(std::max({ax, bx, cx})));
+    int y0 = int(std::floor(std::min({ay, by, cy}))), y1 = int(std::ceil(std::max({ay, by, cy})));
+    auto edge = [](float px, float py, float qx, float qy, float x, float y) {
+        return (qx - px) * (y - py) - (qy - py) * (x - px);
+    };
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++) {
+            float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            float e0 = edge(ax, ay, bx, by, px, py), e1 = edge(bx, by, cx, cy, px, py),
+                  e2 = edge(cx, cy, ax, ay, px, py);
+            if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0))
+                im.put(x, y, c);
+        }
+}
+
+/* ---- seeded value noise ---- */
+
+// A lattice of values from the game's generator, wrapping with the lattice size so that textures tile.
+struct Noise {
+    static constexpr int N = 64;
+    float lattice[N * N];
+    explicit Noise(uint32_t seed)
+    {
+        mt_srand(seed);
+        for (float &v : lattice)
+            v = float(mt_rand()) / 32767.0f;
+    }
+    float at(int x, int y) const { return lattice[(y & (N - 1)) * N + (x & (N - 1))]; }
+    // Smoothly interpolated value in [0, 1] at lattice coordinates; period p cells (power of two <= N).
+    float value(float x, float y, int p) const
+    {
+        float fx = std::floor(x), fy = std::floor(y);
+        int ix = int(fx), iy = int(fy);
+        float tx = x - fx, ty = y - fy;
+        tx = tx * tx * (3.0f - 2.0f * tx);
+        ty = ty * ty * (3.0f - 2.0f * ty);
+        int m = p - 1;
+        float a = at(ix & m, iy & m), b = at((ix + 1) & m, iy & m);
+        float c = at(ix & m, (iy + 1) & m), d = at((ix + 1) & m, (iy + 1) & m);
+        return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+    }
+    // Octave sum over an image of size w (a power of two); cells is the first octave's lattice size.
+    float fbm(int x, int y, int w, int cells, int octaves) const
+    {
+        float sum = 0, amp = 0.5f, norm = 0;
+        for (int o = 0; o < octaves && cells <= N; o++) {
+            float f = float(cells) / float(w);
+            sum += value(float(x) * f, float(y) * f, cells) * amp;
+            norm += amp;
+            amp *= 0.5f;
+            cells *= 2;
+        }
+        return sum / norm;
+    }
+};
+
+/* ---- BMP output ---- */
+
+void put16(std::vector<uint8_t> &b, uint32_t v)
+{
+    b.push_back(uint8_t(v));
+    b.push_back(uint8_t(v >> 8));
+}
+void put32(std::vector<uint8_t> &b, uint32_t v)
+{
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+// Bottom-up, uncompressed, with the image size set; widths are multiples of 4, so no row padding.
+// At 8 bits the palette is the 256 grey levels and each pixel's green channel is its index.
+std::vector<uint8_t> encode_bmp(const Image &im, int bits)
+{
+    uint32_t image_size = uint32_t(im.w) * uint32_t(im.h) * uint32_t(bits / 8);
+    uint32_t palette_size = bits == 8 ? 1024 : 0;
+    std::vector<uint8_t> b;
+    put16(b, 0x4D42);
+    put32(b, 54 + palette_size + image_size);
+    put16(b, 0);
+    put16(b, 0);
+    put32(b, 54 + palette_size);
+    put32(b, 40);
+    put32(b, uint32_t(im.w));
+    put32(b, uint32_t(im.h));
+    put16(b, 1);
+    put16(b, uint16_t(bits));
+    put32(b, 0);
+    put32(b, image_size);
+    put32(b, 3779);
+    put32(b, 3779);
+    put32(b, bits == 8 ? 256 : 0);
+    put32(b, 0);
+    if (bits == 8)
+        for (int i = 0; i < 256; i++) {
+            b.push_back(uint8_t(i));
+            b.push_back(uint8_t(i));
+            b.push_back(uint8_t(i));
+            b.push_back(0);
+        }
+    for (int y = im.h - 1; y >= 0; y--)
+        for (int x = 0; x < im.w; x++) {
+            uint32_t c = im.get(x, y);
+            if (bits == 8) {
+                b.push_back(uint8_t(green(c)));
+            } else {
+                b.push_back(uint8_t(blue(c)));
+                b.push_back(uint8_t(green(c)));
+                b.push_back(uint8_t(red(c)));
+            }
+        }
+    return b;
+}
+
+/* ---- common finishing ---- */
+
+// Keyed images: pixel 0 is transparent, and anything darker than 8 in every channel would pack to
+// 0 at 16 bits, so such pixels become the key outright; the bottom-right pixel carries the key.
+void finish_keyed(Image &im)
+{
+    for (uint32_t &c : im.px)
+        if (red(c) < 8 && green(c) < 8 && blue(c) < 8)
+            c = 0;
+    im.put(im.w - 1, im.h - 1, 0);
+}
+
+void grey_bevel(Image &im, int x0, int y0, int w, int h)
+{
+    for (int y = y0; y < y0 + h; y++)
+        for (int x = x0; x < x0 + w; x++) {
+            int v = 150;
+            if (x == x0 || y == y0)
+                v = 230;
+            else if (x == x0 + w - 1 || y == y0 + h - 1)
+                v = 80;
+            else if (x == x0 + 1 || y == y0 + 1)
+                v = 190;
+            else if (x == x0 + w - 2 || y == y0 + h - 2)
+                v = 110;
+            im.put(x, y, rgb(v, v, v));
+        }
+}
+
+// A noise surface coloured along a ramp of two colours.
+void noise_fill(Image &im, uint32_t seed, int cells, int octaves, uint32_t dark, uint32_t light)
+{
+    Noise n(seed);
+    for (int y = 0; y < im.h; y++)
+        for (int x = 0; x < im.w; x++)
+            im.put(x, y, mix(dark, light, n.fbm(x, y, im.w, cells, octaves) * 1.6f - 0.3f));
+}
+
+/* ---- the 2-D sprites ---- */
+
+void draw_sights(Image &im)
+{
+    uint32_t c = rgb(80, 255, 96);
+    ring(im, 32, 32, 17, 19, c);
+    line(im, 32, 4, 32, 24, 0.5f, c);
+    line(im, 32, 40, 32, 60, 0.5f, c);
+    line(im, 4, 32, 24, 32, 0.5f, c);
+    line(im, 40, 32, 60, 32, 0.5f, c);
+    disc(im, 32, 32, 1.5f, rgb(255, 255, 255));
+    finish_keyed(im);
+}
+
+void draw_ring_marker(Image &im, bool outer)
+{
+    if (outer) {
+        uint32_t c = rgb(255, 96, 48);
+        ring(im, 16, 16, 12, 14.5f, c);
+        for (int k = 0; k < 4; k++) { // four notches
+            float a = float(k) * 1.5707963f + 0.7853982f;
+            line(im, 16 + std::cos(a) * 9, 16 + std::sin(a) * 9, 16 + std::cos(a) * 15,
+                 16 + std::sin(a) * 15, 0.5f, c);
+        }
+    } else {
+        ring(im, 16, 16, 5, 7, rgb(255, 220, 64));
+        disc(im, 16, 16, 1.5f, rgb(255, 255, 200));
+    }
+    finish_keyed(im);
+}
+
+void draw_marker(Image &im)
+{
+    uint32_t c = rgb(255, 240, 80);
+    line(im, 16, 3, 28, 16, 0.6f, c);
+    line(im, 28, 16, 16, 28, 0.6f, c);
+    line(im, 16, 28, 4, 16, 0.6f, c);
+    line(im, 4, 16, 16, 3, 0.6f, c);
+    disc(im, 16, 16, 2, c);
+    finish_keyed(im);
+}
+
+void draw_radar(Image &im)
+{
+    float cx = 120, cy = 60, rx = 118, ry = 58;
+    for (int y = 0; y < im.h; y++)
+        for (int x = 0; x < im.w; x++) {
+            float dx = (float(x) + 0.5f - cx) / rx, dy = (float(y) + 0.5f - cy) / ry;
+            float d = std::sqrt(dx * dx + dy * dy);
+            if (d > 1.0f)
+                continue;
+            uint32_t c = mix(rgb(16, 64, 40), rgb(8, 28, 20), d);
+            for (float r : {0.33f, 0.66f, 0.97f})
+                if (std::fabs(d - r) < 0.012f)
+                    c = rgb(60, 200, 120);
+            if (std::fabs(float(x) + 0.5f - cx) < 0.6f || std::fabs(float(y) + 0.5f - cy) < 0.6f)
+                c = rgb(40, 150, 90);
+            im.put(x, y, c);
+        }
+    finish_keyed(im);
+}
+
+// A filled polygon, tested at pixel centres (even-odd rule).
+void polygon(Image &im, const float (*pts)[2], int n, float ox, float oy, float s, uint32_t c)
+{
+    for (int y = int(oy); y < int(oy + 24 * s); y++)
+        for (int x = int(ox); x < int(ox + 24 * s); x++) {
+            float px = (float(x) + 0.5f - ox) / s, py = (float(y) + 0.5f - oy) / s;
+            bool inside = false;
+            for (int i = 0, j = n - 1; i < n; j = i++) {
+                float xi = pts[i][0], yi = pts[i][1], xj = pts[j][0], yj = pts[j][1];
+                if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
+                    inside = !inside;
+            }
+            if (inside)
+                im.put(x, y, c);
+        }
+}
+
+// The pointer arrow with its tip at (x, y): a dark rim around a white body.
+void pointer_arrow(Image &im, int x, int y, float s)
+{
+    const float rim[7][2] = {{0, 0}, {0, 17.5f}, {4.2f, 13.5f}, {7.2f, 20.5f}, {10.5f, 19}, {7.6f, 12.4f}, {12.8f, 12.4f}};
+    const float body[7][2] = {{1, 2.4f}, {1, 15.2f}, {4.6f, 11.8f}, {7.7f, 19.1f}, {9.2f, 18.4f}, {6.1f, 11.4f}, {10.6f, 11.4f}};
+    polygon(im, rim, 7, float(x), float(y), s, rgb(16, 16, 16));
+    polygon(im, body, 7, float(x), float(y), s, rgb(240, 240, 240));
+}
+
+// A double-headed resize arrow centred on (cx, cy) along direction (dx, dy).
+void resize_arrow(Image &im, float cx, float cy, float dx, float dy, float len)
+{
+    uint32_t c = rgb(240, 240, 240);
+    float px = -dy, py = dx;
+    line(im, cx - dx * len, cy - dy * len, cx + dx * len, cy + dy * len, 0.6f, c);
+    for (float sgn : {-1.0f, 1.0f}) {
+        float tx = cx + dx * len * sgn, ty = cy + dy * len * sgn;
+        float bx = cx + dx * (len - 4) * sgn, by = cy + dy * (len - 4) * sgn;
+        triangle(im, tx, ty, bx + px * 4, by + py * 4, bx - px * 4, by - py * 4, c);
+    }
+}
+
+void draw_mouse_ptr(Image &im)
+{
+    pointer_arrow(im, 0, 0, 1.0f);
+    pointer_arrow(im, 0, 64, 1.3f);
+    const float d = 0.7071068f;
+    // Resize cells: drawn 8 pixels up and left of the pointer, so the hot spot is (8, 8).
+    for (int large = 0; large < 2; large++) {
+        int oy = large ? 64 : 0;
+        float len = large ? 10.0f : 7.5f;
+        resize_arrow(im, 32 + 8, float(oy) + 8, d, d, len);
+        resize_arrow(im, 64 + 8, float(oy) + 8, -d, d, len);
+        resize_arrow(im, 96 + 8, float(oy) + 8, 0, 1, len);
+        resize_arrow(im, 8, float(oy) + 32 + 8, 1, 0, len);
+    }
+    finish_keyed(im);
+}
+
+/* ---- the window skin ---- */
+
+// Source rectangles (x, y, width, height) of the 48 skin pieces.
+constexpr int skin_pieces[48][4] = {
+    {1, 144, 47, 50},  {128, 144, 43, 50}, {1, 208, 14, 14},   {32, 208, 14, 14},  {96, 144, 14, 14},
+    {192, 144, 14, 14}, {64, 176, 3, 18},  {64, 144, 15, 18},  {64, 208, 18, 18},  {96, 208, 18, 18},
+    {64, 240, 12, 9},  {96, 240, 12, 9},   {192, 176, 18, 18}, {224, 176, 18, 18}, {192, 208, 9, 12},
+    {224, 208, 9, 12}, {96, 80, 8, 9},     {112, 80, 8, 9},    {96, 96, 8, 6},     {112, 96, 8, 6},
+    {128, 208, 18, 18}, {160, 208, 18, 18}, {128, 240, 11, 9}, {1, 80, 4, 18},     {33, 80, 4, 18},
+    {17, 80, 4, 18},   {48, 80, 4, 18},    {81, 80, 4, 18},    {65, 80, 4, 18},    {144, 80, 4, 5},
+    {160, 80, 4, 5},   {144, 96, 5, 4},    {144, 96, 5, 4},    {1, 112, 9, 14},    {32, 112, 9, 14},
+    {64, 112, 13, 16}, {96, 112, 13, 16},  {144, 112, 7, 16},  {128, 112, 7, 16},  {192, 80, 22, 22},
+    {224, 80, 22, 22}, {1, 32, 3, 22},     {16, 32, 4, 18},    {49, 32, 4, 18},    {33, 32, 4, 18},
+    {63, 32, 4, 18},   {97, 32, 4, 18},    {81, 32, 4, 18},
+};
+
+void draw_text_win(Image &im)
+{
+    for (const auto &p : skin_pieces)
+        grey_bevel(im, p[0], p[1], p[2], p[3]);
+    uint32_t mark = rgb(250, 250, 250);
+    line(im, 99, 147, 106, 154, 0.6f, mark); // close icon: a cross
+    line(im, 106, 147, 99, 154, 0.6f, mark);
+    line(im, 195, 153, 203, 153, 0.6f, mark); // iconise icon: a bar
+    line(im, 129, 244, 132, 247, 0.6f, mark); // tick mark
+    line(im, 132, 247, 138, 241, 0.6f, mark);
+    triangle(im, 73, 211, 68, 219, 78, 219, mark); // scroll arrows
+    triangle(im, 100, 214, 110, 214, 105, 222, mark);
+    triangle(im, 195, 184, 203, 179, 203, 189, mark);
+    triangle(im, 238, 184, 230, 179, 230, 189, mark);
+    triangle(im, 3, 119, 8, 114, 8, 124, mark); // spin arrows
+    triangle(im, 39, 119, 34, 114, 34, 124, mark);
+    im.put(255, 255, 0);
+}
+
+/* ---- the bitmap font ---- */
+
+// Glyphs of 5 x 7 pixels, one string of five '#' or '.' per row, for codes 32-126.
+constexpr const char *glyphs[95][7] = {
+    {".....", ".....", ".....", ".....", ".....", ".....", "....."}, // space
+    {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}, // !
+    {".#.#.", ".#.#.", ".....", ".....", ".....", ".....", "....."}, // "
+    {".#.#.", "#####", ".#.#.", ".#.#.", ".#.#.", "#####", ".#.#."}, // #
+    {"..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."}, // $
+    {"##..#", "##.#.", "..#..", "..#..", ".#...", "#..##", "...##"}, // %
+    {".##..", "#..#.", ".##..", ".#...", "#.#.#", "#..#.", ".##.#"}, // &
+    {"..#..", "..#..", ".....", ".....", ".....", ".....", "....."}, // '
+    {"...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."}, // (
+    {".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."}, // )
+    {".....", "#.#.#", ".###.", "#####", ".###.", "#.#.#", "....."}, // *
+    {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}, // +
+    {".....", ".....", ".....", ".....", "..#..", "..#..", ".#..."}, // ,
+    {".....", ".....", ".....", "#####", ".....", ".....", "....."}, // -
+    {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}, // .
+    {"....#", "...#.", "...#.", "..#..", ".#...", ".#...", "#...."}, // /
+    {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}, // 0
+    {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}, // 1
+    {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}, // 2
+    {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."}, // 3
+    {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}, // 4
+    {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}, // 5
+    {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}, // 6
+    {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}, // 7
+    {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}, // 8
+    {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}, // 9
+    {".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."}, // :
+    {".....", ".##..", ".##..", ".....", ".##..", "..#..", ".#..."}, // ;
+    {"...#.", "..#..", ".#...", "#....", ".#...", "..#..", "...#."}, // <
+    {".....", ".....", "#####", ".....", "#####", ".....", "....."}, // =
+    {".#...", "..#..", "...#.", "....#", "...#.", "..#..", ".#..."}, // >
+    {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}, // ?
+    {".###.", "#...#", "#.###", "#.#.#", "#.###", "#....", ".###."}, // @
+    {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}, // A
+    {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}, // B
+    {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}, // C
+    {"###..", "#..#.", "#...#", "#...#", "#...#", "#..#.", "###.."}, // D
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}, // E
+    {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}, // F
+    {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}, // G
+    {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}, // H
+    {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}, // I
+    {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}, // J
+    {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}, // K
+    {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}, // L
+    {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}, // M
+    {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}, // N
+    {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}, // O
+    {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}, // P
+    {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}, // Q
+    {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}, // R
+    {".####", "#....", "#....", ".###.", "....#", "....#", "####."}, // S
+    {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}, // T
+    {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}, // U
+    {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}, // V
+    {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}, // W
+    {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}, // X
+    {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}, // Y
+    {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}, // Z
+    {".###.", ".#...", ".#...", ".#...", ".#...", ".#...", ".###."}, // [
+    {"#....", ".#...", ".#...", "..#..", "...#.", "...#.", "....#"}, // backslash
+    {".###.", "...#.", "...#.", "...#.", "...#.", "...#.", ".###."}, // ]
+    {"..#..", ".#.#.", "#...#", ".....", ".....", ".....", "....."}, // ^
+    {".....", ".....", ".....", ".....", ".....", ".....", "#####"}, // _
+    {".#...", "..#..", ".....", ".....", ".....", ".....", "....."}, // `
+    {".....", ".....", ".###.", "....#", ".####", "#...#", ".####"}, // a
+    {"#....", "#....", "#.##.", "##..#", "#...#", "#...#", "####."}, // b
+    {".....", ".....", ".###.", "#....", "#....", "#...#", ".###."}, // c
+    {"....#", "....#", ".##.#", "#..##", "#...#", "#...#", ".####"}, // d
+    {".....", ".....", ".###.", "#...#", "#####", "#....", ".###."}, // e
+    {"..##.", ".#..#", ".#...", "###..", ".#...", ".#...", ".#..."}, // f
+    {".....", ".####", "#...#", "#...#", ".####", "....#", ".###."}, // g
+    {"#....", "#....", "#.##.", "##..#", "#...#", "#...#", "#...#"}, // h
+    {"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}, // i
+    {"...#.", ".....", "..##.", "...#.", "...#.", "#..#.", ".##.."}, // j
+    {"#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."}, // k
+    {".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}, // l
+    {".....", ".....", "##.#.", "#.#.#", "#.#.#", "#...#", "#...#"}, // m
+    {".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"}, // n
+    {".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."}, // o
+    {".....", ".....", "####.", "#...#", "####.", "#....", "#...."}, // p
+    {".....", ".....", ".##.#", "#..##", ".####", "....#", "....#"}, // q
+    {".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."}, // r
+    {".....", ".....", ".###.", "#....", ".###.", "....#", "####."}, // s
+    {".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."}, // t
+    {".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"}, // u
+    {".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."}, // v
+    {".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#."}, // w
+    {".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"}, // x
+    {".....", ".....", "#...#", "#...#", ".####", "....#", ".###."}, // y
+    {".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"}, // z
+    {"...#.", "..#..", "..#..", ".#...", "..#..", "..#..", "...#."}, // {
+    {"..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}, // |
+    {".#...", "..#..", "..#..", "...#.", "..#..", "..#..", ".#..."}, // }
+    {".....", ".....", ".#...", "#.#.#", "...#.", ".....", "....."}, // ~
+};
+constexpr const char *pound_glyph[7] = {"..##.", ".#..#", ".#...", "###..", ".#...", ".#...", "#####"};
+
+// Cells of 16 x 16, one per byte value; the glyph sits in the cell's top-left 7 x 11, ink white on 0.
+// The second sheet is the bold face: every stroke one pixel wider.
+void draw_font(Image &im, bool bold)
+{
+    auto put_glyph = [&](int code, const char *const *rows) {
+        int ox = (code & 15) * 16 + 1, oy = (code >> 4) * 16 + 2;
+        for (int r = 0; r < 7; r++)
+            for (int k = 0; k < 5; k++)
+                if (rows[r][k] == '#') {
+                    im.put(ox + k, oy + r, rgb(255, 255, 255));
+                    if (bold)
+                        im.put(ox + k + 1, oy + r, rgb(255, 255, 255));
+                }
+    };
+    for (int code = 32; code < 127; code++)
+        put_glyph(code, glyphs[code - 32]);
+    put_glyph(0xA3, pound_glyph);
+    im.put(255, 255, 0);
+}
+
+/* ---- effect textures ---- */
+
+void draw_star(Image &im)
+{
+    const int starts[5][2] = {{0, 0}, {100, 0}, {0, 100}, {100, 100}, {150, 150}};
+    const uint32_t colours[5] = {rgb(255, 250, 235), rgb(255, 210, 120), rgb(255, 140, 90),
+                                 rgb(170, 200, 255), rgb(255, 255, 190)};
+    for (int i = 0; i < 5; i++) {
+        float cx = float(starts[i][0]) * 256.0f / 255.0f + 24.0f;
+        float cy = float(starts[i][1]) * 256.0f / 255.0f + 24.0f;
+        glow(im, cx, cy, 24.0f, colours[i], 1.6f);
+        glow(im, cx, cy, 8.0f, rgb(255, 255, 255), 1.0f);
+    }
+    finish_keyed(im);
+}
+
+void draw_sun(Image &im)
+{
+    // Columns from white-hot to deep red; the suns pick a column at u 202, 207 ... 232.
+    const uint32_t hot[7] = {rgb(255, 255, 255), rgb(255, 250, 200), rgb(255, 235, 140), rgb(255, 200, 90),
+                             rgb(255, 160, 60),  rgb(255, 110, 40),  rgb(220, 60, 30)};
+    for (int y = 0; y < im.h; y++)
+        for (int x = 0; x < im.w; x++) {
+            int column = std::clamp((x - 200) / 5, 0, 6);
+            if (x < 200)
+                column = 6 - x * 7 / 200;
+            float b = y < 96 ? float(y + 1) / 96.0f : 1.0f;
+            im.put(x, y, scale(hot[column], 0.15f + 0.85f * b));
+        }
+}
+
+void draw_sun_mask(Image &im)
+{
+    glow(im, 128, 128, 127, rgb(255, 230, 170), 2.2f);
+    finish_keyed(im);
+}
+
+void draw_sun_stencil(Image &im)
+{
+    disc(im, 128, 128, 96, rgb(255, 255, 255));
+    ring(im, 128, 128, 92, 96, rgb(200, 200, 200));
+    finish_keyed(im);
+}
+
+// 3 x 3 frames of 79 pixels at a pitch of 80: a ball that swells and burns out.
+void draw_ball_frames(Image &im, uint32_t seed, uint32_t core, uint32_t rim)
+{
+    Noise n(seed);
+    for (int f = 0; f < 9; f++) {
+        int ox = (f % 3) * 80, oy = (f / 3) * 80;
+        float t = float(f) / 8.0f;
+        float radius = 16.0f + 22.0f * t;
+        float heat = 1.0f - 0.7f * t;
+        for (int y = 0; y < 79; y++)
+            for (int x = 0; x < 79; x++) {
+                float dx = float(x) - 39.0f, dy = float(y) - 39.0f;
+                float d = std::sqrt(dx * dx + dy * dy) / radius;
+                float turb = n.fbm(x + ox, y + oy, 256, 8, 4);
+                float v = (1.0f - d) + (turb - 0.5f) * 0.6f;
+                if (v <= 0)
+                    continue;
+                im.put(ox + x, oy + y, scale(mix(rim, core, v * heat * 1.5f), std::min(1.0f, v * 2.0f) * heat + 0.1f));
+            }
+    }
+    finish_keyed(im);
+}
+
+void draw_lines(Image &im)
+{
+    const uint32_t colours[4] = {rgb(255, 80, 60), rgb(80, 255, 110), rgb(90, 150, 255), rgb(255, 230, 90)};
+    for (int s = 0; s < 4; s++)
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++) {
+                float age = float(x) / 63.0f;
+                float across = 1.0f - std::fabs(float(y) - 31.5f) / 32.0f;
+                im.put(x, s * 64 + y, scale(colours[s], (1.0f - age) * across));
+            }
+    finish_keyed(im);
+}
+
+void draw_vapour(Image &im)
+{
+    Noise n(901);
+    for (int y = 59; y <= 153; y++)
+        for (int x = 57; x <= 253; x++) {
+            float along = float(y - 59) / 94.0f;
+            float v = (1.0f - along) * (0.6f + 0.4f * n.fbm(x, y, 256, 8, 3));
+            im.put(x, y, scale(rgb(235, 235, 245), v));
+        }
+    finish_keyed(im);
+}
+
+void draw_weapon(Image &im)
+{
+    const uint32_t colours[9] = {rgb(255, 90, 60),  rgb(90, 255, 120), rgb(100, 160, 255),
+                                 rgb(255, 240, 100), rgb(255, 120, 255), rgb(120, 255, 255),
+                                 rgb(255, 170, 60),  rgb(200, 200, 255), rgb(255, 255, 255)};
+    const int cells[3] = {0, 80, 160}; // u, v of 0, 0.3125 and 0.625
+    for (int j = 0; j < 3; j++)
+        for (int i = 0; i < 3; i++) {
+            float cx = float(cells[i]) + 39.5f, cy = float(cells[j]) + 39.5f;
+            glow(im, cx, cy, 39.0f, colours[j * 3 + i], 1.8f);
+            glow(im, cx, cy, 12.0f, rgb(255, 255, 255), 1.0f);
+        }
+    // The tractor beam column, then the two police-light columns.
+    for (int y = 0; y <= 40; y++)
+        for (int x = 117; x <= 123; x++)
+            im.put(x, y, scale(rgb(120, 255, 200), 1.0f - std::fabs(float(x) - 120.0f) / 4.0f));
+    for (int y = 160; y <= 248; y++)
+        for (int x = 2; x <= 8; x++) {
+            float across = 1.0f - std::fabs(float(x) - 5.0f) / 4.0f;
+            im.put(x, y, scale(rgb(255, 40, 40), across));
+            im.put(x + 125, y, scale(rgb(60, 90, 255), across));
+        }
+    finish_keyed(im);
+}
+
+// Laser cells and gun parts on black: the beams are drawn keyed and added to the scene.
+void draw_gun(Image &im)
+{
+    // Laser cells of 59 x 89 at v 0.625.
+    const uint32_t colours[4] = {rgb(255, 60, 40), rgb(60, 255, 90), rgb(80, 140, 255), rgb(255, 220, 60)};
+    for (int i = 0; i < 4; i++)
+        for (int y = 0; y < 89; y++)
+            for (int x = 0; x < 59; x++) {
+                float across = 1.0f - std::fabs(float(x) - 29.0f) / 29.5f;
+                float along = 1.0f - float(y) / 89.0f * 0.5f;
+                uint32_t c = mix(colours[i], rgb(255, 255, 255), across * across * across);
+                im.put(i * 64 + x, 160 + y, scale(c, across * along));
+            }
+    // Gun bodies and barrels.
+    for (int y = 0; y <= 39; y++)
+        for (int x = 209; x <= 244; x++) {
+            float shade = 0.55f + 0.45f * std::sin(float(x - 209) / 35.0f * 3.14159f);
+            uint32_t c = y < 20 ? rgb(110, 115, 125) : rgb(80, 84, 92);
+            im.put(x, y, scale(c, shade + (y % 10 == 0 ? -0.2f : 0.0f)));
+        }
+    finish_keyed(im);
+}
+
+/* ---- surfaces: ships, stations, buildings ---- */
+
+// Rivet lines and panel seams laid over a skin.
+void panel_lines(Image &im, int pitch, float depth)
+{
+    for (int y = 0; y < im.h; y++)
+        for (int x = 0; x < im.w; x++)
+            if (x % pitch == 0 || y % pitch == 0)
+                im.put(x, y, scale(im.get(x, y), 1.0f - depth));
+}
+
+// The regions of the ship texture space: mounts dark metal, hull and wings paneled.
+void ship_regions(Image &im)
+{
+    for (int y = 0; y <= 95; y++)
+        for (int x = 140; x <= 148; x++)
+            im.put(x, y, (y % 8 == 0) ? rgb(40, 42, 46) : rgb(70, 72, 78));
+    for (int y = 151; y <= 207; y++)
+        for (int x = 149; x <= 183; x++)
+            im.put(x, y, scale(im.get(x, y), ((x - 149) % 12 == 0 || (y - 151) % 14 == 0) ? 0.6f : 1.1f));
+}
+
+void draw_ship_skin(Image &im, const std::string &name, uint32_t seed)
+{
+    Noise n(seed);
+    for (int y = 0; y < im.h; y++)
+        for (int x = 0; x < im.w; x++) {
+            float v = n.fbm(x, y, 256, 4, 5);
+            float fine = n.fbm(x, y, 256, 32, 2);
+            uint32_t c;
+            if (name == "tiger") {
+                float s = std::sin((float(x) * 0.09f + v * 9.0f));
+                c = s > 0.55f ? rgb(25, 18, 10) : mix(rgb(200, 110, 30), rgb(245, 160, 60), fine);
+            } else if (name == "reptile2") {
+                float cell = std::fabs(std::sin(float(x) * 0.3f) * std::sin(float(y) * 0.3f));
+                c = mix(rgb(40, 90, 30), rgb(120, 170, 60), cell * 0.7f + v * 0.3f);
+            } else if (name == "fire1" || name == "fire2") {
+                float f = float(y) / 255.0f + (v - 0.5f) * (name == "fire1" ? 0.8f : 1.4f);
+                c = f > 0.6f ? mix(rgb(255, 220, 60), rgb(230, 60, 20), (1.0f - f) * 2.5f)
+                             : mix(rgb(30, 30, 36), rgb(120, 30, 20), f);
+            } else if (name == "water" || name == "water2") {
+                float w = std::sin(float(y) * 0.12f + v * (name == "water" ? 6.0f : 12.0f));
+                c = mix(rgb(20, 60, 140), rgb(110, 190, 240), w * 0.5f + 0.5f);
+            } else if (name == "safari") {
+                c = v > 0.58f ? rgb(110, 80, 40) : mix(rgb(190, 160, 100), rgb(220, 195, 140), fine);
+            } else if (name == "bmetal") {
+                c = mix(rgb(70, 72, 80), rgb(160, 165, 175), n.value(float(x) * 0.01f, float(y) * 0.6f, 64));
+            } else if (name == "blue") {
+                c = mix(rgb(20, 50, 150), rgb(80, 130, 230), v);
+            } else if (name == "bumps") {
+                float b = std::sin(float(x) * 0.4f) * std::sin(float(y) * 0.4f);
+                c = mix(rgb(90, 95, 100), rgb(190, 195, 200), b * 0.4f + fine * 0.6f);
+            } else if (name == "wood") {
+                float g = std::sin((float(x) + v * 60.0f) * 0.25f);
+                c = mix(rgb(110, 65, 30), rgb(170, 115, 60), g * 0.5f + 0.5f);
+            } else if (name == "gold") {
+                c = mix(rgb(150, 110, 20), rgb(255, 220, 90), v * 0.6f + fine * 0.4f);
+            } else if (name == "leopard") {
+                float spots = n.fbm(x, y, 256, 16, 2);
+                c = spots > 0.62f ? rgb(40, 28, 16)
+                                  : (spots > 0.56f ? rgb(120, 80, 30) : mix(rgb(210, 160, 70), rgb(240, 200, 110), v));
+            } else if (name == "bronze") {
+                c = mix(rgb(110, 70, 30), rgb(205, 140, 70), v * 0.7f + fine * 0.3f);
+            } else if (name == "police") {
+                bool check = ((x / 16) + (y / 16)) % 2 == 0;
+                c = y < 128 ? (check ? rgb(230, 230, 240) : rgb(30, 50, 160)) : mix(rgb(200, 205, 215), rgb(240, 240, 250), v);
+            } else if (name == "anavy") {
+                float o = std::sin(float(x) * 0.05f + v * 10.0f) * std::cos(float(y) * 0.05f - v * 8.0f);
+                c = mix(rgb(60, 20, 80), rgb(150, 220, 120), o * 0.5f + 0.5f);
+            } else if (name == "rnavy") {
+                c = (y % 64 < 6) ? rgb(170, 30, 30) : mix(rgb(80, 88, 96), rgb(140, 148, 156), v);
+            } else { // ship_part: plain engineering panels
+                c = mix(rgb(90, 92, 100), rgb(170, 172, 180), v * 0.5f + fine * 0.5f);
+            }
+            im.put(x, y, c);
+        }
+    panel_lines(im, 32, 0.25f);
+    ship_regions(im);
+}
+
+void draw_station_gen(Image &im)
+{
+    noise_fill(im, 2201, 8, 5, rgb(90, 95, 105), rgb(175, 180, 190));
+    panel_lines(im, 16, 0.3f);
+    for (int y = 8; y < 256; y += 32) // strips of lit windows
+        for (int x = 4; x < 240; x += 12)
+            fill_rect(im, x, y, x + 5, y + 3, ((x * 7 + y) % 5 == 0) ? rgb(60, 60, 70) : rgb(255, 230, 150));
+    fill_rect(im, 251, 63, 253, 79, rgb(96, 160, 207)); // frame colour
+}
+
+void draw_building(Image &im, uint32_t seed, uint32_t wall, uint32_t glass)
+{
+    noise_fill(im, seed, 16, 4, scale(wall, 0.75f), wall);
+    for (int y = 6; y < 256; y += 24)
+        for (int x = 6; x < 256; x += 20) {
+            mt_srand(seed + uint32_t(x * 256 + y));
+            uint32_t lit = mt_rand() % 3 == 0 ? rgb(255, 230, 150) : glass;
+            fill_rect(im, x, y, x + 11, y + 14, lit);
+            fill_rect(im, x, y + 15, x + 11, y + 15, scale(wall, 0.5f));
+        }
+}
+
+void draw_colours(Image &im)
+{
+    // Swatches of 32 x 32, one hue per column, darkening down the rows.
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++) {
+            float hue = float(x / 32) / 8.0f * 6.0f;
+            int sector = int(hue);
+            float f = hue - float(sector);
+            float v = 1.0f - float(y / 32) / 9.0f;
+            float r = 0, g = 0, b = 0;
+            switch (sector % 6) {
+            case 0: r = 1; g = f; break;
+            case 1: r = 1 - f; g = 1; break;
+            case 2: g = 1; b = f; break;
+            case 3: g = 1 - f; b = 1; break;
+            case 4: r = f; b = 1; break;
+            default: r = 1; b = 1 - f; break;
+            }
+            im.put(x, y, rgb(int(r * v * 255.0f), int(g * v * 255.0f), int(b * v * 255.0f)));
+        }
+    fill_rect(im, 0, 0, 18, 18, rgb(150, 210, 235)); // glass
+}
+
+void draw_train(Image &im)
+{
+    noise_fill(im, 2601, 8, 4, rgb(150, 155, 165), rgb(215, 220, 228));
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++)
+            if (y % 64 >= 28 && y % 64 < 36)
+                im.put(x, y, rgb(200, 40, 40));
+    panel_lines(im, 32, 0.3f);
+}
+
+void draw_advert(Image &im)
+{
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++)
+            im.put(x, y, mix(rgb(20, 30, 90), rgb(200, 60, 120), float(y) / 255.0f));
+    glow(im, 180, 70, 60, rgb(255, 220, 120), 1.2f);
+    disc(im, 180, 70, 28, rgb(255, 240, 200));
+    for (int i = 0; i < 5; i++) // bold bars where a slogan would be
+        fill_rect(im, 16 + i * 34, 150, 16 + i * 34 + 26, 176, rgb(255, 255, 255));
+    fill_rect(im, 16, 190, 200, 196, rgb(255, 200, 60));
+    ring(im, 60, 70, 30, 36, rgb(120, 220, 255));
+}
+
+/* ---- life ---- */
+
+void draw_animal(Image &im, int kind)
+{
+    Noise n(3100 + uint32_t(kind));
+    const uint32_t base[6] = {rgb(140, 100, 60), rgb(90, 120, 60), rgb(170, 150, 120),
+                              rgb(60, 60, 70),   rgb(180, 90, 50), rgb(110, 80, 130)};
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 200; x++) {
+            float v = n.fbm(x, y, 256, 8, 5);
+            uint32_t c = mix(scale(base[kind], 0.6f), base[kind], v);
+            if (kind % 3 == 0 && std::sin(float(y) * 0.15f + v * 6.0f) > 0.7f)
+                c = scale(c, 0.4f); // stripes
+            if (kind % 3 == 1 && n.fbm(x, y, 256, 16, 2) > 0.63f)
+                c = scale(c, 0.45f); // spots
+            im.put(x, y, c);
+        }
+    for (int y = 0; y < 256; y++) // spikes, horns and claws: bone
+        for (int x = 200; x <= 239; x++)
+            im.put(x, y, mix(rgb(150, 140, 110), rgb(240, 235, 215), float(x - 200) / 39.0f));
+    for (int y = 0; y < 256; y++)
+        for (int x = 240; x < 256; x++)
+            im.put(x, y, scale(base[kind], 0.8f));
+    fill_rect(im, 0, 240, 9, 249, rgb(235, 230, 200)); // eye
+    disc(im, 5, 245, 3, rgb(20, 20, 20));
+    im.put(4, 243, rgb(255, 255, 255));
+}
+
+void draw_tree(Image &im)
+{
+    Noise n(3301);
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++) {
+            uint32_t c;
+            if (y <= 200) { // bark in strips of 9 x 50
+                float grain = n.value(float(x) * 0.5f, float(y) * 0.04f, 64);
+                c = mix(rgb(60, 40, 25), rgb(130, 95, 60), grain);
+                if (x % 9 == 0 || y % 50 == 0)
+                    c = scale(c, 0.7f);
+            } else { // leaves
+                c = mix(rgb(30, 90, 25), rgb(110, 180, 60), n.fbm(x, y, 256, 32, 3));
+            }
+            im.put(x, y, c);
+        }
+}
+
+void draw_grass_blade(Image &im)
+{
+    for (int i = 0; i < 16; i++) {
+        float x = 8.0f + float(i) * 15.5f;
+        uint32_t c = mix(rgb(50, 120, 30), rgb(150, 210, 70), float(i % 5) / 4.0f);
+        triangle(im, x - 5, 255, x + 5, 255, x + float(i % 3 - 1) * 4.0f, 8.0f + float(i % 4) * 10.0f, c);
+    }
+    finish_keyed(im);
+}
+
+/* ---- noise surfaces ---- */
+
+void draw_damage(Image &im, int heavy)
+{
+    Noise n(3601 + uint32_t(heavy));
+    float threshold = heavy ? 0.5f : 0.6f;
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++) {
+            float v = n.fbm(x, y, 256, 4, 5);
+            float s = std::clamp((v - threshold) * 6.0f, 0.0f, 1.0f);
+            im.put(x, y, mix(rgb(255, 255, 255), rgb(40, 30, 25), s));
+        }
+}
+
+void draw_liquid(Image &im, int frame)
+{
+    Noise n(3701);
+    float phase = float(frame) * 1.2566371f; // five frames make one cycle
+    for (int y = 0; y < 256; y++)
+        for (int x = 0; x < 256; x++) {
+            float v = n.fbm(x, y, 256, 4, 4);
+            float w = std::sin(v * 12.0f + phase) * 0.5f + 0.5f;
+            im.put(x, y, mix(rgb(10, 50, 110), rgb(90, 170, 220), w * 0.7f + v * 0.3f));
+        }
+}
+
+void draw_detail_atlas(Image &im, uint32_t seed)
+{
+    Noise n(seed);
+    for (uint32_t &c : im.px)
+        c = rgb(128, 128, 128);
+    const int tiles[6][2] = {{1, 1}, {171, 1}, {341, 1}, {1, 171}, {171, 171}, {341, 171}};
+    for (int t = 0; t < 6; t++)
+        for (int y = 0; y < 168; y++)
+            for (int x = 0; x < 168; x++) {
+                float v = n.fbm(x + t * 40, y + t * 40, 512, 8 << (t % 3), 4);
+                if (t >= 3)
+                    v = std::fabs(v - 0.5f) * 2.0f; // ridged tiles for rock
+                int g = int(v * 255.0f);
+                im.put(tiles[t][0] + x, tiles[t][1] + y, rgb(g, g, g));
+            }
+}
+
+/* ---- the set ---- */
+
+void draw(const BitmapFile &f, Image &im)
+{
+    std::string path = f.path;
+    std::string name = path.substr(path.rfind('/') + 1);
+    name = name.substr(0, name.size() - 4);
+    if (name == "sights") draw_sights(im);
+    else if (name == "radar") draw_radar(im);
+    else if (name == "station_gen") draw_station_gen(im);
+    else if (name == "t_o_rng") draw_ring_marker(im, true);
+    else if (name == "t_i_rng") draw_ring_marker(im, false);
+    else if (name == "sun_mask") draw_sun_mask(im);
+    else if (name == "sun_stencil") draw_sun_stencil(im);
+    else if (name == "mouse_ptr") draw_mouse_ptr(im);
+    else if (name == "letters") {
+        noise_fill(im, 1201, 4, 3, rgb(70, 74, 84), rgb(120, 125, 135));
+        Noise n(1202);
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++) {
+                float brushed = n.value(float(x) * 0.02f, float(y) * 0.8f, 64);
+                bool stroke = x <= 164 && (y <= 40 || (y >= 164 && y <= 204));
+                bool serif = x >= 192 && x <= 253 && y <= 64;
+                if (stroke || serif)
+                    im.put(x, y, mix(rgb(170, 175, 190), rgb(235, 240, 250), brushed));
+            }
+    }
+    else if (name == "blu_beam") {
+        noise_fill(im, 1301, 8, 4, rgb(10, 30, 120), rgb(140, 200, 255));
+        finish_keyed(im);
+    }
+    else if (name == "exp1b") {
+        draw_ball_frames(im, 1401, rgb(255, 250, 200), rgb(200, 60, 10));
+        glow(im, 128, 128, 127, rgb(120, 50, 10), 2.0f);
+        finish_keyed(im);
+    }
+    else if (name == "lavaball") draw_ball_frames(im, 1402, rgb(255, 200, 60), rgb(140, 20, 5));
+    else if (name == "fireball") draw_ball_frames(im, 1403, rgb(255, 255, 220), rgb(230, 90, 20));
+    else if (name == "vapour") draw_vapour(im);
+    else if (name == "grass_blade") draw_grass_blade(im);
+    else if (name == "gun") draw_gun(im);
+    else if (name == "missile") {
+        noise_fill(im, 1601, 16, 3, rgb(170, 170, 175), rgb(235, 235, 240));
+        for (int y = 0; y < 256; y++)
+            for (int x = 0; x < 256; x++)
+                if (y % 64 < 10)
+                    im.put(x, y, rgb(200, 40, 30));
+    }
+    else if (name == "grass") noise_fill(im, 1701, 16, 5, rgb(40, 90, 25), rgb(120, 180, 60));
+    else if (name == "star") draw_star(im);
+    else if (name == "advert1") draw_advert(im);
+    else if (name == "weapon") draw_weapon(im);
+    else if (name == "asteroid") noise_fill(im, 2001, 8, 6, rgb(60, 55, 50), rgb(150, 140, 125));
+    else if (name == "colours") draw_colours(im);
+    else if (name == "lines") draw_lines(im);
+    else if (name == "rock") noise_fill(im, 2401, 4, 6, rgb(80, 70, 60), rgb(175, 160, 140));
+    else if (name == "sun") draw_sun(im);
+    else if (name == "marker") draw_marker(im);
+    else if (name == "ship_part") draw_ship_skin(im, "part", 2701);
+    else if (name.rfind("ship_", 0) == 0 && name.rfind("ship_damage", 0) != 0) {
+        uint32_t seed = 2800;
+        for (char ch : name)
+            seed = seed * 31 + uint32_t(uint8_t(ch));
+        draw_ship_skin(im, name.substr(5), seed & 0xFFFF);
+    }
+    else if (name == "train") draw_train(im);
+    else if (name == "waveb") noise_fill(im, 2901, 8, 5, rgb(20, 70, 130), rgb(200, 230, 250));
+    else if (name == "build_gen") draw_building(im, 3001, rgb(170, 165, 155), rgb(60, 80, 110));
+    else if (name == "build1") draw_building(im, 3002, rgb(150, 120, 95), rgb(50, 70, 90));
+    else if (name.rfind("animal", 0) == 0) draw_animal(im, name[6] - '1');
+    else if (name == "text_win") draw_text_win(im);
+    else if (name == "text7x11s") draw_font(im, false);
+    else if (name == "text7x11b") draw_font(im, true);
+    else if (name == "tree") draw_tree(im);
+    else if (name == "ship_damage0") draw_damage(im, 0);
+    else if (name == "ship_damage1") draw_damage(im, 1);
+    else if (name == "height") noise_fill(im, 3801, 4, 4, rgb(0, 0, 0), rgb(255, 255, 255));
+    else if (name.rfind("liquid", 0) == 0) draw_liquid(im, name[6] - '1');
+    else if (name == "planet_detail1bw") draw_detail_atlas(im, 3901);
+    else if (name == "planet_detail2bw") draw_detail_atlas(im, 3902);
+    else
+        std::fprintf(stderr, "gen_bitmaps: no drawing for %s\n", f.path);
+}
+
+bool make_folders(const std::string &root, const std::string &path)
+{
+    for (size_t at = path.find('/'); at != std::string::npos; at = path.find('/', at + 1)) {
+        std::string dir = root + "/" + path.substr(0, at);
+        if (mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gen_bitmaps RUNTIME_FOLDER\n");
+        return 2;
+    }
+    std::string root = argv[1];
+    if (mkdir(root.c_str(), 0755) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "gen_bitmaps: cannot make %s\n", root.c_str());
+        return 1;
+    }
+    for (const BitmapFile &f : bitmap_files) {
+        Image im(f.width, f.height);
+        draw(f, im);
+        std::vector<uint8_t> bytes = encode_bmp(im, f.bits);
+        std::string out = root + "/" + f.path;
+        std::FILE *file = make_folders(root, f.path) ? std::fopen(out.c_str(), "wb") : nullptr;
+        if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+            std::fprintf(stderr, "gen_bitmaps: cannot write %s\n", out.c_str());
+            if (file)
+                std::fclose(file);
+            return 1;
+        }
+        std::fclose(file);
+    }
+    return 0;
+}
