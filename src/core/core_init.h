@@ -185,6 +185,13 @@ uint8_t in_read_line(FILE *fp, char *buffer);
 /* ---- start-ups of the core's own modules ---- */
 void lt_init();  // language text tables (language_text.cpp)
 void lt_write_table_files(); // the translation templates under "language/"
+constexpr size_t LT_BLANKS = 300;
+constexpr size_t LT_ALIGN = 70; // the second copy of a text starts at column 72
+constexpr int LT_TABLE_FILES = 14;
+constexpr int LT_WINDOW_FILES = 8;
+void lt_copy_name_tables();
+void lt_write_window_files();
+void lt_write_template_line(FILE *fp, const char *text);
 void nm_init();  // planet and city names (name.cpp)
 void msg_init(); // the message inbox (message.cpp)
 
