@@ -1,9 +1,20 @@
 // Building designs of the current system and the building design screen.
 #include "buildings/buildings.h"
+#include "geometry/geometry.h"
 
 SDBDT_build_db *sdbd_build_db = nullptr;
 
-void sdbd_init() {}
+/*
+==================
+sdbd_init
+
+The building designer's start-up: the building profiles.
+==================
+*/
+void sdbd_init()
+{
+    sd_load_cylinder_profiles(250, 430);
+}
 
 void sdbd_load_trains() {}
 

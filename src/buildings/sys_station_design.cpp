@@ -1,7 +1,18 @@
 // Space station layouts and the station design screen.
 #include "buildings/buildings.h"
+#include "geometry/geometry.h"
 
-void sdst_init() {}
+/*
+==================
+sdst_init
+
+The station designer's start-up: the station profiles.
+==================
+*/
+void sdst_init()
+{
+    sd_load_cylinder_profiles(100, 140);
+}
 
 void sdst_create_station(int) {}
 

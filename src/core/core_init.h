@@ -182,6 +182,15 @@ void in_set_default_blending();
 constexpr int IN_LINE_SIZE = 200; // a read takes at most 199 characters and the terminator
 uint8_t in_read_line(FILE *fp, char *buffer);
 
+/* ---- polygon model files (init_poly_file.cpp) ---- */
+struct SDT_comp_poly_def;
+struct BMT_texture;
+// Fills the composite from the file; d3d_count gets the vertices its unindexed conversion emits.
+// A missing or damaged file ends the run.
+void in_read_polygon_file(const char *file, SDT_comp_poly_def *comp, uint32_t *d3d_count);
+void in_find_texture(const char *name, BMT_texture **texture);
+void in_create_d3d_polygon_file(const char *file, uint32_t id);
+
 /* ---- start-ups of the core's own modules ---- */
 void lt_init();  // language text tables (language_text.cpp)
 void lt_write_table_files(); // the translation templates under "language/"

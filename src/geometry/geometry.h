@@ -1,6 +1,7 @@
 // The procedural geometry and texture kit's public face; each area has its own header, all included here.
 #pragma once
 #include "geometry/geometry_kit.h"
+#include "geometry/geometry_lathe.h"
 #include "geometry/geometry_texture.h"
 
 /* ---- 3-D letters (sys_design_alphabet.cpp) ---- */

@@ -1,6 +1,7 @@
 // Pieces and the composite: appending, merging, box and size operations, texture pairs, the
 // kit's start-up and texture references.
 #include "kit_test_support.h"
+#include "model_test_support.h"
 #include "platform/platform.h"
 
 #include <cmath>
@@ -345,6 +346,8 @@ TEST_F(PieceTest, TextureReferencesAreSlotIndexPlusOne)
 TEST_F(PieceTest, StartUpTakesTheBoundingSphereList)
 {
     sd_bsphere_vertex_list = nullptr;
+    seed_texture_slots(); // the start-up reads the shipped model files
+    ASSERT_TRUE(link_shipped_objects());
     sd_init();
     EXPECT_NE(sd_bsphere_vertex_list, nullptr);
     EXPECT_NE(diag().find("\nAllocating Memory : Bounding Sphere Vertex List -> 56000 dac0"),

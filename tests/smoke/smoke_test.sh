@@ -310,7 +310,7 @@ rc=$?
 contains "$work/game/error_fl.txt" 'Failed to Create DirectSound : '
 [ "$(count_of "$work/game/diag_fl.txt" 'WAVE sounds/')" = 96 ] || fail "the run without a device does not list 96 WAVE lines"
 
-# 8. The letters, the city names and the inbox at start-up; the city file's absence is fatal.
+# 10. The letters, the city names and the inbox at start-up; the city file's absence is fatal.
 diag="$work/game/diag_fl.txt"
 fresh_copy
 (cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
@@ -335,7 +335,39 @@ rc=$?
 [ $rc -eq 0 ] || fail "a run with an empty galaxy/city.txt exited $rc"
 contains "$diag" '\nNumber of Cities 0'
 
-# 9. A missing or damaged texture file ends the start-up with its error entry and a failure status.
+# 7. The model files: all read at start-up; a missing or damaged one ends the run with its entry.
+fresh_copy
+(cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "model file run exited $rc"
+contains "$work/game/diag_fl.txt" '\n\nSIZE OF SDT_poly_def : '
+grep -qaF "Unrecognised" "$work/game/error_fl.txt" && fail "error_fl.txt has an Unrecognised entry"
+damaged_run() { # description, expected error text; the runtime copy is prepared by the caller
+    (cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+    rc=$?
+    [ $rc -ne 0 ] || fail "run with $1 exited 0"
+    contains "$work/game/error_fl.txt" "$2"
+}
+# The first face of a profile: the line after the header and the vertices.
+edit_first_face() { # file, awk statement on the face's fields
+    awk -v stmt="$2" 'BEGIN { n = 0 }
+        /^[ \t]*#/ || /^[ \t]*$/ { print; next }
+        { n++ }
+        n == 2 { v = $1 }
+        n == 3 + v && !done { if (stmt == "kind") $1 = "3"; else $12 = v; done = 1 }
+        { print }' "$1" > "$1.new" && mv "$1.new" "$1"
+}
+fresh_copy
+rm -f "$work/game/objects/ship_wing3.txt"
+damaged_run "objects/ship_wing3.txt missing" 'Unable to open File objects/ship_wing3.txt'
+fresh_copy
+edit_first_face "$work/game/objects/engine1.txt" kind
+damaged_run "a face of kind 3" 'Unrecognised Face Type in File: objects/engine1.txt -> Face No 0 Type 3 '
+fresh_copy
+edit_first_face "$work/game/objects/engine1.txt" index
+damaged_run "a face index equal to the vertex count" 'Damaged Poly File objects/engine1.txt -> Face No 0'
+
+# 8. A missing or damaged texture file ends the start-up with its error entry and a failure status.
 texture_case() { # name, expected error text, then the command that damages textures/radar.bmp
     local name=$1 expected=$2
     shift 2
