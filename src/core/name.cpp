@@ -195,9 +195,10 @@ void nm_init()
         LOG_FATAL("Unable to open File %s", path);
     char line[IN_LINE_SIZE];
     while (nm_city_count < NM_MAX_CITIES && in_read_line(fp, line) == 0) {
-        if (std::strlen(line) >= NM_NAME_SIZE)
+        size_t len = std::strlen(line);
+        if (len >= NM_NAME_SIZE)
             continue;
-        std::snprintf(nm_city_names[nm_city_count++], NM_NAME_SIZE, "%s", line);
+        std::memcpy(nm_city_names[nm_city_count++], line, len + 1);
     }
     std::fclose(fp);
     ut_diag("\nNumber of Cities %d", static_cast<int>(nm_city_count));
