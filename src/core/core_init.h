@@ -42,6 +42,9 @@ constexpr int IN_DESIGN_NAME_SIZE = 32;
 extern char in_user_ship_design[IN_DESIGN_NAME_SIZE];   // the player's ship design template
 extern char in_system_ship_design[IN_DESIGN_NAME_SIZE]; // the same name for the system's designs
 extern uint32_t in_user_ship_class;
+struct SDSHT_ship_design;
+extern SDSHT_ship_design in_user_design; // the player's design
+extern uint32_t in_jump_time;            // game_seconds at the last jump
 
 /* ---- screen geometry (init.cpp) ---- */
 // Written only by in_set_screen_geometry, except that the display start-up may change the
@@ -191,6 +194,13 @@ void in_create_d3d_polygon_file(const char *file, uint32_t id);
 /* ---- start-ups of the core's own modules ---- */
 void lt_init();  // language text tables (language_text.cpp)
 void lt_write_table_files(); // the translation templates under "language/"
+constexpr size_t LT_BLANKS = 300;
+constexpr size_t LT_ALIGN = 70; // the second copy of a text starts at column 72
+constexpr int LT_TABLE_FILES = 14;
+constexpr int LT_WINDOW_FILES = 8;
+void lt_copy_name_tables();
+void lt_write_window_files();
+void lt_write_template_line(FILE *fp, const char *text);
 void nm_init();  // planet and city names (name.cpp)
 void msg_init(); // the message inbox (message.cpp)
 

@@ -35,17 +35,85 @@ void ut_restore_access_keys();
 
 /* ---- message inbox (message.cpp) ---- */
 constexpr uint32_t MSG_MAX_MESSAGES = 100;
+constexpr uint32_t MSG_TEXT_SIZE = 10000;
+constexpr uint32_t MSG_MAX_WINDOWS = 5;        // one messages window on each of five screens
+constexpr int32_t MSG_NEW_MESSAGE_SOUND = 70;  // the new-message sound type
+constexpr int MSG_DELETE_GADGET = 12;          // the DELETE MESSAGE button of pane 0
 
+// One message as saved games store it (MSG_RECORD_SIZE bytes).
 struct MSGT_message {
     char subject[31];
     char sender[31];
+    uint8_t pad[2];
     uint32_t second, minute, hour, day, month;
     uint32_t year; // the local calendar year plus 300
     char text[5000];
 };
+constexpr uint32_t MSG_RECORD_SIZE = 5088;
+static_assert(sizeof(MSGT_message) == MSG_RECORD_SIZE);
+static_assert(offsetof(MSGT_message, sender) == 31);
+static_assert(offsetof(MSGT_message, second) == 64);
+static_assert(offsetof(MSGT_message, year) == 84);
+static_assert(offsetof(MSGT_message, text) == 88);
 
+struct WNT_list_item;
+struct WNT_window;
 extern MSGT_message *msg_messages; // "Messages", a ring: the newest is the slot before msg_next
 extern uint32_t msg_count;
 extern uint32_t msg_next;
 extern uint32_t msg_selected;
+extern WNT_list_item msg_list[MSG_MAX_MESSAGES]; // line i: the i-th newest message
+extern char msg_text[MSG_TEXT_SIZE];             // the selected message as the windows show it
+extern int64_t (*msg_clock)(); // the posting time in seconds since 1970; null: the system clock
 void msg_add_message(const char *subject, const char *sender, const char *text);
+void msg_delete_message(uint32_t slot);
+void msg_build_list();
+void msg_show_message();
+int msg_check_restored();
+void msg_write_message(const MSGT_message *m, uint8_t *out);
+void msg_read_message(const uint8_t *in, MSGT_message *m);
+void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
+                  void (*callback)(WNT_window *, int, int));
+void msg_refresh_win(WNT_window *window);
+void msg_refresh_windows();
+void msg_win_cb(WNT_window *window, int pane, int gadget);
+
+/* ---- planet and city names (name.cpp) ---- */
+struct PLT_planet;
+constexpr uint32_t NM_END_OF_LIST = 0xFFFFFFFFu;
+constexpr uint32_t NM_LIST_COUNT = 23;
+constexpr uint32_t NM_MAX_LIST_ENTRIES = 20;
+constexpr uint32_t NM_NAME_SIZE = 31;   // a city name keeps its line end
+constexpr uint32_t NM_MAX_CITIES = 2000;
+constexpr uint32_t NM_MAX_PLANET_CITIES = 32; // city and base names kept per planet
+
+struct NMT_name_entry {
+    uint32_t type;  // planet type 0-6; NM_END_OF_LIST ends a list
+    char name[32];
+};
+extern uint32_t nm_list_count;
+extern char (*nm_city_names)[NM_NAME_SIZE]; // "City Names"
+extern uint32_t nm_city_count;
+// The names given to each planet's cities and bases, until the city records carry them.
+extern char nm_planet_city_names[31][NM_MAX_PLANET_CITIES][NM_NAME_SIZE];
+const NMT_name_entry *nm_list(uint32_t i);
+void nm_det_planet_number_name(PLT_planet *planet);
+void nm_name_planets(PLT_planet *planets, uint32_t count);
+void nm_name_cities(PLT_planet *planets, uint32_t count);
+
+/* ---- floating origin, planet approach and dust (navigation.cpp) ---- */
+struct SPT_star;
+extern float nv_origin_point[3];
+extern float nv_origin_offset[3];
+extern float nv_sun_position[3];
+extern int32_t nv_near_planets[3];
+extern float nv_near_distances[3];
+extern int32_t nv_near_ring_planet;
+extern float nv_near_ring_distance;
+void nv_check_origin();
+void nv_det_near_planet();
+void nv_reposition_objects(float *origin, float *offset, const float *d);
+void sp_create_star(SPT_star *star, uint32_t range, float focal, float half_width,
+                    float half_height);
+void sp_clear_points();
+uint32_t sp_find_free_line();

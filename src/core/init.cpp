@@ -18,6 +18,7 @@
 #include "weapons/weapons.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 uint32_t in_malloc_total = 0;
@@ -27,6 +28,8 @@ int32_t in_start_hip_id = -1;
 char in_user_ship_design[IN_DESIGN_NAME_SIZE] = "";
 char in_system_ship_design[IN_DESIGN_NAME_SIZE] = "";
 uint32_t in_user_ship_class = 0;
+SDSHT_ship_design in_user_design = {}; // the player's design, at the head of "Ship Database"
+uint32_t in_jump_time = 0;             // game_seconds at the last jump
 SCT_screen sc_screen = {};
 
 /* ---- model pools of the "Poly Table" ---- */
@@ -379,22 +382,245 @@ void in_det_start_star_id()
     sl_system_state.star = star;
 }
 
+/*
+==================
+in_create_object_types
+
+Builds every model type behind the title and the loading box at the bottom of the screen.
+==================
+*/
 void in_create_object_types()
 {
     LOG_TRACE("Creating Objects");
+    sdal_init_alphabet();
+    sc_draw_title_view();
+    wn_prepare_status();
+    const uint32_t bottom = 2;
+    wn_show_progress("LOADING : Border Systems", 1, bottom);
+    gl_create_border_stars();
+    wn_show_progress("LOADING : Weapons", 10, bottom);
+    sdwd_create_missile_types();
+    sdwd_create_gun_types();
+    sdwd_create_beam_weapon_types();
+    wn_show_progress("LOADING : Spacecraft", 20, bottom);
+    sdsh_load_ships();
+    sdbd_load_trains();
+    wn_show_progress("INITIALISING : Spacecraft", 30, bottom);
+    kzsh_init_ship_types();
+    kzsh_create_sys_ships(sl_system_state.star);
+    wn_show_progress("INITIALISING : Weapons", 50, bottom);
+    kzgnrg_init_rail_gun_fire();
+    kzgnbm_init_beam_gun_fire();
+    kzgnls_init_laser_gun_fire();
+    wn_show_progress("CREATING : Space Stations", 65, bottom);
+    sdst_create_station_pieces();
+    frbd_init();
+    frwv_init();
+    frwt_init();
+    wn_show_progress("LOADING : Planetary Models", 80, bottom);
+    pl_create_planet_models();
+    txwn_create_planet();
+    frrg_init();
+    wn_show_progress("CREATING : Debris", 90, bottom);
+    const float debris_sizes[4] = {10.0f, 10.0f, 50.0f, 50.0f};
+    for (int i = 0; i < 4; ++i)
+        kzex_create_debris_poly(&kzex_debris_ids[i], debris_sizes[i]);
+    kzex_create_veg_debris_poly(&kzex_veg_debris_ids[0], 40.0f);
+    kzex_create_veg_debris_poly(&kzex_veg_debris_ids[1], 80.0f);
+    wn_show_progress("CREATING : Effects", 95, bottom);
+    kzshsv_create_tractor_beam();
+    kzshpl_create_police_lights(&kzshpl_police_light_ids[0], 5, 300, 0, 0);
+    kzshpl_create_police_lights(&kzshpl_police_light_ids[1], 130, 3300, 0, 0);
+    ut_diag("\n\nTOTAL MEMORY ALLOCATED %d %x", static_cast<int>(in_malloc_total), in_malloc_total);
 }
 
+// Every record of the object tables marked free, ready for a new system.
+static void in_free_object_tables()
+{
+    if (rn_polys)
+        for (int i = 0; i <= RN_MAX_POLYS; ++i)
+            rn_polys[i].in_use = 0;
+    if (rn_lines)
+        for (int i = 0; i < RN_MAX_LINES; ++i)
+            rn_lines[i].in_use = 0;
+    if (rn_points)
+        for (int i = 0; i < RN_MAX_POINTS; ++i)
+            rn_points[i].in_use = 0;
+    if (sp_stars)
+        for (int i = 0; i < SP_MAX_STARS; ++i)
+            sp_stars[i].in_use = 0;
+    if (rn_sprites)
+        for (int i = 0; i < RN_MAX_SPRITES; ++i)
+            rn_sprites[i].in_use = 0;
+    if (kzgn_gun_fire)
+        for (int i = 0; i < KZGN_MAX_GUN_FIRE; ++i)
+            kzgn_gun_fire[i].line = nullptr;
+    auto free_shots = [](auto *shots, int count) {
+        for (int i = 0; shots && i < count; ++i) {
+            shots[i].first_vertex = shots[i].first_index = 65535;
+            shots[i].weapon_row = nullptr;
+            shots[i].age = 0;
+        }
+    };
+    free_shots(kzgn_rail_fire, KZGN_MAX_RAIL_FIRE);
+    free_shots(kzgn_beam_fire, KZGN_MAX_BEAM_FIRE);
+    free_shots(kzgn_laser_fire, KZGN_MAX_LASER_FIRE);
+    if (pt_particles)
+        for (int i = 0; i < PT_MAX_PARTICLES; ++i)
+            pt_particles[i].in_use = 0;
+    if (kz_ships)
+        for (int i = 0; i < KZ_MAX_SHIPS; ++i)
+            kz_ships[i].poly = nullptr;
+    if (kzst_stations)
+        for (int i = 0; i < KZST_MAX_STATIONS; ++i) {
+            kzst_stations[i].in_use = 0;
+            kzst_stations[i].layout_type = 0;
+        }
+    if (kzms_missiles)
+        for (int i = 0; i < KZMS_MAX_MISSILES; ++i)
+            kzms_missiles[i].in_use = 0;
+    if (kzbm_beams)
+        for (int i = 0; i < KZBM_MAX_BEAMS; ++i)
+            kzbm_beams[i].in_use = 0;
+    if (frrg_asteroids)
+        for (int i = 0; i < FRRG_MAX_ASTEROIDS; ++i)
+            frrg_asteroids[i].in_use = 0;
+    if (sl_planets)
+        for (int i = 0; i < PL_MAX_PLANETS; ++i)
+            sl_planets[i].poly = sl_planets[i].poly2 = nullptr;
+}
+
+// The player's ship as a new game starts it: materialising, seen from the materialising view.
+static void in_start_user_ship()
+{
+    if (!kz_ships)
+        return;
+    KZSHT_ship *ship = &kz_ships[0];
+    ship->mode = 3; // MATERIALISING
+    ship->mode_counter = ship->mode_counter2 = 0;
+    ship->target[0] = ship->target[1] = 0;
+    ship->target_switch = 0;
+    if (ship->poly)
+        ship->poly->in_use = 1;
+    sc_set_view_kind(2);
+}
+
+/*
+==================
+in_create_objects
+
+Empties the object tables, makes the player's ship and the dust, and jumps to the start system.
+==================
+*/
 void in_create_objects()
 {
     LOG_TRACE("Creating Objects");
+    in_free_object_tables();
+    kz_ships_generated = 0;
+    in_create_user_ship();
+    if (sp_stars)
+        for (int i = 0; i < SP_MAX_STARS; ++i)
+            sp_create_star(&sp_stars[i], 130, static_cast<float>(sc_screen.focal_length),
+                           static_cast<float>(sc_screen.half_width),
+                           static_cast<float>(sc_screen.half_height));
+    gl_create_gm_poly_defs();
+    gldb_create_explore_db();
+    sc_view_kind = 0;
+    sc_screen_mode = SC_FLIGHT;
+    op_options_active = 0;
+    hl_help_active = 0;
+    game_paused = 0;
+    scwn_rem_view_active = scwn_rem_view_kind = 0;
+    scwn_rem_view_model = nullptr;
+    scwn_rem_view_size = 0.0f;
+    scwn_rem_view_frames = 0;
+    LOG_TRACE("Jumping to Solar System");
+    in_jump_time = game_seconds;
+    sl_jump_to_solar_system(sl_system_state.star, 0, game_seconds);
+    in_start_user_ship();
+    LOG_TRACE("Jumping to Planet");
+    kzshin_create_incident();
+    sc_incident_timer = 0;
+    sc_incident_period = 1000 + mt_rand() % 500;
+    fr_active = nullptr;
+    LOG_TRACE("Objects Created");
 }
 
-void in_create_user_ship() {}
+/*
+==================
+in_create_user_ship
 
+Record 0 of "Polygons" and of "Ships" become the player's ship as a new game gives it.
+==================
+*/
+void in_create_user_ship()
+{
+    if (!rn_polys || !kz_ships)
+        return;
+    RNT_poly *poly = &rn_polys[0];
+    *poly = {};
+    poly->z = 50.0f;
+    poly->scale = 1.0f;
+    poly->kind = 1;
+    poly->right[0] = poly->up[1] = poly->forward[2] = 1.0f;
+    poly->poly_def_id = SP_NO_POLY_DEF;
+    poly->colour = 0xdf0000;
+    poly->in_use = 1;
+    poly->texture_address = 2;
+    KZSHT_ship *ship = &kz_ships[0];
+    *ship = {};
+    ship->design = in_user_design;
+    ship->radius = in_user_design.radius;
+    in_user_ship_class = 4;
+    ship->poly = poly;
+    ship->shields = ship->max_shields = 1000.0f;
+    ship->cash = 10000;
+    ship->player = 1;
+    ship->mode = 3; // MATERIALISING
+    ship->purpose = 0; // USER
+    std::snprintf(ship->registration, sizeof ship->registration, "%s", "BSA-021");
+    for (int32_t &v : ship->vapour)
+        v = -1;
+    for (KZSHT_attacker &a : ship->attackers)
+        a = {-1, 0, 0};
+    ship->missile_interval = 1000;
+    ship->target_switch = 0;
+    for (KZSHT_weapon_slot &w : ship->weapon_slots)
+        w.row = 65535;
+    kzshdm_det_ship_status(ship);
+    kzsh_det_undercarriage_height(ship);
+    kzsh_init_missile_magazines(0, 3);
+    sdshwp_fit_ship_weapons(&ship->design, 3);
+    ship->gun_aim = 4000.0f;
+    kzsh_init_shields(0);
+}
+
+/*
+==================
+in_restart_game
+
+A new game after the player's death: start star, ship, system, incidents and an empty inbox.
+==================
+*/
 void in_restart_game()
 {
     wn_prepare_status();
     in_det_start_star_id();
+    gldb_create_explore_db();
+    std::snprintf(in_user_ship_design, sizeof in_user_ship_design, "%s", "Redure");
+    sdsh_load_ship_design("Redure", &in_user_design);
+    in_create_user_ship();
+    in_jump_time = game_seconds;
+    sl_jump_to_solar_system(sl_system_state.star, 0, game_seconds);
+    in_create_user_ship();
+    in_start_user_ship();
+    sc_incident_timer = 0;
+    sc_incident_period = 1000 + mt_rand() % 500;
+    msg_count = 0;
+    msg_next = 0;
+    msg_selected = 0;
+    msg_refresh_windows();
+    msg_show_message();
 }
 
 // The refresh-conditions switch of the input settings.

@@ -166,3 +166,7 @@ int gl_get_edit_user_input(); // the same with the system editor
 void glwn_display_error(const char *text);
 void glwn_draw_win();   // the galactic map's windows by depth
 void gledwn_draw_win(); // the system editor's windows by depth
+
+/* ---- start-up models (galaxy_startup.cpp) ---- */
+void gl_create_border_stars();
+void gl_create_gm_poly_defs();

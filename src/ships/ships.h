@@ -33,6 +33,15 @@ struct KZSHT_component {
     uint32_t type;
     uint32_t damage;
 };
+constexpr int KZSH_HOLD_GROUPS = 5; // 18 goods, 20 light and 6 heavy cannons, 20 missiles, 7 items
+constexpr int KZSH_MAX_HOLD_ROWS = 20;
+constexpr int KZSH_VAPOUR_INDICES = 200;
+constexpr int KZSH_ATTACKERS = 10;
+struct KZSHT_attacker {
+    int32_t ship; // -1 none
+    uint32_t count;
+    uint32_t time;
+};
 struct KZSHT_weapon_slot {
     uint16_t row; // 65535: nothing fitted
     uint16_t component;
@@ -65,6 +74,21 @@ struct KZSHT_ship {
     uint32_t component_count;
     KZSHT_component components[KZSH_MAX_COMPONENTS];
     KZSHT_weapon_slot weapon_slots[KZSH_WEAPON_SLOTS];
+    // The player's ship's own fields that a new game sets.
+    uint32_t cash;
+    char registration[10];
+    uint8_t player;
+    uint32_t mode_counter2;
+    uint32_t target[2];
+    uint8_t target_switch;  // the generator sets 1; 0 for the player
+    float far_range;
+    uint32_t holds[KZSH_HOLD_GROUPS][KZSH_MAX_HOLD_ROWS]; // goods, cannons, missiles, equipment
+    int32_t vapour[KZSH_VAPOUR_INDICES];
+    KZSHT_attacker attackers[KZSH_ATTACKERS];
+    uint32_t crimes[2];
+    uint32_t employment[2];
+    uint32_t missile_interval; // frames between automatic missile launches
+    float gun_aim;             // the guns aim at the point this far straight ahead
 };
 
 // "Ships", allocated at start-up; nullptr before.
@@ -140,3 +164,19 @@ void kzshsv_move_tractor_beams();
 void kzdk_set_docking_camera();
 void kzld_set_landing_camera();
 void kzst_turn_docking_rings(KZSTT_station *station);
+
+/* ---- start-up and new-ship steps the flight code fills in (kz_ship_startup.cpp) ---- */
+void kzsh_init_ship_types();
+void kzsh_create_sys_ships(int32_t star);
+void kzex_create_debris_poly(uint32_t *poly_def_id, float size);
+void kzex_create_veg_debris_poly(uint32_t *poly_def_id, float size);
+void kzshsv_create_tractor_beam();
+void kzshpl_create_police_lights(uint32_t *poly_def_id, uint32_t column, uint32_t ax, uint32_t ay,
+                                 uint32_t az);
+void kzshdm_det_ship_status(KZSHT_ship *ship);
+void kzsh_det_undercarriage_height(KZSHT_ship *ship);
+void kzsh_init_missile_magazines(uint32_t ship, uint32_t grade);
+void kzsh_init_shields(uint32_t ship);
+extern uint32_t kzex_debris_ids[4];
+extern uint32_t kzex_veg_debris_ids[2];
+extern uint32_t kzshpl_police_light_ids[2];

@@ -47,3 +47,11 @@ void frrn_render_env_fractal_planet(); // the same for a cube-map face
 void frsd_cull_sd_fractal_poly_faces(); // one step of the surface state machine
 void frvc_move_volcanoes();
 void frrg_move_asteroid(FRT_asteroid *asteroid);
+
+/* ---- surface start-ups (fractal_startup.cpp) ---- */
+extern uint8_t fr_first_cycle; // a surface is loading
+void frbd_init();
+void frwv_init();
+void frwt_init();
+void frrg_init();
+void fr_load_fractal(uint32_t planet);

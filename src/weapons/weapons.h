@@ -89,3 +89,8 @@ struct COT_bsphere {
     uint32_t part;  // the component or part it came from; all bits set for a one-sphere object
 };
 static_assert(sizeof(COT_bsphere) == 20);
+
+/* ---- shot start-ups (kz_gun_startup.cpp) ---- */
+void kzgnrg_init_rail_gun_fire();
+void kzgnbm_init_beam_gun_fire();
+void kzgnls_init_laser_gun_fire();

@@ -97,6 +97,9 @@ protected:
         ASSERT_EQ(mkdir("user", 0755), 0);
         // The start-up reads the fixed bitmaps; the build draws them into the runtime folder.
         ASSERT_EQ(symlink((old_cwd_ + "/../game/textures").c_str(), "textures"), 0);
+        // The names start-up ends the program without its city list.
+        ASSERT_EQ(mkdir("galaxy", 0755), 0);
+        { std::ofstream("galaxy/city.txt") << "Ur\n"; }
         ut_start_logs();
         ut_open_diag_log("w");
         calls.clear();

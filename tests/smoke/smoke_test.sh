@@ -310,6 +310,31 @@ rc=$?
 contains "$work/game/error_fl.txt" 'Failed to Create DirectSound : '
 [ "$(count_of "$work/game/diag_fl.txt" 'WAVE sounds/')" = 96 ] || fail "the run without a device does not list 96 WAVE lines"
 
+# 10. The letters, the city names and the inbox at start-up; the city file's absence is fatal.
+diag="$work/game/diag_fl.txt"
+fresh_copy
+(cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "title run exited $rc"
+[ "$(count_of "$diag" 'ALPHABET VERT')" = 17 ] || fail "diag_fl.txt lacks the 17 letter lines"
+contains "$diag" '\nALPHABET VERT 14 - 432 111'
+cities=$(grep -v '^[[:space:]]*#' "$game_dir/galaxy/city.txt" | grep -c '[^[:space:]]')
+contains "$diag" "\nNumber of Cities $cities"
+in_order "$diag" '\nAllocating Memory : Messages -> 508800 7c380' '\n\nTOTAL MEMORY ALLOCATED ' \
+    '\nALPHABET VERT 0 - 345 99' '\n\nTOTAL MEMORY ALLOCATED ' '\n\nSTARTING GAME'
+fresh_copy
+rm "$work/game/galaxy/city.txt"
+(cd "$work/game" && DEEPFIELD_FRAMES=10 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -ne 0 ] || fail "a run without galaxy/city.txt exited 0"
+contains "$work/game/error_fl.txt" 'Unable to open File galaxy/city.txt'
+fresh_copy
+: > "$work/game/galaxy/city.txt"
+(cd "$work/game" && DEEPFIELD_FRAMES=10 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "a run with an empty galaxy/city.txt exited $rc"
+contains "$diag" '\nNumber of Cities 0'
+
 # 7. The model files: all read at start-up; a missing or damaged one ends the run with its entry.
 fresh_copy
 (cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)

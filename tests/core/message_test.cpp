@@ -1,0 +1,146 @@
+// The inbox ring: posting, selection, deletion around the wrap, the stored form and the restore guard.
+#include "core/core.h"
+#include "ui/ui.h"
+#include "test_support.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <string>
+
+namespace {
+
+int64_t msg_test_time = 0;
+int64_t msg_test_clock() { return msg_test_time; }
+
+class MessageTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        setenv("TZ", "UTC", 1);
+        tzset();
+        if (!msg_messages)
+            msg_init();
+        std::memset(msg_messages, 0, MSG_MAX_MESSAGES * sizeof(MSGT_message));
+        msg_count = msg_next = msg_selected = 0;
+        msg_text[0] = '\0';
+        msg_test_time = 1183000000; // 28 June 2007, 03:06:40 UTC
+        msg_clock = msg_test_clock;
+    }
+    void TearDown() override
+    {
+        msg_clock = nullptr;
+        TempDirTest::TearDown();
+    }
+    static void post(int n)
+    {
+        char subject[32];
+        std::snprintf(subject, sizeof subject, "m%d", n);
+        msg_add_message(subject, "Sender", "text");
+    }
+};
+
+TEST_F(MessageTest, FirstPostIsSelectedAndShownWithTheYearMovedOn)
+{
+    msg_add_message("Contract", "Guild", "Body");
+    EXPECT_EQ(msg_count, 1u);
+    EXPECT_EQ(msg_selected, 0u);
+    EXPECT_EQ(msg_messages[0].year, 2307u);
+    EXPECT_EQ(msg_messages[0].month, 6u);
+    EXPECT_STREQ(msg_text, "\n\nContract                           28/06/2307 03:06:40\nFrom : Guild\n\nBody");
+    EXPECT_STREQ(msg_list[0].text, "Contract                     03:06");
+}
+
+TEST_F(MessageTest, LongTextsAreCut)
+{
+    std::string text(6000, 'x');
+    std::string subject(40, 's');
+    msg_add_message(subject.c_str(), subject.c_str(), text.c_str());
+    EXPECT_EQ(std::strlen(msg_messages[0].text), 4999u);
+    EXPECT_EQ(std::strlen(msg_messages[0].subject), 30u);
+    EXPECT_EQ(std::strlen(msg_messages[0].sender), 30u);
+}
+
+TEST_F(MessageTest, SelectionFollowsItsMessageAndTheHundredAndFirstDropsTheOldest)
+{
+    for (int i = 0; i < 7; ++i)
+        post(i);
+    msg_selected = 5;
+    uint32_t slot = msg_list[5].id;
+    post(7);
+    EXPECT_EQ(msg_selected, 6u);
+    EXPECT_EQ(msg_list[6].id, slot);
+    for (int i = 8; i < 101; ++i)
+        post(i);
+    EXPECT_EQ(msg_count, 100u);
+    EXPECT_EQ(msg_next, 1u);
+    EXPECT_STREQ(msg_messages[0].subject, "m100");
+    EXPECT_STREQ(msg_list[99].text, "m1                           03:06");
+    EXPECT_EQ(msg_selected, 99u);
+}
+
+TEST_F(MessageTest, DeletingTheSelectedLastLineSelectsTheLineAbove)
+{
+    for (int i = 0; i < 3; ++i)
+        post(i);
+    msg_selected = 2;
+    msg_delete_message(msg_list[2].id);
+    EXPECT_EQ(msg_count, 2u);
+    EXPECT_EQ(msg_selected, 1u);
+    EXPECT_NE(std::strstr(msg_text, "m1"), nullptr);
+    msg_delete_message(msg_list[0].id);
+    msg_delete_message(msg_list[0].id);
+    EXPECT_EQ(msg_count, 0u);
+    EXPECT_EQ(msg_next, 0u);
+    EXPECT_STREQ(msg_text, "");
+}
+
+TEST_F(MessageTest, AWrappedRingListsEachMessageOnceAfterADeletion)
+{
+    for (int i = 0; i < 130; ++i)
+        post(i);
+    msg_delete_message(msg_list[40].id); // m89
+    ASSERT_EQ(msg_count, 99u);
+    std::set<std::string> seen;
+    int expected = 129;
+    for (uint32_t i = 0; i < msg_count; ++i, --expected) {
+        if (expected == 89)
+            --expected;
+        char want[16];
+        std::snprintf(want, sizeof want, "m%d", expected);
+        EXPECT_STREQ(msg_messages[msg_list[i].id].subject, want) << "line " << i;
+        seen.insert(msg_messages[msg_list[i].id].subject);
+    }
+    EXPECT_EQ(seen.size(), 99u);
+}
+
+TEST_F(MessageTest, StoredFormRoundTripsAndTheRestoreGuardRefusesBadCounters)
+{
+    msg_add_message("Subject", "Sender", "Text");
+    uint8_t bytes[MSG_RECORD_SIZE];
+    msg_write_message(&msg_messages[0], bytes);
+    EXPECT_EQ(bytes[31], 'S');
+    EXPECT_EQ(bytes[84] | bytes[85] << 8, 2307);
+    EXPECT_EQ(bytes[88], 'T');
+    std::memset(bytes + 88, 'z', 5000);
+    MSGT_message back;
+    msg_read_message(bytes, &back);
+    EXPECT_EQ(std::strlen(back.text), 4999u);
+
+    EXPECT_EQ(msg_check_restored(), 1);
+    struct { uint32_t count, next, selected; } bad[] = {{101, 0, 0}, {5, 100, 0}, {5, 0, 5}};
+    for (auto &b : bad) {
+        msg_count = b.count;
+        msg_next = b.next;
+        msg_selected = b.selected;
+        EXPECT_EQ(msg_check_restored(), 0);
+        EXPECT_EQ(msg_count, 0u);
+    }
+    msg_add_message("a", "b", "c");
+    std::memset(msg_messages[0].sender, 'q', 31);
+    EXPECT_EQ(msg_check_restored(), 0);
+}
+
+} // namespace

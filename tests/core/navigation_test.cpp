@@ -1,0 +1,108 @@
+// The floating origin, the planet approach and a new game's player's ship and inbox.
+#include "core/core.h"
+#include "galaxy/galaxy.h"
+#include "render/render.h"
+#include "shipdesign/shipdesign.h"
+#include "ships/ships.h"
+#include "surface/surface.h"
+#include "systems/systems.h"
+#include "test_support.h"
+
+#include <cstring>
+
+namespace {
+
+class NavigationTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        mt_create_angle_tables();
+        if (!rn_polys) {
+            rn_polys = static_cast<RNT_poly *>(in_malloc((RN_MAX_POLYS + 1) * sizeof(RNT_poly), "Polygons"));
+            rn_lines = static_cast<RNT_line *>(in_malloc(RN_MAX_LINES * sizeof(RNT_line), "Lines"));
+        }
+        if (!sl_planets)
+            sl_planets = static_cast<PLT_planet *>(in_malloc(PL_MAX_PLANETS * sizeof(PLT_planet), "Planet"));
+        if (!kz_ships)
+            kz_ships = static_cast<KZSHT_ship *>(in_malloc(KZ_MAX_SHIPS * sizeof(KZSHT_ship), "Ships"));
+        if (!msg_messages)
+            msg_init();
+        std::memset(rn_polys, 0, (RN_MAX_POLYS + 1) * sizeof(RNT_poly));
+        std::memset(sl_planets, 0, PL_MAX_PLANETS * sizeof(PLT_planet));
+        for (float *v : {nv_origin_point, nv_origin_offset})
+            v[0] = v[1] = v[2] = 0.0f;
+        fr_active = frrg_active = nullptr;
+        fr_first_cycle = 0;
+        sl_system_state.current_planet = 0;
+    }
+};
+
+TEST_F(NavigationTest, NoShiftAtExactlyAMillionAndThePlayerAtTheOriginJustBeyond)
+{
+    rn_polys[0].x = 1000000.0f;
+    rn_polys[1].x = 1000010.0f;
+    rn_lines[0].in_use = 1;
+    rn_lines[0].start[0] = 1000020.0f;
+    nv_check_origin();
+    EXPECT_FLOAT_EQ(rn_polys[0].x, 1000000.0f);
+    rn_polys[0].x = 1000064.0f;
+    nv_check_origin();
+    EXPECT_FLOAT_EQ(rn_polys[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(rn_polys[1].x, -54.0f);
+    EXPECT_FLOAT_EQ(rn_lines[0].start[0], -44.0f);
+    EXPECT_FLOAT_EQ(nv_origin_offset[0], 1000064.0f);
+    EXPECT_FLOAT_EQ(nv_origin_point[0], 0.0f);
+    // While a surface loads, no shift happens.
+    rn_polys[0].x = 2000000.0f;
+    fr_first_cycle = 1;
+    nv_check_origin();
+    EXPECT_FLOAT_EQ(rn_polys[0].x, 2000000.0f);
+    fr_first_cycle = 0;
+    rn_lines[0].in_use = 0;
+}
+
+TEST_F(NavigationTest, ASolidPlanetCloseByCentresTheWorldOnIt)
+{
+    RNT_poly *model = &rn_polys[10];
+    sl_planets[3].poly = model;
+    sl_planets[3].type = 5;
+    sl_planets[3].radius = 1000.0f;
+    sl_planets[3].x = 4000.0f;
+    model->x = 4000.0f;
+    nv_check_origin();
+    EXPECT_EQ(sl_system_state.current_planet, 3u);
+    EXPECT_FLOAT_EQ(model->x, 0.0f);
+    EXPECT_FLOAT_EQ(rn_polys[0].x, -4000.0f);
+    EXPECT_EQ(nv_near_planets[0], 3);
+}
+
+TEST_F(NavigationTest, ANewGameGivesTheDefaultShipAndAnEmptyInbox)
+{
+    static uint32_t explore[GL_MAX_HIP_ID];
+    static int32_t hip[GL_MAX_HIP_ID];
+    std::memset(hip, 0xff, sizeof hip);
+    if (!gl_explore_db)
+        gl_explore_db = explore;
+    if (!gl_hip_indexes)
+        gl_hip_indexes = hip;
+    msg_add_message("a", "b", "c");
+    in_restart_game();
+    EXPECT_EQ(msg_count, 0u);
+    EXPECT_EQ(msg_next, 0u);
+    KZSHT_ship *ship = &kz_ships[0];
+    EXPECT_STREQ(ship->registration, "BSA-021");
+    EXPECT_FLOAT_EQ(ship->shields, 1000.0f);
+    EXPECT_FLOAT_EQ(ship->max_shields, 1000.0f);
+    EXPECT_EQ(ship->cash, 10000u);
+    EXPECT_EQ(ship->missile_interval, 1000u);
+    EXPECT_EQ(ship->mode, 3);
+    EXPECT_EQ(in_user_ship_class, 4u);
+    EXPECT_EQ(rn_polys[0].colour, 0xdf0000u);
+    EXPECT_FLOAT_EQ(rn_polys[0].z, 50.0f);
+    EXPECT_GE(sc_incident_period, 1000u);
+    EXPECT_LT(sc_incident_period, 1500u);
+    EXPECT_EQ(sc_incident_timer, 0u);
+}
+
+} // namespace
