@@ -197,11 +197,11 @@ void sdal_draw_letter()
     int32_t w = sc_screen.width, h = sc_screen.height;
     rn_view_window.left = 0;
     rn_view_window.right = w - 1;
-    rn_view_window.centre_x = (w - 1) / 2;
+    rn_view_window.half_width = (w - 1) / 2;
     rn_view_window.top = 1;
     rn_view_window.bottom = h - 1;
-    rn_view_window.centre_y = (h - 2) / 2 + 1;
-    rn_view_window.scale = static_cast<float>(sc_screen.focal_length);
+    rn_view_window.half_height = (h - 2) / 2 + 1;
+    rn_view_window.proj_scale = sc_screen.focal_length;
     HostViewport vp = {0, 0, sc_screen.width, sc_screen.height, 0.0f, 1.0f};
     host_dev_set_viewport(in_dx.device, &vp);
     in_dx.d3d_result =
