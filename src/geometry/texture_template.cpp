@@ -226,6 +226,63 @@ int txut_valid_temp_name(const char *name)
 
 /* ---- copies between templates and layers ---- */
 
+// The fields a layer and its stored form share under one name, copied alike both ways.
+#define TXT_SHARED_LAYER_FIELDS(X) \
+    X(seed) \
+    X(octaves) \
+    X(persistence) \
+    X(smooth_noise) \
+    X(low_step) \
+    X(high_step) \
+    X(tileable) \
+    X(sphere) \
+    X(linear_interp) \
+    X(cosine_interp) \
+    X(line_count) \
+    X(band_count) \
+    X(clamp) \
+    X(abs_clamp) \
+    X(norm_clamp) \
+    X(step_pass) \
+    X(smooth_step_pass) \
+    X(voronoi_frequency) \
+    X(cell_weight) \
+    X(manhattan) \
+    X(chebyshev) \
+    X(dual_distance) \
+    X(thin_lines) \
+    X(pole_fade) \
+    X(large_vortex) \
+    X(small_vortex) \
+    X(large_bulge) \
+    X(small_bulge) \
+    X(sine_shade) \
+    X(vortex_size) \
+    X(bulge_size) \
+    X(ripple_width) \
+    X(ripple_height) \
+    X(band_jitter) \
+    X(centred) \
+    X(fade) \
+    X(streak_blend) \
+    X(reserved_streak) \
+    X(streak_length) \
+    X(streak_power) \
+    X(spot_size) \
+    X(spot_red) \
+    X(spot_green) \
+    X(spot_blue) \
+    X(reflect) \
+    X(jitter) \
+    X(lacunarity) \
+    X(reserved_terrain) \
+    X(start_beach) \
+    X(start_grass) \
+    X(start_tundra) \
+    X(start_rock) \
+    X(start_snow)
+#define TXT_COPY_FIELD(f) d.f = s.f;
+
 /*
 ==================
 txut_get_temp_layers
@@ -243,59 +300,7 @@ void txut_get_temp_layers(TXT_text_temp *temp, const TXT_text_layer *layers)
         d.noise_type = s.noise_type;
         d.frequency = s.work_frequency;
         d.amplitude = s.amplitude;
-        d.seed = s.seed;
-        d.octaves = s.octaves;
-        d.persistence = s.persistence;
-        d.smooth_noise = s.smooth_noise;
-        d.low_step = s.low_step;
-        d.high_step = s.high_step;
-        d.tileable = s.tileable;
-        d.sphere = s.sphere;
-        d.linear_interp = s.linear_interp;
-        d.cosine_interp = s.cosine_interp;
-        d.line_count = s.line_count;
-        d.band_count = s.band_count;
-        d.clamp = s.clamp;
-        d.abs_clamp = s.abs_clamp;
-        d.norm_clamp = s.norm_clamp;
-        d.step_pass = s.step_pass;
-        d.smooth_step_pass = s.smooth_step_pass;
-        d.voronoi_frequency = s.voronoi_frequency;
-        d.cell_weight = s.cell_weight;
-        d.manhattan = s.manhattan;
-        d.chebyshev = s.chebyshev;
-        d.dual_distance = s.dual_distance;
-        d.thin_lines = s.thin_lines;
-        d.pole_fade = s.pole_fade;
-        d.large_vortex = s.large_vortex;
-        d.small_vortex = s.small_vortex;
-        d.large_bulge = s.large_bulge;
-        d.small_bulge = s.small_bulge;
-        d.sine_shade = s.sine_shade;
-        d.vortex_size = s.vortex_size;
-        d.bulge_size = s.bulge_size;
-        d.ripple_width = s.ripple_width;
-        d.ripple_height = s.ripple_height;
-        d.band_jitter = s.band_jitter;
-        d.centred = s.centred;
-        d.fade = s.fade;
-        d.streak_blend = s.streak_blend;
-        d.reserved_streak = s.reserved_streak;
-        d.streak_length = s.streak_length;
-        d.streak_power = s.streak_power;
-        d.spot_size = s.spot_size;
-        d.spot_red = s.spot_red;
-        d.spot_green = s.spot_green;
-        d.spot_blue = s.spot_blue;
-        d.reflect = s.reflect;
-        d.jitter = s.jitter;
-        d.lacunarity = s.lacunarity;
-        d.reserved_terrain = s.reserved_terrain;
-        d.start_beach = s.start_beach;
-        d.start_grass = s.start_grass;
-        d.start_tundra = s.start_tundra;
-        d.start_rock = s.start_rock;
-        d.start_snow = s.start_snow;
+        TXT_SHARED_LAYER_FIELDS(TXT_COPY_FIELD)
         std::memcpy(d.bands, s.bands, sizeof d.bands);
     }
 }
@@ -320,59 +325,7 @@ void txut_set_temp_layers(const TXT_text_temp *temp, TXT_text_layer *layers)
         d.frequency = s.frequency;
         d.work_frequency = s.frequency;
         d.amplitude = s.amplitude;
-        d.seed = s.seed;
-        d.octaves = s.octaves;
-        d.persistence = s.persistence;
-        d.smooth_noise = s.smooth_noise;
-        d.low_step = s.low_step;
-        d.high_step = s.high_step;
-        d.tileable = s.tileable;
-        d.sphere = s.sphere;
-        d.linear_interp = s.linear_interp;
-        d.cosine_interp = s.cosine_interp;
-        d.line_count = s.line_count;
-        d.band_count = s.band_count;
-        d.clamp = s.clamp;
-        d.abs_clamp = s.abs_clamp;
-        d.norm_clamp = s.norm_clamp;
-        d.step_pass = s.step_pass;
-        d.smooth_step_pass = s.smooth_step_pass;
-        d.voronoi_frequency = s.voronoi_frequency;
-        d.cell_weight = s.cell_weight;
-        d.manhattan = s.manhattan;
-        d.chebyshev = s.chebyshev;
-        d.dual_distance = s.dual_distance;
-        d.thin_lines = s.thin_lines;
-        d.pole_fade = s.pole_fade;
-        d.large_vortex = s.large_vortex;
-        d.small_vortex = s.small_vortex;
-        d.large_bulge = s.large_bulge;
-        d.small_bulge = s.small_bulge;
-        d.sine_shade = s.sine_shade;
-        d.vortex_size = s.vortex_size;
-        d.bulge_size = s.bulge_size;
-        d.ripple_width = s.ripple_width;
-        d.ripple_height = s.ripple_height;
-        d.band_jitter = s.band_jitter;
-        d.centred = s.centred;
-        d.fade = s.fade;
-        d.streak_blend = s.streak_blend;
-        d.reserved_streak = s.reserved_streak;
-        d.streak_length = s.streak_length;
-        d.streak_power = s.streak_power;
-        d.spot_size = s.spot_size;
-        d.spot_red = s.spot_red;
-        d.spot_green = s.spot_green;
-        d.spot_blue = s.spot_blue;
-        d.reflect = s.reflect;
-        d.jitter = s.jitter;
-        d.lacunarity = s.lacunarity;
-        d.reserved_terrain = s.reserved_terrain;
-        d.start_beach = s.start_beach;
-        d.start_grass = s.start_grass;
-        d.start_tundra = s.start_tundra;
-        d.start_rock = s.start_rock;
-        d.start_snow = s.start_snow;
+        TXT_SHARED_LAYER_FIELDS(TXT_COPY_FIELD)
         std::memcpy(d.bands, s.bands, sizeof d.bands);
         txgn_create_palette(&d);
         d.noise_type = s.noise_type <= TX_TERRAIN ? s.noise_type : TX_PERLIN;
