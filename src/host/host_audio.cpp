@@ -2,6 +2,7 @@
 #include "host/host.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 /*
@@ -161,4 +162,19 @@ int hmus_midi_length(const uint8_t *data, size_t size, uint32_t *length)
     uint64_t music_time = latest * HMUS_TIME_PER_QUARTER / division;
     *length = music_time > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(music_time);
     return 0;
+}
+
+int hmus_read_midi_file(const char *path, std::vector<uint8_t> *data, uint32_t *length)
+{
+    FILE *fp = std::fopen(path, "rb");
+    if (!fp)
+        return HSND_ERR_FAILED;
+    data->clear();
+    uint8_t chunk[4096];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, fp)) > 0)
+        data->insert(data->end(), chunk, chunk + got);
+    std::fclose(fp);
+    *length = 0;
+    return hmus_midi_length(data->data(), data->size(), length);
 }

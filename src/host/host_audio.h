@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 /*
 Every call returns 0 on success or a nonzero result code (an OpenAL, ALC or FluidSynth error where
@@ -67,6 +68,8 @@ HostVec3 hsnd_to_right_handed(HostVec3 v);
 // file's ticks per quarter note. Every chunk length and variable-length number is checked
 // against the file; 0 when the file holds up, HSND_ERR_DAMAGED otherwise.
 int hmus_midi_length(const uint8_t *data, size_t size, uint32_t *length);
+// Reads a whole MIDI file and measures it; 0, or the failure code a segment load reports.
+int hmus_read_midi_file(const char *path, std::vector<uint8_t> *data, uint32_t *length);
 
 /* ---- the sound device (sdl_audio.cpp / null_audio.cpp) ---- */
 int hsnd_create_device();

@@ -290,17 +290,9 @@ int hmus_create_loader()
 
 int hmus_load_segment(const char *path, int *segment, uint32_t *bytes)
 {
-    FILE *fp = std::fopen(path, "rb");
-    if (!fp)
-        return HSND_ERR_FAILED;
     std::vector<uint8_t> data;
-    uint8_t chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, fp)) > 0)
-        data.insert(data.end(), chunk, chunk + got);
-    std::fclose(fp);
     uint32_t length = 0;
-    if (int rc = hmus_midi_length(data.data(), data.size(), &length))
+    if (int rc = hmus_read_midi_file(path, &data, &length))
         return rc;
     for (int i = 0; i < HMUS_MAX_SEGMENTS; ++i) {
         if (null_segments[i].used)
