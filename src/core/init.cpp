@@ -474,7 +474,7 @@ static void in_free_object_tables()
     if (kzst_stations)
         for (int i = 0; i < KZST_MAX_STATIONS; ++i) {
             kzst_stations[i].in_use = 0;
-            kzst_stations[i].layout_type = 0;
+            kzst_stations[i].part_count = 0;
         }
     if (kzms_missiles)
         for (int i = 0; i < KZMS_MAX_MISSILES; ++i)

@@ -6,6 +6,7 @@
 #include "core/core.h"
 #include "platform/platform.h"
 #include "surface/surface.h"
+#include "systems/systems.h"
 #include "ui/ui.h"
 #include "weapons/weapons.h"
 
@@ -51,13 +52,10 @@ bool rn_screen_mode_in(std::initializer_list<uint32_t> modes)
     return false;
 }
 
-// The model a record names, or null: ids come from records anyone may have filled, and 65535
-// (none) or an empty slot must never reach the drawing.
-SPT_d3d_poly_def *rn_poly_model(const RNT_poly *poly)
+// The colour of the current system's sun; black before any system exists.
+uint32_t rn_sun_colour()
 {
-    if (!poly || !sp_poly_table || poly->poly_def_id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE))
-        return nullptr;
-    return sp_poly_table[poly->poly_def_id].model;
+    return sl_suns ? sl_suns[0].colour : 0;
 }
 
 void rn_reset_scene_lighting()
@@ -99,38 +97,6 @@ void rn_clear(uint32_t flags, uint32_t colour)
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR_AS("rn_render_scene", "Failed to Clear Back and Z Buffers : %x",
                      static_cast<uint32_t>(in_dx.d3d_result));
-}
-
-void rn_enable_light(const char *function, int enable)
-{
-    in_dx.d3d_result = host_dev_light_enable(in_dx.device, 0, enable);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR_AS(function, "Failed to set Light Enable : %x",
-                     static_cast<uint32_t>(in_dx.d3d_result));
-}
-
-void rn_set_light(const char *function, const HostLight *light)
-{
-    in_dx.d3d_result = host_dev_set_light(in_dx.device, 0, light);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR_AS(function, "Failed to set Light Source : %x",
-                     static_cast<uint32_t>(in_dx.d3d_result));
-}
-
-// A point light at the sun that does not weaken with distance.
-HostLight rn_point_light(const float diffuse[3], const float specular[3], const float position[3])
-{
-    HostLight l = {};
-    l.type = HOST_LIGHT_POINT;
-    l.diffuse = {diffuse[0], diffuse[1], diffuse[2], 0.0f};
-    l.specular = {specular[0], specular[1], specular[2], 0.0f};
-    l.position[0] = position[0];
-    l.position[1] = position[1];
-    l.position[2] = position[2];
-    l.range = std::sqrt(FLT_MAX);
-    l.falloff = 1.0f;
-    l.attenuation0 = 1.0f;
-    return l;
 }
 
 void rn_stage_state(uint32_t stage, uint32_t type, uint32_t value)
@@ -287,6 +253,69 @@ bool rn_set_render_mode(RNT_poly *poly, float distance)
 
 /*
 ==================
+rn_poly_def
+
+The model of a "Poly Table" id, or null for 65535, an id past the table or an empty entry.
+==================
+*/
+SPT_d3d_poly_def *rn_poly_def(uint32_t poly_def_id)
+{
+    if (!sp_poly_table || poly_def_id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE))
+        return nullptr;
+    return sp_poly_table[poly_def_id].model;
+}
+
+SPT_d3d_poly_def *rn_poly_model(const RNT_poly *poly)
+{
+    return poly ? rn_poly_def(poly->poly_def_id) : nullptr;
+}
+
+void rn_enable_light(const char *function, int enable)
+{
+    in_dx.d3d_result = host_dev_light_enable(in_dx.device, 0, enable);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR_AS(function, "Failed to set Light Enable : %x",
+                     static_cast<uint32_t>(in_dx.d3d_result));
+}
+
+void rn_set_light(const char *function, const HostLight *light)
+{
+    in_dx.d3d_result = host_dev_set_light(in_dx.device, 0, light);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR_AS(function, "Failed to set Light Source : %x",
+                     static_cast<uint32_t>(in_dx.d3d_result));
+}
+
+HostLight rn_point_light(const float diffuse[3], const float specular[3], const float position[3])
+{
+    HostLight l = {};
+    l.type = HOST_LIGHT_POINT;
+    l.diffuse = {diffuse[0], diffuse[1], diffuse[2], 0.0f};
+    l.specular = {specular[0], specular[1], specular[2], 0.0f};
+    l.position[0] = position[0];
+    l.position[1] = position[1];
+    l.position[2] = position[2];
+    l.range = std::sqrt(FLT_MAX);
+    l.falloff = 1.0f;
+    l.attenuation0 = 1.0f;
+    return l;
+}
+
+/*
+==================
+rn_ambient_level_colour
+
+The ambient level as a 0x00RRGGBB word.
+==================
+*/
+uint32_t rn_ambient_level_colour()
+{
+    return static_cast<uint32_t>(rn_ambient_level[0]) * 65536u +
+           static_cast<uint32_t>(rn_ambient_level[1]) * 256u + rn_ambient_level[2];
+}
+
+/*
+==================
 rn_init_poly
 
 The values every creator starts a record from. The up vector is (0, 1, 1), as the movement code
@@ -433,6 +462,44 @@ void rn_render_d3d_ivertices(const void *vertices, uint32_t count, const uint16_
                              uint32_t index_count)
 {
     rn_draw_dyn_vertices("rn_render_d3d_ivertices", vertices, count, indices, index_count);
+}
+
+/*
+==================
+rn_draw_d3d_sprite
+
+One square of the given half sizes facing the camera whose angles are given, centred on the
+point, drawn at once with the texture modulated by the lighting.
+==================
+*/
+void rn_draw_d3d_sprite(float half_width, float half_height, const float centre[3], uint32_t ax,
+                        uint32_t ay, uint32_t az, const BMT_texture *texture)
+{
+    D3DMATRIX m;
+    d3d_make_world_matrix(centre[0], centre[1], centre[2], 1.0f, ax, ay, az, &m);
+    in_dx.d3d_result = host_dev_set_transform(in_dx.device, HOST_TRANSFORM_WORLD, &m._11);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR("Failed to set World Transformation");
+    in_dx.d3d_result = host_dev_set_texture(in_dx.device, 0, texture ? texture->surface : nullptr);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR("Failed to set Texture : %x", static_cast<uint32_t>(in_dx.d3d_result));
+    rn_stage_state(0, TSS_COLOROP, TOP_MODULATE);
+    rn_stage_state(0, TSS_COLORARG1, TA_TEXTURE);
+    rn_stage_state(0, TSS_COLORARG2, TA_DIFFUSE);
+    rn_stage_state(0, TSS_ALPHAOP, TOP_DISABLE);
+    rn_stage_state(0, TSS_MAGFILTER, TFG_LINEAR);
+    rn_stage_state(0, TSS_MINFILTER, TFN_LINEAR);
+    if (!sp_d3d_vertices)
+        return;
+    const float w = half_width, h = half_height;
+    const D3DVERTEX square[6] = {
+        {-w, -h, 0, 0, 0, -1, 0, 0}, {-w, h, 0, 0, 0, -1, 0, 1}, {w, -h, 0, 0, 0, -1, 1, 0},
+        {w, h, 0, 0, 0, -1, 1, 1},   {w, -h, 0, 0, 0, -1, 1, 0}, {-w, h, 0, 0, 0, -1, 0, 1},
+    };
+    sp_d3d_vertex_count = 0;
+    for (const D3DVERTEX &v : square)
+        sp_d3d_vertices[sp_d3d_vertex_count++] = v;
+    rn_render_d3d_vertices(sp_d3d_vertices, sp_d3d_vertex_count);
 }
 
 /*
@@ -599,14 +666,17 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
     rn_clear(HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, rn_clear_colour);
 
     // First pass, the far background: nebula, distant stars (main flight views only), sun,
-    // planets and the live planet surface. Their renderers join these steps as they come.
+    // planets and the live planet surface. The sky's renderers join these steps as they come.
+    rnsl_render_sun(sl_planets, rn_sun_colour());
     rn_set_sun_light(1.0f, 0.25f);
+    rnsl_render_planets();
     frrn_render_fractal_planet();
     ut_end_profile(PROF_SCENE_P1);
 
     // Second pass, the large lit bodies: beams, lines and dust, ships, missiles, stations.
     ut_start_profile(PROF_SCENE_P2);
     rn_set_sun_light(1.0f, 1.0f);
+    rnst_render_stations();
     ut_end_profile(PROF_SCENE_P2);
 
     // Third pass, the effects: debris, gun fire, ship effects, vapour trails, particles, sprites.
@@ -640,8 +710,10 @@ void rn_render_env_map(uint32_t)
                                       HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, rn_clear_colour, 1.0f, 0);
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR("Failed to Clear Back and Z Buffers : %x", static_cast<uint32_t>(in_dx.d3d_result));
-    // Nebula, distant stars (no star field, no labels), sun: their renderers join here.
+    // Nebula and distant stars (no star field, no labels): their renderers join here.
+    rnsl_render_sun(sl_planets, rn_sun_colour());
     rn_set_sun_light(1.0f, 0.25f);
+    rnsl_render_planets();
     frrn_render_env_fractal_planet();
     rn_set_sun_light(1.0f, 1.0f);
     in_dx.d3d_result = host_dev_end_scene(in_dx.device);

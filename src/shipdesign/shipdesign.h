@@ -3,6 +3,24 @@
 #include <cstddef>
 #include <cstdint>
 
+constexpr int SDSH_MAX_COMPONENTS = 100;
+
+// One component of a design.
+struct SDSHT_ship_comp {
+    float position[3];   // design frame
+    float world[3];      // written by the renderers while drawing
+    uint32_t angles[3];  // tenths of a degree
+    uint32_t poly_def_id; // 65535 none
+    float size;
+    uint8_t reserved[164];
+    uint32_t type;
+    float scale;
+    uint32_t damage;
+    uint32_t max_damage;
+};
+static_assert(sizeof(SDSHT_ship_comp) == 224);
+static_assert(offsetof(SDSHT_ship_comp, type) == 208);
+
 // A spacecraft design; the full record comes with the ship designer.
 struct SDSHT_ship_design {
     char name[32];
@@ -11,6 +29,8 @@ struct SDSHT_ship_design {
     uint32_t turn_limit;
     float max_velocity;
     float radius;
+    uint32_t component_count; // 0-100
+    SDSHT_ship_comp components[SDSH_MAX_COMPONENTS];
 };
 
 /* ---- ship designs (sys_ship_design.cpp) ---- */

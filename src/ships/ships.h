@@ -1,6 +1,8 @@
 // Ships and flight: the ship table (record 0 is the player's ship).
 #pragma once
+#include "buildings/buildings.h"
 #include "shipdesign/shipdesign.h"
+#include "trade/trade.h"
 
 #include <cstdint>
 
@@ -103,12 +105,48 @@ struct KZSHT_ship_db {
 };
 extern KZSHT_ship_db *kzsh_ship_db;
 
-// A space station; the full record comes with the stations.
+// A space station of the current system.
 constexpr int KZST_MAX_STATIONS = 30;
+constexpr int KZST_MAX_PARTS = 500;
+constexpr int KZST_RING_LEVELS = 4;
+constexpr int KZST_PORTS = 36; // port n at n x 10 degrees about the axis
+
+struct KZSTT_dock_port {
+    float local[3];  // in the station's frame before its turn
+    float world[3];
+    float inward[3]; // unit vector from the port towards the axis
+    uint32_t occupant; // ship index; all bits set = free
+};
+
+struct KZSTT_ring_list {
+    uint32_t count;
+    uint32_t parts[KZST_MAX_PARTS]; // indices into the part arrays
+};
+
 struct KZSTT_station {
     uint8_t in_use;
-    uint32_t layout_type; // 0 = none
-    uint32_t planet;      // the planet the station orbits
+    uint32_t kind; // 0-11, also the layout type
+    float position[3];
+    float up[3];
+    uint32_t angles[3]; // tenths of a degree
+    uint32_t planet;    // the planet record the station belongs to
+    uint32_t reserved1;
+    uint32_t system_traders;
+    uint32_t local_traders;
+    uint32_t reserved2;
+    ECT_market market;
+    uint32_t part_count; // 0 = no layout; a saved game carries it, so readers bound it by 500
+    SDT_design_comp base_parts[KZST_MAX_PARTS];
+    SDT_design_comp parts[KZST_MAX_PARTS]; // as drawn: ring levels turned
+    float radius;
+    uint32_t texture; // texture slot + 1 (slots 78-83); 0 none
+    uint32_t ring_angle;
+    uint32_t ring_count;
+    KZSTT_ring_list rings[KZST_RING_LEVELS];
+    float port_offset[3];
+    float centre_offset[3];
+    float centre[3];
+    KZSTT_dock_port ports[KZST_PORTS];
 };
 extern KZSTT_station *kzst_stations; // "Stations"
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 SLT_system_state sl_system_state = {};
+uint8_t sl_ambient_colour[3] = {0, 0, 0};
 
 void sl_jump_to_solar_system(int32_t, uint32_t, uint32_t) {}
 

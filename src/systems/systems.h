@@ -19,6 +19,8 @@ struct SLT_system_state {
     int32_t race;           // 0 human, 1 alien, -1 nobody's
 };
 extern SLT_system_state sl_system_state;
+// The scene's ambient colour, red, green and blue, set when a system is built.
+extern uint8_t sl_ambient_colour[3];
 
 constexpr int32_t SL_START_STAR_PLACEHOLDER = 41215; // read once by the galaxy start-up
 
@@ -38,11 +40,17 @@ constexpr int PL_NAME_SIZE = 31;
 struct PLT_planet {
     RNT_poly *poly;        // placed model
     RNT_poly *poly2;       // second model (atmosphere, ring)
+    float atmos_colour[3]; // the haze's colour, 0.0-1.0
+    float cloud_colour[3];
+    uint32_t atmos_texture; // cloud texture slot 100-105; all bits set when cleared
     float x, y, z;         // stored position
     uint32_t type;         // 6 = life planet
+    float visible_radius;  // the ring's outer radius when ringed, else 1.2 x radius
     float radius;
     float ring_radius;     // outer ring radius
     uint32_t ring;
+    uint32_t ring_poly_id; // all bits set or 65535 = none
+    float fog_density;
     char name[PL_NAME_SIZE];
     uint32_t number;
     uint32_t parent;
@@ -56,6 +64,7 @@ struct PLT_sun {
     RNT_poly *poly;
     float x, y, z;
     float radius;
+    uint32_t colour; // 0x00RRGGBB
 };
 
 extern PLT_planet *sl_planets; // "Planet"
@@ -68,6 +77,12 @@ void pl_create_planet_models();
 void nb_init();
 
 /* ---- near-planet textures (near_planet_text.cpp) ---- */
+// Slot 0 fills texture slot 95, slot 1 slot 96: planet number in bits 0-7, 0x80000000 requested,
+// 0x40000000 generating, 0x20000000 made for the galactic map or the editor; all bits set empty.
+constexpr uint32_t NPTX_REQUESTED = 0x80000000u;
+constexpr uint32_t NPTX_GENERATING = 0x40000000u;
+constexpr uint32_t NPTX_FOR_MAP = 0x20000000u;
+extern uint32_t nptx_near_planet_slot[2];
 // 1 when it did work on the slot (0 or 1), 0 when the slot had nothing to do.
 int nptx_create_near_planet_text(uint32_t slot, PLT_planet *planet, uint32_t budget);
 void nptx_recreate_near_planet_texts();
