@@ -5,6 +5,7 @@
 #include "host/host.h"
 #include "platform/platform.h"
 
+#include <cstring>
 #include <vector>
 
 struct DrawRecord {
@@ -13,6 +14,7 @@ struct DrawRecord {
     float world[3]; // the world matrix's translation
     float scale;    // its first entry: the scale while the angles are 0
     HostObject *texture;
+    float matrix[16]; // the whole world matrix
 };
 
 inline std::vector<DrawRecord> &recorded_draws()
@@ -25,9 +27,11 @@ inline void record_draw()
 {
     const float *w = host_gfx_stats.transforms[HOST_TRANSFORM_WORLD];
     const uint32_t *s = d3d_render_states;
-    recorded_draws().push_back({s[19], s[20], s[27], s[144], s[41], s[22], s[14], s[29], s[28], s[139],
-                                s[47], d3d_material, {w[12], w[13], w[14]}, w[0],
-                                host_gfx_stats.textures[0]});
+    DrawRecord r = {s[19], s[20], s[27], s[144], s[41], s[22], s[14], s[29], s[28], s[139],
+                    s[47], d3d_material, {w[12], w[13], w[14]}, w[0], host_gfx_stats.textures[0],
+                    {}};
+    std::memcpy(r.matrix, w, sizeof r.matrix);
+    recorded_draws().push_back(r);
 }
 
 // Starts recording afresh; the fixture's reset of the test controls stops it.
