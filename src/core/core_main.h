@@ -33,6 +33,10 @@ void ut_save_access_keys();
 void ut_disable_access_keys();
 void ut_restore_access_keys();
 
+/* ---- test harness (harness.cpp) ---- */
+void hr_open_dump();
+void hr_run_script_commands();
+
 /* ---- message inbox (message.cpp) ---- */
 constexpr uint32_t MSG_MAX_MESSAGES = 100;
 constexpr uint32_t MSG_TEXT_SIZE = 10000;

@@ -24,6 +24,7 @@ joystick.
 int in_input_init()
 {
     di_open_input_script();
+    hr_open_dump();
     LOG_TRACE("Creating Direct Input");
     if (hdi_create() < 0) {
         LOG_ERROR_AS("game_init", "Failed to Create DirectInput");
