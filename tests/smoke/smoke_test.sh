@@ -82,6 +82,11 @@ in_order diag_fl.txt '\nAllocating Memory : Bitmap Buffer -> 500000 7a120' \
     '\nAllocating Memory : textures/text_win.bmp -> ' '\nAllocating Memory : textures/text_win.bmp -> ' \
     '\nAllocating Memory : textures/text7x11s.bmp -> ' '\nAllocating Memory : textures/planets/height.bmp -> '
 [ "$(count_of diag_fl.txt 'Allocating Memory : textures/')" = 12 ] || fail "diag_fl.txt lacks the 12 texture map lines"
+# The fire-effect tables: six heat buffers, then the two random tables.
+in_order diag_fl.txt '\nAllocating Memory : Fire Effect Buffer -> 25600 6400' \
+    '\nAllocating Memory : Fire Effect Buffer -> 14400 3840' \
+    '\nAllocating Memory : Fire Effect Buffer -> 21600 5460' \
+    '\nAllocating Memory : Fire Effect Rand -> 49380 c0e4' '\nAllocating Memory : Fire Effect Rand -> 49380 c0e4'
 # No settings file is shipped and no joystick is attached: exactly the four ".sav" entries and
 # "No Joysticks founds", and none for the shipped debug.txt.
 [ "$(count_of error_fl.txt 'FUNCTION :')" = 5 ] || fail "error_fl.txt holds other entries than the four .sav ones and the joystick's"
