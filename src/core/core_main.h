@@ -25,6 +25,10 @@ void game_loop_reset();
 // The crash exit: the trace ring, the logs, the diagnostics dump and, when asked, the crash save.
 [[noreturn]] void DUMP(int crash_save);
 
+/* ---- test harness (harness.cpp) ---- */
+void hr_open_dump();
+void hr_run_script_commands();
+
 /* ---- message inbox (message.cpp) ---- */
 constexpr uint32_t MSG_MAX_MESSAGES = 100;
 constexpr uint32_t MSG_TEXT_SIZE = 10000;

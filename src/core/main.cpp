@@ -272,6 +272,7 @@ int game_main()
     }
     if (game_fault_frame >= 0 && game_frame_count == static_cast<uint32_t>(game_fault_frame))
         game_deliberate_fault();
+    hr_run_script_commands();
 
     LOG_TRACE("Getting User Input");
     wn_mouse_pointer = WN_POINTER_ARROW;
