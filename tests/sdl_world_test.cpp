@@ -2,7 +2,11 @@
 // planets (one ringed, one with an atmosphere), a station, a building, a train and an animal, all
 // small stand-ins made with the geometry kit; and the fog and far-body cases of the display.
 #include "buildings/buildings.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "core/test_support.h"
 #include "geometry/geometry.h"
 #include "host/host.h"

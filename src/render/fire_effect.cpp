@@ -3,7 +3,10 @@
 // but nothing steps or draws an effect.
 #include "render/render.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/pool.h"
+#include "base/screen.h"
 
 #include <cmath>
 

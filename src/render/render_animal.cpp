@@ -3,7 +3,8 @@
 #include "render/render.h"
 #include "render/render_local.h"
 
-#include "core/core.h"
+#include "base/maths.h"
+#include "base/models.h"
 #include "life/life.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,9 @@
 #include "render/render_local.h"
 
 #include "buildings/buildings.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
 #include "platform/platform.h"
 #include "shipdesign/shipdesign.h"
 #include "systems/systems.h"

@@ -2,7 +2,11 @@
 #include "render/render.h"
 #include "render/render_local.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/profile.h"
+#include "base/settings.h"
 #include "galaxy/galaxy.h"
 #include "platform/platform.h"
 #include "ships/ships.h"

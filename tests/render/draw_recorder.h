@@ -1,7 +1,6 @@
 // What the device had been given at each draw: the render states, material, world position and
 // stage-0 texture the renderers set for it, recorded through the null display's draw observer.
 #pragma once
-#include "core/core.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
