@@ -362,7 +362,7 @@ The fog states stay set.
 void rnsl_render_planets()
 {
     LOG_TRACE("Start Render Planets");
-    if (!sl_planets)
+    if (!sl_planets || !cl_cull_list)
         return; // no system yet: nothing to draw and no depth to clear
     ut_start_profile(PROF_PLANETS);
     rnsl_clear_depth(false);

@@ -353,7 +353,8 @@ void rnst_render_stations()
     d3d_set_render_state(RS_CULLMODE, CULL_CW);
 
     cl_cull_count = 0;
-    for (uint32_t i = 0; kzst_stations && i < static_cast<uint32_t>(KZST_MAX_STATIONS); ++i) {
+    const bool tables = kzst_stations && cl_cull_list;
+    for (uint32_t i = 0; tables && i < static_cast<uint32_t>(KZST_MAX_STATIONS); ++i) {
         KZSTT_station &s = kzst_stations[i];
         if (!s.in_use)
             continue;
