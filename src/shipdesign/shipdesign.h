@@ -265,6 +265,12 @@ void sdsh_draw_ship(int dummy);
 // Part meshes by their code: feet 56, 57; heavy mount 200, gun mount 201, turret 202.
 const SDT_poly_def *sdsh_part_template(uint32_t code);
 
+/* ---- generators of new designs (sys_ship_design_gen.cpp) ---- */
+void sdsh_create_fighter(SDSHT_ship_temp *temp);          // 0, 8, 9 and any unknown type
+void sdsh_create_tailed_fighter(SDSHT_ship_temp *temp);   // 1, 10
+void sdsh_create_fin_wing_fighter(SDSHT_ship_temp *temp); // 14-16
+void sdsh_create_fin_wing_freighter(SDSHT_ship_temp *temp); // 25-27
+
 /* ---- undercarriage (sys_ship_design_gear.cpp) ---- */
 void sdsh_create_undercarriage(SDSHT_ship_temp *temp, SDSHT_gear_state *state, uint32_t k,
                                float z_shift, SDSHT_gear *leg, SDSHT_gear *mirror);

@@ -252,12 +252,13 @@ void sdsh_build_wing(SDSHT_ship_temp *temp, SDT_wing_def *wing, uint32_t type, f
     sd_add_poly_def(&sd_scratch_poly, &sd_comp_poly);
     uint32_t index = sdsh_register_wing(temp, wing, type);
     sdsh_add_wing_gun_mount(temp, wing, &sd_comp_poly, index);
-    // The wing piece is still the composite's first piece here, which the engine move reads.
+    sdsh_finish_comp(temp, index, 20);
+    // The wing piece is still the composite's first piece: the mounts were appended after it and
+    // the conversion only adds vertices.
     if (carry) {
         *placed = true;
         sdshen_add_wing_engine(temp, wing, engine, &sd_comp_poly);
     }
-    sdsh_finish_comp(temp, index, 20);
 }
 
 // A wing pair whose mirror is a copy of the first wing (rotors, flapping and fin-mounted wings).
@@ -321,9 +322,30 @@ void sdsh_build_gear(SDSHT_ship_temp *temp)
                                             &temp->gear[2], &temp->gear[3]);
 }
 
-// The placeholder for the generator families: a design without parts of the chosen type.
+// The generator of a ship type. Families whose generators are not built yet leave a design
+// without parts of the chosen type.
 void sdsh_run_generator(SDSHT_ship_temp *temp)
 {
+    switch (temp->ship_type) {
+    case 1: case 10:
+        sdsh_create_tailed_fighter(temp);
+        return;
+    case 14: case 15: case 16:
+        sdsh_create_fin_wing_fighter(temp);
+        return;
+    case 25: case 26: case 27:
+        sdsh_create_fin_wing_freighter(temp);
+        return;
+    case 0: case 8: case 9:
+        sdsh_create_fighter(temp);
+        return;
+    default:
+        break;
+    }
+    if (temp->ship_type >= static_cast<uint32_t>(SDSH_SHIP_TYPES)) {
+        sdsh_create_fighter(temp);
+        return;
+    }
     sdsh_reset_ship_temp(temp);
     temp->colour_scheme = sd_texture_ref(&bm_textures[SDSH_FIRST_SKIN_SLOT]);
     temp->design.skin = SDSH_FIRST_SKIN_SLOT + sdsh_texture_choice;
@@ -708,8 +730,13 @@ void sdsh_scale_ship(SDSHT_ship_temp *temp, float factor)
         if (c.model >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE) || !sp_poly_table ||
             !sp_poly_table[c.model].model)
             continue;
+        // The flame working copies are every ship's, refilled before each draw: scaling them
+        // with each design would compound.
+        bool shared = false;
+        for (uint32_t id : sd_thrust_pd_ids)
+            shared = shared || id == c.model;
         SPT_d3d_poly_def *m = sp_poly_table[c.model].model;
-        if (m->cleared & 0x80)
+        if (shared || (m->cleared & 0x80))
             continue;
         m->cleared |= 0x80;
         D3DVERTEX *v = sp_poly_def_vertices(m);
