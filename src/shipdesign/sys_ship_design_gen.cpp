@@ -4,7 +4,7 @@
 #include "shipdesign/shipdesign.h"
 #include "shipdesign/shipdesign_local.h"
 
-#include "core/core.h"
+#include "base/maths.h"
 #include "platform/platform.h"
 
 #include <cmath>

@@ -1,8 +1,9 @@
 // The gun, plasma cannon and missile catalogues, and the models their rows are drawn with.
 #include "shipdesign/shipdesign.h"
 
-#include "core/core.h"
+#include "base/log.h"
 #include "geometry/geometry.h"
+#include "platform/platform.h"
 
 #include <cmath>
 #include <cstring>
