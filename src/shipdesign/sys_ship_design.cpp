@@ -323,11 +323,55 @@ void sdsh_build_gear(SDSHT_ship_temp *temp)
                                             &temp->gear[2], &temp->gear[3]);
 }
 
-// The generator of a ship type. Families whose generators are not built yet leave a design
-// without parts of the chosen type.
+// The generator of a ship type; any type outside the table is built as a small fighter.
 void sdsh_run_generator(SDSHT_ship_temp *temp)
 {
     switch (temp->ship_type) {
+    case 2:
+        sdsh_create_freighter(temp);
+        return;
+    case 6:
+        sdsh_create_train(temp);
+        return;
+    case 7:
+        sdsh_create_triple_hull_freighter(temp);
+        return;
+    case 3: case 11: case 12:
+        sdsh_create_atmos_freighter(temp);
+        return;
+    case 5: case 13:
+        sdsh_create_tailed_atmos_freighter(temp);
+        return;
+    case 17: case 18: case 19: case 20:
+        sdsh_create_rotor_fighter(temp);
+        return;
+    case 32: case 33: case 34: case 35:
+        sdsh_create_rotor_freighter(temp);
+        return;
+    case 21: case 22: case 23: case 24:
+        sdsh_create_flap_wing_fighter(temp);
+        return;
+    case 36: case 37: case 38: case 39:
+        sdsh_create_flap_wing_freighter(temp);
+        return;
+    case 28: case 29:
+        sdsh_create_joint_flap_fighter(temp);
+        return;
+    case 40: case 41:
+        sdsh_create_joint_flap_freighter(temp);
+        return;
+    case 43: case 44:
+        sdsh_create_rotor_battleship(temp);
+        return;
+    case 30: case 31:
+        sdsh_create_triple_hull_rotor_freighter(temp);
+        return;
+    case 4:
+        sdsh_create_battleship(temp);
+        return;
+    case 42:
+        sdsh_create_winged_battleship(temp);
+        return;
     case 1: case 10:
         sdsh_create_tailed_fighter(temp);
         return;
@@ -343,17 +387,7 @@ void sdsh_run_generator(SDSHT_ship_temp *temp)
     default:
         break;
     }
-    if (temp->ship_type >= static_cast<uint32_t>(SDSH_SHIP_TYPES)) {
-        sdsh_create_fighter(temp);
-        return;
-    }
-    sdsh_reset_ship_temp(temp);
-    temp->colour_scheme = sd_texture_ref(&bm_textures[SDSH_FIRST_SKIN_SLOT]);
-    temp->design.skin = SDSH_FIRST_SKIN_SLOT + sdsh_texture_choice;
-    temp->segments = 10;
-    sdshen_set_thrust_ids(temp);
-    sdsh_det_ship_radius(temp);
-    temp->design.radius = temp->radius;
+    sdsh_create_fighter(temp);
 }
 
 } // namespace
