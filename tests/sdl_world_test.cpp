@@ -311,10 +311,10 @@ TEST_F(SdlWorld, SceneShowsSunPlanetsStationBuildingTrainAndAnimal)
     }
     auto train = std::make_unique<SDSHT_ship_design>();
     for (int i = 0; i < 2; ++i) {
-        SDSHT_ship_comp &c = train->components[train->component_count++];
-        c.poly_def_id = sphere(40, GREEN);
+        SDSHT_ship_comp &c = train->comps[train->comp_count++];
+        c.model = sphere(40, GREEN);
         c.type = i == 0 ? 4 : 6;
-        c.position[2] = 60.0f * i + 60.0f;
+        c.pos[2] = 60.0f * i + 60.0f;
     }
     auto animal = std::make_unique<SDANT_design>();
     animal->parts[0].piece_id = SDAN_KIND_BODY;

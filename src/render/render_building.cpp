@@ -300,14 +300,14 @@ void rnbd_render_train(const SDSHT_ship_design *train, const float position[3],
     poly.render_mode = RN_MODE_UNCHANGED;
     poly.untextured = untextured;
     const uint32_t count =
-        std::min(train->component_count, static_cast<uint32_t>(SDSH_MAX_COMPONENTS));
+        std::min(train->comp_count, static_cast<uint32_t>(SDSH_MAX_COMPS));
     for (uint32_t i = 0; i < count; ++i) {
-        const SDSHT_ship_comp &c = train->components[i];
+        const SDSHT_ship_comp &c = train->comps[i];
         for (int mirrored = 0; mirrored < 2; ++mirrored) {
             if (mirrored && c.type != RNBD_MIRRORED_TYPE)
                 break;
-            MTT_vector v = {c.position[0], c.position[1],
-                            mirrored ? -c.position[2] : c.position[2]};
+            MTT_vector v = {c.pos[0], c.pos[1],
+                            mirrored ? -c.pos[2] : c.pos[2]};
             mt_rotate_vector(&v, ax, ay, az);
             poly.x = v.x + position[0];
             poly.y = v.y + position[1];
@@ -317,7 +317,7 @@ void rnbd_render_train(const SDSHT_ship_design *train, const float position[3],
             poly.az = az;
             if (mirrored)
                 mt_add_rotation(0, 1800, 0, &poly.ax, &poly.ay, &poly.az);
-            poly.poly_def_id = c.poly_def_id;
+            poly.poly_def_id = c.model;
             rn_render_poly(&poly, 0.0f);
         }
     }

@@ -176,13 +176,13 @@ TEST_F(BuildingTest, TrainDrawsATypeSixComponentAgainMirroredAndTurnedHalfAround
     const uint32_t types[] = {4, 6, 4};
     const float zs[] = {10, 20, 30};
     for (int i = 0; i < 3; ++i) {
-        SDSHT_ship_comp &c = train->components[i];
+        SDSHT_ship_comp &c = train->comps[i];
         c.type = types[i];
-        c.poly_def_id = sphere_id;
-        c.position[0] = 5;
-        c.position[2] = zs[i];
+        c.model = sphere_id;
+        c.pos[0] = 5;
+        c.pos[2] = zs[i];
     }
-    train->component_count = 3;
+    train->comp_count = 3;
     const float at[3] = {1000, 0, 0};
     start_recording();
     rnbd_render_train(train.get(), at, 0, 0, 300, 0);
