@@ -81,7 +81,8 @@ in_order diag_fl.txt '\nAllocating Memory : Bitmap Buffer -> 500000 7a120' \
     '\nAllocating Memory : textures/sights.bmp -> 16384 4000' '\nAllocating Memory : textures/radar.bmp -> ' \
     '\nAllocating Memory : textures/text_win.bmp -> ' '\nAllocating Memory : textures/text_win.bmp -> ' \
     '\nAllocating Memory : textures/text7x11s.bmp -> ' '\nAllocating Memory : textures/planets/height.bmp -> '
-[ "$(count_of diag_fl.txt 'Allocating Memory : textures/')" = 12 ] || fail "diag_fl.txt lacks the 12 texture map lines"
+# Twelve maps at load, then the window start-up reads the skin once more for its 32-bit master.
+[ "$(count_of diag_fl.txt 'Allocating Memory : textures/')" = 13 ] || fail "diag_fl.txt lacks the 13 texture map lines"
 # No settings file is shipped and no joystick is attached: exactly the four ".sav" entries and
 # "No Joysticks founds", and none for the shipped debug.txt.
 [ "$(count_of error_fl.txt 'FUNCTION :')" = 5 ] || fail "error_fl.txt holds other entries than the four .sav ones and the joystick's"
