@@ -36,6 +36,7 @@ void ut_restore_access_keys();
 /* ---- test harness (harness.cpp) ---- */
 void hr_open_dump();
 void hr_run_script_commands();
+bool hr_take_pointer(int32_t *x, int32_t *y);
 
 /* ---- message inbox (message.cpp) ---- */
 constexpr uint32_t MSG_MAX_MESSAGES = 100;

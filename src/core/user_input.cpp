@@ -672,6 +672,7 @@ static void in_read_mouse()
     game_old_mouse_x = game_mouse_x;
     game_old_mouse_y = game_mouse_y;
     game_old_mouse_wheel = game_mouse_wheel;
+    hr_take_pointer(&game_mouse_x, &game_mouse_y);
     if (di_read_mouse()) {
         LOG_ERROR("Failure to Read Mouse");
         game_mouse_x = sc_screen.half_width;
