@@ -211,3 +211,50 @@ TEST(GadgetBoxes, EveryKindsAutomaticSizeAndAlignment)
 INSTANTIATE_TEST_SUITE_P(Depths, WindowDrawTest, DEPTHS);
 
 } // namespace
+
+namespace {
+
+// The shipped skin: transparent outside its pieces, and no piece pixel lost to the default tints at
+// 16 bits, where each channel keeps only its top five bits.
+TEST(ShippedSkin, PiecesOnATransparentGroundSurviveTheDefaultTintsAt16Bits)
+{
+    const std::string path = std::string(DF_GAME_DIR) + "/textures/text_win.bmp";
+    sc_screen.bits_per_pixel = 32;
+    BMT_texture master = {};
+    bm_read_bmp_file(path.c_str(), true, false, &master);
+    ASSERT_EQ(master.width, 256);
+    ASSERT_EQ(master.height, 256);
+    const uint32_t *m = static_cast<const uint32_t *>(master.pixels);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            bool inside = false;
+            for (const WNUTT_skin_piece &p : wnut_skin_pieces)
+                inside = inside || (x >= p.src_x && x < p.src_x + p.width && y >= p.src_y &&
+                                    y < p.src_y + p.height);
+            if (!inside)
+                ASSERT_EQ(m[y * 256 + x], 0u) << x << "," << y;
+        }
+
+    std::vector<uint16_t> image(256 * 256, 0);
+    BMT_texture &skin = bm_textures[WNUT_SKIN_IMAGE_SLOT];
+    skin = {};
+    skin.width = skin.height = 256;
+    skin.pixels = image.data();
+    bm_textures[WNUT_SKIN_MASTER_SLOT] = master;
+    wnut_skin_image = &skin;
+    wnut_skin_master = &bm_textures[WNUT_SKIN_MASTER_SLOT];
+    in_window_settings.frame_colour = 0x60A0CF;
+    in_window_settings.corner_colour = 0x0082A0;
+    in_window_settings.title_colour = 0xFFFFFF;
+    in_window_settings.button_colour = 0x800020;
+    sc_screen.bits_per_pixel = 16;
+    wnut_build_skin();
+    for (int i = 0; i < 256 * 256; ++i)
+        if (m[i] != 0)
+            ASSERT_NE(image[i], 0u) << i % 256 << "," << i / 256;
+    bm_textures[WNUT_SKIN_MASTER_SLOT] = {};
+    skin = {};
+    std::free(master.pixels);
+}
+
+} // namespace
