@@ -1,8 +1,7 @@
 // What the files of the window system share and no other folder uses: depth choice, the locked
 // target and the writes that can never leave it.
 #pragma once
-#include "core/core.h"
-#include "platform/platform_input.h"
+#include "base/screen.h"
 #include "ui/ui.h"
 
 #include <cstring>

@@ -1,6 +1,10 @@
 // Window stacking and the per-frame drawing of one window: full window, iconised tab or menubar.
 #include "ui/ui_local.h"
 
+#include "base/clock.h"
+#include "base/profile.h"
+#include "base/screen.h"
+
 #include "host/host.h"
 
 #include <algorithm>

@@ -2,6 +2,9 @@
 // kind, with the keyboard for edit fields, text boxes and edit panes.
 #include "ui/ui_local.h"
 
+#include "base/screen.h"
+#include "platform/platform_input.h"
+
 #include <algorithm>
 #include <cstring>
 

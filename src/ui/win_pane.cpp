@@ -2,6 +2,8 @@
 // bars, and the content of text, edit and drawing-area panes.
 #include "ui/ui_local.h"
 
+#include "base/screen.h"
+
 #include <algorithm>
 
 /*

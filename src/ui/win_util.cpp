@@ -2,6 +2,13 @@
 // through the window drawing's locked address.
 #include "ui/ui_local.h"
 
+#include "base/log.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "base/settings.h"
+#include "platform/platform_bitmap.h"
+#include "platform/platform_display.h"
+
 #include "host/host.h"
 
 #include <algorithm>

@@ -2,6 +2,9 @@
 // 32 bits on the null back-end.
 #include "ui_test_support.h"
 
+#include "base/clock.h"
+#include "platform/platform_bitmap.h"
+
 #include <cstdio>
 #include <memory>
 

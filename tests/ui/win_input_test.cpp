@@ -1,6 +1,8 @@
 // Mouse routing and gadget input: presses, drags, held arrows, keys and menus, frame by frame.
 #include "ui_test_support.h"
 
+#include "platform/platform_input.h"
+
 #include <memory>
 
 namespace {
