@@ -288,6 +288,7 @@ void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
     label.kind = WN_LABEL;
     label.alignment = 0;
     label.x = 8, label.y = 8;
+    label.callback = nullptr;
     wn_set_label(label.label, "MESSAGES");
 
     WNT_gadget &remove = lp.gadgets[MSG_DELETE_GADGET];

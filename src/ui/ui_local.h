@@ -66,10 +66,12 @@ void rndd_vspan(const RNDD_target &t, int32_t x, int32_t y0, int32_t y1, uint32_
 // The Direct3D state numbers and values the darkening sets.
 constexpr uint32_t WNUT_RS_SRCBLEND = 19;
 constexpr uint32_t WNUT_RS_DESTBLEND = 20;
+constexpr uint32_t WNUT_RS_CULLMODE = 22;
 constexpr uint32_t WNUT_RS_ALPHABLENDENABLE = 27;
 constexpr uint32_t WNUT_RS_LIGHTING = 137;
 constexpr uint32_t WNUT_RS_AMBIENT = 139;
 constexpr uint32_t WNUT_RS_COLORKEYBLENDENABLE = 144;
+constexpr uint32_t WNUT_CULL_NONE = 1;
 constexpr uint32_t WNUT_BLEND_ZERO = 1;
 constexpr uint32_t WNUT_BLEND_ONE = 2;
 constexpr uint32_t WNUT_BLEND_SRCCOLOR = 3;

@@ -497,7 +497,7 @@ static void wnut_ambient_material(float r, float g, float b)
 wnut_darken_area
 
 Dims the picture behind a rectangle by the darkening factor with one lit triangle, then adds the
-square of a tint with a second one. The triangle is sized from the rectangle but at least from 8
+square of a tint with a second one; culling is left off. The triangle is sized from the rectangle but at least from 8
 pixels each way, so that areas only a few pixels wide or high are still covered whole.
 ==================
 */
@@ -525,6 +525,8 @@ void wnut_darken_area(uint32_t colour, int32_t x, int32_t y, int32_t w, int32_t 
         LOG_ERROR("Failed to set Light Enable : %x", static_cast<unsigned>(in_dx.d3d_result));
     d3d_set_render_state(WNUT_RS_LIGHTING, 1);
     d3d_set_render_state(WNUT_RS_AMBIENT, 0xFFFFFFFF);
+    // The view turns y over, so the triangle's winding depends on it: drawn from both sides.
+    d3d_set_render_state(WNUT_RS_CULLMODE, WNUT_CULL_NONE);
 
     const float f = static_cast<float>(in_window_settings.darkening) / 100.0f;
     wnut_ambient_material(f, f, f);
