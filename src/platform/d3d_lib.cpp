@@ -304,9 +304,7 @@ int d3d_set_render_state(uint32_t state, uint32_t value)
                   static_cast<uint32_t>(HOST_E_INVALID));
         return 1;
     }
-    // The empty mark is also a real value (white ambient light): that value is always sent, or a
-    // state set to it after a cache reset would never reach the device.
-    if (d3d_render_states[state] == value && value != D3D_STATE_EMPTY)
+    if (d3d_render_states[state] == value)
         return 0;
     in_dx.d3d_result = host_dev_set_render_state(in_dx.device, state, value);
     if (in_dx.d3d_result != HOST_OK) {

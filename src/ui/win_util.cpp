@@ -524,7 +524,9 @@ void wnut_darken_area(uint32_t colour, int32_t x, int32_t y, int32_t w, int32_t 
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR("Failed to set Light Enable : %x", static_cast<unsigned>(in_dx.d3d_result));
     d3d_set_render_state(WNUT_RS_LIGHTING, 1);
-    d3d_set_render_state(WNUT_RS_AMBIENT, 0xFFFFFFFF);
+    // White is also the state cache's empty mark, which the cache never sends: straight to the
+    // device, the cache's entry staying "not recorded".
+    in_dx.d3d_result = host_dev_set_render_state(in_dx.device, WNUT_RS_AMBIENT, 0xFFFFFFFF);
     // The view turns y over, so the triangle's winding depends on it: drawn from both sides.
     d3d_set_render_state(WNUT_RS_CULLMODE, WNUT_CULL_NONE);
 
