@@ -28,6 +28,7 @@ void game_loop_reset();
 /* ---- test harness (harness.cpp) ---- */
 void hr_open_dump();
 void hr_run_script_commands();
+bool hr_take_pointer(int32_t *x, int32_t *y);
 
 /* ---- message inbox (message.cpp) ---- */
 constexpr uint32_t MSG_MAX_MESSAGES = 100;
@@ -69,10 +70,10 @@ int msg_check_restored();
 void msg_write_message(const MSGT_message *m, uint8_t *out);
 void msg_read_message(const uint8_t *in, MSGT_message *m);
 void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
-                  void (*callback)(WNT_window *, int, int));
+                  void (*callback)(uint32_t pane, uint32_t gadget));
 void msg_refresh_win(WNT_window *window);
 void msg_refresh_windows();
-void msg_win_cb(WNT_window *window, int pane, int gadget);
+void msg_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget);
 
 /* ---- planet and city names (name.cpp) ---- */
 struct PLT_planet;

@@ -81,7 +81,8 @@ in_order diag_fl.txt '\nAllocating Memory : Bitmap Buffer -> 500000 7a120' \
     '\nAllocating Memory : textures/sights.bmp -> 16384 4000' '\nAllocating Memory : textures/radar.bmp -> ' \
     '\nAllocating Memory : textures/text_win.bmp -> ' '\nAllocating Memory : textures/text_win.bmp -> ' \
     '\nAllocating Memory : textures/text7x11s.bmp -> ' '\nAllocating Memory : textures/planets/height.bmp -> '
-[ "$(count_of diag_fl.txt 'Allocating Memory : textures/')" = 12 ] || fail "diag_fl.txt lacks the 12 texture map lines"
+# Twelve maps at load, then the window start-up reads the skin once more for its 32-bit master.
+[ "$(count_of diag_fl.txt 'Allocating Memory : textures/')" = 13 ] || fail "diag_fl.txt lacks the 13 texture map lines"
 # The fire-effect tables: six heat buffers, then the two random tables.
 in_order diag_fl.txt '\nAllocating Memory : Fire Effect Buffer -> 25600 6400' \
     '\nAllocating Memory : Fire Effect Buffer -> 14400 3840' \
@@ -233,13 +234,18 @@ done
 cd - > /dev/null
 
 # 5. A bad script line is logged with its number and text and skipped; a missing script is fatal.
+# The same run has a window skin smaller than its pieces: refused with one error entry.
 fresh_copy
-printf '5 key DIK_NOSUCH down\n6 key DIK_SPACE down\n' > "$work/bad_input.txt"
+cp "$work/game/textures/sights.bmp" "$work/game/textures/text_win.bmp" # 64 x 64
+printf '5 key DIK_NOSUCH down\n6 key DIK_SPACE down\n7 pointer 200000 5\n' > "$work/bad_input.txt"
 (cd "$work/game" && DEEPFIELD_INPUT="$work/bad_input.txt" DEEPFIELD_FRAMES=20 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "run with a bad script line exited $rc"
 contains "$work/game/error_fl.txt" 'Input script line 1'
 contains "$work/game/error_fl.txt" '5 key DIK_NOSUCH down'
+contains "$work/game/error_fl.txt" '7 pointer 200000 5'
+[ "$(count_of "$work/game/error_fl.txt" 'smaller than its pieces')" = 1 ] ||
+    fail "a 64 x 64 window skin is not refused with one error entry"
 fresh_copy
 (cd "$work/game" && DEEPFIELD_INPUT="$work/no_such_script.txt" DEEPFIELD_FRAMES=20 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
 rc=$?
