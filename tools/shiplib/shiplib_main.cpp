@@ -287,6 +287,9 @@ std::vector<Loaded> read_back(const std::vector<Design> &designs, const std::vec
         if (slot->ship_type != 6 && !armed)
             fail(l.name + ": no weapon slot");
         sdsh_delete_ship_pd_ids(slot.get());
+        // Every arrival frees and reloads its designs: a model left behind would pile up.
+        if (models_in_use() != before)
+            fail(l.name + ": models stay claimed after the design is freed");
         out.push_back(l);
     }
     return out;
