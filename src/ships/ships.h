@@ -101,6 +101,8 @@ extern uint32_t kz_ships_generated;
 
 // "Ship Database": the designs of the system's ships, the player's design at its head.
 struct KZSHT_ship_db {
+    SDSHT_ship_design user_design;
+    SDSHT_ship_design spare_design; // a towed wreck's design across a jump
     uint32_t design_count;
 };
 extern KZSHT_ship_db *kzsh_ship_db;

@@ -98,6 +98,8 @@ done
 grep -qF "user/debug.txt" error_fl.txt && fail "error_fl.txt has an entry for the shipped user/debug.txt"
 # The ship designer's part meshes and the weapon models were all read.
 contains diag_fl.txt '\n\nLOADING SHIPS'
+# The player's and the carried design came from the template library.
+grep -qF "ship_temps/" error_fl.txt && fail "error_fl.txt has a ship_temps/ entry"
 # The sound devices, the 96 sound slots and one line per shipped track.
 dashes=------------------------------------------------------------
 contains diag_fl.txt "\n\n$dashes\nSOUND DEVICES\nSound Device Description   : PRIMARY\nSound Device Name          : PRIMARY\n"
@@ -122,6 +124,14 @@ rm -f "$work/game/user/debug.txt"
 rc=$?
 [ $rc -eq 0 ] || fail "run without user/debug.txt exited $rc"
 contains "$work/game/error_fl.txt" '\nFUNCTION : in_load_debug_options ( 0)\nUnable to open File user/debug.txt'
+
+# 1h. Without the player's design the start-up logs it and still runs.
+fresh_copy
+rm -f "$work/game/ship_temps/sdsh_Redure.temp"
+(cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "run without ship_temps/sdsh_Redure.temp exited $rc"
+contains "$work/game/error_fl.txt" 'Unable to open File ship_temps/sdsh_Redure.temp'
 
 # 1g. A missing weapon or part mesh ends the start-up with a failure.
 for missing in gun3.txt ship_turret.txt; do
