@@ -607,11 +607,13 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
     // Second pass, the large lit bodies: beams, lines and dust, ships, missiles, stations.
     ut_start_profile(PROF_SCENE_P2);
     rn_set_sun_light(1.0f, 1.0f);
+    rn_render_lines_and_dust(secondary);
     ut_end_profile(PROF_SCENE_P2);
 
     // Third pass, the effects: debris, gun fire, ship effects, vapour trails, particles, sprites.
     ut_start_profile(PROF_SCENE_P3);
     rn_render_gen_objects();
+    rn_render_gen_sprites();
     if (rn_screen_mode_in({0, 8, 10, 11}) && secondary == 0)
         co_draw_bspheres();
     ut_end_profile(PROF_SCENE_P3);

@@ -137,6 +137,25 @@ void rn_render_d3d_poly(RNT_poly *poly, int32_t cx, int32_t cy, uint32_t height)
 // The third pass's tumbling debris of "Polygons".
 void rn_render_gen_objects();
 
+/* ---- sprite quads (render_sprite_quad.cpp) ---- */
+// One camera-facing square of half sizes w and h at once (angles in tenths of a degree).
+void rn_draw_d3d_sprite(float w, float h, const float *centre, uint32_t ax, uint32_t ay,
+                        uint32_t az, const BMT_texture *texture);
+// Appends one square in world coordinates to the scratch array ("D3D Vertices"); the caller
+// empties the count before the first and after each list it draws. A square that would pass the
+// array's end is refused.
+void rn_add_d3d_sprite(float w, float h, const float *centre, uint32_t ax, uint32_t ay,
+                       uint32_t az);
+// The collected squares with one texture and the current world matrix; the count stays.
+void rn_draw_d3d_sprite_list(const BMT_texture *texture);
+
+/* ---- lines, dust and general sprites (render_lines.cpp) ---- */
+void rn_render_lines_and_dust(uint8_t flag); // flag: the scene's secondary-view flag
+void rn_render_lines();
+void rn_render_stars(uint16_t first, uint16_t last);
+void rn_render_sprites(uint16_t kind_mask);
+void rn_render_gen_sprites();
+
 /* ---- lights (render.cpp) ---- */
 // Light 0 as the sun with its colours scaled; neither setter enables the light.
 void rn_set_sun_light(float diffuse_factor, float specular_factor);

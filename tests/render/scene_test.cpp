@@ -65,11 +65,12 @@ TEST_F(SceneTest, EveryScenesStartsFromTheResetLightingAndSetsItsView)
     EXPECT_EQ(state(26), 1u); // dither
     EXPECT_EQ(state(29), 1u); // specular
     EXPECT_EQ(host_gfx_stats.clear_flags, unsigned(HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER));
-    // The general objects left their states: lit by the sun at full strength and the ambient level.
-    EXPECT_EQ(state(137), 1u);
-    EXPECT_EQ(state(22), 2u);
-    EXPECT_EQ(state(139), 0x404040u);
-    EXPECT_EQ(host_gfx_stats.light0_enabled, 1u);
+    // The general sprites, last of the passes, left their states: unlit, two-sided, white
+    // ambient; the sun light stays at full strength.
+    EXPECT_EQ(state(137), 0u);
+    EXPECT_EQ(state(22), 1u);
+    EXPECT_EQ(state(139), 0xFFFFFFu);
+    EXPECT_EQ(host_gfx_stats.light0_enabled, 0u);
     EXPECT_FLOAT_EQ(host_gfx_stats.light0.specular.r, 1.0f);
     EXPECT_FLOAT_EQ(d3d_material.specular.r, 0.25f);
 
