@@ -4,7 +4,12 @@
 #include "render/render_fx.h"
 #include "render/render_local.h"
 
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/profile.h"
+#include "base/screen.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 

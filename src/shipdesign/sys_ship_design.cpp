@@ -3,7 +3,8 @@
 #include "shipdesign/shipdesign.h"
 #include "shipdesign/shipdesign_local.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/models.h"
 #include "platform/platform.h"
 
 #include <cmath>

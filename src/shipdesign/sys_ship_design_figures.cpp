@@ -3,7 +3,7 @@
 #include "shipdesign/shipdesign.h"
 #include "shipdesign/shipdesign_local.h"
 
-#include "core/core.h"
+#include "base/models.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,9 @@
 // files, their checks and categories, and the hand-over of a loaded design for play.
 #include "shipdesign/shipdesign.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/models.h"
+#include "base/file.h"
 #include "geometry/geometry.h"
 #include "ui/ui.h"
 

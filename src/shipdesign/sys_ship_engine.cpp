@@ -3,7 +3,9 @@
 #include "shipdesign/shipdesign.h"
 #include "shipdesign/shipdesign_local.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
 #include "platform/platform.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The gun, plasma cannon and missile catalogues, and the models their rows are drawn with.
 #include "shipdesign/shipdesign.h"
 
-#include "core/core.h"
+#include "base/log.h"
 #include "geometry/geometry.h"
 
 #include <cmath>
