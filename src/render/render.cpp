@@ -617,6 +617,7 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
     // Third pass, the effects: debris, gun fire, ship effects, vapour trails, particles, sprites.
     ut_start_profile(PROF_SCENE_P3);
     rn_render_gen_objects();
+    rnpt_render_particles();
     rn_render_gen_sprites();
     if (rn_screen_mode_in({0, 8, 10, 11}) && secondary == 0)
         co_draw_bspheres();

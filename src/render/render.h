@@ -228,14 +228,51 @@ void cl_det_aggressor_screen_pos();
 /* ---- particles (particle.cpp) ---- */
 constexpr int PT_MAX_PARTICLES = 8000;
 
-// One particle; the full record comes with the particle pool.
+// One frame of a particle's sprite sheet: shown while the age modulo the cycle is at most
+// last_age (all ones: no limit).
+struct PTT_sprite_frame {
+    uint32_t last_age;
+    uint32_t second; // all ones; read by nothing
+    float tu0, tv0, tu1, tv1;
+};
+
+// What a particle does once a frame while it lives.
+enum PTT_behaviour : uint32_t {
+    PT_NO_BEHAVIOUR = 0,
+    PT_DRIFT = 1,   // moves by its direction, grows
+    PT_VOLCANO = 2, // launched along its direction, slowed, pulled back along the second one
+};
+
 struct PTT_particle {
     uint32_t in_use;
+    BMT_texture *texture; // the sprite sheet; particles are drawn grouped by it
     float x, y, z;
-    uint32_t age, lifetime; // frames
+    float direction[3];
+    float speed, min_speed, max_speed, speed_change;
+    float direction2[3];
+    float speed2, min_speed2, max_speed2, speed2_change;
+    uint32_t age, lifetime; // frames; freed at the age after the lifetime
+    uint32_t frame_cycle;   // never 0
+    uint32_t current_frame; // 0-15
+    float size;             // half the edge of the square
+    float start_size, growth, creation_size;
+    uint32_t behaviour; // PTT_behaviour
+    PTT_sprite_frame frames[16];
 };
 extern PTT_particle *pt_particles; // "Particles"
 
+// Claims the first free slot with the defaults; its index, or -1 with every slot live.
+int pt_create_particle(float x, float y, float z, float size, const float *direction, float speed,
+                       BMT_texture *texture);
+// The three emitters: 0 made, 1 the pool is full. Direction may be null (not for volcanoes).
+int pt_create_explosion_particle(float x, float y, float z, float size, const float *direction,
+                                 float speed);
+int pt_create_hit_particle(float x, float y, float z, float size, const float *direction,
+                           float speed);
+int pt_create_volcano_particle(float x, float y, float z, float size, const float *direction,
+                               float speed);
+// The particle pass of the third scene pass.
+void rnpt_render_particles();
 void pt_move_particles();
 
 /* ---- fire effects (fire_effect.cpp) ---- */

@@ -18,3 +18,13 @@ void rnfx_set_blending(uint32_t source, uint32_t dest);
 void rnfx_set_identity_world(const char *function);
 void rnfx_set_world(const char *function, float x, float y, float z, float scale, uint32_t ax,
                     uint32_t ay, uint32_t az);
+
+// Render states the effect renderers set beyond those of render_local.h.
+constexpr uint32_t RS_COLORVERTEX = 141;
+constexpr uint32_t RS_DIFFUSEMATERIALSOURCE = 145;
+constexpr uint32_t RS_SPECULARMATERIALSOURCE = 146;
+constexpr uint32_t RS_AMBIENTMATERIALSOURCE = 147;
+constexpr uint32_t MCS_MATERIAL = 0;
+constexpr uint32_t RS_FILLMODE = 8;
+constexpr uint32_t FILL_WIREFRAME = 2;
+constexpr uint32_t FILL_SOLID = 3;

@@ -75,7 +75,7 @@ TEST_F(SceneTest, EveryScenesStartsFromTheResetLightingAndSetsItsView)
     EXPECT_EQ(state(139), 0xFFFFFFu);
     EXPECT_EQ(host_gfx_stats.light0_enabled, 0u);
     EXPECT_FLOAT_EQ(host_gfx_stats.light0.specular.r, 1.0f);
-    EXPECT_FLOAT_EQ(d3d_material.specular.r, 0.25f);
+    EXPECT_FLOAT_EQ(d3d_material.specular.r, 0.5f) << "the particles' material";
 
     std::string t = traces();
     size_t start = t.find("Start Render Objects : 0");
@@ -114,7 +114,10 @@ TEST_F(SceneTest, GeneralObjectsDrawTheDebrisInViewInTheirOwnModes)
     uint32_t draws = host_gfx_stats.draws;
     scene(0, 1280, 0, 1024);
     EXPECT_EQ(host_gfx_stats.draws - draws, 2u);
+    // Later steps of the pass set their own material: draw the debris alone to see theirs.
+    rn_render_gen_objects();
     EXPECT_FLOAT_EQ(d3d_material.diffuse.a, 0.4f);
+    EXPECT_EQ(state(139), 0x404040u) << "lit by the ambient level";
     EXPECT_NE(traces().find("Culling Faces 2"), std::string::npos);
 }
 
