@@ -2,6 +2,7 @@
 // passes that every flight view is drawn with.
 #include "render/render.h"
 #include "render/render_local.h"
+#include "render/render_ship.h"
 
 #include "base/log.h"
 #include "base/models.h"
@@ -612,11 +613,14 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
     ut_start_profile(PROF_SCENE_P2);
     rn_set_sun_light(1.0f, 1.0f);
     rn_render_lines_and_dust(secondary);
+    rnsh_render_ships();
     ut_end_profile(PROF_SCENE_P2);
 
     // Third pass, the effects: debris, gun fire, ship effects, vapour trails, particles, sprites.
     ut_start_profile(PROF_SCENE_P3);
     rn_render_gen_objects();
+    rnsh_ship_effects();
+    rnsh_render_vapour_trails();
     rnpt_render_particles();
     rn_render_gen_sprites();
     if (rn_screen_mode_in({0, 8, 10, 11}) && secondary == 0)

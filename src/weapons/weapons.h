@@ -12,6 +12,16 @@ void kzvp_create_vb();
 
 struct RNT_line;
 
+/* ---- what the weapon and vapour renderers read; the weapons fill them ---- */
+struct HostObject;
+struct SPT_d3d_poly_def;
+constexpr int KZVP_TRAILS = 12;
+// "Vapour Trail Poly Definition": the trail pieces of the last 12 frames, used as a ring; null
+// until made.
+extern SPT_d3d_poly_def *kzvp_trails[KZVP_TRAILS];
+extern HostObject *kzvp_vbs[KZVP_TRAILS]; // their vertex buffers
+extern uint32_t kzvp_current;             // the model written during the last frame
+
 /* ---- shots (kz_gun_fire.cpp); the full records come with the weapons ---- */
 constexpr int KZGN_MAX_GUN_FIRE = 1000;
 constexpr int KZGN_MAX_RAIL_FIRE = 1200;
