@@ -612,13 +612,16 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
     // Second pass, the large lit bodies: beams, lines and dust, ships, missiles, stations.
     ut_start_profile(PROF_SCENE_P2);
     rn_set_sun_light(1.0f, 1.0f);
+    rnwp_render_beams();
     rn_render_lines_and_dust(secondary);
     rnsh_render_ships();
+    rnwp_render_missiles();
     ut_end_profile(PROF_SCENE_P2);
 
     // Third pass, the effects: debris, gun fire, ship effects, vapour trails, particles, sprites.
     ut_start_profile(PROF_SCENE_P3);
     rn_render_gen_objects();
+    rnwp_render_gun_fire();
     rnsh_ship_effects();
     rnsh_render_vapour_trails();
     rnpt_render_particles();

@@ -156,6 +156,11 @@ void rn_render_stars(uint16_t first, uint16_t last);
 void rn_render_sprites(uint16_t kind_mask);
 void rn_render_gen_sprites();
 
+/* ---- weapons in flight (render_weapons.cpp) ---- */
+void rnwp_render_beams();
+void rnwp_render_missiles();
+void rnwp_render_gun_fire();
+
 /* ---- lights (render.cpp) ---- */
 // Light 0 as the sun with its colours scaled; neither setter enables the light.
 void rn_set_sun_light(float diffuse_factor, float specular_factor);

@@ -332,9 +332,11 @@ TEST_F(ShipTest, TractorRingsAndPoliceLightsByCounterPurposeAndMode)
 
 TEST_F(ShipTest, VapourTrailsAreDrawnNewestFirstAndFading)
 {
-    std::vector<uint8_t> records(KZVP_TRAILS * sizeof(SPT_d3d_poly_def) + 64);
     SPT_d3d_poly_def *m = sp_poly_table[sphere_id].model;
-    std::vector<SPT_d3d_poly_def> trails(KZVP_TRAILS, *m);
+    const uint32_t full = m->index_count;
+    std::vector<SPT_d3d_poly_def *> trails(KZVP_TRAILS);
+    for (auto &t : trails)
+        t = sp_poly_table[make_sphere(1.0f, &bm_textures[1])].model;
     struct Case {
         uint32_t current;
         std::vector<int> filled;
@@ -348,12 +350,11 @@ TEST_F(ShipTest, VapourTrailsAreDrawnNewestFirstAndFading)
     };
     for (const Case &c : cases) {
         for (int i = 0; i < KZVP_TRAILS; ++i) {
-            trails[i].index_count = 0;
-            trails[i].use_static_vb = 0;
-            kzvp_trails[i] = &trails[i];
+            trails[i]->index_count = 0;
+            kzvp_trails[i] = trails[i];
         }
         for (int i : c.filled)
-            trails[i].index_count = m->index_count;
+            trails[i]->index_count = full;
         kzvp_current = c.current;
         d3d_material = D3DMATERIAL7{};
         d3d_material.diffuse.a = -1.0f;
