@@ -156,6 +156,20 @@ void rn_render_stars(uint16_t first, uint16_t last);
 void rn_render_sprites(uint16_t kind_mask);
 void rn_render_gen_sprites();
 
+/* ---- ship views (render_ship_views.cpp) ---- */
+// Raised when a hull part is found without a ship skin; the frame then shows "FAULT".
+extern uint8_t rnsh_texture_lost;
+struct KZSHT_ship;
+struct SDSHT_ship_design;
+// One ship in a window's 3-D pane: every intact part with its damage; with a picked component
+// (-1 none) the others glow translucent under a white wireframe.
+void rnsh_render_info_ship(SDSHT_ship_design *design, const float *pos, uint32_t ax, uint32_t ay,
+                           uint32_t az, int32_t picked, const KZSHT_ship *ship);
+// One ship as in flight at a level of detail, flames sized by the speed and acceleration.
+void rnsh_render_comp_ship(SDSHT_ship_design *design, const float *pos, uint32_t level,
+                           uint32_t ax, uint32_t ay, uint32_t az, float speed, float acceleration,
+                           const KZSHT_ship *ship);
+
 /* ---- weapons in flight (render_weapons.cpp) ---- */
 void rnwp_render_beams();
 void rnwp_render_missiles();

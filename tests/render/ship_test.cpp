@@ -8,6 +8,7 @@
 #include "weapons/weapons.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -455,6 +456,56 @@ TEST_F(DamageDiagramTest, DamagedComponentsGetBarsInTheirRows)
     EXPECT_EQ(row(2 * h + 2).size(), 61u) << "the wrecked neck";
     EXPECT_EQ(row(2 * h + 2 + 2).size(), 61u) << "no maximum: a full bar, no division";
     EXPECT_EQ(row(2 * h + 2)[45], 0xDF0000u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShipTest, InfoViewPicksOneComponentSolidAndOutlinesTheRest)
+{
+    SDSHT_ship_design d;
+    make_design(d); // four solid parts, two flames
+    const float pos[3] = {0, 0, 100};
+    uint32_t before = host_gfx_stats.draws;
+    rnsh_render_info_ship(&d, pos, 0, 0, 0, -1, nullptr);
+    EXPECT_EQ(host_gfx_stats.draws - before, 4u) << "every intact part at any size, no flames";
+    before = host_gfx_stats.draws;
+    rnsh_render_info_ship(&d, pos, 0, 0, 0, 3, nullptr);
+    EXPECT_EQ(host_gfx_stats.draws - before, 7u) << "the picked part once, the others twice";
+    EXPECT_EQ(state(8), 3u) << "solid fill again";
+    EXPECT_NE(traces().find("Rendering Ship - No Poly 6"), std::string::npos);
+}
+
+TEST_F(ShipTest, ComponentViewRepairsALostSkinAndDrawsEveryFlame)
+{
+    struct Case {
+        const char *name;
+        uint32_t texture;
+        bool logged;
+    } cases[] = {{"HULL", 30, true}, {"SPACECRAFT COMP", 30, false}, {"XPLATE", 30, false},
+                 {"HULL", 40, false}};
+    for (const Case &c : cases) {
+        SDSHT_ship_design d;
+        make_design(d);
+        d.skin = 35;
+        SPT_d3d_poly_def *m = sp_poly_table[sphere_id].model;
+        std::snprintf(m->name, sizeof m->name, "%s", c.name);
+        m->texture = &bm_textures[c.texture];
+        rnsh_texture_lost = 0;
+        ut_close_diag_log();
+        ut_start_logs();
+        const float pos[3] = {0, 0, 100};
+        uint32_t before = host_gfx_stats.draws;
+        rnsh_render_comp_ship(&d, pos, 0, 0, 0, 0, 0.0f, 0.0f, nullptr);
+        EXPECT_EQ(host_gfx_stats.draws - before, 6u) << "flames of zero length still drawn";
+        EXPECT_EQ(rnsh_texture_lost, c.logged ? 1u : 0u) << c.name;
+        bool seen = errors().find("Texture Map Lost : Texture 30  Poly_Type 4 ( ID 0)  Ship "
+                                  "ffffffff") != std::string::npos;
+        EXPECT_EQ(seen, c.logged) << c.name;
+        EXPECT_EQ(m->texture, &bm_textures[35]) << "the skin is set in every case";
+    }
+    rnsh_texture_lost = 0;
 }
 
 } // namespace
