@@ -170,6 +170,14 @@ void rnsh_render_comp_ship(SDSHT_ship_design *design, const float *pos, uint32_t
                            uint32_t ax, uint32_t ay, uint32_t az, float speed, float acceleration,
                            const KZSHT_ship *ship);
 
+/* ---- damage diagram (render_ship_damage.cpp) ---- */
+// A ship's shields and damaged components as labelled bar rows at (x, y), bars `width` pixels
+// long: into a back buffer the caller has locked, or locking it itself.
+void rnsh_draw_damage_buf(uint8_t *pixels, const KZSHT_ship *ship, uint32_t colour, int32_t x,
+                          int32_t y, uint32_t width);
+void rnsh_draw_damage(const KZSHT_ship *ship, uint32_t colour, int32_t x, int32_t y,
+                      uint32_t width);
+
 /* ---- weapons in flight (render_weapons.cpp) ---- */
 void rnwp_render_beams();
 void rnwp_render_missiles();

@@ -39,8 +39,3 @@ float rnsh_tractor_ring_t(uint32_t counter, uint32_t i);
 void rnsh_wormhole_glow(uint32_t progress, float *growth, float *glow);
 void rnsh_render_vapour_trails();
 
-/* ---- damage diagram (render_ship_damage.cpp) ---- */
-void rnsh_draw_damage_buf(uint8_t *pixels, const KZSHT_ship *ship, uint32_t colour, int32_t x,
-                          int32_t y, uint32_t width);
-void rnsh_draw_damage(const KZSHT_ship *ship, uint32_t colour, int32_t x, int32_t y,
-                      uint32_t width);
