@@ -265,6 +265,27 @@ void sdsh_draw_ship(int dummy);
 // Part meshes by their code: feet 56, 57; heavy mount 200, gun mount 201, turret 202.
 const SDT_poly_def *sdsh_part_template(uint32_t code);
 
+/* ---- generators of new designs (sys_ship_design_gen.cpp) ---- */
+void sdsh_create_fighter(SDSHT_ship_temp *temp);          // 0, 8, 9 and any unknown type
+void sdsh_create_tailed_fighter(SDSHT_ship_temp *temp);   // 1, 10
+void sdsh_create_fin_wing_fighter(SDSHT_ship_temp *temp); // 14-16
+void sdsh_create_fin_wing_freighter(SDSHT_ship_temp *temp); // 25-27
+void sdsh_create_freighter(SDSHT_ship_temp *temp);        // 2
+void sdsh_create_triple_hull_freighter(SDSHT_ship_temp *temp); // 7
+void sdsh_create_train(SDSHT_ship_temp *temp);            // 6
+void sdsh_create_atmos_freighter(SDSHT_ship_temp *temp);  // 3, 11, 12
+void sdsh_create_tailed_atmos_freighter(SDSHT_ship_temp *temp); // 5, 13
+void sdsh_create_rotor_fighter(SDSHT_ship_temp *temp);    // 17-20
+void sdsh_create_rotor_freighter(SDSHT_ship_temp *temp);  // 32-35
+void sdsh_create_flap_wing_fighter(SDSHT_ship_temp *temp);   // 21-24
+void sdsh_create_flap_wing_freighter(SDSHT_ship_temp *temp); // 36-39
+void sdsh_create_joint_flap_fighter(SDSHT_ship_temp *temp);  // 28, 29
+void sdsh_create_joint_flap_freighter(SDSHT_ship_temp *temp); // 40, 41
+void sdsh_create_rotor_battleship(SDSHT_ship_temp *temp);    // 43, 44
+void sdsh_create_triple_hull_rotor_freighter(SDSHT_ship_temp *temp); // 30, 31
+void sdsh_create_battleship(SDSHT_ship_temp *temp);       // 4
+void sdsh_create_winged_battleship(SDSHT_ship_temp *temp); // 42
+
 /* ---- undercarriage (sys_ship_design_gear.cpp) ---- */
 void sdsh_create_undercarriage(SDSHT_ship_temp *temp, SDSHT_gear_state *state, uint32_t k,
                                float z_shift, SDSHT_gear *leg, SDSHT_gear *mirror);

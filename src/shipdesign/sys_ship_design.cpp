@@ -253,12 +253,13 @@ void sdsh_build_wing(SDSHT_ship_temp *temp, SDT_wing_def *wing, uint32_t type, f
     sd_add_poly_def(&sd_scratch_poly, &sd_comp_poly);
     uint32_t index = sdsh_register_wing(temp, wing, type);
     sdsh_add_wing_gun_mount(temp, wing, &sd_comp_poly, index);
-    // The wing piece is still the composite's first piece here, which the engine move reads.
+    sdsh_finish_comp(temp, index, 20);
+    // The wing piece is still the composite's first piece: the mounts were appended after it and
+    // the conversion only adds vertices.
     if (carry) {
         *placed = true;
         sdshen_add_wing_engine(temp, wing, engine, &sd_comp_poly);
     }
-    sdsh_finish_comp(temp, index, 20);
 }
 
 // A wing pair whose mirror is a copy of the first wing (rotors, flapping and fin-mounted wings).
@@ -322,16 +323,71 @@ void sdsh_build_gear(SDSHT_ship_temp *temp)
                                             &temp->gear[2], &temp->gear[3]);
 }
 
-// The placeholder for the generator families: a design without parts of the chosen type.
+// The generator of a ship type; any type outside the table is built as a small fighter.
 void sdsh_run_generator(SDSHT_ship_temp *temp)
 {
-    sdsh_reset_ship_temp(temp);
-    temp->colour_scheme = sd_texture_ref(&bm_textures[SDSH_FIRST_SKIN_SLOT]);
-    temp->design.skin = SDSH_FIRST_SKIN_SLOT + sdsh_texture_choice;
-    temp->segments = 10;
-    sdshen_set_thrust_ids(temp);
-    sdsh_det_ship_radius(temp);
-    temp->design.radius = temp->radius;
+    switch (temp->ship_type) {
+    case 2:
+        sdsh_create_freighter(temp);
+        return;
+    case 6:
+        sdsh_create_train(temp);
+        return;
+    case 7:
+        sdsh_create_triple_hull_freighter(temp);
+        return;
+    case 3: case 11: case 12:
+        sdsh_create_atmos_freighter(temp);
+        return;
+    case 5: case 13:
+        sdsh_create_tailed_atmos_freighter(temp);
+        return;
+    case 17: case 18: case 19: case 20:
+        sdsh_create_rotor_fighter(temp);
+        return;
+    case 32: case 33: case 34: case 35:
+        sdsh_create_rotor_freighter(temp);
+        return;
+    case 21: case 22: case 23: case 24:
+        sdsh_create_flap_wing_fighter(temp);
+        return;
+    case 36: case 37: case 38: case 39:
+        sdsh_create_flap_wing_freighter(temp);
+        return;
+    case 28: case 29:
+        sdsh_create_joint_flap_fighter(temp);
+        return;
+    case 40: case 41:
+        sdsh_create_joint_flap_freighter(temp);
+        return;
+    case 43: case 44:
+        sdsh_create_rotor_battleship(temp);
+        return;
+    case 30: case 31:
+        sdsh_create_triple_hull_rotor_freighter(temp);
+        return;
+    case 4:
+        sdsh_create_battleship(temp);
+        return;
+    case 42:
+        sdsh_create_winged_battleship(temp);
+        return;
+    case 1: case 10:
+        sdsh_create_tailed_fighter(temp);
+        return;
+    case 14: case 15: case 16:
+        sdsh_create_fin_wing_fighter(temp);
+        return;
+    case 25: case 26: case 27:
+        sdsh_create_fin_wing_freighter(temp);
+        return;
+    case 0: case 8: case 9:
+        sdsh_create_fighter(temp);
+        return;
+    default:
+        break;
+    }
+    sdsh_create_fighter(temp);
 }
 
 } // namespace
@@ -709,8 +765,13 @@ void sdsh_scale_ship(SDSHT_ship_temp *temp, float factor)
         if (c.model >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE) || !sp_poly_table ||
             !sp_poly_table[c.model].model)
             continue;
+        // The flame working copies are every ship's, refilled before each draw: scaling them
+        // with each design would compound.
+        bool shared = false;
+        for (uint32_t id : sd_thrust_pd_ids)
+            shared = shared || id == c.model;
         SPT_d3d_poly_def *m = sp_poly_table[c.model].model;
-        if (m->cleared & 0x80)
+        if (shared || (m->cleared & 0x80))
             continue;
         m->cleared |= 0x80;
         D3DVERTEX *v = sp_poly_def_vertices(m);

@@ -2,9 +2,9 @@
 // files, their checks and categories, and the hand-over of a loaded design for play.
 #include "shipdesign/shipdesign.h"
 
+#include "base/file.h"
 #include "base/log.h"
 #include "base/models.h"
-#include "base/file.h"
 #include "geometry/geometry.h"
 #include "ui/ui.h"
 
@@ -510,16 +510,16 @@ bool sdsh_check_ship_temp(SDSHT_ship_temp *temp)
         temp->canopy.text_row = 0;
     for (SDT_cylinder_def *cyl : {&temp->fuselage1, &temp->upper_tail, &temp->lower_tail,
                                   &temp->neck, &temp->cockpit, &temp->bridge, &temp->fuselage2,
-                                  &temp->fuselage3, &temp->fuselage4, &temp->spare[0],
-                                  &temp->spare[1]})
+                                  &temp->fuselage3, &temp->fuselage4})
         sdsh_check_cylinder(cyl);
     for (SDSHT_gear &g : temp->gear) {
+        if (g.present != 0)
+            continue;
         sdsh_check_cylinder(&g.upper);
         sdsh_check_cylinder(&g.lower);
     }
+    // The cluster builders set up the cowling and mounting blocks themselves.
     for (SDSHT_engine &e : temp->engines) {
-        sdsh_check_cylinder(&e.cowling);
-        sdsh_check_cylinder(&e.mounting);
         e.engines = 0;
         e.boosters = 0;
         std::memset(e.engine_comps, 0, sizeof e.engine_comps);

@@ -3,7 +3,6 @@
 #include "shipdesign/shipdesign.h"
 #include "shipdesign/shipdesign_local.h"
 
-
 #include <cmath>
 #include <cstring>
 

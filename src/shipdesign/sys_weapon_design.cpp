@@ -3,6 +3,7 @@
 
 #include "base/log.h"
 #include "geometry/geometry.h"
+#include "platform/platform.h"
 
 #include <cmath>
 #include <cstring>
