@@ -65,9 +65,10 @@ void pl_init();
 void pl_create_planet_models();
 
 /* ---- nebulae (nebula.cpp) ---- */
+// The current system's bright and dim nebula models; 65535 (none) until a system builds them.
+extern uint32_t nb_bnebula_poly_id;
+extern uint32_t nb_dnebula_poly_id;
 void nb_init();
-// The system's bright and dim nebula models; 65535 until made.
-extern uint32_t nb_bnebula_poly_id, nb_dnebula_poly_id;
 
 /* ---- near-planet textures (near_planet_text.cpp) ---- */
 // 1 when it did work on the slot (0 or 1), 0 when the slot had nothing to do.
