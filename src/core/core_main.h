@@ -110,7 +110,5 @@ extern float nv_near_ring_distance;
 void nv_check_origin();
 void nv_det_near_planet();
 void nv_reposition_objects(float *origin, float *offset, const float *d);
-void sp_create_star(SPT_star *star, uint32_t range, float focal, float half_width,
-                    float half_height);
 void sp_clear_points();
 uint32_t sp_find_free_line();

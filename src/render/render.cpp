@@ -2,6 +2,7 @@
 // passes that every flight view is drawn with.
 #include "render/render.h"
 #include "render/render_local.h"
+#include "render/render_ship.h"
 
 #include "base/log.h"
 #include "base/models.h"
@@ -470,44 +471,6 @@ void rn_render_d3d_ivertices(const void *vertices, uint32_t count, const uint16_
 
 /*
 ==================
-rn_draw_d3d_sprite
-
-One square of the given half sizes facing the camera whose angles are given, centred on the
-point, drawn at once with the texture modulated by the lighting.
-==================
-*/
-void rn_draw_d3d_sprite(float half_width, float half_height, const float centre[3], uint32_t ax,
-                        uint32_t ay, uint32_t az, const BMT_texture *texture)
-{
-    D3DMATRIX m;
-    d3d_make_world_matrix(centre[0], centre[1], centre[2], 1.0f, ax, ay, az, &m);
-    in_dx.d3d_result = host_dev_set_transform(in_dx.device, HOST_TRANSFORM_WORLD, &m._11);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR("Failed to set World Transformation");
-    in_dx.d3d_result = host_dev_set_texture(in_dx.device, 0, texture ? texture->surface : nullptr);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR("Failed to set Texture : %x", static_cast<uint32_t>(in_dx.d3d_result));
-    rn_stage_state(0, TSS_COLOROP, TOP_MODULATE);
-    rn_stage_state(0, TSS_COLORARG1, TA_TEXTURE);
-    rn_stage_state(0, TSS_COLORARG2, TA_DIFFUSE);
-    rn_stage_state(0, TSS_ALPHAOP, TOP_DISABLE);
-    rn_stage_state(0, TSS_MAGFILTER, TFG_LINEAR);
-    rn_stage_state(0, TSS_MINFILTER, TFN_LINEAR);
-    if (!sp_d3d_vertices)
-        return;
-    const float w = half_width, h = half_height;
-    const D3DVERTEX square[6] = {
-        {-w, -h, 0, 0, 0, -1, 0, 0}, {-w, h, 0, 0, 0, -1, 0, 1}, {w, -h, 0, 0, 0, -1, 1, 0},
-        {w, h, 0, 0, 0, -1, 1, 1},   {w, -h, 0, 0, 0, -1, 1, 0}, {-w, h, 0, 0, 0, -1, 0, 1},
-    };
-    sp_d3d_vertex_count = 0;
-    for (const D3DVERTEX &v : square)
-        sp_d3d_vertices[sp_d3d_vertex_count++] = v;
-    rn_render_d3d_vertices(sp_d3d_vertices, sp_d3d_vertex_count);
-}
-
-/*
-==================
 rn_set_sun_light
 
 Light 0 at the sun with its colours scaled by the two factors: the planets get a weaker
@@ -680,12 +643,21 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
     // Second pass, the large lit bodies: beams, lines and dust, ships, missiles, stations.
     ut_start_profile(PROF_SCENE_P2);
     rn_set_sun_light(1.0f, 1.0f);
+    rnwp_render_beams();
+    rn_render_lines_and_dust(secondary);
+    rnsh_render_ships();
+    rnwp_render_missiles();
     rnst_render_stations();
     ut_end_profile(PROF_SCENE_P2);
 
     // Third pass, the effects: debris, gun fire, ship effects, vapour trails, particles, sprites.
     ut_start_profile(PROF_SCENE_P3);
     rn_render_gen_objects();
+    rnwp_render_gun_fire();
+    rnsh_ship_effects();
+    rnsh_render_vapour_trails();
+    rnpt_render_particles();
+    rn_render_gen_sprites();
     if (rn_screen_mode_in({0, 8, 10, 11}) && secondary == 0)
         co_draw_bspheres();
     ut_end_profile(PROF_SCENE_P3);

@@ -107,9 +107,6 @@ struct SPT_d3d_poly_def;
 void rn_render_poly_primitive(SPT_d3d_poly_def *model, HostObject *vb);
 // Vertices of the caller's own, drawn through the dynamic vertex buffer.
 void rn_render_d3d_vertices(const void *vertices, uint32_t count);
-// One camera-facing square drawn at once: half sizes in world units, the camera's angles.
-void rn_draw_d3d_sprite(float half_width, float half_height, const float centre[3], uint32_t ax,
-                        uint32_t ay, uint32_t az, const BMT_texture *texture);
 void rn_render_d3d_ivertices(const void *vertices, uint32_t count, const uint16_t *indices,
                              uint32_t index_count);
 
@@ -140,6 +137,52 @@ void rn_render_env_map(uint32_t face);
 void rn_render_d3d_poly(RNT_poly *poly, int32_t cx, int32_t cy, uint32_t height);
 // The third pass's tumbling debris of "Polygons".
 void rn_render_gen_objects();
+
+/* ---- sprite quads (render_sprite_quad.cpp) ---- */
+// One camera-facing square of half sizes w and h at once (angles in tenths of a degree).
+void rn_draw_d3d_sprite(float w, float h, const float *centre, uint32_t ax, uint32_t ay,
+                        uint32_t az, const BMT_texture *texture);
+// Appends one square in world coordinates to the scratch array ("D3D Vertices"); the caller
+// empties the count before the first and after each list it draws. A square that would pass the
+// array's end is refused.
+void rn_add_d3d_sprite(float w, float h, const float *centre, uint32_t ax, uint32_t ay,
+                       uint32_t az);
+// The collected squares with one texture and the current world matrix; the count stays.
+void rn_draw_d3d_sprite_list(const BMT_texture *texture);
+
+/* ---- lines, dust and general sprites (render_lines.cpp) ---- */
+void rn_render_lines_and_dust(uint8_t flag); // flag: the scene's secondary-view flag
+void rn_render_lines();
+void rn_render_stars(uint16_t first, uint16_t last);
+void rn_render_sprites(uint16_t kind_mask);
+void rn_render_gen_sprites();
+
+/* ---- ship views (render_ship_views.cpp) ---- */
+// Raised when a hull part is found without a ship skin; the frame then shows "FAULT".
+extern uint8_t rnsh_texture_lost;
+struct KZSHT_ship;
+struct SDSHT_ship_design;
+// One ship in a window's 3-D pane: every intact part with its damage; with a picked component
+// (-1 none) the others glow translucent under a white wireframe.
+void rnsh_render_info_ship(SDSHT_ship_design *design, const float *pos, uint32_t ax, uint32_t ay,
+                           uint32_t az, int32_t picked, const KZSHT_ship *ship);
+// One ship as in flight at a level of detail, flames sized by the speed and acceleration.
+void rnsh_render_comp_ship(SDSHT_ship_design *design, const float *pos, uint32_t level,
+                           uint32_t ax, uint32_t ay, uint32_t az, float speed, float acceleration,
+                           const KZSHT_ship *ship);
+
+/* ---- damage diagram (render_ship_damage.cpp) ---- */
+// A ship's shields and damaged components as labelled bar rows at (x, y), bars `width` pixels
+// long: into a back buffer the caller has locked, or locking it itself.
+void rnsh_draw_damage_buf(uint8_t *pixels, const KZSHT_ship *ship, uint32_t colour, int32_t x,
+                          int32_t y, uint32_t width);
+void rnsh_draw_damage(const KZSHT_ship *ship, uint32_t colour, int32_t x, int32_t y,
+                      uint32_t width);
+
+/* ---- weapons in flight (render_weapons.cpp) ---- */
+void rnwp_render_beams();
+void rnwp_render_missiles();
+void rnwp_render_gun_fire();
 
 /* ---- lights (render.cpp) ---- */
 // Light 0 as the sun with its colours scaled; neither setter enables the light.
@@ -292,14 +335,51 @@ void rnan_pose_head_chain(SDANT_design *animal, uint32_t part);
 /* ---- particles (particle.cpp) ---- */
 constexpr int PT_MAX_PARTICLES = 8000;
 
-// One particle; the full record comes with the particle pool.
+// One frame of a particle's sprite sheet: shown while the age modulo the cycle is at most
+// last_age (all ones: no limit).
+struct PTT_sprite_frame {
+    uint32_t last_age;
+    uint32_t second; // all ones; read by nothing
+    float tu0, tv0, tu1, tv1;
+};
+
+// What a particle does once a frame while it lives.
+enum PTT_behaviour : uint32_t {
+    PT_NO_BEHAVIOUR = 0,
+    PT_DRIFT = 1,   // moves by its direction, grows
+    PT_VOLCANO = 2, // launched along its direction, slowed, pulled back along the second one
+};
+
 struct PTT_particle {
     uint32_t in_use;
+    BMT_texture *texture; // the sprite sheet; particles are drawn grouped by it
     float x, y, z;
-    uint32_t age, lifetime; // frames
+    float direction[3];
+    float speed, min_speed, max_speed, speed_change;
+    float direction2[3];
+    float speed2, min_speed2, max_speed2, speed2_change;
+    uint32_t age, lifetime; // frames; freed at the age after the lifetime
+    uint32_t frame_cycle;   // never 0
+    uint32_t current_frame; // 0-15
+    float size;             // half the edge of the square
+    float start_size, growth, creation_size;
+    uint32_t behaviour; // PTT_behaviour
+    PTT_sprite_frame frames[16];
 };
 extern PTT_particle *pt_particles; // "Particles"
 
+// Claims the first free slot with the defaults; its index, or -1 with every slot live.
+int pt_create_particle(float x, float y, float z, float size, const float *direction, float speed,
+                       BMT_texture *texture);
+// The three emitters: 0 made, 1 the pool is full. Direction may be null (not for volcanoes).
+int pt_create_explosion_particle(float x, float y, float z, float size, const float *direction,
+                                 float speed);
+int pt_create_hit_particle(float x, float y, float z, float size, const float *direction,
+                           float speed);
+int pt_create_volcano_particle(float x, float y, float z, float size, const float *direction,
+                               float speed);
+// The particle pass of the third scene pass.
+void rnpt_render_particles();
 void pt_move_particles();
 
 /* ---- fire effects (fire_effect.cpp) ---- */

@@ -91,6 +91,10 @@ struct KZSHT_ship {
     uint32_t employment[2];
     uint32_t missile_interval; // frames between automatic missile launches
     float gun_aim;             // the guns aim at the point this far straight ahead
+    // Read by the ship, effect and vapour renderers.
+    float acceleration;         // added to the speed by the movement code this frame
+    int32_t police_light_angle; // tenths of a degree; -1 light off
+    uint32_t tractor_counter;   // frames the beam has reached out, one ring every 10
 };
 
 // "Ships", allocated at start-up; nullptr before.
@@ -220,3 +224,26 @@ void kzsh_init_shields(uint32_t ship);
 extern uint32_t kzex_debris_ids[4];
 extern uint32_t kzex_veg_debris_ids[2];
 extern uint32_t kzshpl_police_light_ids[2];
+
+/* ---- what the ship, effect and vapour renderers read (kz_ship_thrust.cpp) ---- */
+// Modes that pose retro engines and show effects.
+constexpr uint8_t KZ_MODE_LANDING_P2 = 49;
+constexpr uint8_t KZ_MODE_LANDING_P3 = 50;
+constexpr uint8_t KZ_MODE_LANDING_P5 = 52;
+constexpr uint8_t KZ_MODE_CITY_LANDING_P1 = 59;
+constexpr uint8_t KZ_MODE_CITY_LANDING_P4 = 62;
+constexpr uint8_t KZ_MODE_TAKEOFF_P1 = 64;
+constexpr uint8_t KZ_MODE_TAKEOFF_P2 = 65;
+constexpr uint8_t KZ_MODE_TAKEOFF_P3 = 66;
+constexpr uint8_t KZ_MODE_TAKEOFF_P4 = 67;
+constexpr uint8_t KZ_MODE_SQUADRON_LANDING = 152;
+constexpr uint8_t KZ_PURPOSE_POLICE = 7;
+constexpr uint8_t KZ_PURPOSE_U_POLICE = 8;
+constexpr uint8_t KZ_MODE_PATROL_MODE1 = 128;
+constexpr uint8_t KZ_MODE_PATROL_MODE3 = 130;
+constexpr uint8_t KZ_MODE_PATROL_MODE_OOR = 135;
+extern uint32_t kzshsv_tractor_beam_id; // the "TRACTOR BEAM" ring; 65535 until made
+
+// Length factor of an engine flame: forward kinds 140 and 141 give 0-4, the retro kind 142
+// gives 0 down to -100, any other kind 0.
+float kz_det_engine_thrust(float acceleration, float speed, uint32_t kind);

@@ -47,6 +47,10 @@ constexpr uint16_t rndd_pack16(uint32_t c)
 }
 
 void rndd_start_dd();
+// Attaches (unless the caller keeps the surface already there) and locks the back buffer into
+// surface_desc; nullptr after logging the failure under the caller's name. No call is retried.
+uint8_t *rndd_lock_back_buffer(const char *function, bool attach);
+void rndd_unlock_back_buffer(const char *function, const char *message = "Failed to Unlock Backbuffer");
 
 /* ---- boxes and lines (render_dd.cpp) ---- */
 void rndd_draw_box(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);

@@ -36,11 +36,6 @@ struct RNDD_target {
 
 RNDD_target rndd_target(uint8_t *pixels);
 
-// Attaches (unless the caller keeps the surface already there) and locks the back buffer into
-// surface_desc; nullptr after logging the failure under the caller's name. No call is retried.
-uint8_t *rndd_lock_back_buffer(const char *function, bool attach);
-void rndd_unlock_back_buffer(const char *function, const char *message = "Failed to Unlock Backbuffer");
-
 inline bool rndd_inside(const RNDD_target &t, int32_t x, int32_t y)
 {
     return x >= 0 && y >= 0 && x < t.cols && y < t.rows;

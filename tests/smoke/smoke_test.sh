@@ -433,13 +433,16 @@ contains "$work/game/error_fl.txt" 'Bitmap is not 8 or 24 bits : textures/radar.
 # switched off.
 scene_errors=("Failed to Clear Back and Z Buffers" "Failed to set Light" "Failed to set Texture"
     "Failed to set World Transformation" "Failed to Copy D3D Vertices"
-    "Failed to Draw Index Primitive" "Failed to Render Vertices" "Failed to set Render State")
+    "Failed to Draw Index Primitive" "Failed to Render Vertices" "Failed to set Render State"
+    "Sprite list full")
 fresh_copy
 echo TRACE >> "$work/game/user/debug.txt"
 (cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "traced flight run exited $rc"
-in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Render Objects' 'Culling Faces 0'
+in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Render Ships' 'Number of Ships ' \
+    'Render Missiles' 'Number of Misiles ' 'Render Objects' 'Culling Faces 0' 'Render Gun Fire' \
+    'Render Ship Effects' 'Render Vapour Trails' 'Render Particles' 'Render Sprites'
 for entry in "${scene_errors[@]}"; do
     grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry"
 done
