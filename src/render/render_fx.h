@@ -1,5 +1,7 @@
 // Device settings shared by the ship, weapon and effect renderers of this folder.
 #pragma once
+#include "render/render_local.h"
+
 #include <cstdint>
 
 struct BMT_texture;
@@ -20,11 +22,8 @@ void rnfx_set_world(const char *function, float x, float y, float z, float scale
                     uint32_t ay, uint32_t az);
 
 // Render states the effect renderers set beyond those of render_local.h.
-constexpr uint32_t RS_COLORVERTEX = 141;
-constexpr uint32_t RS_DIFFUSEMATERIALSOURCE = 145;
 constexpr uint32_t RS_SPECULARMATERIALSOURCE = 146;
 constexpr uint32_t RS_AMBIENTMATERIALSOURCE = 147;
-constexpr uint32_t MCS_MATERIAL = 0;
 constexpr uint32_t RS_FILLMODE = 8;
 constexpr uint32_t FILL_WIREFRAME = 2;
 constexpr uint32_t FILL_SOLID = 3;

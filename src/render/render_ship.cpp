@@ -21,7 +21,6 @@ constexpr int PROF_SHIPS_CULL = 52;
 constexpr int PROF_SHIPS_POS = 53;
 constexpr int PROF_SHIPS_DRAW = 54;
 constexpr int PROF_SHIP_THRUST = 55;
-constexpr uint32_t BLEND_INVSRCCOLOR = 4;
 constexpr uint32_t DAMAGE_TEXTURE_LIGHT = 84;
 constexpr uint32_t DAMAGE_TEXTURE_HEAVY = 85;
 constexpr float DAMAGE_SHOWN_RADIUS = 300.0f; // pixels of projected radius

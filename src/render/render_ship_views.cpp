@@ -17,7 +17,6 @@ uint8_t rnsh_texture_lost = 0;
 
 namespace {
 
-constexpr uint32_t BLEND_INVSRCCOLOR = 4;
 constexpr uint32_t FIRST_SKIN_SLOT = 31;
 constexpr uint32_t LAST_SKIN_SLOT = 48;
 
