@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds Deepfield and runs every test: the Release build with the headless run of the real program,
-# then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets.
 set -u
 cd "$(dirname "$0")"
 . scripts/deps.sh
-deepfield_install_packages || exit 1
+deepfield_install_packages "${deepfield_fuzz_packages[@]}" || exit 1
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release || exit 1
@@ -19,4 +19,6 @@ echo "== all tests, with the real program under Xvfb"
 (cd build && ctest --output-on-failure -j "$jobs")
 rc=$?
 [ $sanitize_rc -eq 0 ] || rc=$sanitize_rc
+echo "== fuzz targets, one minute each"
+fuzz/run_fuzz.sh 60 || rc=1
 exit $rc

@@ -2,7 +2,6 @@
 #include "galaxy/galaxy.h"
 #include "galaxy/galaxy_local.h"
 
-#include <cstring>
 
 static bool lx_separator(int c)
 {
@@ -12,9 +11,13 @@ static bool lx_separator(int c)
 // The first entry that begins with the whole word; -1 when none does.
 static int64_t lx_find_keyword(const LXT_keyword *table, const char *word, uint32_t length)
 {
-    for (; table && table->text; ++table)
-        if (std::strncmp(table->text, word, length) == 0 && std::strlen(table->text) >= length)
+    for (; table && table->text; ++table) {
+        uint32_t i = 0;
+        while (i < length && table->text[i] != '\0' && table->text[i] == word[i])
+            ++i;
+        if (i == length)
             return table->code;
+    }
     return -1;
 }
 

@@ -63,6 +63,11 @@ TEST_F(LexerTest, SeparatesByBlanksAndLineEndsAndTakesCommentsToTheLineEnd)
     EXPECT_EQ(words[2].code, LX_COMMENT);
     EXPECT_EQ(words[2].word, "# three cities");
     EXPECT_EQ(words[3].code, GLED_NO_BASE);
+    // A word holding a zero byte matches no keyword, however it begins.
+    std::vector<Word> zero = words_of(std::string("RING\0X PLANET_TYPE\0", 20));
+    ASSERT_EQ(zero.size(), 2u);
+    EXPECT_EQ(zero[0].code, LX_OTHER);
+    EXPECT_EQ(zero[1].code, LX_OTHER);
     // A comment that runs into the end of the file ends it.
     std::vector<Word> tail = words_of("#only a comment");
     ASSERT_EQ(tail.size(), 1u);
