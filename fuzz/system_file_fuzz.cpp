@@ -1,7 +1,9 @@
 // Fuzz target of star-system description files: any bytes go through the word reader, the reader,
 // the checks and, for a system that passes, the writer and the reader again.
 #include "galaxy/galaxy.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "geometry/geometry.h"
 #include "systems/systems.h"
 
 #include <sys/stat.h>

@@ -1,5 +1,8 @@
 // Input start-up: DirectInput, then the keyboard, the mouse, the joystick list and the first joystick.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "core/core_input.h"
+#include "core/core_main.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
@@ -24,6 +27,7 @@ joystick.
 int in_input_init()
 {
     di_open_input_script();
+    hr_open_dump();
     LOG_TRACE("Creating Direct Input");
     if (hdi_create() < 0) {
         LOG_ERROR_AS("game_init", "Failed to Create DirectInput");

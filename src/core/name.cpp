@@ -1,5 +1,10 @@
 // Planet, moon and city names: 23 themed lists chosen by the system's seed and "galaxy/city.txt".
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/pool.h"
+#include "base/read_line.h"
+#include "core/core_init.h"
+#include "core/core_main.h"
 #include "systems/systems.h"
 
 #include <cstdio>
@@ -202,22 +207,6 @@ void nm_init()
     }
     std::fclose(fp);
     ut_diag("\nNumber of Cities %d", static_cast<int>(nm_city_count));
-}
-
-/*
-==================
-nm_det_planet_number_name
-
-A planet's default name is its number; a moon's its planet's number and a letter.
-==================
-*/
-void nm_det_planet_number_name(PLT_planet *planet)
-{
-    if (planet->parent == 0)
-        std::snprintf(planet->name, sizeof planet->name, "%d", static_cast<int>(planet->number));
-    else
-        std::snprintf(planet->name, sizeof planet->name, "%d%c", static_cast<int>(planet->parent),
-                      static_cast<char>(64 + planet->moon_index));
 }
 
 /*

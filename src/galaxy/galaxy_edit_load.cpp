@@ -1,6 +1,9 @@
 // Star-system description files: the list of them, the reader and the checks that complete a system.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/pool.h"
+#include "geometry/geometry.h"
 #include "systems/systems.h"
 
 #include <dirent.h>

@@ -1,6 +1,7 @@
 // Writes the system shown in the system editor as a star-system description file.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "base/log.h"
+#include "geometry/geometry.h"
 #include "systems/systems.h"
 
 #include <cstdarg>

@@ -1,6 +1,6 @@
 // The system editor's windows.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "base/log.h"
 
 /*
 ==================

@@ -1,6 +1,6 @@
 // Splits a text file into blank-separated words and classifies each by a keyword table.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "base/log.h"
 
 
 static bool lx_separator(int c)

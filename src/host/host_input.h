@@ -202,6 +202,17 @@ void host_script_set_frame(uint32_t frame);
 void host_script_keys(uint8_t keys[256]);
 // The motion gathered since the last take, and the buttons now held.
 void host_script_take_mouse(HostDiMouseState *state);
+// A game verb's line ("FRAME jump 3821"): its words, checked when the script was read.
+constexpr int HOST_SCRIPT_WORD_MAX = 32;
+constexpr int HOST_SCRIPT_ARGS_MAX = 8;
+struct HostScriptCommand {
+    uint32_t frame;
+    char verb[HOST_SCRIPT_WORD_MAX];
+    int count;
+    char args[HOST_SCRIPT_ARGS_MAX][HOST_SCRIPT_WORD_MAX];
+};
+// The next command whose frame has come (host_script_set_frame), in script order; 0 when none is due.
+int host_script_next_command(HostScriptCommand *command);
 
 /* ---- back-end native part ---- */
 void hostn_input_wheel(int notches); // wheel events from the pump, one notch = 120

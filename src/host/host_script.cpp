@@ -1,4 +1,5 @@
-// Scripted input for tests: keys, mouse motion and wheel notches replayed by frame into the devices.
+// Scripted input for tests: keys, mouse motion and wheel notches replayed by frame into the devices,
+// and the game's own test verbs, handed to the game by frame as commands.
 #include "host/host.h"
 
 #include <cerrno>
@@ -9,13 +10,15 @@
 
 namespace {
 
-enum ScriptVerb { SCRIPT_KEY, SCRIPT_MOUSE, SCRIPT_WHEEL };
+enum ScriptVerb { SCRIPT_KEY, SCRIPT_MOUSE, SCRIPT_WHEEL, SCRIPT_COMMAND };
 
 struct ScriptEvent {
     uint32_t frame;
     ScriptVerb verb;
-    int32_t a, b, c; // key: code, down; mouse: dx, dy, buttons; wheel: notches
+    int32_t a, b, c; // key: code, down; mouse: dx, dy, buttons; wheel: notches; command: its index
 };
+
+constexpr int SCRIPT_WORDS_MAX = 10;
 
 constexpr int SCRIPT_LINE_MAX = 256;
 constexpr long SCRIPT_MOTION_MAX = 100000;
@@ -24,6 +27,9 @@ constexpr long SCRIPT_WHEEL_MAX = 1000;
 struct ScriptState {
     bool active = false;
     std::vector<ScriptEvent> events;
+    std::vector<HostScriptCommand> commands; // the game verbs' words, by event index a
+    std::vector<int> pending;                // commands due and not yet taken, in script order
+    size_t next_pending = 0;
     size_t next = 0;
     uint8_t keys[256] = {};
     HostDiMouseState mouse = {};
@@ -63,15 +69,84 @@ int script_key(const char *text)
     return script_int(text, 0, 255, &value) ? static_cast<int>(value) : -1;
 }
 
+/*
+The game's own verbs. Each checks its words here, so that a bad line is refused when the script is
+read, like any other; the game then acts on words it can trust. A verb's issue adds its checks.
+*/
+struct GameVerb {
+    const char *name;
+    int min_args, max_args;
+    const char *(*check)(char **args, int count); // nullptr when the words stand, else why not
+};
+
+const char *check_pointer(char **args, int)
+{
+    long value;
+    if (!script_int(args[0], 0, 100000, &value) || !script_int(args[1], 0, 100000, &value))
+        return "pointer position out of range";
+    return nullptr;
+}
+
+const char *check_jump(char **args, int)
+{
+    long value;
+    if (!script_int(args[0], 0, 129999, &value))
+        return "catalogue number out of range";
+    return nullptr;
+}
+
+constexpr GameVerb game_verbs[] = {
+    {"pointer", 2, 2, check_pointer},
+    {"jump", 1, 1, check_jump},
+    {"place", 5, 5, nullptr},
+    {"near", 2, 2, nullptr},
+    {"ship", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+    {"screen", 1, 1, nullptr},
+    {"clock", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+    {"contract", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+    {"forsale", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+    {"load", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+};
+
+// A game verb's line into a command; nullptr when it stands, "unknown verb" when no game verb has that name.
+const char *script_parse_command(char **words, int count, ScriptEvent *event)
+{
+    for (const GameVerb &verb : game_verbs) {
+        if (std::strcmp(words[1], verb.name) != 0)
+            continue;
+        int args = count - 2;
+        if (args < verb.min_args || args > verb.max_args)
+            return "wrong number of values for this verb";
+        for (int i = 0; i < args; ++i)
+            if (std::strlen(words[2 + i]) >= HOST_SCRIPT_WORD_MAX)
+                return "value too long";
+        if (verb.check) {
+            const char *why = verb.check(words + 2, args);
+            if (why)
+                return why;
+        }
+        HostScriptCommand command = {};
+        std::snprintf(command.verb, sizeof command.verb, "%s", verb.name);
+        command.frame = event->frame;
+        command.count = args;
+        for (int i = 0; i < args; ++i)
+            std::snprintf(command.args[i], sizeof command.args[i], "%s", words[2 + i]);
+        *event = {event->frame, SCRIPT_COMMAND, static_cast<int32_t>(script.commands.size()), 0, 0};
+        script.commands.push_back(command);
+        return nullptr;
+    }
+    return "unknown verb";
+}
+
 // Parses one line into event; nullptr when it stands, else why it was refused.
 const char *script_parse(char *line, uint32_t last_frame, ScriptEvent *event)
 {
-    char *words[6];
+    char *words[SCRIPT_WORDS_MAX];
     int count = 0;
     for (char *word = std::strtok(line, " \t\r\n"); word; word = std::strtok(nullptr, " \t\r\n")) {
         if (word[0] == '#')
             break;
-        if (count == 6)
+        if (count == SCRIPT_WORDS_MAX)
             return "too many fields";
         words[count++] = word;
     }
@@ -123,7 +198,7 @@ const char *script_parse(char *line, uint32_t last_frame, ScriptEvent *event)
         *event = {event->frame, SCRIPT_WHEEL, static_cast<int32_t>(x), 0, 0};
         return nullptr;
     }
-    return "unknown verb";
+    return script_parse_command(words, count, event);
 }
 
 // Motion gathers while nobody reads the mouse; it saturates rather than wraps.
@@ -205,6 +280,9 @@ void host_script_set_frame(uint32_t frame)
         case SCRIPT_WHEEL:
             script_add(&script.mouse.z, e.a * 120);
             break;
+        case SCRIPT_COMMAND:
+            script.pending.push_back(e.a);
+            break;
         }
     }
 }
@@ -218,4 +296,12 @@ void host_script_take_mouse(HostDiMouseState *state)
 {
     *state = script.mouse;
     script.mouse.x = script.mouse.y = script.mouse.z = 0;
+}
+
+int host_script_next_command(HostScriptCommand *command)
+{
+    if (script.next_pending >= script.pending.size())
+        return 0;
+    *command = script.commands[static_cast<size_t>(script.pending[script.next_pending++])];
+    return 1;
 }

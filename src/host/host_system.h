@@ -71,3 +71,12 @@ void host_install_fault_handlers();
 // The value of an integer variable, or fallback when it is unset or not a whole number.
 int host_env_int(const char *name, int fallback);
 const char *host_env_text(const char *name); // nullptr when unset
+
+/* ---- observation file for tests (host_dump.cpp) ---- */
+// Opens the file DEEPFIELD_DUMP names, emptied; 0 when it is open or no file is asked for, 1 when
+// it cannot be written. Each line reads "FRAME TAG VALUES"; with no file, lines go nowhere.
+int host_dump_open();
+int host_dump_active();
+void host_dump_set_frame(uint32_t frame);
+void host_dump_line(const char *tag, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void host_dump_close();

@@ -1,6 +1,7 @@
 // The current star system: building it on a jump, placing the player, and the race that owns a star.
 #include "systems/systems.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
 #include "galaxy/galaxy.h"
 
 #include <cmath>

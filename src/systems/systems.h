@@ -112,6 +112,8 @@ extern PLT_planet *sl_planets; // "Planet"
 extern PLT_sun *sl_suns;       // "Suns"
 
 void pl_init();
+// A planet's default name is its number; a moon's its planet's number and a letter.
+void nm_det_planet_number_name(PLT_planet *planet);
 void pl_clear_planet(PLT_planet *planet);
 // With params_only set, the body's parameters without its model; position may be null.
 void pl_generate_planet(PLT_planet *planet, const float *position, uint32_t params_only);

@@ -2,7 +2,9 @@
 // small star table whose stars carry the catalogue numbers the files are named by.
 #pragma once
 #include "galaxy/galaxy.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "geometry/geometry.h"
 #include "systems/systems.h"
 #include "../core/test_support.h"
 

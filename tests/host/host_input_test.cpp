@@ -97,7 +97,7 @@ TEST_F(ScriptTest, MouseMotionIsPerReadAndButtonsAndWheelHold)
 TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumberAndSkipped)
 {
     ASSERT_EQ(open_script("5 key DIK_NOSUCH down\n"
-                          "6 jump 1\n"
+                          "6 jump 130000\n"
                           "7 key DIK_A sideways\n"
                           "8 mouse 1 2\n"
                           "9 mouse 1 2 8\n"
@@ -121,6 +121,72 @@ TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumberAndSkipped)
     EXPECT_EQ(key(0x30), 0x80); // the good lines around the bad ones still stand
     EXPECT_EQ(key(0x21), 0x80);
     EXPECT_EQ(key(0x2E), 0);
+}
+
+TEST_F(ScriptTest, GameVerbsAreHandedOverAtTheirFrameInScriptOrder)
+{
+    ASSERT_EQ(open_script("3 jump 0\n"
+                          "3 pointer 640 512\n"
+                          "3 pointer 640\n"          // too few values
+                          "4 pointer 100001 0\n"     // off any screen
+                          "5 jump -1\n"
+                          "6 place 1 2 3 4 5 6\n"    // too many values
+                          "7 ship target 12\n"
+                          "8 teleport 1\n"),
+              0);
+    ASSERT_EQ(reports.size(), 5u);
+    EXPECT_EQ(reports[0].line, 3);
+    EXPECT_EQ(reports[4].text, "8 teleport 1");
+    HostScriptCommand command;
+    host_script_set_frame(2);
+    EXPECT_EQ(host_script_next_command(&command), 0);
+    host_script_set_frame(3);
+    ASSERT_EQ(host_script_next_command(&command), 1);
+    EXPECT_STREQ(command.verb, "jump");
+    EXPECT_EQ(command.count, 1);
+    EXPECT_STREQ(command.args[0], "0");
+    ASSERT_EQ(host_script_next_command(&command), 1);
+    EXPECT_STREQ(command.verb, "pointer");
+    EXPECT_STREQ(command.args[1], "512");
+    EXPECT_EQ(host_script_next_command(&command), 0);
+    host_script_set_frame(10);
+    ASSERT_EQ(host_script_next_command(&command), 1);
+    EXPECT_EQ(command.frame, 7u);
+    EXPECT_STREQ(command.verb, "ship");
+    EXPECT_EQ(command.count, 2);
+    EXPECT_STREQ(command.args[1], "12");
+    EXPECT_EQ(host_script_next_command(&command), 0);
+}
+
+TEST(DumpTest, LinesCarryTheirFrameAndTagAndANewFileEmptiesTheOld)
+{
+    char pattern[] = "/tmp/deepfield_dump_XXXXXX";
+    int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (int run = 0; run < 2; ++run) {
+        setenv("DEEPFIELD_DUMP", pattern, 1);
+        ASSERT_EQ(host_dump_open(), 0);
+        EXPECT_TRUE(host_dump_active());
+        host_dump_set_frame(run ? 7 : 3);
+        host_dump_line("system", "%d %s", 42, "x");
+        host_dump_line("mark", nullptr);
+        host_dump_close();
+    }
+    unsetenv("DEEPFIELD_DUMP");
+    FILE *fp = std::fopen(pattern, "r");
+    ASSERT_NE(fp, nullptr);
+    char text[100] = {};
+    size_t got = std::fread(text, 1, sizeof text - 1, fp);
+    std::fclose(fp);
+    std::remove(pattern);
+    EXPECT_EQ(std::string(text, got), "7 system 42 x\n7 mark\n");
+    EXPECT_EQ(host_dump_open(), 0); // no file asked for
+    EXPECT_FALSE(host_dump_active());
+    host_dump_line("system", "%d", 1); // goes nowhere
+    setenv("DEEPFIELD_DUMP", "/nonexistent/deepfield/dump.txt", 1);
+    EXPECT_EQ(host_dump_open(), 1);
+    unsetenv("DEEPFIELD_DUMP");
 }
 
 TEST_F(ScriptTest, MissingFileIsRefused)
