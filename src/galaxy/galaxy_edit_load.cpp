@@ -438,8 +438,8 @@ static int gledld_parse_planet(FILE *fp, PLT_planet *planet)
         }
         if (type_read && temp_name[0]) {
             type_read = false;
-            GLEDT_temp_set set = gledld_type_set(planet->type);
-            if (set.temps && gledld_read_text_temp(temp_name, &planet->text_temp, set))
+            if (planet->type <= 8 &&
+                gledld_read_text_temp(temp_name, &planet->text_temp, gledld_type_set(planet->type)))
                 return 1;
         }
     }

@@ -68,8 +68,9 @@ void sl_clear_planets(int32_t star, PLT_planet *planets, uint32_t preview)
 sl_create_solar_system
 
 The star's system from its description file when it has one that passes its checks; without one
-the sun stands alone until the random layout is built. The race and sky template of a preview
-stay in the preview.
+the sun stands alone until the random layout is built. A file without a race takes the star's own,
+never the race of the system left behind. The race and sky template of a preview stay in the
+preview.
 ==================
 */
 void sl_create_solar_system(int32_t star, PLT_planet *planets, PLT_sun *sun, uint32_t *main_count,
@@ -83,6 +84,7 @@ void sl_create_solar_system(int32_t star, PLT_planet *planets, PLT_sun *sun, uin
     int32_t preview_race = -1;
     int32_t *sky = preview ? &preview_sky : &sl_system_state.sky_template;
     int32_t *race = preview ? &preview_race : &sl_system_state.race;
+    *race = sl_det_star_race(star, nullptr, nullptr);
     if (gledld_load_system(star, planets, main_count, planet_count, sky, race, time_value) != 0) {
         sl_clear_planets(star, planets, preview);
         sl_rand32();
