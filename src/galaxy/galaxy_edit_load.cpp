@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -217,7 +216,6 @@ static int gledld_read_float(FILE *fp, float *value)
     }
     if (token.code == LX_REAL) {
         char *end = nullptr;
-        errno = 0;
         float f = std::strtof(token.word, &end);
         if (end != token.word && *end == '\0' && std::isfinite(f)) {
             *value = f;
@@ -232,7 +230,7 @@ static int gledld_read_float(FILE *fp, float *value)
 static void gledld_read_text_temp_name(FILE *fp, char *name)
 {
     LXT_token token;
-    lx_get_token(fp, gledld_keywords, &token);
+    gledld_next_value(fp, &token);
     if (token.length >= 9)
         token.word[token.length - 4] = '\0';
     std::memcpy(name, token.word, std::strlen(token.word) + 1);

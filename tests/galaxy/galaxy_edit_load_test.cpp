@@ -2,6 +2,8 @@
 // and their messages, and damaged input.
 #include "system_file_fixture.h"
 
+#include <dirent.h>
+
 #include <cstring>
 
 namespace {
@@ -126,10 +128,12 @@ TEST_F(SystemLoadTest, ChecksLimitsAndNamesEveryFault)
         EXPECT_EQ(load(c.text), c.result) << c.text << errors();
         for (const std::string &m : c.messages)
             EXPECT_NE(errors().find(m), std::string::npos) << "missing: " << m << "\n" << errors();
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(error_count(), 0) << c.text << errors();
-        if (c.absent)
+        }
+        if (c.absent) {
             EXPECT_EQ(errors().find(c.absent), std::string::npos) << errors();
+        }
     }
 }
 
@@ -265,6 +269,29 @@ TEST_F(SystemLoadTest, ReadsCrlfFilesAndLongDescriptionsLikeLfOnes)
     EXPECT_EQ(error_count(), 1);
     EXPECT_NE(errors().find("String too Long \nSTART_PLANET"), std::string::npos);
     EXPECT_NE(errors().find(" ( max len = 5000)"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The kept inputs of the fuzz target (its seeds, and any input that ever broke the reader) are read
+// under the sanitizers with every unit-test run.
+TEST_F(SystemLoadTest, KeptFuzzInputsLoadOrFailCleanly)
+{
+    std::string folder = DF_TEST_DATA "/fixtures";
+    DIR *dir = opendir(folder.c_str());
+    ASSERT_NE(dir, nullptr);
+    int files = 0;
+    while (dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        int result = load(read_file(folder + "/" + entry->d_name));
+        EXPECT_TRUE(result == 0 || result == 1) << entry->d_name;
+        ++files;
+    }
+    closedir(dir);
+    EXPECT_GT(files, 0);
 }
 
 } // namespace
