@@ -122,6 +122,9 @@ void plat_det_atmos_detail(PLT_planet *planet);
 void pl_create_planet_models();
 
 /* ---- nebulae (nebula.cpp) ---- */
+// The current system's bright and dim nebula models; 65535 (none) until a system builds them.
+extern uint32_t nb_bnebula_poly_id;
+extern uint32_t nb_dnebula_poly_id;
 void nb_init();
 
 /* ---- near-planet textures (near_planet_text.cpp) ---- */

@@ -41,7 +41,7 @@ protected:
         ships_.assign(KZ_MAX_SHIPS, KZSHT_ship{});
         kz_ships = ships_.data();
         kz_ships[0].poly = &player_model;
-        kz_ships[0].design.turn_limit = 30;
+        kz_ships[0].design.max_rotation = 30;
         kz_ships[0].accel_limit = 1.0f;
         sc_screen_mode = SC_FLIGHT;
         game_key_guard = 0;
@@ -397,6 +397,31 @@ TEST_F(UserInputTest, ShipTargetSearchStartsInsideTheTable)
     frame();
     frame({DIK_V});
     EXPECT_EQ(tg_target_ship, 0u); // 499 is far: skipped, and the search wraps
+}
+
+// "No target" names ship 0, the player's own live record: only its kind says none, and neither
+// the target screen nor the next-ship key may take it for a ship.
+TEST_F(UserInputTest, NoTargetIsNeverTakenForThePlayersShip)
+{
+    ASSERT_EQ(in_input_init(), 0);
+    tg_target_kind = TG_PLANET;
+    tg_target_ship = 7;
+    tg_target_planet = 9;
+    tg_target_lock = 30;
+    tg_clear_target();
+    EXPECT_EQ(tg_target_kind, TG_NONE);
+    EXPECT_EQ(tg_target_ship, 0u);
+    EXPECT_EQ(tg_target_planet, 1u);
+    EXPECT_EQ(tg_target_lock, 0);
+    EXPECT_FALSE(tg_target_ship_live());
+    frame({DIK_F4});
+    EXPECT_EQ(sc_screen_mode, SC_FLIGHT);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    kz_ships[5].poly = &player_model;
+    frame({DIK_V});
+    EXPECT_EQ(tg_target_kind, TG_SHIP);
+    EXPECT_EQ(tg_target_ship, 5u); // the search starts after record 0
 }
 
 TEST_F(UserInputTest, CityKeySkipsAPlanetWithoutCities)
