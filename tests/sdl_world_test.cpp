@@ -175,7 +175,7 @@ protected:
         PLT_planet &p = planets[i];
         p.number = i;
         p.radius = radius;
-        p.visible_radius = 1.2f * radius;
+        p.bound_radius = 1.2f * radius;
         p.ring_poly_id = UINT32_MAX;
         p.fog_density = 1.0f;
         RNT_poly &m = bodies[i];
@@ -278,7 +278,7 @@ TEST_F(SdlWorld, SceneShowsSunPlanetsStationBuildingTrainAndAnimal)
     near.atmos_colour[1] = 0.7f;
     near.atmos_colour[2] = 1.0f;
     near.cloud_colour[0] = near.cloud_colour[1] = near.cloud_colour[2] = 0.5f;
-    near.atmos_texture = CLOUD;
+    near.atmos_text = CLOUD;
     near.poly2 = &shell;
 
     // A station of three parts low on the right, in view.

@@ -94,7 +94,6 @@ extern uint32_t nm_city_count;
 // The names given to each planet's cities and bases, until the city records carry them.
 extern char nm_planet_city_names[31][NM_MAX_PLANET_CITIES][NM_NAME_SIZE];
 const NMT_name_entry *nm_list(uint32_t i);
-void nm_det_planet_number_name(PLT_planet *planet);
 void nm_name_planets(PLT_planet *planets, uint32_t count);
 void nm_name_cities(PLT_planet *planets, uint32_t count);
 

@@ -289,7 +289,7 @@ void rnsl_render_atmosphere(PLT_planet *planet)
     // Denser clouds cover more: their alpha rather than their colour weighs them.
     rnsl_blend(density > 1.0f ? BLEND_SRCALPHA : BLEND_SRCCOLOR, BLEND_INVSRCCOLOR);
     rnsl_set_atmos_material(planet->cloud_colour, shell->scale, alpha, 1.0f);
-    BMT_texture *clouds = rnsl_slot(planet->atmos_texture);
+    BMT_texture *clouds = rnsl_slot(planet->atmos_text);
     model->texture = clouds;
     shell->texture_override = clouds;
     shell->second_texture = nullptr;
@@ -386,7 +386,7 @@ void rnsl_render_planets()
         o.object = &p;
         o.index = i;
         o.hidden = 1;
-        o.radius = p.visible_radius;
+        o.radius = p.bound_radius;
         o.world[0] = p.poly->x;
         o.world[1] = p.poly->y;
         o.world[2] = p.poly->z;

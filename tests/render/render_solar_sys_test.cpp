@@ -54,7 +54,7 @@ protected:
         PLT_planet &p = planets[i];
         p.number = i;
         p.radius = radius;
-        p.visible_radius = 1.2f * radius;
+        p.bound_radius = 1.2f * radius;
         p.ring_poly_id = UINT32_MAX;
         p.fog_density = 1.0f;
         RNT_poly &m = bodies[i];
@@ -80,7 +80,7 @@ protected:
         p.atmos_colour[0] = 0.2f;
         p.atmos_colour[2] = 0.8f;
         p.cloud_colour[0] = p.cloud_colour[1] = p.cloud_colour[2] = 1.0f;
-        p.atmos_texture = 101;
+        p.atmos_text = 101;
     }
     // The 2-D image's label boxes: their count of background pixels, and the widest row.
     void boxes(size_t *pixels, uint32_t *widest)
@@ -274,7 +274,7 @@ TEST_F(SolarTest, ShellDrawsHazeThenCloudsDenserWithThickerFog)
         EXPECT_EQ(state(20), 1u);
     }
     // A damaged cloud slot draws the clouds untextured.
-    planets[1].atmos_texture = 100000;
+    planets[1].atmos_text = 100000;
     start_recording();
     rnsl_render_atmosphere(&planets[1]);
     ASSERT_EQ(recorded_draws().size(), 2u);
