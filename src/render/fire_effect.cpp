@@ -259,12 +259,8 @@ void fe_blur_fire(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling)
     fe_reseed_pairs(src, dst, n, false);
 }
 
-/*
-==================
-fe_rise_fire
-==================
-*/
-void fe_rise_fire(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling)
+// The rising step both rise effects share; only the reseeding of the bottom pairs differs.
+static void fe_rise(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling, bool hot)
 {
     for (int32_t y = 0; y < static_cast<int32_t>(n); ++y)
         for (int32_t x = 0; x < static_cast<int32_t>(n); ++x) {
@@ -273,7 +269,17 @@ void fe_rise_fire(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling)
             dst[static_cast<uint32_t>(y) * n + static_cast<uint32_t>(x)] =
                 fe_cool(sum / 4, cooling);
         }
-    fe_reseed_pairs(src, dst, n, false);
+    fe_reseed_pairs(src, dst, n, hot);
+}
+
+/*
+==================
+fe_rise_fire
+==================
+*/
+void fe_rise_fire(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling)
+{
+    fe_rise(src, dst, n, cooling, false);
 }
 
 /*
@@ -283,14 +289,7 @@ fe_rise_fire_hot
 */
 void fe_rise_fire_hot(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling)
 {
-    for (int32_t y = 0; y < static_cast<int32_t>(n); ++y)
-        for (int32_t x = 0; x < static_cast<int32_t>(n); ++x) {
-            int32_t sum = fe_at(src, n, x - 1, y) + fe_at(src, n, x + 1, y) +
-                          2 * fe_at(src, n, x, y + 1);
-            dst[static_cast<uint32_t>(y) * n + static_cast<uint32_t>(x)] =
-                fe_cool(sum / 4, cooling);
-        }
-    fe_reseed_pairs(src, dst, n, true);
+    fe_rise(src, dst, n, cooling, true);
 }
 
 /*
