@@ -25,6 +25,6 @@ echo "== all tests, with the real program under Xvfb"
 rc=$?
 [ $sanitize_rc -eq 0 ] || rc=$sanitize_rc
 [ $layers_rc -eq 0 ] || rc=$layers_rc
-echo "== fuzz targets, one minute each"
-fuzz/run_fuzz.sh 60 || rc=1
+echo "== fuzz targets, a minute each where five minutes allow it"
+DEEPFIELD_FUZZ_WALL=300 fuzz/run_fuzz.sh 60 || rc=1
 exit $rc

@@ -1,13 +1,11 @@
 // Fuzz target of star-system description files: any bytes go through the word reader, the reader,
 // the checks and, for a system that passes, the writer and the reader again.
+#include "fuzz_support.h"
 #include "galaxy/galaxy.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "geometry/geometry.h"
 #include "systems/systems.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,22 +63,10 @@ void fz_clear()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    // A folder in memory where there is one: every input that passes is written and listed again.
-    static char folder[64];
-    std::snprintf(folder, sizeof folder, "%s/deepfield_fuzz_XXXXXX", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-    if (!mkdtemp(folder) || chdir(folder) != 0)
-        std::abort();
-    std::atexit([] {
-        std::string command = std::string("rm -rf '") + folder + "'";
-        if (std::system(command.c_str()) != 0)
-            std::fprintf(stderr, "could not remove %s\n", folder);
-    });
-    // The logs are written entry by entry; a damaged file can fill them by the thousand.
-    for (const char *log : {"error_fl.txt", "warn_fl.txt", "trace_fl.txt"})
-        if (symlink("/dev/null", log) != 0)
-            std::abort();
-    mkdir("galaxy", 0755);
-    mkdir("galaxy/systems", 0755);
+    if (fz_seed_folder())
+        std::exit(0); // the seeds are the shipped files and the test fixtures
+    const char *const folders[] = {"galaxy", "galaxy/systems", nullptr};
+    fz_enter_folder(folders);
     fz_load_template_sets();
     fz_stars[0] = {};
     fz_stars[0].hip_id = 5;

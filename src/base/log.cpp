@@ -12,6 +12,8 @@ uint32_t ut_trace_ring_on = 1;
 uint32_t ut_warnings_on = 0;
 UTT_trace_ring ut_trace_ring = {nullptr, 0};
 
+void (*ut_fatal_hook)() = nullptr;
+
 static FILE *ut_diag_fp = nullptr;
 
 static const char *const ut_error_file = "error_fl.txt";
@@ -95,6 +97,8 @@ void ut_log_fatal(const char *file, int line, const char *function, const char *
     va_start(args, format);
     ut_write_entry(ut_error_file, file, line, function, format, args);
     va_end(args);
+    if (ut_fatal_hook)
+        ut_fatal_hook();
     ut_restore_access_keys();
     std::fflush(nullptr);
     std::_Exit(GAME_EXIT_FATAL);

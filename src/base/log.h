@@ -28,6 +28,9 @@ void ut_log_error(const char *file, int line, const char *function, const char *
     UT_PRINTF(4);
 [[noreturn]] void ut_log_fatal(const char *file, int line, const char *function,
                                const char *format, ...) UT_PRINTF(4);
+// Called after a fatal entry is written, before the exit. The game never sets it; the fuzz targets
+// set it to throw, so that a refused file ends one input and not the whole run.
+extern void (*ut_fatal_hook)();
 void ut_log_warning(const char *function, const char *format, ...) UT_PRINTF(2);
 void ut_log_trace(const char *function, const char *format, ...) UT_PRINTF(2);
 
