@@ -23,6 +23,14 @@ targets=(
     "read_line 4096"
     "load_file 4096"
     "settings 1024 data/user"
+    "bmp 16384"
+    "wav 8192"
+    "midi 8192"
+    "music 4600"
+    "star_catalogue 8192 data/galaxy"
+    "city_names 4096 data/galaxy"
+    "inbox 20480"
+    "input_script 4096"
 )
 selected=()
 for row in "${targets[@]}"; do

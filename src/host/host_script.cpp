@@ -212,6 +212,29 @@ void script_add(int32_t *total, int32_t amount)
     *total = static_cast<int32_t>(sum);
 }
 
+// Reads one line (its LF included when it has one) by bytes into buffer, which keeps at most
+// SCRIPT_LINE_MAX - 1 of them; an overlong line is read to its end and flagged. False at the end.
+bool script_read_line(FILE *fp, char *buffer, size_t *length, bool *overlong, bool *nul)
+{
+    *length = 0;
+    *overlong = *nul = false;
+    int c = EOF;
+    bool any = false;
+    while ((c = std::fgetc(fp)) != EOF) {
+        any = true;
+        if (*length + 1 < SCRIPT_LINE_MAX)
+            buffer[(*length)++] = static_cast<char>(c);
+        else
+            *overlong = true;
+        if (c == '\0')
+            *nul = true;
+        if (c == '\n')
+            break;
+    }
+    buffer[*length] = '\0';
+    return any;
+}
+
 } // namespace
 
 int host_script_open(const char *path, void (*report)(int line, const char *text, const char *why))
@@ -223,17 +246,14 @@ int host_script_open(const char *path, void (*report)(int line, const char *text
     char buffer[SCRIPT_LINE_MAX];
     int line_number = 0;
     uint32_t last_frame = 0;
-    while (std::fgets(buffer, sizeof buffer, fp)) {
+    size_t length = 0;
+    bool overlong = false, nul = false;
+    while (script_read_line(fp, buffer, &length, &overlong, &nul)) {
         ++line_number;
-        size_t length = std::strlen(buffer);
-        bool whole = length > 0 && buffer[length - 1] == '\n';
-        if (!whole && !std::feof(fp)) {
-            // An overlong line: report it and drop the rest of it.
-            int c;
-            while ((c = std::fgetc(fp)) != EOF && c != '\n') {
-            }
+        // A line is measured by the bytes read: a NUL inside it does not make it look unfinished.
+        if (overlong || nul) {
             if (report)
-                report(line_number, buffer, "line too long");
+                report(line_number, buffer, overlong ? "line too long" : "line holds a NUL byte");
             continue;
         }
         char text[SCRIPT_LINE_MAX];

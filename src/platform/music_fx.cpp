@@ -8,8 +8,10 @@
 #include "ships/ships.h"
 #include "surface/surface.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -26,6 +28,8 @@ namespace {
 
 const char *const mx_file_path = "user/music.sav";
 const char *const mx_temp_path = "user/music.sav.tmp";
+constexpr int32_t MX_VOLUME_MIN = -4500; // hundredths of a decibel
+constexpr int32_t MX_VOLUME_MAX = 4500;
 
 // Music is played only with a performance and a sound device to hear it through.
 bool mx_usable()
@@ -233,8 +237,10 @@ void mx_fade_music_fx()
     ++mx_fade_step;
     if (mx_fade_step < MX_FADE_STEPS) {
         const MXT_music_track *t = mx_current();
-        int32_t v = t ? t->volume : 0;
-        mx_set_music_fx_volume(v - ((v + 2000) / 60) * static_cast<int32_t>(mx_fade_step));
+        // Wide arithmetic: a volume set from anywhere cannot overflow the step.
+        int64_t v = t ? t->volume : 0;
+        int64_t faded = v - ((v + 2000) / 60) * static_cast<int64_t>(mx_fade_step);
+        mx_set_music_fx_volume(static_cast<int32_t>(std::clamp<int64_t>(faded, INT32_MIN, INT32_MAX)));
         return;
     }
     mx_stop_music_fx();
@@ -341,6 +347,11 @@ void mx_load_music_fx()
                 continue;
             t.themes = e.themes;
             t.volume = e.volume;
+            // The options window sets volumes within this range; the fade steps from it.
+            if (e.volume < MX_VOLUME_MIN || e.volume > MX_VOLUME_MAX) {
+                LOG_ERROR("Invalid Music Volume %d for %s ( 0 used)", static_cast<int>(e.volume), e.name);
+                t.volume = 0;
+            }
             t.duration = e.duration;
         }
     }

@@ -123,6 +123,26 @@ TEST_F(ScriptTest, BadLinesAreReportedWithTheirNumberAndSkipped)
     EXPECT_EQ(key(0x2E), 0);
 }
 
+// A NUL byte once made its line look unfinished: the next line was swallowed as its rest and every
+// later report named the line before its own.
+TEST_F(ScriptTest, LineWithANulByteIsReportedOnceAndTheNextLineStands)
+{
+    const char bytes[] = "# a\0b\n2 key DIK_A down\n3 key DIK_NOSUCH down\n";
+    FILE *fp = std::fopen(path_.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    std::fwrite(bytes, 1, sizeof bytes - 1, fp);
+    std::fclose(fp);
+    ASSERT_EQ(host_script_open(path_.c_str(), record_report), 0);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].line, 1);
+    EXPECT_EQ(reports[0].text, "# a");
+    EXPECT_EQ(reports[0].why, "line holds a NUL byte");
+    EXPECT_EQ(reports[1].line, 3);
+    EXPECT_EQ(reports[1].text, "3 key DIK_NOSUCH down");
+    host_script_set_frame(2);
+    EXPECT_EQ(key(0x1E), 0x80);
+}
+
 TEST_F(ScriptTest, GameVerbsAreHandedOverAtTheirFrameInScriptOrder)
 {
     ASSERT_EQ(open_script("3 jump 0\n"

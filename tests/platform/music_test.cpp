@@ -334,3 +334,30 @@ TEST_F(MusicTest, RefusedFilesChangeNothing)
 }
 
 } // namespace
+
+// A stored volume near the top of the 32-bit range once overflowed the fade's step. Volumes outside
+// the options window's range take 0 with an error entry; the fade stays exact for any volume.
+TEST_F(MusicTest, VolumeOutsideTheOptionsRangeTakesZeroAndAnyVolumeFadesSafely)
+{
+    mx_tracks[6].volume = 2147483000;
+    mx_tracks[5].volume = -4501;
+    mx_tracks[4].volume = 4500;
+    mx_save_music_fx();
+    for (int i = 0; i < TRACK_COUNT; ++i)
+        mx_tracks[i].volume = -100;
+    ut_start_logs();
+    mx_load_music_fx();
+    EXPECT_EQ(mx_tracks[6].volume, 0);
+    EXPECT_EQ(mx_tracks[5].volume, 0);
+    EXPECT_EQ(mx_tracks[4].volume, 4500);
+    std::string errors = read_file("error_fl.txt");
+    EXPECT_EQ(count_of(errors, "Invalid Music Volume"), 2);
+    EXPECT_NE(errors.find("Invalid Music Volume 2147483000 for midi/space.mid ( 0 used)"), std::string::npos);
+
+    mx_tracks[6].volume = 2147483647;
+    mx_play_music_fx(6);
+    mx_music_state = MX_FADING;
+    mx_fade_step = 0;
+    mx_update_music_fx();
+    EXPECT_EQ(hnull_audio_music_volume(), 2147483647 - 35791427);
+}
