@@ -31,6 +31,8 @@ targets=(
     "city_names 4096 data/galaxy"
     "inbox 20480"
     "input_script 4096"
+    "poly_file 8192"
+    "texture_template 6000"
 )
 selected=()
 for row in "${targets[@]}"; do

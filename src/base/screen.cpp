@@ -43,7 +43,8 @@ void in_set_screen_geometry()
     s.hfov = 300; // 30 degrees
     s.hfov_tangent = 0.57735f;
     s.focal_length = static_cast<uint16_t>(static_cast<float>(s.half_width) / s.hfov_tangent);
-    s.vfov_tangent = static_cast<float>(s.half_height) / static_cast<float>(s.focal_length);
+    // A screen too narrow for a focal length has no vertical field either (not 0/0).
+    s.vfov_tangent = s.focal_length ? static_cast<float>(s.half_height) / static_cast<float>(s.focal_length) : 0.0f;
     s.vfov = static_cast<uint16_t>(std::atan(static_cast<double>(s.vfov_tangent)) * 3600.0 /
                                    6.283185308);
     s.rem_view_x = static_cast<uint16_t>(s.width - 310);

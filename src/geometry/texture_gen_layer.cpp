@@ -105,7 +105,7 @@ void txgn_generate_layer(TXT_text_layer *layer)
     float base = layer->noise_type == TX_VORONOI ? layer->voronoi_frequency : layer->frequency;
     float width = static_cast<float>(map->width);
     if (layer->tileable && !layer->sphere)
-        layer->work_frequency = static_cast<float>(static_cast<int>(width * base)) / width;
+        layer->work_frequency = static_cast<float>(tx_to_int(width * base)) / width;
     else
         layer->work_frequency = base;
 
@@ -178,8 +178,8 @@ static void txgn_sphere_point(uint32_t r, uint32_t c, uint32_t width, uint32_t h
 {
     float u = static_cast<float>(c) / static_cast<float>(width);
     float w = static_cast<float>(r) / static_cast<float>(height);
-    uint32_t lon = 3600u - static_cast<uint32_t>(static_cast<int>(u * 3600.0f));
-    uint32_t lat = static_cast<uint32_t>(static_cast<int>(w * 1800.0f) + 900) % 3600u;
+    uint32_t lon = 3600u - static_cast<uint32_t>(tx_to_int(u * 3600.0f));
+    uint32_t lat = static_cast<uint32_t>(tx_to_int(w * 1800.0f) + 900) % 3600u;
     float x = tx_cos(lon) * tx_cos(lat);
     float y = tx_sin(lat);
     float z = tx_sin(lon) * tx_cos(lat);
@@ -219,9 +219,9 @@ static void txgn_voronoi_sphere_point(uint32_t r, uint32_t c, uint32_t width, ui
     float a = (static_cast<float>(c) / static_cast<float>(width)) * 6.283185f;
     float b = (static_cast<float>(r) / static_cast<float>(height) - 0.5f) * 3.1415927f;
     float size = static_cast<float>(width);
-    point[0] = static_cast<int32_t>(size * (std::cos(b) * std::cos(a) + 1.0f));
-    point[1] = static_cast<int32_t>(size * (std::sin(b) + 1.0f));
-    point[2] = static_cast<int32_t>(size * (std::sin(a) * std::cos(b) + 1.0f));
+    point[0] = tx_to_int(size * (std::cos(b) * std::cos(a) + 1.0f));
+    point[1] = tx_to_int(size * (std::sin(b) + 1.0f));
+    point[2] = tx_to_int(size * (std::sin(a) * std::cos(b) + 1.0f));
 }
 
 /*
@@ -488,7 +488,7 @@ void txgn_create_callback_map(TXT_text_layer *layer)
     BMT_texture *map = layer->texture;
     float width = static_cast<float>(map->width);
     layer->work_frequency = layer->tileable
-                                ? static_cast<float>(static_cast<int>(width * layer->frequency)) / width
+                                ? static_cast<float>(tx_to_int(width * layer->frequency)) / width
                                 : layer->frequency;
     if (layer->sphere) {
         txgn_create_callback_sphere_map(layer);

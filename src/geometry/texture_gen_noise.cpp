@@ -60,7 +60,7 @@ one half stays down.
 int32_t txgn_det_tile_period(float width, float frequency)
 {
     float product = width * frequency;
-    int32_t period = static_cast<int32_t>(product);
+    int32_t period = tx_to_int(product);
     if (product - static_cast<float>(period) > 0.5f)
         period++;
     return period;
@@ -191,7 +191,9 @@ static inline float txgn_lerp(float u, float w, float t)
 
 static inline float txgn_interp_weight(float t)
 {
-    return txgn_interp_table[static_cast<int>(t * 1800.0f)];
+    // t is a fraction in [0, 1); anything else takes the nearest end of the table.
+    int32_t at = tx_to_int(t * 1800.0f);
+    return txgn_interp_table[at < 0 ? 0 : at > 3600 ? 3600 : at];
 }
 
 /*
@@ -203,9 +205,10 @@ Interpolated lattice value; no per-axis wrap, coordinates are 0 or more.
 */
 float txgn_det_lattice_noise(float x, float y, float z, TXT_text_layer *layer, const float *lattice)
 {
-    int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y), iz = static_cast<int32_t>(z);
+    int32_t ix = tx_to_int(x), iy = tx_to_int(y), iz = tx_to_int(z);
     float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy), fz = z - static_cast<float>(iz);
-    uint32_t base = static_cast<uint32_t>(ix + 32 * iy + 1024 * iz) & 32767u;
+    // Unsigned: far coordinates wrap into the lattice instead of overflowing.
+    uint32_t base = (static_cast<uint32_t>(ix) + 32u * static_cast<uint32_t>(iy) + 1024u * static_cast<uint32_t>(iz)) & 32767u;
     if (layer->cosine_interp) {
         fx = txgn_interp_weight(fx);
         fy = txgn_interp_weight(fy);
@@ -226,7 +229,7 @@ static float txgn_shape_lines(float v, const TXT_text_layer *layer)
 {
     if (!layer->line_count)
         return v;
-    int32_t angle = static_cast<int32_t>(v * 1800.0f) % 3600;
+    int32_t angle = tx_to_int(v * 1800.0f) % 3600;
     if (angle < 0)
         angle += 3600;
     v = tx_sin(static_cast<uint32_t>(angle));
@@ -292,7 +295,7 @@ Flat-map value noise through the permutation table, tiled by the current octave'
 */
 float txgn_det_perm_noise_2d(float x, float y, TXT_text_layer *layer)
 {
-    int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+    int32_t ix = tx_to_int(x), iy = tx_to_int(y);
     float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
     int32_t ix1 = ix + 1, iy1 = iy + 1;
     if (layer->tileable) {
@@ -380,7 +383,7 @@ float txgn_det_voronoi_2d(uint32_t row, uint32_t column, TXT_text_layer *layer)
     float f = layer->work_frequency;
     int32_t period = txgn_det_tile_period(txgn_map_width(layer), f);
     float x = static_cast<float>(row) * f, y = static_cast<float>(column) * f;
-    int32_t cx = static_cast<int32_t>(x), cy = static_cast<int32_t>(y);
+    int32_t cx = tx_to_int(x), cy = tx_to_int(y);
     float best1 = 100000000.0f, best2 = 100000000.0f;
     float near_d[2] = {0, 0}, near_f[2] = {0, 0}, second_d[2] = {0, 0};
     for (int32_t i = cx - 2; i <= cx + 2; i++) {
@@ -430,7 +433,7 @@ float txgn_det_voronoi_2d(uint32_t row, uint32_t column, TXT_text_layer *layer)
     float r = txgn_cell_result_measure(near_d, 2, layer);
     if (layer->dual_distance)
         r = txgn_cell_result_measure(second_d, 2, layer) - r;
-    return r + txgn_det_cell_hash_2d(static_cast<int32_t>(near_f[0]), static_cast<int32_t>(near_f[1]),
+    return r + txgn_det_cell_hash_2d(tx_to_int(near_f[0]), tx_to_int(near_f[1]),
                                      layer->seed) * layer->cell_weight;
 }
 
@@ -445,7 +448,7 @@ float txgn_det_voronoi_3d(int32_t x, int32_t y, int32_t z, TXT_text_layer *layer
 {
     float f = layer->voronoi_frequency;
     float s[3] = {static_cast<float>(x) * f, static_cast<float>(y) * f, static_cast<float>(z) * f};
-    int32_t c[3] = {static_cast<int32_t>(s[0]), static_cast<int32_t>(s[1]), static_cast<int32_t>(s[2])};
+    int32_t c[3] = {tx_to_int(s[0]), tx_to_int(s[1]), tx_to_int(s[2])};
     float best1 = 100000000.0f, best2 = 100000000.0f;
     float near_d[3] = {0, 0, 0}, near_f[3] = {0, 0, 0}, second_d[3] = {0, 0, 0};
     for (int32_t i = c[0] - 2; i <= c[0] + 2; i++) {
@@ -478,8 +481,8 @@ float txgn_det_voronoi_3d(int32_t x, int32_t y, int32_t z, TXT_text_layer *layer
     float r = txgn_cell_result_measure(near_d, 3, layer);
     if (layer->dual_distance)
         r = txgn_cell_result_measure(second_d, 3, layer) - r;
-    return r + txgn_det_cell_hash_3d(static_cast<int32_t>(near_f[0]), static_cast<int32_t>(near_f[1]),
-                                     static_cast<int32_t>(near_f[2]), layer->seed) * layer->cell_weight;
+    return r + txgn_det_cell_hash_3d(tx_to_int(near_f[0]), tx_to_int(near_f[1]),
+                                     tx_to_int(near_f[2]), layer->seed) * layer->cell_weight;
 }
 
 /* ---- the callback path (nothing in the game calls it) ---- */
@@ -488,7 +491,7 @@ static inline float txgn_callback_weight(const TXT_text_layer *layer, float t)
 {
     if (!layer->cosine_interp)
         return t;
-    return (1.0f - tx_cos(static_cast<uint32_t>(static_cast<int>(t * 1800.0f)))) / 2.0f;
+    return (1.0f - tx_cos(static_cast<uint32_t>(tx_to_int(t * 1800.0f)))) / 2.0f;
 }
 
 /*
@@ -499,7 +502,7 @@ txgn_det_interp_noise_2d
 float txgn_det_interp_noise_2d(float x, float y, TXT_text_layer *layer)
 {
     TXT_lattice_2d_fn value = layer->lattice_2d_fn ? layer->lattice_2d_fn : txgn_det_hash_2d;
-    int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y);
+    int32_t ix = tx_to_int(x), iy = tx_to_int(y);
     float fx = txgn_callback_weight(layer, x - static_cast<float>(ix));
     float fy = txgn_callback_weight(layer, y - static_cast<float>(iy));
     float a = txgn_lerp(value(ix, iy, layer), value(ix + 1, iy, layer), fx);
@@ -515,7 +518,7 @@ txgn_det_interp_noise_3d
 float txgn_det_interp_noise_3d(float x, float y, float z, TXT_text_layer *layer)
 {
     TXT_lattice_3d_fn value = layer->lattice_3d_fn ? layer->lattice_3d_fn : txgn_det_hash_3d;
-    int32_t ix = static_cast<int32_t>(x), iy = static_cast<int32_t>(y), iz = static_cast<int32_t>(z);
+    int32_t ix = tx_to_int(x), iy = tx_to_int(y), iz = tx_to_int(z);
     float fx = txgn_callback_weight(layer, x - static_cast<float>(ix));
     float fy = txgn_callback_weight(layer, y - static_cast<float>(iy));
     float fz = txgn_callback_weight(layer, z - static_cast<float>(iz));

@@ -34,8 +34,8 @@ void txgn_create_palette(TXT_text_layer *layer)
     for (uint32_t k = 0; k + 1 < count; k++) {
         const TXT_colour_band &b0 = layer->bands[k];
         const TXT_colour_band &b1 = layer->bands[k + 1];
-        int p0 = static_cast<int>(b0.position * 10000.0f);
-        int p1 = static_cast<int>(b1.position * 10000.0f);
+        int p0 = tx_to_int(b0.position * 10000.0f);
+        int p1 = tx_to_int(b1.position * 10000.0f);
         float span = b1.position * 10000.0f - b0.position * 10000.0f;
         for (int i = 0; i < p1 - p0; i++) {
             int entry = p0 + i;
@@ -183,8 +183,8 @@ static void txgn_shaded_row(TXT_text_layer *layer, int32_t row, float xa, float 
         va = vb;
         vb = t;
     }
-    int32_t x_start = static_cast<int32_t>(xa);
-    int32_t length = static_cast<int32_t>(xb - xa);
+    int32_t x_start = tx_to_int(xa);
+    int32_t length = tx_to_int(xb - xa);
     txgn_draw_shaded_span(layer, x_start, length, row, va, vb - va);
 }
 
@@ -198,7 +198,7 @@ Apex above a flat edge: rows from the apex down to the edge, ends stepping linea
 void txgn_draw_shaded_tri_down(TXT_text_layer *layer, float ax, float ay, float av, float lx, float lv,
                                float rx, float rv, float edge_y)
 {
-    int32_t top = static_cast<int32_t>(ay), bottom = static_cast<int32_t>(edge_y);
+    int32_t top = tx_to_int(ay), bottom = tx_to_int(edge_y);
     int32_t rows = bottom - top;
     if (rows < 1)
         return;
@@ -219,7 +219,7 @@ Apex below a flat edge: rows from the apex up to the edge.
 void txgn_draw_shaded_tri_up(TXT_text_layer *layer, float ax, float ay, float av, float lx, float lv,
                              float rx, float rv, float edge_y)
 {
-    int32_t bottom = static_cast<int32_t>(ay), top = static_cast<int32_t>(edge_y);
+    int32_t bottom = tx_to_int(ay), top = tx_to_int(edge_y);
     int32_t rows = bottom - top;
     if (rows < 1)
         return;

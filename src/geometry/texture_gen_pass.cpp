@@ -238,7 +238,7 @@ static void txgn_create_spot_template(int32_t radius)
             TXT_warp_entry swirl = d0 < R ? TXT_warp_entry{-ux * d0, -uy * d0} : TXT_warp_entry{0.0f, 0.0f};
             float d = d0 < R ? d0 : R;
             float w = std::pow((R - d) / R, 0.25f);
-            uint32_t angle = static_cast<uint32_t>(static_cast<int>(std::sqrt((R - d) / R) * 1800.0f));
+            uint32_t angle = static_cast<uint32_t>(tx_to_int(std::sqrt((R - d) / R) * 1800.0f));
             float z = std::sqrt((inner - (d < inner ? d : inner)) / inner);
             uint32_t index = static_cast<uint32_t>(i) * WARP + static_cast<uint32_t>(j);
             txgn_spot_template[index] = {ux * d * w, uy * d * w, z, w};
@@ -272,7 +272,7 @@ void txgn_draw_spots(BMT_texture *source, BMT_texture *destination, uint32_t see
     if (!txgn_pass_maps_usable(source, destination))
         return;
     uint32_t width = source->width, height = source->height;
-    int32_t radius = static_cast<int32_t>(static_cast<float>(width) * size);
+    int32_t radius = tx_to_int(static_cast<float>(width) * size);
     if (radius < 3)
         return;
     if (radius > static_cast<int32_t>(WARP / 2))
@@ -295,9 +295,9 @@ void txgn_draw_spots(BMT_texture *source, BMT_texture *destination, uint32_t see
                 tx_unpack_texel(tx_get_texel(source, from), &a[0], &a[1], &a[2]);
                 tx_unpack_texel(tx_get_texel(destination, to), &b[0], &b[1], &b[2]);
                 for (int k = 0; k < 3; k++) {
-                    c[k] = static_cast<int>(static_cast<float>(b[k]) + static_cast<float>(a[k] - b[k]) * e.w);
+                    c[k] = tx_to_int(static_cast<float>(b[k]) + static_cast<float>(a[k] - b[k]) * e.w);
                     if (tint)
-                        c[k] = static_cast<int>(static_cast<float>(c[k]) +
+                        c[k] = tx_to_int(static_cast<float>(c[k]) +
                                                 (tint_colour[k] - static_cast<float>(c[k])) * e.z);
                 }
                 tx_put_texel(destination, to, tx_pack_rgb(c[0], c[1], c[2]));
@@ -394,14 +394,14 @@ void txgn_draw_streaks(BMT_texture *map, BMT_texture *scratch, uint32_t, float b
         txut_copy_text_map(scratch, map);
         for (uint32_t y = 0; y < height; y++)
             for (uint32_t x = 0; x < width; x++) {
-                int32_t offset = static_cast<int32_t>(static_cast<float>(height) * txgn_streak_field[x][y]);
+                int32_t offset = tx_to_int(static_cast<float>(height) * txgn_streak_field[x][y]);
                 uint32_t from = txgn_wrap_at(scratch, static_cast<int32_t>(y) + offset, static_cast<int32_t>(x));
                 uint32_t to = y * width + x;
                 int t[3], u[3], c[3];
                 tx_unpack_texel(tx_get_texel(map, to), &t[0], &t[1], &t[2]);
                 tx_unpack_texel(tx_get_texel(scratch, from), &u[0], &u[1], &u[2]);
                 for (int k = 0; k < 3; k++)
-                    c[k] = static_cast<int>(static_cast<float>(t[k]) + static_cast<float>(u[k] - t[k]) * blend);
+                    c[k] = tx_to_int(static_cast<float>(t[k]) + static_cast<float>(u[k] - t[k]) * blend);
                 tx_put_texel(map, to, tx_pack_rgb(c[0], c[1], c[2]));
             }
     }
@@ -432,7 +432,7 @@ void txgn_shade_sine_waves(BMT_texture *map)
         }
         for (uint32_t i = 0; i < 512; i++)
             for (uint32_t j = 0; j < 512; j++)
-                txgn_shade_buffer[i * 512 + j] += static_cast<int32_t>(scale * (rows[i] + 1.0f + columns[j] + 1.0f));
+                txgn_shade_buffer[i * 512 + j] += tx_to_int(scale * (rows[i] + 1.0f + columns[j] + 1.0f));
     }
     for (uint32_t r = 0; r < map->height; r++)
         for (uint32_t c = 0; c < map->width; c++) {
@@ -458,7 +458,7 @@ static inline uint32_t txgn_towards(uint32_t texel, uint32_t colour, float t, bo
     for (int k = 0; k < 3; k++) {
         float a = static_cast<float>(from_colour ? target[k] : ch[k]);
         float b = static_cast<float>(from_colour ? ch[k] : target[k]);
-        out[k] = static_cast<int>(a + (b - a) * t);
+        out[k] = tx_to_int(a + (b - a) * t);
     }
     return tx_pack_rgb(out[0], out[1], out[2]);
 }
@@ -476,8 +476,8 @@ void txgn_tint_poles(BMT_texture *map, float outer, float inner, uint32_t colour
         return;
     int32_t height = map->height;
     int32_t h2 = height / 2;
-    int32_t cap = static_cast<int32_t>(static_cast<float>(h2) * outer);
-    int32_t in = static_cast<int32_t>(static_cast<float>(h2) * inner);
+    int32_t cap = tx_to_int(static_cast<float>(h2) * outer);
+    int32_t in = tx_to_int(static_cast<float>(h2) * inner);
     for (int32_t r = 0; r < height; r++) {
         if (!(r < cap || r > height - cap))
             continue;
@@ -535,7 +535,7 @@ void txgn_join_row_seam(BMT_texture *map)
         tx_unpack_texel(tx_get_texel(map, first), &a[0], &a[1], &a[2]);
         tx_unpack_texel(tx_get_texel(map, last), &b[0], &b[1], &b[2]);
         for (int k = 0; k < 3; k++)
-            c[k] = static_cast<int>(static_cast<float>(a[k]) + static_cast<float>(b[k] - a[k]) * 0.5f);
+            c[k] = tx_to_int(static_cast<float>(a[k]) + static_cast<float>(b[k] - a[k]) * 0.5f);
         uint32_t texel = tx_pack_rgb(c[0], c[1], c[2]);
         tx_put_texel(map, first, texel);
         tx_put_texel(map, last, texel);
@@ -592,8 +592,8 @@ void txgn_blend_row_ends(BMT_texture *map, float fraction)
             tx_unpack_texel(tx_get_texel(map, left), &a[0], &a[1], &a[2]);
             tx_unpack_texel(tx_get_texel(map, right), &b[0], &b[1], &b[2]);
             for (int k = 0; k < 3; k++) {
-                ca[k] = static_cast<int>(static_cast<float>(a[k]) + static_cast<float>(b[k] - a[k]) * w);
-                cb[k] = static_cast<int>(static_cast<float>(b[k]) + static_cast<float>(a[k] - b[k]) * w);
+                ca[k] = tx_to_int(static_cast<float>(a[k]) + static_cast<float>(b[k] - a[k]) * w);
+                cb[k] = tx_to_int(static_cast<float>(b[k]) + static_cast<float>(a[k] - b[k]) * w);
             }
             tx_put_texel(map, left, tx_pack_rgb(ca[0], ca[1], ca[2]));
             tx_put_texel(map, right, tx_pack_rgb(cb[0], cb[1], cb[2]));

@@ -8,6 +8,21 @@
 #include "geometry/geometry_texture.h"
 
 // The display depth decides the texel width: 2 bytes at 16 bits per pixel, else 4.
+// A float to a whole number as the cast does within +-2^30; beyond, the nearest end of that range
+// (so a neighbour's +1 or a small sum cannot overflow), and NaN 0. Template fields reach these
+// conversions scaled by sizes and octaves.
+constexpr int32_t TX_INT_LIMIT = 1 << 30;
+inline int32_t tx_to_int(float v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= static_cast<float>(TX_INT_LIMIT))
+        return TX_INT_LIMIT;
+    if (v <= -static_cast<float>(TX_INT_LIMIT))
+        return -TX_INT_LIMIT;
+    return static_cast<int32_t>(v);
+}
+
 inline bool tx_is_16bit() { return sc_screen.bits_per_pixel == 16; }
 
 inline uint32_t tx_get_texel(const BMT_texture *map, uint32_t index)

@@ -8,6 +8,8 @@
 #include "base/settings.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <cstdio>
 #include <dirent.h>
 #include <string>
@@ -151,8 +153,71 @@ void txut_decode_temp(const uint8_t *bytes, TXT_text_temp *temp)
     }
 }
 
+namespace {
+
+// The designer's range of each generator setting of a stored layer: the generator is written for
+// these, a 1024 map shows nothing beyond them, and its arithmetic stays in range inside them.
+struct TXT_field_range {
+    const char *name;
+    size_t offset;
+    bool is_float;
+    float low, high;
+};
+
+#define TXUT_RANGE(name, low, high) {#name, offsetof(TXT_temp_layer, name), false, low, high}
+#define TXUT_RANGE_F(name, low, high) {#name, offsetof(TXT_temp_layer, name), true, low, high}
+
+const TXT_field_range txut_field_ranges[] = {
+    TXUT_RANGE_F(freq_down_variation, 0, 0.1f), TXUT_RANGE_F(freq_up_variation, 0, 0.1f),
+    TXUT_RANGE_F(amplitude_variation, 0, 5), TXUT_RANGE(palette_variation, 0, 1), TXUT_RANGE(line_variation, 0, 8),
+    TXUT_RANGE_F(frequency, 0.0001f, 0.2f), TXUT_RANGE_F(amplitude, 0, 5), TXUT_RANGE(octaves, 1, 8),
+    TXUT_RANGE_F(persistence, 0, 1), TXUT_RANGE(smooth_noise, 0, 1), TXUT_RANGE_F(low_step, 0, 1),
+    TXUT_RANGE_F(high_step, 0, 1), TXUT_RANGE(tileable, 0, 1), TXUT_RANGE(sphere, 0, 1),
+    TXUT_RANGE(linear_interp, 0, 1), TXUT_RANGE(cosine_interp, 0, 1), TXUT_RANGE(line_count, 0, 8),
+    TXUT_RANGE(clamp, 0, 1), TXUT_RANGE(abs_clamp, 0, 1), TXUT_RANGE(norm_clamp, 0, 1), TXUT_RANGE(step_pass, 0, 1),
+    TXUT_RANGE(smooth_step_pass, 0, 1), TXUT_RANGE_F(voronoi_frequency, 0.0001f, 0.2f),
+    TXUT_RANGE_F(cell_weight, 0, 0.5f), TXUT_RANGE(manhattan, 0, 1), TXUT_RANGE(chebyshev, 0, 1),
+    TXUT_RANGE(dual_distance, 0, 1), TXUT_RANGE(thin_lines, 0, 1), TXUT_RANGE(pole_fade, 0, 1),
+    TXUT_RANGE(large_vortex, 0, 1), TXUT_RANGE(small_vortex, 0, 1), TXUT_RANGE(large_bulge, 0, 1),
+    TXUT_RANGE(small_bulge, 0, 1), TXUT_RANGE(sine_shade, 0, 1), TXUT_RANGE(vortex_size, 0, 64),
+    TXUT_RANGE(bulge_size, 0, 64), TXUT_RANGE(ripple_width, 0, 256), TXUT_RANGE(ripple_height, 0, 128),
+    TXUT_RANGE(band_jitter, 0, 255), TXUT_RANGE(centred, 0, 1), TXUT_RANGE(fade, 0, 1),
+    TXUT_RANGE_F(streak_blend, 0, 1), TXUT_RANGE_F(streak_length, 0, 0.1f), TXUT_RANGE_F(streak_power, 0, 0.01f),
+    TXUT_RANGE_F(spot_size, 0, 0.1f), TXUT_RANGE_F(spot_red, 0, 1), TXUT_RANGE_F(spot_green, 0, 1),
+    TXUT_RANGE_F(spot_blue, 0, 1), TXUT_RANGE(reflect, 0, 1), TXUT_RANGE_F(jitter, 0, 1),
+    TXUT_RANGE_F(lacunarity, 0.1f, 10), TXUT_RANGE_F(start_beach, 0, 1), TXUT_RANGE_F(start_grass, 0, 1),
+    TXUT_RANGE_F(start_tundra, 0, 1), TXUT_RANGE_F(start_rock, 0, 1), TXUT_RANGE_F(start_snow, 0, 1),
+};
+
+// A setting outside its range takes the nearest end (NaN the low end), with one error entry.
+void txut_check_field(const char *path, int k, TXT_temp_layer &l, const TXT_field_range &f)
+{
+    uint8_t *at = reinterpret_cast<uint8_t *>(&l) + f.offset;
+    if (f.is_float) {
+        float v;
+        std::memcpy(&v, at, 4);
+        if (v >= f.low && v <= f.high)
+            return;
+        float kept = v > f.high ? f.high : f.low;
+        LOG_ERROR_AS("txut_load_temp", "Invalid %s %g in layer %d of %s ( %g used)", f.name,
+                     static_cast<double>(v), k, path, static_cast<double>(kept));
+        std::memcpy(at, &kept, 4);
+        return;
+    }
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    uint32_t low = static_cast<uint32_t>(f.low), high = static_cast<uint32_t>(f.high);
+    if (v >= low && v <= high)
+        return;
+    uint32_t kept = v > high ? high : low;
+    LOG_ERROR_AS("txut_load_temp", "Invalid %s %u in layer %d of %s ( %u used)", f.name, v, k, path, kept);
+    std::memcpy(at, &kept, 4);
+}
+
+} // namespace
+
 // Template files are untrusted: a band count or map size that would overrun a table refuses the
-// file; fields that index or divide are brought into range.
+// file; every generator setting is brought into the range the generator is written for.
 static int txut_check_temp(const char *path, TXT_text_temp *temp)
 {
     temp->name[sizeof temp->name - 1] = '\0';
@@ -173,10 +238,8 @@ static int txut_check_temp(const char *path, TXT_text_temp *temp)
             if (band.position > 1.0f)
                 band.position = 1.0f;
         }
-        if (l.band_jitter > 255)
-            l.band_jitter = 255;
-        if (l.octaves > 8)
-            l.octaves = 8;
+        for (const TXT_field_range &f : txut_field_ranges)
+            txut_check_field(path, k, l, f);
     }
     return 0;
 }

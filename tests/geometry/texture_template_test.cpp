@@ -5,7 +5,9 @@
 #include "texture_test_support.h"
 #include "base/maths.h"
 #include "base/settings.h"
+#include "base/log.h"
 
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -97,6 +99,9 @@ TEST_F(TextureTemplate, EveryStoredFieldSurvivesLayersAndAFile)
         for (int b = 0; b < TX_MAX_BANDS; b++)
             l.bands[b].position = static_cast<float>(b) / 40.0f;
     }
+    // Every generator setting into its range, as any read of a file does.
+    ASSERT_EQ(txut_write_temp_file("sound.tmp", &temp_), 0);
+    ASSERT_EQ(txut_read_temp_file("sound.tmp", &temp_), 0);
     // Through the layers: every table field goes out and comes back; the rest of the template stays.
     txut_set_temp_layers(&temp_, &txwn_layers[1]);
     txut_set_temp_blends(&temp_, txwn_blend_rows);
@@ -129,6 +134,50 @@ TEST_F(TextureTemplate, UnknownStoredTypeLoadsAsPerlin)
     EXPECT_EQ(layers[0].noise_type, 0u);
     EXPECT_EQ(layers[0].noise_type_switch[0], 1u);
     EXPECT_EQ(layers[0].noise_type_switch[1] + layers[0].noise_type_switch[2] + layers[0].noise_type_switch[3], 0u);
+}
+
+// A negative frequency once gave negative lattice coordinates and a read before the interpolation
+// table; huge line counts and sizes overflowed float-to-int conversions. Every generator setting is
+// brought into its range with an error entry, and the generator is sound for what passes.
+TEST_F(TextureTemplate, GeneratorSettingsOutsideTheirRangeAreClampedAndGenerateSafely)
+{
+    tx_test_temp(&temp_, "wild", 64);
+    for (int k = 0; k < 4; k++) {
+        TXT_temp_layer &l = temp_.layers[k];
+        l.noise_type = static_cast<uint32_t>(k);
+        l.frequency = -5.0f;
+        l.voronoi_frequency = 3.0e9f;
+        l.line_count = 0x7FFFFFFF;
+        l.lacunarity = std::numeric_limits<float>::quiet_NaN();
+        l.spot_size = 1.0e20f;
+        l.streak_length = -1.0e20f;
+        l.vortex_size = 4000000000u;
+        l.large_vortex = l.small_bulge = 1;
+        l.octaves = 8;
+    }
+    temp_.rows[0].use_layer[0] = temp_.rows[0].use_layer[1] = 1;
+    temp_.rows[1].use_layer[2] = temp_.rows[1].use_layer[3] = 1;
+    write("set/temp_wild.tmp", temp_);
+    ut_start_logs();
+    ASSERT_EQ(txut_read_temp_file("set/temp_wild.tmp", &other_), 0);
+    for (const TXT_temp_layer &l : other_.layers) {
+        EXPECT_EQ(l.frequency, 0.0001f);
+        EXPECT_EQ(l.voronoi_frequency, 0.2f);
+        EXPECT_EQ(l.line_count, 8u);
+        EXPECT_EQ(l.lacunarity, 0.1f);
+        EXPECT_EQ(l.vortex_size, 64u);
+    }
+    std::string errors = read_file("error_fl.txt");
+    EXPECT_NE(errors.find("Invalid frequency -5 in layer 0 of set/temp_wild.tmp ( 0.0001 used)"), std::string::npos);
+    EXPECT_NE(errors.find("Invalid line_count 2147483647 in layer 3 of set/temp_wild.tmp ( 8 used)"),
+              std::string::npos);
+    static BMT_texture target;
+    if (!target.pixels)
+        txut_create_texture_map(64, 64, 1, 0, &target);
+    target.width = target.height = 64;
+    for (uint32_t seed : {1u, 2u, 3u})
+        txut_create_text_map(&other_, &target, seed); // the sanitizers watch the generator
+    txut_set_design_text_size(512);
 }
 
 TEST_F(TextureTemplate, NamesThatWouldLeaveTheFolderAreRefused)
