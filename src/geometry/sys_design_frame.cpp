@@ -6,6 +6,7 @@
 #include "base/models.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 // The neighbour lists are built here and copied out only when every list fits.
@@ -283,5 +284,11 @@ void sd_create_bounding_spheres(uint32_t id, uint32_t max_spheres)
         float grown = model->spheres[0].radius * 2.0f;
         model->spheres[0].radius = grown > 0.0f ? grown : sd_bsphere_vertex_list[0].distance;
         model->sphere_count = 1;
+        // Vertices at no finite distance (NaN or infinite coordinates) are covered by no radius, and
+        // give no distance to start from: one sphere, and no endless doubling.
+        if (!(model->spheres[0].radius > 0.0f) || !std::isfinite(model->spheres[0].radius)) {
+            LOG_ERROR("Vertices without a distance in model %u", id);
+            break;
+        }
     }
 }

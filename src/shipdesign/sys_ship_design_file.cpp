@@ -9,6 +9,7 @@
 #include "ui/ui.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -102,7 +103,11 @@ struct SDSHT_io {
     uint8_t *bytes;
     size_t pos;
     bool writing;
+    uint32_t not_finite = 0; // numbers read that are infinite or NaN, each read as 0
 };
+
+// Of the last template image read; a template file holding any is refused.
+uint32_t sdsh_not_finite_read = 0;
 
 void sdsh_io(SDSHT_io &io, uint32_t &v)
 {
@@ -129,6 +134,11 @@ void sdsh_io(SDSHT_io &io, float &v)
     std::memcpy(&u, &v, 4);
     sdsh_io(io, u);
     std::memcpy(&v, &u, 4);
+    // The builders scale and revolve every number: one NaN gives vertices no bounding sphere covers.
+    if (!io.writing && !std::isfinite(v)) {
+        v = 0.0f;
+        ++io.not_finite;
+    }
 }
 
 void sdsh_io(SDSHT_io &io, uint16_t &v)
@@ -425,7 +435,10 @@ SDSHT_read_status sdsh_read_temp_file(const char *path, bool with_errno, uint32_
     } else {
         sdsh_read_ship_temp(bytes.data(), &sdsh_ship_temp);
         *raw_type = sdsh_ship_temp.ship_type;
-        if (!sdsh_check_ship_temp(&sdsh_ship_temp)) {
+        if (sdsh_not_finite_read) {
+            LOG_ERROR("Damaged Ship File %s : %u numbers not finite", path, sdsh_not_finite_read);
+            status = SDSH_READ_REFUSED;
+        } else if (!sdsh_check_ship_temp(&sdsh_ship_temp)) {
             LOG_ERROR("Damaged Ship File %s", path);
             status = SDSH_READ_REFUSED;
         }
@@ -478,6 +491,7 @@ void sdsh_read_ship_temp(const uint8_t in[SDSH_TEMP_BYTES], SDSHT_ship_temp *tem
 {
     SDSHT_io io{const_cast<uint8_t *>(in), 0, false};
     sdsh_io(io, *temp);
+    sdsh_not_finite_read = io.not_finite;
     for (SDSHT_ship_comp &c : temp->design.comps)
         c.model = SDSH_NO_MODEL;
     temp->colour_scheme = 0;

@@ -3,6 +3,7 @@
 #include "base/models.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -189,6 +190,21 @@ TEST_F(BoundingSphereTest, AModelWithoutEdgesStillGetsItsSpheres)
     sd_create_bounding_spheres(80, 5);
     EXPECT_EQ(model->sphere_count, 2u);
     EXPECT_EQ(model->spheres[0].radius, 5.0f);
+    table[80] = {};
+}
+
+// A vertex at no finite distance (a NaN from a damaged template) once left the radius at 0 for ever:
+// the search ends with one sphere and an error entry.
+TEST_F(BoundingSphereTest, AVertexWithoutADistanceEndsTheSearch)
+{
+    std::vector<uint8_t> record(sp_poly_def_record_size(1));
+    auto *model = reinterpret_cast<SPT_d3d_poly_def *>(record.data());
+    model->vertex_count = 2;
+    sp_poly_def_vertices(model)[1].x = std::numeric_limits<float>::quiet_NaN();
+    table[80] = {1, model};
+    sd_create_bounding_spheres(80, 5);
+    EXPECT_EQ(model->sphere_count, 1u);
+    EXPECT_NE(errors().find("Vertices without a distance in model 80"), std::string::npos);
     table[80] = {};
 }
 

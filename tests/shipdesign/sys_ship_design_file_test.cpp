@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -170,6 +171,19 @@ TEST(ShipTablesTest, NamesOfTypesAndComponents)
     EXPECT_STREQ(sdsh_comp_type_names[128], "Light Cannon C-9");
     EXPECT_STREQ(sdsh_comp_type_names[130], "Heavy Cannon C-1");
     EXPECT_STREQ(sdsh_comp_type_names[142], "Thrust Retro");
+}
+
+// A NaN in a template once hung the build in the bounding spheres: a number that is not finite
+// refuses the file, which leaves a fresh design.
+TEST_F(ShipFileTest, TemplateHoldingANumberThatIsNotFiniteIsRefused)
+{
+    fixture(sdsh_ship_temp);
+    sdsh_ship_temp.canopy.length = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_EQ(sdsh_save_ship("nan"), 0);
+    EXPECT_EQ(sdsh_load_ship("nan"), 2);
+    EXPECT_NE(errors().find("Damaged Ship File ship_temps/sdsh_nan.temp : 1 numbers not finite"),
+              std::string::npos);
+    EXPECT_STREQ(sdsh_ship_temp.design.name, "");
 }
 
 TEST_F(ShipFileTest, HandedOverDesignOwnsItsModelsAndFreeingSparesSharedOnes)
