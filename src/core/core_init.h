@@ -11,6 +11,8 @@ void in_initialise();
 void in_det_start_star_id();
 void in_create_object_types();
 void in_create_objects();
+// Connects what the star systems ask of the application (init_systems.cpp).
+void in_connect_systems();
 void in_create_user_ship();
 void in_restart_game();
 void in_release_static_vbs();

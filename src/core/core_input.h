@@ -22,7 +22,7 @@ extern int32_t sc_turn_input, sc_pitch_input; // tenths of a degree per frame
 extern HostDiJoyState2 in_joy_state, in_old_joy_state;
 
 // The target the target display shows and the missiles lock on to.
-enum : uint8_t { TG_SHIP = 0, TG_STATION = 1, TG_PLANET = 2, TG_CITY = 4, TG_BASE = 5 };
+enum : uint8_t { TG_SHIP = 0, TG_STATION = 1, TG_PLANET = 2, TG_CITY = 4, TG_BASE = 5, TG_NONE = 255 };
 extern uint8_t tg_target_kind;
 extern uint32_t tg_target_ship;    // 500 or more, or a free record: none
 extern uint32_t tg_target_station; // 0-29

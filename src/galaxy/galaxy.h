@@ -117,6 +117,10 @@ void gl_init();
 
 /* ---- system description files (galaxy_edit_load.cpp) ---- */
 void gledld_load_system_files();
+// Fills a planet table from the star's system file; 0 when the file's system stands, 1 when there
+// is no file or it failed to load or its checks.
+int gledld_load_system(int star, PLT_planet *planets, uint32_t *main_count, uint32_t *planet_count,
+                       int32_t *sky_template, int32_t *race, uint32_t time_value);
 
 /* ---- windows (galaxy_win.cpp, galaxy_edit_win.cpp) ---- */
 void glwn_window_init();
@@ -166,6 +170,10 @@ int gl_get_edit_user_input(); // the same with the system editor
 void glwn_display_error(const char *text);
 void glwn_draw_win();   // the galactic map's windows by depth
 void gledwn_draw_win(); // the system editor's windows by depth
+
+// Every star's distance from the star, and the near-star index table sorted by it.
+void gl_sort_near_stars(int star);
+void gl_create_star_field();
 
 /* ---- start-up models (galaxy_startup.cpp) ---- */
 void gl_create_border_stars();

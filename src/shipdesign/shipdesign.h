@@ -3,6 +3,21 @@
 #include <cstddef>
 #include <cstdint>
 
+constexpr int SDSH_MAX_COMPONENTS = 100;
+constexpr int SDSH_WEAPON_SLOTS = 50;
+constexpr int SDSH_FLAMES = 3; // forward, second forward and reverse thrust flames
+constexpr uint16_t SDSH_NO_COMPONENT = 65535;
+
+// A weapon slot of a design: the component that carries its weapon model.
+struct SDSHT_weapon_pos {
+    uint16_t weapon_comp; // 65535: no weapon
+};
+
+// A part of a design.
+struct SDSHT_ship_comp {
+    uint32_t poly_def_id;
+};
+
 // A spacecraft design; the full record comes with the ship designer.
 struct SDSHT_ship_design {
     char name[32];
@@ -11,6 +26,11 @@ struct SDSHT_ship_design {
     uint32_t turn_limit;
     float max_velocity;
     float radius;
+    uint32_t flame_ids[SDSH_FLAMES]; // the shared thrust-flame models
+    uint32_t skin;                   // texture slot of the skin
+    uint32_t component_count;
+    SDSHT_weapon_pos weapon_pos[SDSH_WEAPON_SLOTS];
+    SDSHT_ship_comp comps[SDSH_MAX_COMPONENTS];
 };
 
 /* ---- ship designs (sys_ship_design.cpp) ---- */

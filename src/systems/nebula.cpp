@@ -2,3 +2,7 @@
 #include "systems/systems.h"
 
 void nb_init() {}
+
+void nb_generate_nebulae() {}
+
+void nb_delete_nebulae() {}

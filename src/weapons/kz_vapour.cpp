@@ -4,3 +4,5 @@
 void kzvp_release_vb() {}
 
 void kzvp_create_vapour_trails() {}
+
+void kzvp_init_vapour_trails() {}
