@@ -7,6 +7,10 @@ cd "$(dirname "$0")"
 deepfield_install_packages || exit 1
 jobs=$(nproc)
 
+echo "== includes read one way through the layers"
+scripts/check_layers.sh
+layers_rc=$?
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release || exit 1
 cmake --build build -j "$jobs" || exit 1
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEEPFIELD_SANITIZE=ON -DDEEPFIELD_GAME=OFF || exit 1
@@ -19,4 +23,5 @@ echo "== all tests, with the real program under Xvfb"
 (cd build && ctest --output-on-failure -j "$jobs")
 rc=$?
 [ $sanitize_rc -eq 0 ] || rc=$sanitize_rc
+[ $layers_rc -eq 0 ] || rc=$layers_rc
 exit $rc

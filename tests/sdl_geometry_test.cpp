@@ -1,6 +1,10 @@
 // A sphere built by the geometry kit, converted and drawn from its static vertex buffer by the sdl
 // display under Xvfb: it must show as a disc at the screen centre.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "core/test_support.h"
 #include "geometry/geometry.h"
 #include "host/host.h"

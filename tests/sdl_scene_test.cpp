@@ -1,6 +1,10 @@
 // The real scene passes drawn by the sdl display under Xvfb: twelve models made with the geometry
 // kit, one per render mode, placed as general objects in a 4 x 3 grid and lit by the sun light.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "core/test_support.h"
 #include "geometry/geometry.h"
 #include "host/host.h"

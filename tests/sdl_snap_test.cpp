@@ -1,5 +1,6 @@
 // Snapshots on the sdl display under Xvfb: the file holds the GL picture with the 2-D layer over it.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/screen.h"
 #include "host/host.h"
 #include "platform/platform.h"
 

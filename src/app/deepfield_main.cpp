@@ -1,5 +1,5 @@
 // The executable's entry: the game reads no command line.
-#include "core/core.h"
+#include "core/core_main.h"
 
 int main()
 {

@@ -4,8 +4,6 @@
 #include <cstdint>
 
 /* ---- frame loop (main.cpp) ---- */
-extern uint32_t game_seconds;
-extern uint32_t game_frame_count;
 extern uint16_t game_fps;
 extern uint16_t game_frames_this_second;
 extern uint32_t game_quit_request;
@@ -14,11 +12,6 @@ extern uint8_t game_paused;
 
 constexpr uint32_t GAME_FRAME_MS = 30;    // a pass lasts at least this long by the tick count
 constexpr uint32_t GAME_SECOND_MS = 1000; // the second boundary is taken strictly after this
-
-// Exit statuses: the original always ended with 0, which reports a failure as success.
-constexpr int GAME_EXIT_FATAL = 1;
-constexpr int GAME_EXIT_CRASH = 2;
-constexpr int GAME_EXIT_STARTUP = 3;
 
 int WinMain();
 int64_t WindowProc(uint32_t message, uint64_t wparam, int64_t lparam);
@@ -29,9 +22,8 @@ int game_second_due(uint32_t now, uint32_t second_stamp);
 // One pass of the frame loop; 0 when the quit message ended the loop.
 int game_loop_pass(uint32_t *second_stamp);
 void game_loop_reset();
-void ut_save_access_keys();
-void ut_disable_access_keys();
-void ut_restore_access_keys();
+// The crash exit: the trace ring, the logs, the diagnostics dump and, when asked, the crash save.
+[[noreturn]] void DUMP(int crash_save);
 
 /* ---- test harness (harness.cpp) ---- */
 void hr_open_dump();

@@ -4,13 +4,6 @@
 #include <cstdint>
 
 /* ---- screens (screen.cpp) ---- */
-struct SCT_view {
-    float x, y, z;
-    uint32_t ax, ay, az; // tenths of a degree
-    float forward[3];
-    float speed;
-};
-extern SCT_view sc_view;
 extern uint8_t rnsh_texture_lost;
 
 int get_user_input();
@@ -23,27 +16,6 @@ extern uint32_t sc_look_angle_x; // look-around, tenths of a degree
 extern uint32_t sc_look_angle_y;
 
 /* ---- screen modes and the observation camera (screen_modes.cpp) ---- */
-enum : uint32_t {
-    SC_FLIGHT = 0,
-    SC_SOLAR_MAP = 1,
-    SC_GALACTIC_MAP = 2,
-    SC_SHIP_INFO = 3,
-    SC_BLANK = 4,
-    SC_VEGETATION_VIEW = 5,
-    SC_SHIP_DESIGN = 6,
-    SC_STATION_DESIGN = 7,
-    SC_STATION_DOCKED = 8,
-    SC_BUILDING_DESIGN = 9,
-    SC_PLANET_SURFACE = 10,
-    SC_CITY_DOCKED = 11,
-    SC_ANIMAL_DESIGN = 12,
-    SC_TARGET_INFO = 13,
-    SC_TACTICAL = 14,
-    SC_ALPHABET_VIEW = 15,
-    SC_TEXTURE_DESIGN = 16,
-    SC_GALAXY_EDIT = 17,
-};
-extern uint32_t sc_screen_mode;
 // The screen that fits the player's ship: docked 8, landed 10, landed at a city 11, else 0.
 uint32_t sc_det_ship_screen_mode();
 

@@ -1,6 +1,9 @@
 // The test harness inside the game: the script's game verbs acted on at the start of their frame, and the
 // observation file opened at start-up.
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "core/core_init.h"
+#include "core/core_main.h"
 #include "galaxy/galaxy.h"
 #include "host/host.h"
 #include "systems/systems.h"

@@ -1,7 +1,17 @@
 // Start-up: the application window, the devices, the memory pools and the module start-ups,
 // in the phases that run before the frame loop.
 #include "buildings/buildings.h"
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/pool.h"
+#include "base/screen.h"
+#include "base/settings.h"
+#include "core/core_init.h"
+#include "core/core_input.h"
+#include "core/core_main.h"
+#include "core/core_screen.h"
 #include "galaxy/galaxy.h"
 #include "geometry/geometry.h"
 #include "host/host.h"
@@ -21,118 +31,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-uint32_t in_malloc_total = 0;
-char *in_video_description = nullptr;
-char *ut_text_buffer = nullptr;
 int32_t in_start_hip_id = -1;
 char in_user_ship_design[IN_DESIGN_NAME_SIZE] = "";
 char in_system_ship_design[IN_DESIGN_NAME_SIZE] = "";
 uint32_t in_user_ship_class = 0;
 SDSHT_ship_design in_user_design = {}; // the player's design, at the head of "Ship Database"
 uint32_t in_jump_time = 0;             // game_seconds at the last jump
-SCT_screen sc_screen = {};
-
-/* ---- model pools of the "Poly Table" ---- */
-
-const SPT_poly_class sp_poly_classes[SP_CLASSES] = {
-    {"Tiny Poly Defs", 150, 1000, 600},     {"Mini Poly Defs", 300, 400, 1500},
-    {"Small Poly Defs", 580, 80, 3000},     {"Midi Poly Defs", 800, 80, 4000},
-    {"Medium Poly Defs", 1500, 40, 6000},   {"Big Poly Defs", 3500, 40, 14000},
-    {"Large Poly Defs", 7000, 2, 24000},    {"Huge Poly Defs", 13000, 1, 44000},
-};
-
-SPT_poly_entry *sp_poly_table = nullptr;
-uint8_t *sp_poly_defs[SP_CLASSES] = {};
-D3DVERTEX *sp_d3d_vertices = nullptr;
-uint16_t sp_d3d_vertex_count = 0;
-uint16_t *sp_d3d_vert_indexes = nullptr;
-SPT_star *sp_stars = nullptr;
-
-uint32_t sp_poly_def_record_size(uint32_t size_class)
-{
-    const SPT_poly_class &c = sp_poly_classes[size_class - 1];
-    return sp_poly_def_size(c.max_vertices, c.index_entries);
-}
-
-D3DVERTEX *sp_poly_def_vertices(SPT_d3d_poly_def *model)
-{
-    return reinterpret_cast<D3DVERTEX *>(reinterpret_cast<uint8_t *>(model) +
-                                         sizeof(SPT_d3d_poly_def));
-}
-
-uint16_t *sp_poly_def_indexes(SPT_d3d_poly_def *model, uint32_t size_class)
-{
-    return reinterpret_cast<uint16_t *>(sp_poly_def_vertices(model) +
-                                        sp_poly_classes[size_class - 1].max_vertices);
-}
-
-/*
-==================
-in_malloc
-
-Every table of the game comes from here once: logged by label, zero-filled, never freed.
-==================
-*/
-void *in_malloc(uint32_t size, const char *label)
-{
-    LOG_TRACE("Allocating Memory : %s -> %d %x", label, static_cast<int>(size), size);
-    ut_diag("\nAllocating Memory : %s -> %d %x", label, static_cast<int>(size), size);
-    void *block = std::calloc(size, 1);
-    if (!block)
-        LOG_FATAL("FAIL to allocate memory");
-    in_malloc_total += size;
-    return block;
-}
-
-/*
-==================
-in_set_screen_geometry
-
-The display geometry every renderer reads, derived from the requested size and depth. An unknown
-depth becomes 32 bits.
-==================
-*/
-void in_set_screen_geometry()
-{
-    SCT_screen &s = sc_screen;
-    switch (s.bits_per_pixel) {
-    case 8:
-        s.bytes_per_pixel = 1;
-        break;
-    case 16:
-        s.bytes_per_pixel = 2;
-        break;
-    case 24:
-        s.bytes_per_pixel = 3;
-        break;
-    case 32:
-        s.bytes_per_pixel = 4;
-        break;
-    default:
-        s.bits_per_pixel = 32;
-        s.bytes_per_pixel = 4;
-        break;
-    }
-    s.width = static_cast<uint16_t>(s.req_width);
-    s.height = static_cast<uint16_t>(s.req_height);
-    s.half_width = static_cast<uint16_t>(s.req_width >> 1);
-    s.half_height = static_cast<uint16_t>(s.req_height >> 1);
-    s.hfov = 300; // 30 degrees
-    s.hfov_tangent = 0.57735f;
-    s.focal_length = static_cast<uint16_t>(static_cast<float>(s.half_width) / s.hfov_tangent);
-    s.vfov_tangent = static_cast<float>(s.half_height) / static_cast<float>(s.focal_length);
-    s.vfov = static_cast<uint16_t>(std::atan(static_cast<double>(s.vfov_tangent)) * 3600.0 /
-                                   6.283185308);
-    s.rem_view_x = static_cast<uint16_t>(s.width - 310);
-    s.rem_view_y = 10;
-    s.rem_view_width = 299;
-    s.rem_view_height = 225;
-    s.rem_view_focal_length = 260;
-    s.target_size = 100;
-    s.target_x = 30;
-    s.target_y = static_cast<uint16_t>(s.height - 213);
-    s.radar_y = static_cast<uint16_t>(s.height - 70);
-}
 
 /* ---- start-up tables: the order is the contract, tests read and replace the entries ---- */
 

@@ -1,6 +1,5 @@
 // Empty start-ups and switches of the devices and modules that start-up calls before their own
 // code exists; each line goes when its owner's real one lands.
-#include "core/core.h"
 #include "geometry/geometry.h"
 #include "platform/platform.h"
 #include "weapons/weapons.h"

@@ -1,5 +1,8 @@
 // Input start-up: DirectInput, then the keyboard, the mouse, the joystick list and the first joystick.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "core/core_input.h"
+#include "core/core_main.h"
 #include "host/host.h"
 #include "platform/platform.h"
 

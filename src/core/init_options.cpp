@@ -1,5 +1,10 @@
 // The settings files: the debug switches and the four settings images, read once at start-up.
-#include "core/core.h"
+#include "base/file.h"
+#include "base/log.h"
+#include "base/read_line.h"
+#include "base/settings.h"
+#include "core/core_init.h"
+#include "core/core_input.h"
 #include "geometry/geometry.h"
 #include "platform/platform.h"
 #include "systems/systems.h"
@@ -8,11 +13,6 @@
 #include <cstring>
 #include <iterator>
 
-INT_video_settings in_video_settings;
-INT_input_settings in_input_settings;
-INT_window_settings in_window_settings;
-INT_user_settings in_user_settings;
-INT_blending in_blending;
 
 static const char *const in_debug_path = "user/debug.txt";
 static const char *const in_video_path = "user/video.sav";

@@ -1,6 +1,9 @@
 // Display start-up: DirectDraw, the display mode, the flip chain, the Z buffer, the device and
 // the texture format.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "host/host.h"
 #include "platform/platform.h"
 #include "surface/surface.h"
@@ -8,10 +11,6 @@
 
 #include <cstring>
 
-uint32_t in_choose_display_mode = 0;
-uint32_t d3d_choose_device = 0;
-int32_t d3d_best_device = -1;
-uint8_t in_palette_entries[256][4];
 
 static void in_take_mode(uint32_t index)
 {

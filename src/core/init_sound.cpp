@@ -1,5 +1,6 @@
 // Start-up of the sound device: the device, its list, the primary buffer's format and the listener.
-#include "core/core.h"
+#include "base/log.h"
+#include "core/core_init.h"
 #include "platform/platform.h"
 
 #include <cstring>

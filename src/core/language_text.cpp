@@ -1,5 +1,6 @@
 // Language text tables: the built-in name tables and window labels written out as translation templates.
-#include "core/core.h"
+#include "base/log.h"
+#include "core/core_init.h"
 #include "ships/ships.h"
 
 #include <cstdio>

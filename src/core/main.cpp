@@ -1,5 +1,12 @@
 // Program entry, the one frame loop, the window procedure and shutdown.
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/profile.h"
+#include "base/screen.h"
+#include "core/core_init.h"
+#include "core/core_input.h"
+#include "core/core_main.h"
+#include "core/core_screen.h"
 #include "host/host.h"
 #include "platform/platform.h"
 #include "render/render.h"
@@ -13,8 +20,6 @@
 #include <cstdio>
 #include <cstring>
 
-uint32_t game_seconds = 0;
-uint32_t game_frame_count = 0;
 uint16_t game_fps = 0;
 uint16_t game_frames_this_second = 0;
 uint32_t game_quit_request = 0;
@@ -50,12 +55,6 @@ int64_t WindowProc(uint32_t message, uint64_t wparam, int64_t lparam)
         return host_def_window_proc(message, wparam, lparam);
     }
 }
-
-/* ---- accessibility hot keys: Linux has none to switch off; the call sites stay ---- */
-
-void ut_save_access_keys() {}
-void ut_disable_access_keys() {}
-void ut_restore_access_keys() {}
 
 /* ---- the guarded phases ---- */
 

@@ -1,5 +1,9 @@
 // The message inbox: a ring of the 100 newest messages, its list lines and the shown text.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/pool.h"
+#include "core/core_init.h"
+#include "core/core_main.h"
+#include "galaxy/galaxy.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 
@@ -44,6 +48,7 @@ void msg_init()
     msg_count = msg_next = msg_selected = 0;
     msg_text[0] = '\0';
     msg_window_count = 0;
+    gldb_post_message = msg_add_message;
 }
 
 /*

@@ -1,5 +1,10 @@
 // Planet, moon and city names: 23 themed lists chosen by the system's seed and "galaxy/city.txt".
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/pool.h"
+#include "base/read_line.h"
+#include "core/core_init.h"
+#include "core/core_main.h"
 #include "systems/systems.h"
 
 #include <cstdio>

@@ -1,5 +1,9 @@
 // The floating origin, the planet approach and the dust points streaming past the camera.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "core/core_main.h"
 #include "galaxy/galaxy.h"
 #include "render/render.h"
 #include "ships/ships.h"

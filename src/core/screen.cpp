@@ -1,6 +1,13 @@
 // The flight camera and the frame's drawing stages: the 3-D picture of the screen mode, the
 // simulation step, sounds and textures, then the 2-D layer, all inside one scene.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/profile.h"
+#include "base/screen.h"
+#include "base/settings.h"
+#include "core/core_input.h"
+#include "core/core_main.h"
+#include "core/core_screen.h"
 #include "galaxy/galaxy.h"
 #include "geometry/geometry.h"
 #include "host/host.h"
@@ -21,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 
-SCT_view sc_view = {};
 uint8_t rnsh_texture_lost = 0;
 uint8_t sc_view_kind = 0;
 uint32_t sc_look_angle_x = 0;

@@ -1,8 +1,8 @@
 // The screen modes and the observation camera's state.
-#include "core/core.h"
+#include "base/screen.h"
+#include "core/core_screen.h"
 #include "ships/ships.h"
 
-uint32_t sc_screen_mode = SC_FLIGHT;
 uint8_t scwn_rem_view_active = 0;
 uint8_t scwn_rem_view_kind = 0;
 const void *scwn_rem_view_model = nullptr;

@@ -1,5 +1,11 @@
 // User input once a frame: mouse and keyboard, the screen-mode handlers, screen keys and game keys.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/screen.h"
+#include "base/settings.h"
+#include "core/core_init.h"
+#include "core/core_input.h"
+#include "core/core_main.h"
+#include "core/core_screen.h"
 #include "galaxy/galaxy.h"
 #include "life/life.h"
 #include "buildings/buildings.h"
@@ -19,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int32_t game_mouse_x = 0, game_mouse_y = 0, game_mouse_wheel = 0;
 int32_t game_old_mouse_x = 0, game_old_mouse_y = 0, game_old_mouse_wheel = 0;
 uint32_t game_pointer_width = 16;
 uint32_t game_pointer_height = 16;

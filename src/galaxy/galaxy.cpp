@@ -2,6 +2,9 @@
 #include "galaxy/galaxy.h"
 #include "galaxy/galaxy_local.h"
 #include "systems/systems.h"
+#include "base/log.h"
+#include "base/models.h"
+#include "base/pool.h"
 
 #include <cmath>
 #include <cstdio>

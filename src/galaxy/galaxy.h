@@ -159,6 +159,9 @@ int gldb_det_crime_level(int star);
 int gldb_det_policing_level(int star);
 float gldb_det_star_map_size(const GLT_galaxy_db *star);
 void gldb_set_planet_explored(int star, int planet);
+// Where the explored-planet and explored-system messages go; the inbox registers itself at its
+// start-up, and before that (or without one) they are dropped, as an inbox not yet made drops them.
+extern void (*gldb_post_message)(const char *subject, const char *sender, const char *text);
 int gldb_det_planet_explored(int star, int planet);
 
 /* ---- the galactic map (galaxy_map.cpp, galaxy_win.cpp) ---- */

@@ -4,6 +4,9 @@
 #include "ships/ships.h"
 #include "systems/systems.h"
 #include "trade/trade.h"
+#include "base/file.h"
+#include "base/log.h"
+#include "base/pool.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,6 +31,8 @@ const char gl_greek_names[GL_GREEK_LETTERS][9] = {
     "Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta",     "Theta",
     "Iota",  "Kappa", "Lambda", "Mu",     "Nu",      "Xi",   "Omicron", "Pi",
     "Rho",   "Sigma", "Tau",    "Upsilon", "Phi",    "Chi",  "Psi",     "Omega"};
+
+void (*gldb_post_message)(const char *subject, const char *sender, const char *text) = nullptr;
 
 const char gl_lum_class_text[16][5] = {"Ia", "Ib", "II", "III", "IV", "V", "VI", ""};
 
@@ -653,7 +658,8 @@ void gldb_set_planet_explored(int star, int planet)
     gldb_append(text, size, " in ");
     gldb_append(text, size, star_name);
     gldb_append(text, size, " explored");
-    msg_add_message("Planet Explored", "Royal Society", text);
+    if (gldb_post_message)
+        gldb_post_message("Planet Explored", "Royal Society", text);
 
     uint32_t in_use = sl_system_state.planet_count < PL_MAX_PLANETS ? sl_system_state.planet_count : PL_MAX_PLANETS;
     for (uint32_t p = 1; p < in_use; ++p)
@@ -664,7 +670,8 @@ void gldb_set_planet_explored(int star, int planet)
     std::snprintf(text, size, "System ");
     gldb_append(text, size, star_name);
     gldb_append(text, size, " explored");
-    msg_add_message("System Explored", "Royal Society", text);
+    if (gldb_post_message)
+        gldb_post_message("System Explored", "Royal Society", text);
 }
 
 /*

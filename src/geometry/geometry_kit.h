@@ -1,8 +1,8 @@
 // The geometry kit: pieces, the composite polygon, their operations, spheres, frames and the
 // conversion into Poly Table models.
 #pragma once
-#include "core/core_maths.h"
-#include "core/core_models.h"
+#include "base/maths.h"
+#include "base/models.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -193,3 +193,18 @@ void sd_sort_sphere_vertices(SPT_d3d_poly_def *model, SDT_bsphere_vertex *list);
 int sd_compare_sphere_dist(const SDT_bsphere_vertex *a, const SDT_bsphere_vertex *b);
 float sd_det_longest_edge(SPT_d3d_poly_def *model);
 uint32_t sd_place_bounding_spheres(SPT_d3d_poly_def *model, uint32_t max_spheres);
+
+/* ---- the converters into slot-table models (poly_convert.cpp) ---- */
+void in_convert_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_convert_d3d_ipoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_convert_d3d_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_convert_d3d_lpoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
+void in_det_poly_def_extent(uint32_t id, float *min_x, float *max_x, float *min_y, float *max_y,
+                            float *min_z, float *max_z);
+
+/* ---- polygon model files (poly_file.cpp) ---- */
+// Fills the composite from the file; d3d_count gets the vertices its unindexed conversion emits.
+// A missing or damaged file ends the run.
+void in_read_polygon_file(const char *file, SDT_comp_poly_def *comp, uint32_t *d3d_count);
+void in_find_texture(const char *name, BMT_texture **texture);
+void in_create_d3d_polygon_file(const char *file, uint32_t id);

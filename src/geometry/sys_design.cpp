@@ -1,7 +1,10 @@
 // The geometry kit's start-up, its shared composite and scratch piece, and the piece operations.
 #include "geometry/geometry.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/pool.h"
 #include "platform/platform.h"
 #include "buildings/buildings.h"
 #include "life/life.h"

@@ -1,6 +1,8 @@
 // The 3-D letters: chiselled bars, swelling arcs and serif pieces built into one model per letter.
 #include "geometry/geometry.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
 #include "platform/platform.h"
 
 #include <cmath>

@@ -1,6 +1,10 @@
 // 3-D words: the letter models laid out in rows, the title with its circling light, and game over.
 #include "geometry/geometry.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "ui/ui.h"

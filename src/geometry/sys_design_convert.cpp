@@ -2,7 +2,9 @@
 // on composites: welding, deleting unused vertices, vertex normals.
 #include "geometry/geometry.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,9 @@
 // Face frames, face neighbour lists and the bounding spheres of converted models.
 #include "geometry/geometry.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
 
 #include <algorithm>
 #include <cstring>

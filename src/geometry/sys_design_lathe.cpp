@@ -2,7 +2,8 @@
 // and the operations the station and building designers run on the rings.
 #include "geometry/geometry.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,8 @@
 // vertex patches of the planet builders.
 #include "geometry/geometry.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Preparing a composite for conversion: one texture pair per vertex and one-sided faces only.
 #include "geometry/geometry.h"
 
-#include "core/core.h"
+#include "base/log.h"
 
 #include <algorithm>
 #include <utility>

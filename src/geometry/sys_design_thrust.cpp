@@ -1,7 +1,6 @@
 // The shared engine-flame ("THRUST") models and the animal designer's animation resampling.
 #include "geometry/geometry.h"
 
-#include "core/core.h"
 #include "life/life.h"
 #include "platform/platform.h"
 

@@ -1,7 +1,8 @@
 // Wings, fins and tail planes from the eight wing templates, and the byte images of the blocks.
 #include "geometry/geometry.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 // Layer generation by noise type with its passes, and the blending of up to four layers.
 #include "geometry/texture_local.h"
+#include "base/log.h"
+#include "base/maths.h"
 
 #include <cmath>
 

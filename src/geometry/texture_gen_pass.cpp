@@ -1,6 +1,7 @@
 // Passes over a generated map: ripples, vortices, bulges, spots and their swirl, streaks, sine
 // shading, polar caps, rim tint and the seam join of sphere maps.
 #include "geometry/texture_local.h"
+#include "base/maths.h"
 
 #include <cmath>
 

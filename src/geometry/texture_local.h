@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/core.h"
+#include "base/maths.h"
+#include "base/screen.h"
 #include "geometry/geometry_texture.h"
 
 // The display depth decides the texel width: 2 bytes at 16 bits per pixel, else 4.

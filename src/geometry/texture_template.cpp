@@ -2,6 +2,10 @@
 // folder sets, and the generation of a template into a texture of any size.
 #include "geometry/texture_local.h"
 #include "systems/systems.h"
+#include "base/file.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/settings.h"
 
 #include <algorithm>
 #include <cstdio>

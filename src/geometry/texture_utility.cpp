@@ -1,6 +1,9 @@
 // Texture maps of the generated slots: creation, clearing, copying, packing, group sizes and the
 // per-channel passes.
 #include "geometry/texture_local.h"
+#include "base/log.h"
+#include "base/pool.h"
+#include "base/settings.h"
 
 #include <cstdio>
 

@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/pool.h"
+#include "base/read_line.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "geometry/geometry.h"
 #include "host/host.h"
 

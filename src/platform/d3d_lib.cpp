@@ -1,7 +1,10 @@
 // Direct3D-shaped device calls over the host layer: device, Z-buffer and texture-format
 // enumeration, the render-state and material caches, the transforms and vertex buffers.
 #include "platform/platform.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/screen.h"
 #include "host/host.h"
 
 #include <cmath>

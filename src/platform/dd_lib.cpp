@@ -1,6 +1,6 @@
 // DirectDraw-shaped display calls over the host layer: modes, clippers, surfaces and the caps dump.
 #include "platform/platform.h"
-#include "core/core.h"
+#include "base/log.h"
 #include "host/host.h"
 
 #include <cstdarg>
@@ -13,6 +13,11 @@ DDT_display_mode dd_display_modes[DD_MAX_DISPLAY_MODES];
 uint32_t dd_display_mode_count = 0;
 uint32_t dd_display_mode_index = 0;
 uint8_t dd_modes_overflowed = 0;
+char *in_video_description = nullptr;
+uint32_t in_choose_display_mode = 0;
+uint32_t d3d_choose_device = 0;
+int32_t d3d_best_device = -1;
+uint8_t in_palette_entries[256][4];
 
 /*
 ==================

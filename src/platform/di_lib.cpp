@@ -1,5 +1,7 @@
 // Keyboard, mouse and joystick devices: set-up, enumeration, reads, key characters and release.
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
@@ -17,6 +19,8 @@ HostDiMouseState di_old_mouse_state;
 int32_t di_result = DI_OK;
 
 static const char *const di_dashes = "\n\n----------------------------------------------";
+
+int32_t game_mouse_x = 0, game_mouse_y = 0, game_mouse_wheel = 0;
 
 /*
 ==================

@@ -1,5 +1,5 @@
 // The music device: the performance and the loader, made at start-up and released at shutdown.
-#include "core/core.h"
+#include "base/log.h"
 #include "platform/platform.h"
 
 int dm_performance = 0;

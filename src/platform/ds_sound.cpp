@@ -1,5 +1,5 @@
 // The sound device: its list in the diagnostics log, the shared buffer description and listener.
-#include "core/core.h"
+#include "base/log.h"
 #include "platform/platform.h"
 
 int32_t ds_result = 0;

@@ -1,5 +1,6 @@
 // Force-feedback effects of the joystick: the pool's ready-made kicks and forces, and the conditions.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "platform/platform.h"
 
 #include <initializer_list>

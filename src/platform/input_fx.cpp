@@ -1,5 +1,8 @@
 // The pool of force-feedback effect instances: kicks and pushes started when something hits the ship.
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/profile.h"
+#include "base/settings.h"
 #include "platform/platform.h"
 
 uint32_t ix_fx_this_second = 0;

@@ -1,5 +1,5 @@
 // MIDI files: the tracks of "midi/*.mid", read at start-up into the track table.
-#include "core/core.h"
+#include "base/log.h"
 #include "platform/platform.h"
 
 #include <algorithm>

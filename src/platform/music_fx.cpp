@@ -1,5 +1,8 @@
 // Music by theme: the director that picks, fades and changes tracks, and "user/music.sav".
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/pool.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "ships/ships.h"

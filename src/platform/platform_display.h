@@ -7,6 +7,8 @@
 #include "host/host_gfx.h"
 
 /* ---- display (dd_lib.cpp) ---- */
+constexpr uint32_t IN_VIDEO_DESCRIPTION_SIZE = 200000;
+extern char *in_video_description; // "Video Description", filled by the display start-up
 int dd_flip_primary(); // 0 on success
 void dd_release_display();
 
@@ -16,6 +18,7 @@ void d3d_release_device();
 /* ---- start-up, called by in_game_init and in_initialise ---- */
 int in_screen_init(); // 0 when the display and the device are ready
 void in_fill_static_vbs();
+void in_release_static_vbs();
 extern uint32_t in_choose_display_mode; // the display start-up may choose the mode itself
 extern uint32_t d3d_choose_device;      // the device enumeration may choose the best device
 extern int32_t d3d_best_device;         // -1 none

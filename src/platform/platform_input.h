@@ -6,6 +6,7 @@
 #include <cstdint>
 
 /* ---- input devices (di_lib.cpp) ---- */
+extern int32_t game_mouse_x, game_mouse_y, game_mouse_wheel; // screen pixels; the wheel in notches x 120
 // Result codes the log entries print.
 constexpr int32_t DI_OK = HDI_OK;
 constexpr uint32_t E_PENDING = 0x8000000Au;

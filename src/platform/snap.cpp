@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/screen.h"
 #include "host/host.h"
 
 HostObject *sn_snap_surface;

@@ -1,5 +1,9 @@
 // The pool of 250 sound slots: requests, the per-frame 3-D pass, the player's own sounds and expiry.
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "ships/ships.h"

@@ -1,5 +1,5 @@
 // The sound list: WAV files read into the slots of the sound effect pool at start-up.
-#include "core/core.h"
+#include "base/log.h"
 #include "platform/platform.h"
 
 #include <cstdio>

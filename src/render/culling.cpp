@@ -2,7 +2,10 @@
 #include "render/render.h"
 #include "render/render_local.h"
 
-#include "core/core.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/profile.h"
+#include "base/screen.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "ships/ships.h"

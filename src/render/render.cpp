@@ -3,7 +3,11 @@
 #include "render/render.h"
 #include "render/render_local.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/models.h"
+#include "base/profile.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "platform/platform.h"
 #include "surface/surface.h"
 #include "ui/ui.h"

@@ -1,5 +1,5 @@
 // The ship table and the ships' shared operations.
-#include "core/core.h"
+#include "base/maths.h"
 #include "ships/ships.h"
 
 KZSHT_ship *kz_ships = nullptr;

@@ -1,6 +1,6 @@
 // The space stations of a new system: which planets get one, and of what kind.
-#include "core/core_log.h"
-#include "core/core_maths.h"
+#include "base/log.h"
+#include "base/maths.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
 

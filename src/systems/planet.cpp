@@ -1,9 +1,10 @@
 // The planet records of a system and their models: parameters by type, the sphere meshes, the
 // placed model of each body, and the vertex under the mouse.
-#include "core/core_init.h"
-#include "core/core_log.h"
-#include "core/core_maths.h"
-#include "core/core_models.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/pool.h"
+#include "base/screen.h"
 #include "galaxy/galaxy.h"
 #include "platform/platform_bitmap.h"
 #include "render/render.h"
@@ -527,15 +528,12 @@ int pl_det_mouse_vertex(const PLT_planet *planet, int32_t mouse_x, int32_t mouse
     constexpr float near_depth = 1.0e-3f;
     const RNT_poly *poly = planet->poly;
     SPT_d3d_poly_def *model = pl_det_poly_def(poly);
-    if (!model || !sl_app.det_camera)
-        return -1;
-    SLT_camera camera = {};
-    sl_app.det_camera(&camera);
-    if (!(camera.tangent > 0.0f))
+    const SCT_view &camera = sc_view;
+    if (!model || !(sc_screen.vfov_tangent > 0.0f))
         return -1;
     int32_t cx = (right - left) / 2 + left;
     int32_t cy = (bottom - top) / 2 + top;
-    float focal = static_cast<float>((bottom - top) / 2) / camera.tangent;
+    float focal = static_cast<float>((bottom - top) / 2) / sc_screen.vfov_tangent;
     MTT_vector relative = {poly->x - camera.x, poly->y - camera.y, poly->z - camera.z};
     MTT_vector centre = relative;
     mt_inv_rotate_vector(&centre, camera.ax, camera.ay, camera.az);

@@ -1,9 +1,11 @@
 // The current star system: building a system from its file or its catalogue number, the hyperspace
 // jump that makes it current, the player's placing at a planet, and the system's population.
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/clock.h"
+#include "base/screen.h"
 #include "buildings/buildings.h"
-#include "core/core_log.h"
-#include "core/core_maths.h"
-#include "core/core_models.h"
 #include "galaxy/galaxy.h"
 #include "platform/platform_input.h"
 #include "platform/platform_sound.h"
@@ -918,8 +920,9 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
 
     sx_stop_all_sound_fx();
     ix_stop_all_input_fx();
-    if (sl_app.restart_clock)
-        sl_app.restart_clock();
+    // The music's elapsed time stays right while the seconds counter restarts for the new system.
+    mx_track_start -= game_seconds;
+    game_seconds = 0;
     sl_clear_local_objects();
     nb_delete_nebulae();
     for (int i = 0; i < PL_MAX_PLANETS; ++i)
@@ -972,13 +975,22 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
 
     if (sl_app.reset_targets)
         sl_app.reset_targets();
+    sc_screen_mode = SC_FLIGHT;
     LOG_TRACE("Jumping to Planet");
     if (!restoring) {
         sl_progress("JUMPING : To Planet", 90);
         sl_jump_to_planet(1);
     }
-    if (sl_app.place_camera)
-        sl_app.place_camera(user->poly);
+    if (const RNT_poly *m = user->poly) {
+        sc_view.x = m->x;
+        sc_view.y = m->y;
+        sc_view.z = m->z;
+        sc_view.ax = m->ax;
+        sc_view.ay = m->ay;
+        sc_view.az = m->az;
+        for (int i = 0; i < 3; ++i)
+            sc_view.forward[i] = m->forward[i];
+    }
     sl_progress("GENERATING : Star Field", 1);
     if (sl_app.create_dust)
         sl_app.create_dust();

@@ -1,6 +1,6 @@
 // The test harness's view of a star system: one "system" line and one "bodies" line per record in
 // use, written by the game after every jump and by the system preview tool alike.
-#include "core/core_models.h"
+#include "base/models.h"
 #include "galaxy/galaxy.h"
 #include "host/host_system.h"
 #include "platform/platform_bitmap.h"

@@ -175,23 +175,15 @@ constexpr int32_t SL_START_STAR_PLACEHOLDER = 41215; // read once by the galaxy 
 What a jump asks of the application above this folder: start-up connects these, and an entry
 left null is skipped, so a tool or a test builds systems without the application.
 */
-struct SLT_camera {
-    float x, y, z;
-    uint32_t ax, ay, az;
-    float tangent; // half the screen height over the focal length
-};
 struct SLT_app_calls {
     void (*name_planets)(PLT_planet *planets, uint32_t count);
     void (*name_cities)(PLT_planet *planets, uint32_t count);
-    void (*restart_clock)();                 // music moved back by the seconds counter, counter 0
-    void (*reset_targets)();                 // no target, planet 1 targeted, flight screen
+    void (*reset_targets)();                 // no target, planet 1 targeted, cockpit view
     void (*forget_planet)(uint32_t planet);  // a released planet stops being the target
     void (*special_camera_off)();
     void (*check_origin)();                  // origin reference zeroed, then the origin check
     void (*create_sky)();
-    void (*place_camera)(const RNT_poly *model); // the camera on the player's model
-    void (*create_dust)();                       // the dust points anew around the camera
-    void (*det_camera)(SLT_camera *camera);
+    void (*create_dust)();                   // the dust points anew around the camera
 };
 extern SLT_app_calls sl_app;
 

@@ -1,6 +1,8 @@
 // The texture designer's start-up: layer defaults, the generator's scratch map, the generated
 // texture sizes and the template sets every planet, atmosphere, nebula and sun is textured from.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/pool.h"
+#include "base/settings.h"
 #include "systems/systems.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // Police and navy contracts, and what the rest of the game tells the contract system.
 #include "trade/trade.h"
-#include "core/core.h"
+#include "base/log.h"
 
 void mi_init() {}
 

@@ -1,7 +1,9 @@
 // 2-D drawing into the locked back buffer: boxes, lines, sprites, discs and bitmap-font text.
 #include "ui/ui_local.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/profile.h"
+#include "base/screen.h"
 #include "host/host.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // What the files of the window system share and no other folder uses: depth choice, the locked
 // target and the writes that can never leave it.
 #pragma once
-#include "core/core.h"
+#include "base/screen.h"
 #include "ui/ui.h"
 
 // Exactly 16 bits per pixel selects the 16-bit writers; any other depth (8 and 24 included, which

@@ -1,8 +1,11 @@
 // The windows of every screen: the bevelled box, the progress box and the mouse pointer.
 #include "ui/ui_local.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "host/host.h"
+#include "platform/platform_input.h"
 
 #include <cstdio>
 

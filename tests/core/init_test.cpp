@@ -1,5 +1,11 @@
 // Start-up: screen geometry, the allocator, the pools in table order and the start-up order.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/models.h"
+#include "base/pool.h"
+#include "base/screen.h"
+#include "core/core_init.h"
+#include "core/core_input.h"
+#include "core/core_screen.h"
 #include "galaxy/galaxy.h"
 #include "render/render.h"
 #include "systems/systems.h"

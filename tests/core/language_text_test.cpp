@@ -1,5 +1,5 @@
 // The translation templates: the aligned template line and the files written and replaced.
-#include "core/core.h"
+#include "core/core_init.h"
 #include "test_support.h"
 
 #include <string>

@@ -1,5 +1,7 @@
 // The frame loop's pacing arithmetic, its counters and the quit path, on the null host.
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "core/core_main.h"
 #include "host/host.h"
 #include "test_support.h"
 

@@ -1,5 +1,5 @@
 // The seeded generator, the angle tables and the turn arithmetic must repeat bit for bit.
-#include "core/core.h"
+#include "base/maths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The inbox ring: posting, selection, deletion around the wrap, the stored form and the restore guard.
-#include "core/core.h"
+#include "core/core_init.h"
+#include "core/core_main.h"
 #include "ui/ui.h"
 #include "test_support.h"
 

@@ -1,5 +1,7 @@
 // Planet, moon and city names: the built-in lists, seeded naming and the city file.
-#include "core/core.h"
+#include "base/maths.h"
+#include "core/core_init.h"
+#include "core/core_main.h"
 #include "systems/systems.h"
 #include "test_support.h"
 

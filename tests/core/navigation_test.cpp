@@ -1,5 +1,9 @@
 // The floating origin, the planet approach and a new game's player's ship and inbox.
-#include "core/core.h"
+#include "base/maths.h"
+#include "base/pool.h"
+#include "core/core_init.h"
+#include "core/core_main.h"
+#include "core/core_screen.h"
 #include "galaxy/galaxy.h"
 #include "render/render.h"
 #include "shipdesign/shipdesign.h"

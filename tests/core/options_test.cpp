@@ -1,5 +1,8 @@
 // The settings files: defaults, versions, forced fields, range checks and the debug switches.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "core/core_init.h"
+#include "core/core_input.h"
 #include "geometry/geometry.h"
 #include "platform/platform.h"
 #include "systems/systems.h"

@@ -1,5 +1,5 @@
 // The line reader: comments and blank lines skipped, long lines split, CRLF read like LF.
-#include "core/core.h"
+#include "base/read_line.h"
 #include "test_support.h"
 
 #include <string>

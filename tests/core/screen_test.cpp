@@ -1,5 +1,10 @@
 // The flight camera and the frame stages, watched through the stage recorder.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/screen.h"
+#include "core/core_input.h"
+#include "core/core_main.h"
+#include "core/core_screen.h"
 #include "host/host.h"
 #include "platform/platform.h"
 #include "render/render.h"

@@ -1,5 +1,6 @@
 // Model slots: size classes, ids, and the conversion of composite polygons into models.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/models.h"
 #include "geometry/geometry.h"
 #include "platform/platform.h"
 #include "test_support.h"

@@ -1,5 +1,12 @@
 // Input start-up and the frame's user input: screen keys and their guard, flight input, targets.
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/screen.h"
+#include "base/settings.h"
+#include "core/core_init.h"
+#include "core/core_input.h"
+#include "core/core_main.h"
+#include "core/core_screen.h"
 #include "host/host.h"
 #include "platform/platform.h"
 #include "screens/screens.h"

@@ -1,5 +1,9 @@
 // Log formats, the trace ring and its dump, the profiler and whole-file load and save.
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/file.h"
+#include "base/log.h"
+#include "base/profile.h"
+#include "core/core_main.h"
 #include "test_support.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The catalogue reader: which rows it accepts, what it makes of their columns, and damaged files.
 #include "galaxy/galaxy.h"
-#include "core/core.h"
+#include "base/log.h"
 #include "../core/test_support.h"
 
 #include <cmath>

@@ -1,7 +1,10 @@
 // The galaxy start-up on the fixture catalogue, and the star queries: names, search, levels, exploration.
 #include "galaxy/galaxy.h"
-#include "core/core.h"
-#include "core/core_models.h"
+#include "base/log.h"
+#include "base/models.h"
+#include "base/pool.h"
+#include "core/core_init.h"
+#include "core/core_main.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
 #include "../core/test_support.h"

@@ -1,6 +1,8 @@
 // The letter models: counts and widths of every letter, centring, the word layout and the light.
 #include "geometry/geometry.h"
-#include "core/core.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/pool.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>

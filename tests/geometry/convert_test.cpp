@@ -2,6 +2,9 @@
 // model's static vertex buffer.
 #include "kit_test_support.h"
 #include "host/host.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "base/settings.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Face frames, neighbour lists and bounding spheres.
 #include "kit_test_support.h"
+#include "base/models.h"
 
 #include <cmath>
 

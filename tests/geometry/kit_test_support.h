@@ -2,7 +2,9 @@
 // and a zeroed composite.
 #pragma once
 #include "../core/test_support.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
 #include "geometry/geometry.h"
 #include "platform/platform.h"
 

@@ -2,6 +2,7 @@
 // fins, the ring operations, the parameter blocks and every refusal of a block that would not fit.
 #include "kit_test_support.h"
 #include "model_test_support.h"
+#include "base/maths.h"
 
 #include <cmath>
 #include <utility>

@@ -2,6 +2,7 @@
 // builder: a bad shape fails here rather than in a designer at run time.
 #include "kit_test_support.h"
 #include "model_test_support.h"
+#include "base/maths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 // the shipped "objects/" folder, and the outward-facing checks of built pieces.
 #pragma once
 #include "kit_test_support.h"
+#include "base/maths.h"
 
 #include <cmath>
 #include <string>

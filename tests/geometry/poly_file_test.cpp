@@ -2,6 +2,7 @@
 // file.
 #include "kit_test_support.h"
 #include "model_test_support.h"
+#include "base/log.h"
 
 #include <cmath>
 #include <fstream>

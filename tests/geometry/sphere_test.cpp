@@ -1,5 +1,6 @@
 // Spheres, subdivision, sphere texture pairs, domes and vertex patches.
 #include "kit_test_support.h"
+#include "base/maths.h"
 
 #include <cmath>
 

@@ -3,6 +3,7 @@
 #include "kit_test_support.h"
 #include "model_test_support.h"
 #include "platform/platform.h"
+#include "base/models.h"
 
 #include <cmath>
 #include <functional>

@@ -1,5 +1,7 @@
 // Layer generation by type, draw counts, and the blending of layers.
 #include "texture_test_support.h"
+#include "base/maths.h"
+#include "base/screen.h"
 
 namespace {
 

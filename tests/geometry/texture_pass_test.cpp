@@ -1,6 +1,7 @@
 // Texture passes: polar caps, seam join, sine shading, spots, vortices, bulges and streaks.
 #include "geometry/texture_local.h"
 #include "texture_test_support.h"
+#include "base/maths.h"
 
 namespace {
 

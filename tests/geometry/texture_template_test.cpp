@@ -3,6 +3,8 @@
 #include "../core/test_support.h"
 #include "systems/systems.h"
 #include "texture_test_support.h"
+#include "base/maths.h"
+#include "base/settings.h"
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/core.h"
+#include "base/maths.h"
 #include "geometry/geometry.h"
 
 // The angle and cosine tables, built once before any test runs, as start-up builds them.

@@ -1,7 +1,7 @@
 // Texture maps: packing, clearing, copying, the scalar helpers and the slot-group setters.
 #include <gtest/gtest.h>
 
-#include "core/core.h"
+#include "base/screen.h"
 #include "geometry/geometry.h"
 
 namespace {

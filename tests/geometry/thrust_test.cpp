@@ -3,6 +3,8 @@
 #include "kit_test_support.h"
 #include "life/life.h"
 #include "model_test_support.h"
+#include "base/maths.h"
+#include "base/models.h"
 
 #include <cmath>
 #include <memory>

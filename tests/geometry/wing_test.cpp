@@ -1,6 +1,7 @@
 // Wings: scaling to span and chord, sweeps, the two turns, mirroring and the fin blocks.
 #include "kit_test_support.h"
 #include "model_test_support.h"
+#include "base/maths.h"
 
 #include <cmath>
 #include <vector>

@@ -9,6 +9,7 @@
 
 #include "bmp_test_support.h"
 #include "geometry/geometry.h"
+#include "base/settings.h"
 
 namespace {
 

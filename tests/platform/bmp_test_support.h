@@ -1,7 +1,8 @@
 // Shared by the bitmap and snapshot tests: a null display with the texture format of a depth.
 #pragma once
 #include "../core/test_support.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/screen.h"
 #include "host/host.h"
 #include "host/host_gfx_native.h"
 #include "platform/platform.h"

@@ -1,6 +1,11 @@
 // The display start-up and the DirectDraw/Direct3D wrappers on the null back-end.
 #include "../core/test_support.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "base/settings.h"
+#include "core/core_init.h"
 #include "host/host.h"
 #include "platform/platform.h"
 

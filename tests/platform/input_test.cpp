@@ -1,6 +1,9 @@
 // Keyboard, mouse and joystick devices, force-feedback effects and the effect pool, against the null
 // host's recording joystick.
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/settings.h"
+#include "core/core_init.h"
 #include "host/host.h"
 #include "platform/platform.h"
 #include "../core/test_support.h"

@@ -3,6 +3,9 @@
 #include "ships/ships.h"
 #include "screens/screens.h"
 #include "surface/surface.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/maths.h"
 
 #include <cstring>
 

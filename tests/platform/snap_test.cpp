@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bmp_test_support.h"
+#include "base/screen.h"
 
 namespace {
 

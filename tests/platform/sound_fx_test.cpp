@@ -3,6 +3,10 @@
 #include "ships/ships.h"
 #include "screens/screens.h"
 #include "weapons/weapons.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/screen.h"
+#include "core/core_init.h"
 
 #include <cstring>
 

@@ -2,7 +2,12 @@
 // fixture with the device started and the sound list loaded.
 #pragma once
 #include "../core/test_support.h"
-#include "core/core.h"
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/screen.h"
+#include "base/settings.h"
+#include "core/core_init.h"
+#include "core/core_main.h"
 #include "host/host.h"
 #include "platform/platform.h"
 

@@ -1,5 +1,6 @@
 // The WAV reader and the sound list: chunk walking inside the file, accepted and refused files.
 #include "sound_test_support.h"
+#include "base/log.h"
 
 #include <cstring>
 

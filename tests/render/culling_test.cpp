@@ -3,6 +3,8 @@
 #include "render_test_support.h"
 #include "screens/screens.h"
 #include "ships/ships.h"
+#include "base/models.h"
+#include "base/screen.h"
 
 #include <cstdint>
 #include <cstdlib>

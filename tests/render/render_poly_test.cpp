@@ -1,5 +1,7 @@
 // Placed models in their render modes, their textures and vertex sources, and the sun light.
 #include "render_test_support.h"
+#include "base/models.h"
+#include "base/settings.h"
 
 #include <cfloat>
 #include <cmath>

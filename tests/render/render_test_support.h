@@ -2,7 +2,11 @@
 // and cull tables, and a textured sphere model to draw.
 #pragma once
 #include "../core/test_support.h"
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "geometry/geometry.h"
 #include "host/host.h"
 #include "platform/platform.h"

@@ -1,6 +1,9 @@
 // The scene passes on the null device: lighting reset, view set-up, depth mode, the general
 // objects and the one-model view.
 #include "render_test_support.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "base/settings.h"
 
 #include <cfloat>
 #include <cstring>

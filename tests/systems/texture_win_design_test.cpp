@@ -2,6 +2,7 @@
 #include "../core/test_support.h"
 #include "../geometry/texture_test_support.h"
 #include "systems/systems.h"
+#include "base/settings.h"
 
 #include <sys/stat.h>
 

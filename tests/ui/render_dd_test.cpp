@@ -1,6 +1,7 @@
 // Pixel-exact tests of the 2-D writers at 16 and 32 bits: packing, locking, boxes, lines, sprites,
 // discs and bitmap-font text at the view window's edges.
 #include "ui_test_support.h"
+#include "base/screen.h"
 
 #include <climits>
 

@@ -3,7 +3,9 @@
 #pragma once
 #include "../core/test_support.h"
 
-#include "core/core.h"
+#include "base/log.h"
+#include "base/screen.h"
+#include "base/settings.h"
 #include "host/host.h"
 #include "ui/ui.h"
 #include "ui/ui_local.h"

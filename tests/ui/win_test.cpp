@@ -1,6 +1,8 @@
 // The window-system helpers, the bevelled box, the progress box and the pointer, drawn into the
 // null back-end's back buffer at 16 and 32 bits.
 #include "ui_test_support.h"
+#include "base/settings.h"
+#include "platform/platform_input.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Reads every generated bitmap back through the game's own reader and checks its size and depth.
 // Run in the runtime folder; exits 1 at the first file that does not come back as drawn.
 #include "bitmap_set.h"
-#include "core/core.h"
 #include "platform/platform.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Draws every fixed bitmap of the start-up texture layout from seeded noise, gradients and shapes.
 // Usage: gen_bitmaps RUNTIME_FOLDER. The output is identical on every run and machine.
 #include "bitmap_set.h"
-#include "core/core.h"
+#include "base/maths.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,8 @@
 // Composes the game's music tracks as Standard MIDI Files with General MIDI programs, then writes
 // the default "user/music.sav" through the game's own save code. Every draw comes from the game's
 // seeded generator, so each build writes the same bytes.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
 #include "platform/platform.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Synthesises the game's sound effects as 8-bit unsigned mono WAV files at 22050 Hz.
 // Every draw comes from the game's seeded generator, so each build writes the same bytes.
-#include "core/core.h"
+#include "base/maths.h"
 
 #include <algorithm>
 #include <cmath>

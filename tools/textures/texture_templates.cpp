@@ -4,7 +4,9 @@
 //   texture_templates write PARAMS GAME_DIR      the sets, and the designer's empty folder
 //   texture_templates check PARAMS GAME_DIR      the sets on disk against the parameters and the rules
 //   texture_templates preview GAME_DIR OUT_DIR   a BMP of every template at 256 and 512
-#include "core/core.h"
+#include "base/maths.h"
+#include "base/read_line.h"
+#include "base/settings.h"
 #include "geometry/geometry.h"
 #include "systems/systems.h"
 

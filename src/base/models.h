@@ -1,4 +1,5 @@
-// Model records: the Direct3D vertex, the "Poly Table" entries and the eight model size classes.
+// The model slot table: the Direct3D vertex, the "Poly Table" entries, the eight model size
+// classes and the dust points.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -68,7 +69,7 @@ uint32_t sp_poly_def_record_size(uint32_t size_class);
 D3DVERTEX *sp_poly_def_vertices(SPT_d3d_poly_def *model);
 uint16_t *sp_poly_def_indexes(SPT_d3d_poly_def *model, uint32_t size_class);
 
-// Claiming model records (spawn.cpp): a free "Poly Table" id (65535 none) and a free pool record
+// Claiming model records: a free "Poly Table" id (65535 none) and a free pool record
 // (0 found, 1 none).
 uint32_t sp_find_free_poly_def_table();
 int sp_find_free_poly_def(uint32_t vertex_count, SPT_d3d_poly_def **model, uint32_t *size_class);
@@ -93,13 +94,5 @@ struct SPT_star {
 };
 extern SPT_star *sp_stars; // "Star"
 
-/* ---- model slots (spawn.cpp) ---- */
-struct SDT_comp_poly_def;
 // The class (1-8) of the pool a record lies in, 0 when it lies in none.
 uint32_t sp_poly_def_class(const SPT_d3d_poly_def *model);
-void in_convert_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
-void in_convert_d3d_ipoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
-void in_convert_d3d_poly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
-void in_convert_d3d_lpoly_def(const SDT_comp_poly_def *comp, SPT_d3d_poly_def *model);
-void in_det_poly_def_extent(uint32_t id, float *min_x, float *max_x, float *min_y, float *max_y,
-                            float *min_z, float *max_z);

@@ -1,5 +1,5 @@
 // Vector maths in floats and integer angles, and the program's one random generator.
-#include "core/core.h"
+#include "base/maths.h"
 
 #include <cmath>
 

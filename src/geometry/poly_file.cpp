@@ -1,6 +1,9 @@
 // Polygon model files: the text meshes under "objects/" read into a composite, and the face-texture
 // cache that turns their texture names into texture slots.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/maths.h"
+#include "base/models.h"
+#include "base/read_line.h"
 #include "geometry/geometry.h"
 #include "platform/platform.h"
 

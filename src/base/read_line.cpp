@@ -1,5 +1,5 @@
 // The one reader of every line-based text file: comments and blank lines are skipped.
-#include "core/core.h"
+#include "base/read_line.h"
 
 #include <cstring>
 

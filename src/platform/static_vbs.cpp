@@ -1,5 +1,6 @@
 // Static vertex buffers: one per model record of each size class, and the shared buffer.
-#include "core/core.h"
+#include "base/log.h"
+#include "base/models.h"
 #include "host/host.h"
 #include "platform/platform.h"
 

@@ -1,84 +1,11 @@
-// Model slots: records from the eight size-class pools, "Poly Table" ids, and the converters that
-// turn a composite polygon into a Direct3D model.
-#include "core/core.h"
+// The converters that turn a composite polygon into a Direct3D model of the slot table.
 #include "geometry/geometry.h"
+#include "base/log.h"
+#include "base/models.h"
 #include "host/host.h"
 #include "platform/platform.h"
 
 #include <cstring>
-
-/*
-==================
-sp_find_free_poly_def
-
-The first free record of the smallest class that holds the vertices.
-==================
-*/
-int sp_find_free_poly_def(uint32_t n, SPT_d3d_poly_def **out, uint32_t *size_class)
-{
-    *out = nullptr;
-    uint32_t c = 0;
-    while (c < SP_CLASSES && n > sp_poly_classes[c].max_vertices)
-        ++c;
-    if (c == SP_CLASSES) {
-        LOG_ERROR("Polygon too Big %d", n);
-        return 1;
-    }
-    *size_class = c + 1;
-    const SPT_poly_class &pc = sp_poly_classes[c];
-    uint32_t size = sp_poly_def_record_size(c + 1);
-    for (uint32_t i = 0; sp_poly_defs[c] && i < pc.records; ++i) {
-        auto *model = reinterpret_cast<SPT_d3d_poly_def *>(sp_poly_defs[c] + size * i);
-        if (model->vertex_count != 0)
-            continue;
-        model->use_static_vb = 0;
-        model->index_count = 0;
-        model->face_count = 0;
-        model->sphere_count = 0;
-        model->indexes = sp_poly_def_indexes(model, c + 1);
-        LOG_TRACE("Free Poly %d %x %d %d", n, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(model)),
-                  pc.records, size);
-        *out = model;
-        return 0;
-    }
-    LOG_ERROR("Unable to Find Free Poly %d %d %d", n, c + 1, pc.records);
-    return 1;
-}
-
-/*
-==================
-sp_find_free_poly_def_table
-
-A free "Poly Table" id, searched from 2999 down to 51; 65535 when all are taken.
-==================
-*/
-uint32_t sp_find_free_poly_def_table()
-{
-    for (uint32_t id = SP_POLY_TABLE_SIZE - 1; sp_poly_table && id >= SP_FIRST_FREE_ID; --id)
-        if (!sp_poly_table[id].model)
-            return id;
-    LOG_ERROR("Unable to Find Free Poly Def");
-    return SP_NO_POLY_DEF;
-}
-
-/*
-==================
-sp_poly_def_class
-
-The size class (1-8) of the pool a record lies in, 0 when it lies in none.
-==================
-*/
-uint32_t sp_poly_def_class(const SPT_d3d_poly_def *model)
-{
-    auto *p = reinterpret_cast<const uint8_t *>(model);
-    for (int c = 0; c < SP_CLASSES; ++c) {
-        const uint8_t *base = sp_poly_defs[c];
-        if (base && p >= base &&
-            p < base + static_cast<size_t>(sp_poly_def_record_size(c + 1)) * sp_poly_classes[c].records)
-            return static_cast<uint32_t>(c + 1);
-    }
-    return 0;
-}
 
 namespace {
 

@@ -1,0 +1,91 @@
+// Whole-file load and save, and the text helpers.
+#include "base/file.h"
+#include "base/log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+/*
+==================
+ut_load_file
+
+Reads exactly size bytes; 0 on success, 1 on any failure (the caller then uses its defaults).
+==================
+*/
+int ut_load_file(const char *path, void *buffer, size_t size)
+{
+    FILE *fp = std::fopen(path, "rb");
+    if (!fp) {
+        LOG_ERROR("Unable to open File %s", path);
+        return 1;
+    }
+    size_t items = std::fread(buffer, size, 1, fp);
+    if (items != 1) {
+        int err = errno;
+        LOG_ERROR("Error loading File %s ( Items read %d pos %d) : Error  - %s", path,
+                  static_cast<int>(items), static_cast<int>(std::ftell(fp)), std::strerror(err));
+    }
+    if (std::fclose(fp) != 0) {
+        LOG_ERROR("Unable to close File %s", path);
+        return 1;
+    }
+    return items == 1 ? 0 : 1;
+}
+
+/*
+==================
+ut_save_file
+
+Writes a temporary file beside the target and renames it over the target, so a crash mid-write
+never leaves a short file behind.
+==================
+*/
+int ut_save_file(const char *path, const void *buffer, size_t size)
+{
+    char temp[1024];
+    if (std::snprintf(temp, sizeof temp, "%s.tmp", path) >= static_cast<int>(sizeof temp)) {
+        LOG_ERROR("Unable to open File %s", path);
+        return 1;
+    }
+    FILE *fp = std::fopen(temp, "wb");
+    if (!fp) {
+        LOG_ERROR("Unable to open File %s", path);
+        return 1;
+    }
+    size_t items = std::fwrite(buffer, size, 1, fp);
+    if (items != 1) {
+        int err = errno;
+        LOG_ERROR("Error saving File %s ( Items read %d pos %d) : Error  - %s", path,
+                  static_cast<int>(items), static_cast<int>(std::ftell(fp)), std::strerror(err));
+    }
+    if (std::fflush(fp) != 0 || std::fclose(fp) != 0) {
+        LOG_ERROR("Unable to close File %s", path);
+        std::remove(temp);
+        return 1;
+    }
+    if (items != 1) {
+        std::remove(temp);
+        return 1;
+    }
+    if (std::rename(temp, path) != 0) {
+        LOG_ERROR("Unable to close File %s", path);
+        std::remove(temp);
+        return 1;
+    }
+    return 0;
+}
+
+void ut_lower_case(char *text)
+{
+    for (; *text; ++text)
+        if (*text >= 'A' && *text <= 'Z')
+            *text = static_cast<char>(*text + 32);
+}
+
+void ut_upper_case(char *text)
+{
+    for (; *text; ++text)
+        if (*text >= 'a' && *text <= 'z')
+            *text = static_cast<char>(*text - 32);
+}

@@ -1,0 +1,204 @@
+// Log entries, the trace ring, the diagnostics log and the fatal exit.
+#include "base/log.h"
+#include "base/clock.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+uint32_t ut_trace_file_on = 0;
+uint32_t ut_trace_ring_on = 1;
+uint32_t ut_warnings_on = 0;
+UTT_trace_ring ut_trace_ring = {nullptr, 0};
+
+static FILE *ut_diag_fp = nullptr;
+
+static const char *const ut_error_file = "error_fl.txt";
+static const char *const ut_warn_file = "warn_fl.txt";
+static const char *const ut_trace_file = "trace_fl.txt";
+
+/* ---- accessibility hot keys: Linux has none to switch off; the call sites stay ---- */
+
+void ut_save_access_keys() {}
+void ut_disable_access_keys() {}
+void ut_restore_access_keys() {}
+
+/*
+==================
+ut_start_logs
+
+Empties and heads the three entry logs; a file that cannot be opened is skipped.
+==================
+*/
+void ut_start_logs()
+{
+    static const struct {
+        const char *path;
+        const char *head;
+    } logs[] = {{ut_error_file, "\nSTART ERROR"},
+                {ut_warn_file, "\nSTART WARNINGS"},
+                {ut_trace_file, "\nSTART TRACE"}};
+    for (const auto &log : logs) {
+        FILE *fp = std::fopen(log.path, "w");
+        if (!fp)
+            continue;
+        std::fputs(log.head, fp);
+        std::fclose(fp);
+    }
+}
+
+/*
+==================
+ut_restart_trace_file
+
+While tracing to the file it holds only the current frame's trace.
+==================
+*/
+void ut_restart_trace_file()
+{
+    if (!ut_trace_file_on)
+        return;
+    FILE *fp = std::fopen(ut_trace_file, "w");
+    if (!fp)
+        return;
+    std::fputs("\nSTART TRACE", fp);
+    std::fclose(fp);
+}
+
+static void ut_write_entry(const char *path, const char *file, int line, const char *function,
+                           const char *format, va_list args)
+{
+    FILE *fp = std::fopen(path, "a+");
+    if (!fp)
+        return;
+    if (file)
+        std::fprintf(fp, "\n\nFILE     : %s Line %d", file, line);
+    else
+        std::fputs("\n", fp);
+    std::fprintf(fp, "\nFUNCTION : %s ( %d)\n", function, static_cast<int>(game_seconds));
+    std::vfprintf(fp, format, args);
+    std::fclose(fp);
+}
+
+void ut_log_error(const char *file, int line, const char *function, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    ut_write_entry(ut_error_file, file, line, function, format, args);
+    va_end(args);
+}
+
+void ut_log_fatal(const char *file, int line, const char *function, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    ut_write_entry(ut_error_file, file, line, function, format, args);
+    va_end(args);
+    ut_restore_access_keys();
+    std::fflush(nullptr);
+    std::_Exit(GAME_EXIT_FATAL);
+}
+
+void ut_log_warning(const char *function, const char *format, ...)
+{
+    if (!ut_warnings_on)
+        return;
+    va_list args;
+    va_start(args, format);
+    ut_write_entry(ut_warn_file, nullptr, 0, function, format, args);
+    va_end(args);
+}
+
+void ut_log_trace(const char *function, const char *format, ...)
+{
+    if (ut_trace_file_on) {
+        va_list args;
+        va_start(args, format);
+        ut_write_entry(ut_trace_file, nullptr, 0, function, format, args);
+        va_end(args);
+    }
+    if (ut_trace_ring_on && ut_trace_ring.lines) {
+        char *line = ut_trace_ring.lines[ut_trace_ring.index];
+        int head = std::snprintf(line, UT_TRACE_LINE_LEN, "\n\nFUNCTION : %s ( %d)\n", function,
+                                 static_cast<int>(game_seconds));
+        if (head >= 0 && head < UT_TRACE_LINE_LEN - 1) {
+            va_list args;
+            va_start(args, format);
+            std::vsnprintf(line + head, static_cast<size_t>(UT_TRACE_LINE_LEN - head), format, args);
+            va_end(args);
+        }
+        ut_trace_ring.index = (ut_trace_ring.index + 1) % UT_TRACE_LINES;
+    }
+}
+
+/*
+==================
+ut_init_trace_ring
+
+Taken from the general heap, not a labelled pool: it must exist before the pools are made.
+==================
+*/
+void ut_init_trace_ring()
+{
+    if (!ut_trace_ring.lines)
+        ut_trace_ring.lines =
+            static_cast<char(*)[UT_TRACE_LINE_LEN]>(std::calloc(UT_TRACE_LINES, UT_TRACE_LINE_LEN));
+    else
+        std::memset(ut_trace_ring.lines, 0, UT_TRACE_LINES * UT_TRACE_LINE_LEN);
+    ut_trace_ring.index = 0;
+}
+
+void ut_open_diag_log(const char *mode)
+{
+    ut_close_diag_log();
+    ut_diag_fp = std::fopen("diag_fl.txt", mode);
+}
+
+FILE *ut_diag_file()
+{
+    return ut_diag_fp;
+}
+
+void ut_close_diag_log()
+{
+    if (ut_diag_fp) {
+        std::fclose(ut_diag_fp);
+        ut_diag_fp = nullptr;
+    }
+}
+
+void ut_diag(const char *format, ...)
+{
+    if (!ut_diag_fp)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(ut_diag_fp, format, args);
+    va_end(args);
+}
+
+/*
+==================
+ut_write_trace_dump
+
+The crash exit's part of the trace file: the ring from its oldest line and the last second.
+==================
+*/
+void ut_write_trace_dump()
+{
+    FILE *fp = std::fopen(ut_trace_file, "a+");
+    if (fp) {
+        std::fputs("\n\n\nDUMP>>>=----------------------------------", fp);
+        if (ut_trace_ring.lines) {
+            for (int i = 0; i < UT_TRACE_LINES; ++i) {
+                const char *line = ut_trace_ring.lines[ut_trace_ring.index];
+                if (std::strlen(line) > 2)
+                    std::fprintf(fp, "\n%s", line);
+                ut_trace_ring.index = (ut_trace_ring.index + 1) % UT_TRACE_LINES;
+            }
+        }
+        std::fprintf(fp, "\n\n\nLAST SECOND %d\n", static_cast<int>(game_seconds));
+        std::fclose(fp);
+    }
+}

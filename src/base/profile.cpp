@@ -1,0 +1,137 @@
+// The profiler: named slots timed by the performance counter, summed per frame and over the run.
+#include "base/profile.h"
+#include "host/host.h"
+
+#include <cstdint>
+#include <cstdio>
+
+UTT_profile_slot ut_profile_slots[UT_PROFILE_SLOTS];
+
+static uint64_t ut_profile_max[UT_PROFILE_SLOTS]; // longest frame of each slot, for the benchmark report
+
+void ut_start_profile(int slot)
+{
+    ut_profile_slots[slot].start_count = host_perf_counter();
+}
+
+void ut_end_profile(int slot)
+{
+    UTT_profile_slot &s = ut_profile_slots[slot];
+    s.end_count = host_perf_counter();
+    if (static_cast<int64_t>(s.end_count) > static_cast<int64_t>(s.start_count))
+        s.frame_sum += s.end_count - s.start_count;
+}
+
+void ut_clear_frame_profile()
+{
+    for (UTT_profile_slot &s : ut_profile_slots) {
+        s.start_count = 0;
+        s.end_count = 0;
+        s.frame_sum = 0;
+    }
+}
+
+void ut_fold_profile()
+{
+    for (int i = 0; i < UT_PROFILE_SLOTS; ++i) {
+        UTT_profile_slot &s = ut_profile_slots[i];
+        s.total += s.frame_sum;
+        if (s.frame_sum > 0) {
+            s.frames++;
+            if (s.frame_sum > ut_profile_max[i])
+                ut_profile_max[i] = s.frame_sum;
+        }
+    }
+}
+
+void ut_clear_profile()
+{
+    for (int i = 0; i < UT_PROFILE_SLOTS; ++i) {
+        UTT_profile_slot &s = ut_profile_slots[i];
+        s.end_count = 0;
+        s.frame_sum = 0;
+        s.total = 0;
+        s.frames = 0;
+        ut_profile_max[i] = 0;
+    }
+}
+
+int ut_write_profile_report(const char *path)
+{
+    FILE *fp = std::fopen(path, "w");
+    if (!fp)
+        return 1;
+    const double ticks_per_ms = static_cast<double>(host_perf_frequency()) / 1000.0;
+    for (int i = 0; i < UT_PROFILE_SLOTS; ++i) {
+        const UTT_profile_slot &s = ut_profile_slots[i];
+        if (s.frames == 0)
+            continue;
+        std::fprintf(fp, "%s %u %.3f %.3f\n", s.name, s.frames,
+                     static_cast<double>(s.total) / s.frames / ticks_per_ms,
+                     static_cast<double>(ut_profile_max[i]) / ticks_per_ms);
+    }
+    std::fclose(fp);
+    return 0;
+}
+
+/* ---- profiler slot names ---- */
+
+static const struct {
+    int slot;
+    const char *name;
+} ut_profile_names[] = {
+    {0, "Total"}, {1, "Main"}, {2, "sc_draw_view"}, {3, "sc_draw_view_other"},
+    {4, "General CPU actions"}, {5, "rndd_start_dd"}, {6, "ad_create_adverts"},
+    {7, "direct_input"}, {8, "wn_draw_windows"}, {9, "sc_move_objects"}, {10, "sx_sound_fx"},
+    {11, "rn_render_scene"}, {12, "sltx_load_near_planet_text"}, {15, "TEMP DEBUG 1"},
+    {16, "TEMP DEBUG 2"}, {17, "TEMP DEBUG 3"}, {18, "TEMP DEBUG 4"},
+    {19, "d3d_create_transform"}, {20, "fr_fractal_p1"}, {21, "fr_fractal_p2"},
+    {22, "fr_fractal_p3"}, {23, "fr_fractal_p4"}, {24, "fr_fractal_p5"}, {25, "fr_fractal_p6"},
+    {26, "fr_fractal_p7"}, {27, "fr_fractal_p8"}, {28, "fr_fractal_p9"}, {29, "fr_fractal_end"},
+    {30, "fr_render_land"}, {31, "fr_fractal_near_faces"}, {32, "fr_fractal_near_veg"},
+    {33, "frve_render_veg"}, {34, "frve_cull_veg"}, {35, "fran_render_animal"},
+    {36, "fran_cull_animal"}, {37, "fran_move_animals"}, {38, "frrg_cull_asteroid"},
+    {39, "frve_render_grass"}, {40, "frbd_render_build"}, {41, "frbd_cull_build"},
+    {42, "frbd_render_trains"}, {43, "fr_render_fractal_p1"}, {44, "fr_render_fractal_p2"},
+    {45, "fr_render_fractal_p3"}, {46, "fr_render_fractal_p4"}, {47, "fr_render_fractal_p5"},
+    {48, "fr_render_fractal_p6"}, {49, "fr_render_fractal"}, {50, "rn_render_sprite"},
+    {51, "rnsh_render_ships"}, {52, "rnsh_render_ships_cull"}, {53, "rnsh_render_ships_pos"},
+    {54, "rnsh_render_ships_draw"}, {55, "rnsh_render_ship_thrust"},
+    {56, "rnsh_render_ship_effects"}, {57, "rnsh_render_ship_vapour"},
+    {58, "rnsh_render_ship_police"}, {59, "rnst_render_stations"}, {60, "rnwp_render_gun_fire"},
+    {61, "rn_render_gen_sprites"}, {62, "rnsl_render_planets"}, {63, "rnsl_render_nebula"},
+    {64, "rnsl_render_distant_stars"}, {65, "rnsl_render_sun"}, {66, "rnpt_render_particles"},
+    {67, "frwv_render_waves"}, {68, "rnwp_render_beams"}, {69, "rn_render_lines"},
+    {70, "rnwp_render_missiles"}, {71, "rn_render_gen_objects"}, {77, "rn_render_scene_p1"},
+    {78, "rn_render_scene_p2"}, {79, "rn_render_scene_p3"}, {81, "co_det_collision"},
+    {82, "co_det_ship_ship_collision"}, {83, "co_det_ship_asteroid_collision"},
+    {84, "co_det_ship_station_collision"}, {85, "co_det_ship_city_collision"},
+    {87, "co_det_ship_hit"}, {88, "co_det_ship_2d_hit"}, {89, "co_prep_det_ship_hit"},
+    {90, "kz_move_ships"}, {91, "kzsh_det_ship_altitude"}, {92, "rd_draw_radar"},
+    {93, "kzvp_create_vapour_trails"}, {94, "pt_move_particles"}, {95, "cl_cull_objects"},
+    {96, "fe_create_fire_effects"}, {100, "kzgn_move_gun_fire"},
+    {101, "kzgn_move_rail_gun_fire"}, {102, "kzgn_move_beam_gun_fire"},
+    {103, "kzgn_move_laser_gun_fire"}, {104, "kzgn_det_gun_fire_ship_hit"},
+    {105, "kzgn_det_rail_gun_fire_ship_hit"}, {106, "kzgn_det_beam_gun_fire_ship_hit"},
+    {107, "kzgn_det_laser_gun_fire_ship_hit"}, {113, "sc_move_objects1"},
+    {114, "sc_move_objects2"}, {115, "sc_move_objects3"}, {116, "sc_move_objects4"},
+    {117, "sc_move_objects5"}, {118, "sc_move_objects6"}, {119, "sc_move_objects7"},
+    {120, "ix_create_ifx"}, {130, "pl_create_gas_planet"}, {131, "pl_create_life_planet"},
+    {132, "pl_create_rock_planet"}, {133, "pl_create_planet_atmos"},
+    {134, "pl_set_int_geodesic_adj_vert"}, {135, "pl_determine_planet_heights"},
+    {136, "pl_add_coastal_cliffs"}, {137, "pl_add_coastal_beaches"},
+    {140, "ec_update_system_economy"}, {170, "wn_draw_pb_bb"}, {171, "wn_draw_text"},
+    {172, "wn_draw_da"}, {173, "wn_draw_lock"},
+};
+
+// The names stand in the program's initialised data: set them before anything can time a slot.
+static bool ut_name_profile_slots()
+{
+    for (UTT_profile_slot &s : ut_profile_slots)
+        std::snprintf(s.name, sizeof s.name, "%s", "UNUSED");
+    for (const auto &entry : ut_profile_names)
+        std::snprintf(ut_profile_slots[entry.slot].name, sizeof ut_profile_slots[entry.slot].name,
+                      "%s", entry.name);
+    return true;
+}
+static const bool ut_profile_named = ut_name_profile_slots();

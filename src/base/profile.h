@@ -1,0 +1,38 @@
+// The profiler: named slots timed per frame and over the run.
+#pragma once
+#include <cstdint>
+
+constexpr int UT_PROFILE_SLOTS = 200;
+
+struct UTT_profile_slot {
+    char name[104];
+    uint64_t start_count;
+    uint64_t end_count;
+    uint64_t frame_sum;
+    uint64_t total;
+    uint32_t frames;
+};
+extern UTT_profile_slot ut_profile_slots[UT_PROFILE_SLOTS];
+
+enum : int {
+    UT_PROF_TOTAL = 0,
+    UT_PROF_MAIN = 1,
+    UT_PROF_DRAW_VIEW = 2,
+    UT_PROF_DRAW_VIEW_OTHER = 3,
+    UT_PROF_GENERAL_CPU = 4,
+    UT_PROF_RNDD_START_DD = 5,
+    UT_PROF_ADVERTS = 6,
+    UT_PROF_DIRECT_INPUT = 7,
+    UT_PROF_DRAW_WINDOWS = 8,
+    UT_PROF_MOVE_OBJECTS = 9,
+    UT_PROF_SOUND_FX = 10,
+    UT_PROF_RENDER_SCENE = 11,
+};
+
+void ut_start_profile(int slot);
+void ut_end_profile(int slot);
+void ut_clear_profile();
+void ut_clear_frame_profile();
+void ut_fold_profile();
+// Writes one line per timed slot to path (name, frames, mean and maximum ms per frame).
+int ut_write_profile_report(const char *path);
