@@ -180,7 +180,7 @@ in_allocate_pools
 The game's tables, in the order of the diagnostics log.
 ==================
 */
-static void in_allocate_pools()
+void in_allocate_pools()
 {
     in_pool(sp_poly_table, SP_POLY_TABLE_SIZE, "Poly Table");
     for (int c = 0; c < SP_CLASSES; ++c)

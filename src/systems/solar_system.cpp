@@ -24,6 +24,7 @@
 
 SLT_system_state sl_system_state = {};
 SLT_app_calls sl_app = {};
+uint8_t sl_show_progress = 1;
 
 namespace {
 
@@ -58,7 +59,8 @@ uint32_t sl_det_hip(int32_t star)
 
 void sl_progress(const char *text, uint32_t percent)
 {
-    wn_show_progress(text, static_cast<int32_t>(percent), SL_PROGRESS_POSITION);
+    if (sl_show_progress)
+        wn_show_progress(text, static_cast<int32_t>(percent), SL_PROGRESS_POSITION);
 }
 
 // The planet types of main planets 2 and 3 and of gas giants' moons.

@@ -186,6 +186,7 @@ struct SLT_app_calls {
     void (*create_dust)();                   // the dust points anew around the camera
 };
 extern SLT_app_calls sl_app;
+extern uint8_t sl_show_progress; // 0 for tools, which build systems with no screen
 
 // Makes a star system current; restoring 1 leaves ships, placing and population to the loader.
 void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_value);
