@@ -59,6 +59,13 @@ protected:
     }
     void TearDown() override { ASSERT_EQ(chdir(old_cwd_.c_str()), 0); }
     std::string old_cwd_;
+    static std::string read_file(const char *path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
 
     // A full build into "Planet", its old models released first as a jump does.
     static void build_full(int star, uint32_t time_value)
@@ -270,6 +277,18 @@ TEST_F(SolarSystemTest, RestoringJumpLeavesThePlayerWhereTheLoaderPutsIt)
     EXPECT_EQ(kz_ships_generated, 1u); // the player's ship alone
     for (int i = 1; i < KZ_MAX_SHIPS; ++i)
         EXPECT_EQ(kz_ships[i].poly, nullptr) << i;
+}
+
+TEST_F(SolarSystemTest, PlanetTypeOutsideTheTableEndsTheProgram)
+{
+    PLT_planet p;
+    pl_clear_planet(&p);
+    p.type = 9;
+    p.star = 0;
+    p.hip_id = 1;
+    p.number = 1;
+    EXPECT_EXIT(pl_generate_planet(&p, nullptr, 1), ::testing::ExitedWithCode(1), "");
+    EXPECT_NE(read_file("error_fl.txt").find("Unrecognised Planet Type 9"), std::string::npos);
 }
 
 TEST_F(SolarSystemTest, ClearedRecordAndCachedSeeds)
