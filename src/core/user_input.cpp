@@ -312,7 +312,7 @@ void get_mouse_flight_input()
     if ((di_mouse_state.buttons[2] & 0x80) || pov == 0)
         game_look_return = 1;
 
-    int32_t limit = static_cast<int32_t>(player->design.turn_limit);
+    int32_t limit = static_cast<int32_t>(player->design.max_rotation);
     sc_turn_input = in_mouse_axis(game_mouse_x - sc_screen.half_width, limit);
     sc_pitch_input = in_mouse_axis(game_mouse_y - sc_screen.half_height, limit);
     if (in_input_settings.control_method == 1)
@@ -357,7 +357,7 @@ void get_joystick_flight_input()
     if ((in_joy_state.buttons[0] & 0x80) && !game_paused)
         kzgn_fire_ship_guns(player, 0);
 
-    int64_t limit = player->design.turn_limit;
+    int64_t limit = player->design.max_rotation;
     int64_t divisor = (101 - in_joystick_sensitivity()) * 10;
     int64_t turn = in_joy_state.x * limit / divisor;
     int64_t pitch = in_joy_state.y * limit / divisor;

@@ -824,18 +824,18 @@ void sl_restore_ship_record(KZSHT_ship *ship, RNT_poly *model, SDSHT_ship_design
         model->in_use = 1;
     ship->poly = model;
     ship->target[0] = ship->target[1] = 0;
-    for (int f = 0; f < SDSH_FLAMES; ++f)
-        saved->flame_ids[f] = db_design->flame_ids[f];
+    for (int f = 0; f < 3; ++f)
+        saved->thrust_ids[f] = db_design->thrust_ids[f];
     saved->skin = ship->design.skin;
     for (int w = 0; w < SDSH_WEAPON_SLOTS; ++w) {
-        uint32_t c = saved->weapon_pos[w].weapon_comp;
-        if (c == SDSH_NO_COMPONENT)
+        uint32_t c = saved->weapons[w].weapon;
+        if (c == SDSH_NONE16)
             continue;
-        if (c < static_cast<uint32_t>(SDSH_MAX_COMPONENTS) && c < saved->component_count)
-            db_design->comps[c].poly_def_id = saved->comps[c].poly_def_id;
+        if (c < static_cast<uint32_t>(SDSH_MAX_COMPS) && c < saved->comp_count)
+            db_design->comps[c].model = saved->comps[c].model;
     }
-    for (int c = 0; c < SDSH_MAX_COMPONENTS; ++c)
-        saved->comps[c].poly_def_id = db_design->comps[c].poly_def_id;
+    for (int c = 0; c < SDSH_MAX_COMPS; ++c)
+        saved->comps[c].model = db_design->comps[c].model;
     ship->design = *saved;
 }
 

@@ -41,7 +41,7 @@ protected:
         ships_.assign(KZ_MAX_SHIPS, KZSHT_ship{});
         kz_ships = ships_.data();
         kz_ships[0].poly = &player_model;
-        kz_ships[0].design.turn_limit = 30;
+        kz_ships[0].design.max_rotation = 30;
         kz_ships[0].accel_limit = 1.0f;
         sc_screen_mode = SC_FLIGHT;
         game_key_guard = 0;

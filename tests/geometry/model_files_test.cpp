@@ -169,4 +169,88 @@ TEST_F(ModelFilesTest, EveryWingTemplateIsQuadsWithItsSetsAndSpan)
     EXPECT_EQ(bm_texture_count, 182);
 }
 
+// The ship designer's part meshes and the weapon bodies and fins: each kind with the contract its
+// builder relies on (the reference vertices it divides by, the texels its offsets may reach).
+TEST_F(ModelFilesTest, PartMeshesAndWeaponFilesMeetTheirBuildersContracts)
+{
+    enum Kind { FOOT, MOUNT_Z, MOUNT_Y, MISSILE, FIN, GUN };
+    struct File {
+        std::string name;
+        Kind kind;
+    };
+    std::vector<File> files = {{"ship_foot1", FOOT},    {"ship_foot2", FOOT},
+                               {"ship_mlaunch", MOUNT_Z}, {"ship_gmount", MOUNT_Z},
+                               {"ship_turret", MOUNT_Y}};
+    for (int k = 1; k <= 18; ++k)
+        files.push_back({"missile" + std::to_string(k), MISSILE});
+    for (int k = 1; k <= 4; ++k)
+        files.push_back({"missile_fin" + std::to_string(k), FIN});
+    for (int k = 1; k <= 7; ++k)
+        files.push_back({"gun" + std::to_string(k), GUN});
+    ASSERT_EQ(files.size(), 34u);
+    constexpr Rect MOUNT{140, 0, 148, 95};
+    constexpr Rect MISSILE_U{0, 0, 75, 255};
+    constexpr Rect FIN_V{0, 0, 255, 95};
+    constexpr Rect GUN_U{0, 0, 28, 255};
+    for (const File &file : files) {
+        std::string path = "objects/" + file.name + ".txt";
+        SCOPED_TRACE(path);
+        EXPECT_EQ(read_file(path).find('\r'), std::string::npos) << "LF line ends only";
+        SDT_poly_def p{};
+        sd_load_poly_template(path.c_str(), 0, &p);
+        ASSERT_LE(p.vertex_count, 300u);
+        ASSERT_LE(p.face_count, 300u);
+        ASSERT_GT(p.face_count, 0u);
+        float most[3] = {0, 0, 0};
+        for (uint32_t i = 0; i < p.vertex_count; ++i) {
+            most[0] = std::max(most[0], std::fabs(p.vertices[i].x));
+            most[1] = std::max(most[1], std::fabs(p.vertices[i].y));
+            most[2] = std::max(most[2], std::fabs(p.vertices[i].z));
+        }
+        const SDT_vertex &last = p.vertices[p.vertex_count - 1];
+        const Rect rect = file.kind == FOOT || file.kind == MOUNT_Z || file.kind == MOUNT_Y
+                              ? MOUNT
+                              : file.kind == MISSILE ? MISSILE_U
+                                                     : file.kind == FIN ? FIN_V : GUN_U;
+        const uint32_t slot = file.kind == MISSILE || file.kind == FIN ? 16
+                              : file.kind == GUN                       ? 15
+                                                                       : 31;
+        for (uint32_t f = 0; f < p.face_count; ++f) {
+            EXPECT_TRUE(inside(rect, p.faces[f])) << "face " << f;
+            EXPECT_EQ(p.faces[f].texture, slot + 1) << "face " << f;
+        }
+        switch (file.kind) {
+        case FOOT:
+            EXPECT_EQ(most[0], 1.0f);
+            EXPECT_EQ(most[1], 1.0f);
+            EXPECT_EQ(most[2], 1.0f);
+            break;
+        case MOUNT_Z:
+        case MOUNT_Y:
+            ASSERT_GE(p.vertex_count, 6u);
+            EXPECT_GT(std::fabs(file.kind == MOUNT_Z ? last.z : last.y), 0.0f);
+            break;
+        case FIN:
+            ASSERT_GE(p.vertex_count, 3u);
+            EXPECT_GT(std::fabs(p.vertices[1].y), 0.0f);
+            EXPECT_GT(std::fabs(p.vertices[2].z), 0.0f);
+            break;
+        case MISSILE:
+        case GUN: {
+            ASSERT_EQ(p.vertex_count % 2, 0u);
+            EXPECT_GT(most[1], 0.0f);
+            EXPECT_GT(most[2], 0.0f);
+            for (uint32_t n : {5u, 6u}) {
+                float out = 0.0f;
+                sd_create_lathe(&p, &sd_scratch_poly, n, 1.0f, 2.0f, &out);
+                EXPECT_EQ(sd_scratch_poly.vertex_count, p.vertex_count / 2 * n);
+                EXPECT_EQ(inward_faces(p, sd_scratch_poly), 0) << n << " segments";
+            }
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(bm_texture_count, 182) << "claimed a face-texture slot";
+}
+
 } // namespace

@@ -90,6 +90,8 @@ for f in video input window user; do
     contains error_fl.txt "Unable to open File user/$f.sav"
 done
 grep -qF "user/debug.txt" error_fl.txt && fail "error_fl.txt has an entry for the shipped user/debug.txt"
+# The ship designer's part meshes and the weapon models were all read.
+contains diag_fl.txt '\n\nLOADING SHIPS'
 # The sound devices, the 96 sound slots and one line per shipped track.
 dashes=------------------------------------------------------------
 contains diag_fl.txt "\n\n$dashes\nSOUND DEVICES\nSound Device Description   : PRIMARY\nSound Device Name          : PRIMARY\n"
@@ -114,6 +116,16 @@ rm -f "$work/game/user/debug.txt"
 rc=$?
 [ $rc -eq 0 ] || fail "run without user/debug.txt exited $rc"
 contains "$work/game/error_fl.txt" '\nFUNCTION : in_load_debug_options ( 0)\nUnable to open File user/debug.txt'
+
+# 1g. A missing weapon or part mesh ends the start-up with a failure.
+for missing in gun3.txt ship_turret.txt; do
+    fresh_copy
+    rm -f "$work/game/objects/$missing"
+    (cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+    rc=$?
+    [ $rc -ne 0 ] || fail "run without objects/$missing exited 0"
+    contains "$work/game/error_fl.txt" "Unable to open File objects/$missing"
+done
 
 # 1c. Full screen at the mode the display start-up chooses, and what it logs.
 fresh_copy

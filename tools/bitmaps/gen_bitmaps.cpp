@@ -499,11 +499,18 @@ void draw_gun(Image &im)
                 uint32_t c = mix(colours[i], rgb(255, 255, 255), across * across * across);
                 im.put(i * 64 + x, 160 + y, scale(c, across * along));
             }
-    // Gun bodies and barrels.
+    // Gun bodies: the lathed bodies keep u 0-28 and move by up to 180 texels.
     for (int y = 0; y <= 39; y++)
+        for (int x = 0; x <= 208; x++) {
+            float shade = 0.75f + 0.25f * std::sin(float(x % 29) / 28.0f * 3.14159f);
+            uint32_t c = (x / 20 + y / 10) % 2 ? rgb(96, 100, 110) : rgb(120, 124, 134);
+            im.put(x, y, scale(c, shade - (y % 10 == 0 || x % 20 == 0 ? 0.25f : 0.0f)));
+        }
+    // Barrels: the strip and its copies one offset step (40 texels) further down.
+    for (int y = 0; y <= 159; y++)
         for (int x = 209; x <= 244; x++) {
             float shade = 0.55f + 0.45f * std::sin(float(x - 209) / 35.0f * 3.14159f);
-            uint32_t c = y < 20 ? rgb(110, 115, 125) : rgb(80, 84, 92);
+            uint32_t c = y % 40 < 20 ? rgb(110, 115, 125) : rgb(80, 84, 92);
             im.put(x, y, scale(c, shade + (y % 10 == 0 ? -0.2f : 0.0f)));
         }
     finish_keyed(im);
@@ -523,12 +530,30 @@ void panel_lines(Image &im, int pitch, float depth)
 // The regions of the ship texture space: mounts dark metal, hull and wings paneled.
 void ship_regions(Image &im)
 {
+    // The mount and leg strip of each style (140, 149 and 158 across).
     for (int y = 0; y <= 95; y++)
-        for (int x = 140; x <= 148; x++)
-            im.put(x, y, (y % 8 == 0) ? rgb(40, 42, 46) : rgb(70, 72, 78));
+        for (int x = 140; x <= 166; x++) {
+            uint32_t base = x <= 148 ? rgb(70, 72, 78) : x <= 157 ? rgb(88, 80, 70) : rgb(66, 78, 92);
+            im.put(x, y, (y % 8 == 0) ? scale(base, 0.55f) : base);
+        }
+    // The hull rows of styles 0, 1 and 2: panels, darker seams, ribbed, banded.
     for (int y = 151; y <= 207; y++)
-        for (int x = 149; x <= 183; x++)
-            im.put(x, y, scale(im.get(x, y), ((x - 149) % 12 == 0 || (y - 151) % 14 == 0) ? 0.6f : 1.1f));
+        for (int x = 149; x <= 253; x++) {
+            int s = x <= 183 ? 0 : x <= 218 ? 1 : 2;
+            int u = x - (149 + 35 * s), v = y - 151;
+            bool seam = s == 0 ? (u % 12 == 0 || v % 14 == 0)
+                      : s == 1 ? (u % 7 == 0)
+                               : (v % 9 < 2);
+            im.put(x, y, scale(im.get(x, y), seam ? 0.6f : 1.1f));
+        }
+    // Canopy glass: the two canopy rows of their own (the others borrow the mount strip).
+    const int glass[][4] = {{199, 119, 255, 148}, {149, 119, 197, 148}};
+    for (const auto &g : glass)
+        for (int y = g[1]; y <= g[3]; y++)
+            for (int x = g[0]; x <= g[2]; x++) {
+                float t = float(y - g[1]) / float(g[3] - g[1] + 1);
+                im.put(x, y, mix(rgb(150, 200, 240), rgb(20, 40, 80), t));
+            }
 }
 
 void draw_ship_skin(Image &im, const std::string &name, uint32_t seed)

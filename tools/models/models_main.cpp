@@ -1,5 +1,6 @@
 // Writes the lathe profiles and wing templates of models.txt as polygon model files, checks each
 // against what the builders need, and prints its ring size, face count and largest segment count.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,77 @@ bool write_wing(const std::string &dir, const std::string &stem, const std::stri
     return true;
 }
 
+// A hand-made mesh: each face gets the whole rectangle and is turned, where needed, so that its
+// normal points away from the mesh's centre (the shapes are convex or nearly so). A two-sided
+// mesh (fins) gets every face twice, once each way.
+bool write_mesh(const std::string &dir, const std::string &stem, const std::string &texture,
+                const Rect &rect, bool two_sided, const std::vector<double> &xyz,
+                std::vector<std::vector<int>> faces)
+{
+    const int vertices = static_cast<int>(xyz.size() / 3);
+    if (vertices < 1 || xyz.size() % 3 != 0) {
+        fail(stem, "vertex coordinates not in threes");
+        return false;
+    }
+    double centre[3] = {0, 0, 0};
+    for (int i = 0; i < vertices; ++i)
+        for (int c = 0; c < 3; ++c)
+            centre[c] += xyz[i * 3 + c] / vertices;
+    auto at = [&](int i, int c) { return xyz[i * 3 + c]; };
+    std::vector<std::vector<int>> out_faces;
+    for (auto &f : faces) {
+        if (f.size() != 3 && f.size() != 4) {
+            fail(stem, "a face of neither 3 nor 4 corners");
+            continue;
+        }
+        for (int i : f)
+            if (i < 0 || i >= vertices)
+                fail(stem, "a face names a missing vertex");
+        if (failures)
+            continue;
+        if (two_sided) {
+            out_faces.push_back(f);
+            out_faces.emplace_back(f.rbegin(), f.rend());
+            continue;
+        }
+        // the reader's normal: (p1 - p0) x (p_last - p0)
+        int a = f[0], b = f[1], c = f.back();
+        double u[3], v[3], n[3], mid[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            u[k] = at(b, k) - at(a, k);
+            v[k] = at(c, k) - at(a, k);
+        }
+        n[0] = u[1] * v[2] - u[2] * v[1];
+        n[1] = u[2] * v[0] - u[0] * v[2];
+        n[2] = u[0] * v[1] - u[1] * v[0];
+        for (int i : f)
+            for (int k = 0; k < 3; ++k)
+                mid[k] += at(i, k) / f.size();
+        double out = 0;
+        for (int k = 0; k < 3; ++k)
+            out += n[k] * (mid[k] - centre[k]);
+        if (out < 0)
+            std::reverse(f.begin(), f.end());
+        out_faces.push_back(f);
+    }
+    if (vertices > PIECE_MAX || static_cast<int>(out_faces.size()) > PIECE_MAX)
+        fail(stem, "more than 300 vertices or faces");
+    std::ofstream out(dir + "/" + stem + ".txt", std::ios::binary);
+    out << "# " << stem << ": part mesh\n";
+    out << stem << '\n';
+    out << vertices << ' ' << out_faces.size() << " 0 1.0\n";
+    for (int i = 0; i < vertices; ++i)
+        out << number(at(i, 0)) << ' ' << number(at(i, 1)) << ' ' << number(at(i, 2)) << '\n';
+    const std::pair<int, int> corners[4] = {
+        {rect.left, rect.top}, {rect.left, rect.bottom}, {rect.right, rect.bottom}, {rect.right, rect.top}};
+    for (const auto &f : out_faces) {
+        std::vector<std::pair<int, int>> uv(corners, corners + f.size());
+        write_face(out, texture, f, uv);
+    }
+    std::printf("%-22s vertices %2d faces %2zu\n", stem.c_str(), vertices, out_faces.size());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -256,6 +328,29 @@ int main(int argc, char **argv)
                 continue;
             }
             files += write_wing(argv[2], stem, texture, rects[rect_name], sections);
+        } else if (kind == "mesh" || kind == "mesh2") {
+            // mesh STEM TEXTURE RECT : X Y Z ... / A B C [D] , A B C [D] , ...
+            if (!(in >> colon) || colon != ":") {
+                fail(stem, "bad mesh line");
+                continue;
+            }
+            std::vector<double> xyz;
+            std::vector<std::vector<int>> faces(1);
+            std::string token;
+            bool in_faces = false;
+            while (in >> token) {
+                if (token == "/") {
+                    in_faces = true;
+                } else if (token == ",") {
+                    faces.emplace_back();
+                } else if (in_faces) {
+                    faces.back().push_back(std::stoi(token));
+                } else {
+                    xyz.push_back(std::stod(token));
+                }
+            }
+            files += write_mesh(argv[2], stem, texture, rects[rect_name], kind == "mesh2", xyz,
+                                faces);
         } else {
             fail(line, "unknown kind");
         }
