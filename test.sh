@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Deepfield and runs every test: the Release build with the headless run of the real program,
-# then the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the unit tests and the headless run again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -u
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -13,10 +13,10 @@ layers_rc=$?
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release || exit 1
 cmake --build build -j "$jobs" || exit 1
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEEPFIELD_SANITIZE=ON -DDEEPFIELD_GAME=OFF || exit 1
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEEPFIELD_SANITIZE=ON -DDEEPFIELD_GAME=ON || exit 1
 cmake --build build-sanitize -j "$jobs" || exit 1
 
-echo "== unit tests under the sanitizers"
+echo "== all tests under the sanitizers, the real program among them"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs")
 sanitize_rc=$?
 echo "== all tests, with the real program under Xvfb"

@@ -326,8 +326,9 @@ TEST_F(SdlGfx, DirectionalLightShinesAlongItsDirection)
     EXPECT_EQ(pixel(W / 2 - 20, H / 2 + 20), 0u) << "unlit, with no ambient light, it is black";
 }
 
-// Not a check: the cost of keeping the 2-D image in step, as a frame of the game pays it.
-TEST_F(SdlGfx, MeasuresTwoDimensionalSyncCost)
+// Not a check, so not part of the suite: the cost of keeping the 2-D image in step, as a frame of
+// the game pays it. scripts/measure_2d_sync.sh runs it and prints the figures.
+TEST_F(SdlGfx, DISABLED_MeasuresTwoDimensionalSyncCost)
 {
     open_display(32);
     HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};

@@ -420,6 +420,7 @@ Empties the object tables, makes the player's ship and the dust, and jumps to th
 void in_create_objects()
 {
     LOG_TRACE("Creating Objects");
+    nb_bnebula_poly_id = nb_dnebula_poly_id = SP_NO_POLY_DEF;
     in_free_object_tables();
     kz_ships_generated = 0;
     in_create_user_ship();
@@ -439,6 +440,7 @@ void in_create_objects()
     scwn_rem_view_model = nullptr;
     scwn_rem_view_size = 0.0f;
     scwn_rem_view_frames = 0;
+    tg_clear_target();
     LOG_TRACE("Jumping to Solar System");
     in_jump_time = game_seconds;
     sl_jump_to_solar_system(sl_system_state.star, 0, game_seconds);

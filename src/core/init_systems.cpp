@@ -23,13 +23,7 @@ void in_special_camera_off()
 
 void in_reset_targets()
 {
-    tg_target_kind = TG_NONE;
-    tg_target_object = nullptr;
-    tg_target_ship = 0;
-    tg_target_station = 0;
-    tg_target_city = 0;
-    tg_target_base = 0;
-    tg_target_planet = 1;
+    tg_clear_target();
     sc_view_kind = 0;
     in_special_camera_off();
 }

@@ -57,7 +57,6 @@ constexpr uint32_t SC_GLYPH_HEIGHT = 11;
 constexpr uint32_t SC_FONT_CELL = 16;
 constexpr int SC_FONT_SLOT = 65;
 constexpr int SC_SIGHTS_SLOT = 0;
-constexpr uint32_t SC_TARGET_NONE = 500;
 
 KZSHT_ship *sc_player()
 {
@@ -408,8 +407,7 @@ void sc_draw_view(int input_result)
     mouse_sel_object_count = 0;
     sc_begin_scene();
 
-    if (sc_screen_mode == SC_TARGET_INFO &&
-        (tg_target_ship >= SC_TARGET_NONE || !kz_ships || !kz_ships[tg_target_ship].poly))
+    if (sc_screen_mode == SC_TARGET_INFO && !tg_target_ship_live())
         sc_screen_mode = sc_det_ship_screen_mode();
 
     sc_normal_view_window();

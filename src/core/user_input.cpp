@@ -34,8 +34,8 @@ uint32_t kz_throttle_hold = 0;
 int32_t sc_turn_input = 0, sc_pitch_input = 0;
 HostDiJoyState2 in_joy_state, in_old_joy_state;
 
-uint8_t tg_target_kind = TG_SHIP;
-uint32_t tg_target_ship = KZ_MAX_SHIPS;
+uint8_t tg_target_kind = TG_NONE;
+uint32_t tg_target_ship = 0;
 uint32_t tg_target_station = 0;
 uint32_t tg_target_planet = 1;
 uint32_t tg_target_city = 0, tg_target_base = 0;
@@ -175,7 +175,7 @@ void get_screen_keys()
         sc_screen_mode = SC_SHIP_INFO;
         in_show_ship_info(0);
     }
-    if (in_screen_key(DIK_F4, SC_TARGET_INFO) && in_live_ship(tg_target_ship)) {
+    if (in_screen_key(DIK_F4, SC_TARGET_INFO) && tg_target_ship_live()) {
         sc_screen_mode = SC_TARGET_INFO;
         in_show_ship_info(tg_target_ship);
     }
@@ -543,6 +543,29 @@ void get_game_keys()
 
 /* ---- target keys ---- */
 
+/*
+==================
+tg_clear_target
+
+The one way to "no target": ship 0 is the player's own record, so the kind alone says none.
+==================
+*/
+void tg_clear_target()
+{
+    tg_target_kind = TG_NONE;
+    tg_target_ship = 0;
+    tg_target_station = 0;
+    tg_target_planet = 1;
+    tg_target_city = tg_target_base = 0;
+    tg_target_object = nullptr;
+    tg_target_lock = 0;
+}
+
+bool tg_target_ship_live()
+{
+    return tg_target_kind != TG_NONE && in_live_ship(tg_target_ship);
+}
+
 static void in_choose_target(uint8_t kind, const void *object, bool changed)
 {
     if (changed)
@@ -554,7 +577,7 @@ static void in_choose_target(uint8_t kind, const void *object, bool changed)
 static void in_next_ship_target()
 {
     int32_t found = -1;
-    if (tg_target_kind != TG_SHIP && in_live_ship(tg_target_ship)) {
+    if (tg_target_kind != TG_SHIP && tg_target_ship_live()) {
         found = static_cast<int32_t>(tg_target_ship);
     } else {
         // "None" is 500 or more: the search then starts at the table's first record.

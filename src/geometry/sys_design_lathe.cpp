@@ -67,7 +67,7 @@ void sd_turn_z(SDT_vertex *v, uint32_t angle)
 
 } // namespace
 
-// Rows in the order the designers were written against: the codes are not sorted.
+// Rows in the order the designers index them: the codes are not sorted.
 SDT_cylinder_type sd_cylinder_types[SD_CYLINDER_TYPES + 1] = {
     sd_row(0, 0, "objects/engine1.txt", 2, 0, 0, 8),
     sd_row(1, 1, "objects/engine2.txt", 2, 0, 0, 8),

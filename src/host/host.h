@@ -1,5 +1,6 @@
-// The stand-in for the Windows and DirectX services the game was written against. Only src/host/
-// includes SDL, GL, AL or FluidSynth headers; the sdl and null back-ends implement these same headers.
+// The operating-system services the game calls, in the Windows and DirectX shapes its platform layer
+// is built on. Only src/host/ includes SDL, GL, AL or FluidSynth headers; the sdl and null back-ends
+// implement these same headers.
 #pragma once
 #include "host/host_audio.h"
 #include "host/host_gfx.h"

@@ -49,7 +49,8 @@ struct HostDiGuid {
     uint8_t bytes[16];
 };
 
-// One attached device as the enumeration reports it (the 580-byte layout of the original).
+// One attached device as the enumeration reports it: a fixed 580-byte record, its size in its first
+// field.
 struct HostDiDeviceInstance {
     uint32_t size;
     HostDiGuid instance;

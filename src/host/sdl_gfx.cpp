@@ -320,7 +320,8 @@ int hostn_gfx_modes(uint32_t (*out)[4], int max)
                 continue;
             uint32_t bytes = SDL_BYTESPERPIXEL(mode.format);
             uint32_t bpp = bytes == 4 ? 32 : SDL_BITSPERPIXEL(mode.format);
-            // Each resolution is also offered at 16 bits, as the display driver always did.
+            // Each resolution is also offered at 16 bits, so the 16-bit modes and their pixel writers are
+            // there to choose on any screen.
             add(mode.w, mode.h, pass == 0 ? bpp : 16);
         }
     return n;

@@ -19,6 +19,7 @@
 #include "weapons/weapons.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 #include <string>
 

@@ -269,6 +269,9 @@ void plrg_copy_ring_text();
 void pltx_init();
 
 /* ---- nebulae (nebula.cpp) ---- */
+// The current system's bright and dim nebula models; 65535 (none) until a system builds them.
+extern uint32_t nb_bnebula_poly_id;
+extern uint32_t nb_dnebula_poly_id;
 void nb_init();
 void nb_generate_nebulae();
 void nb_delete_nebulae();

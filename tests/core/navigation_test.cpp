@@ -1,7 +1,9 @@
 // The floating origin, the planet approach and a new game's player's ship and inbox.
 #include "base/maths.h"
+#include "base/models.h"
 #include "base/pool.h"
 #include "core/core_init.h"
+#include "core/core_input.h"
 #include "core/core_main.h"
 #include "core/core_screen.h"
 #include "galaxy/galaxy.h"
@@ -79,6 +81,29 @@ TEST_F(NavigationTest, ASolidPlanetCloseByCentresTheWorldOnIt)
     EXPECT_FLOAT_EQ(model->x, 0.0f);
     EXPECT_FLOAT_EQ(rn_polys[0].x, -4000.0f);
     EXPECT_EQ(nv_near_planets[0], 3);
+}
+
+TEST_F(NavigationTest, NewObjectsClearTheTargetAndTheNebulaModels)
+{
+    static uint32_t explore[GL_MAX_HIP_ID];
+    static int32_t hip[GL_MAX_HIP_ID];
+    std::memset(hip, 0xff, sizeof hip);
+    if (!gl_explore_db)
+        gl_explore_db = explore;
+    if (!gl_hip_indexes)
+        gl_hip_indexes = hip;
+    tg_target_kind = TG_SHIP;
+    tg_target_ship = 7;
+    tg_target_planet = 4;
+    nb_bnebula_poly_id = 0;
+    nb_dnebula_poly_id = 60;
+    in_create_objects();
+    EXPECT_EQ(tg_target_kind, TG_NONE);
+    EXPECT_EQ(tg_target_ship, 0u);
+    EXPECT_EQ(tg_target_planet, 1u);
+    // 0 would look like a real model to a start-up that re-creates only when none is set.
+    EXPECT_EQ(nb_bnebula_poly_id, SP_NO_POLY_DEF);
+    EXPECT_EQ(nb_dnebula_poly_id, SP_NO_POLY_DEF);
 }
 
 TEST_F(NavigationTest, ANewGameGivesTheDefaultShipAndAnEmptyInbox)

@@ -399,6 +399,31 @@ TEST_F(UserInputTest, ShipTargetSearchStartsInsideTheTable)
     EXPECT_EQ(tg_target_ship, 0u); // 499 is far: skipped, and the search wraps
 }
 
+// "No target" names ship 0, the player's own live record: only its kind says none, and neither
+// the target screen nor the next-ship key may take it for a ship.
+TEST_F(UserInputTest, NoTargetIsNeverTakenForThePlayersShip)
+{
+    ASSERT_EQ(in_input_init(), 0);
+    tg_target_kind = TG_PLANET;
+    tg_target_ship = 7;
+    tg_target_planet = 9;
+    tg_target_lock = 30;
+    tg_clear_target();
+    EXPECT_EQ(tg_target_kind, TG_NONE);
+    EXPECT_EQ(tg_target_ship, 0u);
+    EXPECT_EQ(tg_target_planet, 1u);
+    EXPECT_EQ(tg_target_lock, 0);
+    EXPECT_FALSE(tg_target_ship_live());
+    frame({DIK_F4});
+    EXPECT_EQ(sc_screen_mode, SC_FLIGHT);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    kz_ships[5].poly = &player_model;
+    frame({DIK_V});
+    EXPECT_EQ(tg_target_kind, TG_SHIP);
+    EXPECT_EQ(tg_target_ship, 5u); // the search starts after record 0
+}
+
 TEST_F(UserInputTest, CityKeySkipsAPlanetWithoutCities)
 {
     ASSERT_EQ(in_input_init(), 0);

@@ -159,11 +159,14 @@ TEST(ProfileTest, EndNotAboveStartAddsNothing)
     s.start_count = ~0ull >> 1; // later than any counter value
     ut_end_profile(5);
     EXPECT_EQ(s.frame_sum, 0u);
+    // Each timing adds exactly its own span to the frame's sum.
     ut_start_profile(5);
     ut_end_profile(5);
+    const uint64_t first = s.end_count - s.start_count;
+    EXPECT_EQ(s.frame_sum, first);
     ut_start_profile(5);
     ut_end_profile(5);
-    EXPECT_GE(s.frame_sum, 0u);
+    EXPECT_EQ(s.frame_sum, first + (s.end_count - s.start_count));
 }
 
 class FileTest : public LogTest {};

@@ -1,6 +1,6 @@
 // The line reader: comments and blank lines skipped, long lines split, CRLF read like LF.
 #include "base/read_line.h"
-#include "test_support.h"
+#include "../core/test_support.h"
 
 #include <string>
 #include <vector>
