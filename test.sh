@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds Deepfield and runs every test: the Release build with the headless run of the real program,
-# then the unit tests and the headless run again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the unit tests and the headless run again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the fuzz targets.
 set -u
 cd "$(dirname "$0")"
 . scripts/deps.sh
-deepfield_install_packages || exit 1
+deepfield_install_packages "${deepfield_fuzz_packages[@]}" || exit 1
 jobs=$(nproc)
 
 echo "== includes read one way through the layers"
@@ -24,4 +25,6 @@ echo "== all tests, with the real program under Xvfb"
 rc=$?
 [ $sanitize_rc -eq 0 ] || rc=$sanitize_rc
 [ $layers_rc -eq 0 ] || rc=$layers_rc
+echo "== fuzz targets, one minute each"
+fuzz/run_fuzz.sh 60 || rc=1
 exit $rc

@@ -8,6 +8,9 @@ deepfield_packages=(
     xvfb xauth x11-utils
 )
 
+# The test command installs these for the fuzz targets: clang and its fuzzer runtime.
+deepfield_fuzz_packages=(clang libclang-rt-14-dev)
+
 # Only the play command installs these: the star catalogue is converted at build time from
 # stellarium-data (GPL-2+). Without it the build installs the small fixture catalogue instead.
 deepfield_play_packages=(stellarium-data)

@@ -1,6 +1,8 @@
 // The model slot table: the "Poly Table", the eight size-class pools and claiming their records.
 #include "base/models.h"
 #include "base/log.h"
+#include "base/maths.h"
+#include "base/screen.h"
 
 #include <cstddef>
 
@@ -109,4 +111,41 @@ uint32_t sp_poly_def_class(const SPT_d3d_poly_def *model)
             return static_cast<uint32_t>(c + 1);
     }
     return 0;
+}
+
+/*
+==================
+sp_create_star
+
+Places one dust point ahead of the camera, scattered, and projects it.
+==================
+*/
+void sp_create_star(SPT_star *star, uint32_t range, float focal, float half_width, float half_height)
+{
+    star->in_use = 1;
+    star->colours[0] = 0xffffff;
+    star->colours[1] = 0xffff00;
+    star->colours[2] = 0xff8000;
+    star->u = 0.0f;
+    star->v = 0.25f; // the size
+    float k = range == 130 ? static_cast<float>(30 + mt_rand() % 100)
+                           : static_cast<float>(range ? mt_rand() % range : 0);
+    float jitter[3];
+    for (float &j : jitter)
+        j = static_cast<float>(static_cast<int32_t>(mt_rand() % 70) - 35);
+    star->x = sc_view.x + k * sc_view.forward[0] + jitter[0];
+    star->y = sc_view.y + k * sc_view.forward[1] + jitter[1];
+    star->z = sc_view.z + k * sc_view.forward[2] + jitter[2];
+    star->camera_x = sc_view.x;
+    star->camera_y = sc_view.y;
+    star->camera_z = sc_view.z;
+    MTT_vector c = {star->x - sc_view.x, star->y - sc_view.y, star->z - sc_view.z};
+    mt_inv_rotate_vector(&c, sc_view.ax, sc_view.ay, sc_view.az);
+    float z = c.z != 0.0f ? c.z : 1.0f;
+    star->screen_x = c.x / z * focal + half_width;
+    star->screen_y = c.y / z * focal + half_height;
+    star->depth = c.z;
+    star->old_screen_x = star->screen_x;
+    star->old_screen_y = star->screen_y;
+    star->old_depth = star->depth;
 }

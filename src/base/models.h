@@ -93,6 +93,10 @@ struct SPT_star {
     uint8_t in_use;
 };
 extern SPT_star *sp_stars; // "Star"
+// Places one dust point ahead of the camera (30-129 units for range 130, else below range),
+// scattered, and projects it with the scale about the centre.
+void sp_create_star(SPT_star *star, uint32_t range, float focal, float half_width,
+                    float half_height);
 
 // The class (1-8) of the pool a record lies in, 0 when it lies in none.
 uint32_t sp_poly_def_class(const SPT_d3d_poly_def *model);

@@ -57,6 +57,12 @@ constexpr int LT_TABLE_FILES = 14;
 constexpr int LT_WINDOW_FILES = 8;
 void lt_copy_name_tables();
 void lt_write_window_files();
+// The first window of each window set, in the order of the window files; each screen sets its
+// entry when it builds its windows (null: the file is written empty).
+struct WNT_window;
+constexpr int LT_MAX_SET_WINDOWS = 1000; // a list longer than this is cut, so a loop ends
+extern WNT_window *lt_window_sets[LT_WINDOW_FILES];
+void lt_write_window_set(const WNT_window *window, const char *file);
 void lt_write_template_line(FILE *fp, const char *text);
 void nm_init();  // planet and city names (name.cpp)
 void msg_init(); // the message inbox (message.cpp)

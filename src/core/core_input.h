@@ -12,7 +12,6 @@ int in_input_init();
 constexpr int IN_POINTER_CELL_X = 14; // the pointer stays this far inside the right edge
 constexpr int IN_POINTER_CELL_Y = 17; // and this far inside the bottom edge
 
-extern int32_t game_old_mouse_x, game_old_mouse_y, game_old_mouse_wheel;
 extern uint32_t game_pointer_width, game_pointer_height;
 extern uint8_t game_key_guard;   // non-zero: screen keys, R, Escape and H wait (four frames)
 extern uint32_t game_look_return; // the look-around swings back to straight ahead

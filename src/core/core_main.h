@@ -28,6 +28,7 @@ void game_loop_reset();
 /* ---- test harness (harness.cpp) ---- */
 void hr_open_dump();
 void hr_run_script_commands();
+bool hr_take_pointer(int32_t *x, int32_t *y);
 
 /* ---- message inbox (message.cpp) ---- */
 constexpr uint32_t MSG_MAX_MESSAGES = 100;
@@ -69,10 +70,10 @@ int msg_check_restored();
 void msg_write_message(const MSGT_message *m, uint8_t *out);
 void msg_read_message(const uint8_t *in, MSGT_message *m);
 void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
-                  void (*callback)(WNT_window *, int, int));
+                  void (*callback)(uint32_t pane, uint32_t gadget));
 void msg_refresh_win(WNT_window *window);
 void msg_refresh_windows();
-void msg_win_cb(WNT_window *window, int pane, int gadget);
+void msg_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget);
 
 /* ---- planet and city names (name.cpp) ---- */
 struct PLT_planet;
@@ -90,7 +91,6 @@ extern uint32_t nm_list_count;
 extern char (*nm_city_names)[NM_NAME_SIZE]; // "City Names"
 extern uint32_t nm_city_count;
 const NMT_name_entry *nm_list(uint32_t i);
-void nm_det_planet_number_name(PLT_planet *planet);
 void nm_name_planets(PLT_planet *planets, uint32_t count);
 void nm_name_cities(PLT_planet *planets, uint32_t count);
 
@@ -108,7 +108,5 @@ void nv_det_near_planet();
 void nv_reposition_objects(float *origin, float *offset, const float *d);
 // Rebuilds the background stars as seen from the current star.
 void sp_create_sky();
-void sp_create_star(SPT_star *star, uint32_t range, float focal, float half_width,
-                    float half_height);
 void sp_clear_points();
 uint32_t sp_find_free_line();

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 /* ---- screens (screen.cpp) ---- */
-extern uint8_t rnsh_texture_lost;
 
 int get_user_input();
 void sc_draw_view(int input_result);

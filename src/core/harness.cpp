@@ -18,6 +18,8 @@ A verb's handler receives words the host has already checked. Each verb's issue 
 here; a verb the script may name but nothing handles yet is reported once per line, so a test that
 relies on it cannot pass by accident.
 */
+void hr_pointer(const HostScriptCommand &command);
+
 struct HarnessVerb {
     const char *name;
     void (*run)(const HostScriptCommand &command);
@@ -38,10 +40,40 @@ void hr_jump(const HostScriptCommand &command)
 
 constexpr HarnessVerb harness_verbs[] = {
     {"jump", hr_jump},
+    {"pointer", hr_pointer},
     {nullptr, nullptr}, // ends the table
 };
 
+bool hr_pointer_pending = false;
+int32_t hr_pointer_x = 0, hr_pointer_y = 0;
+
+// The pointer stands at a screen pixel from this frame on, as if the mouse had moved there.
+void hr_pointer(const HostScriptCommand &command)
+{
+    hr_pointer_x = static_cast<int32_t>(std::strtol(command.args[0], nullptr, 10));
+    hr_pointer_y = static_cast<int32_t>(std::strtol(command.args[1], nullptr, 10));
+    hr_pointer_pending = true;
+}
+
 } // namespace
+
+/*
+==================
+hr_take_pointer
+
+The position a `pointer` line set for this frame, once; the mouse read puts the pointer there
+before it adds the frame's motion.
+==================
+*/
+bool hr_take_pointer(int32_t *x, int32_t *y)
+{
+    if (!hr_pointer_pending)
+        return false;
+    hr_pointer_pending = false;
+    *x = hr_pointer_x;
+    *y = hr_pointer_y;
+    return true;
+}
 
 /*
 ==================

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int32_t in_start_hip_id = -1;
 char in_user_ship_design[IN_DESIGN_NAME_SIZE] = "";
@@ -312,6 +313,19 @@ void in_create_object_types()
     sdbd_load_trains();
     wn_show_progress("INITIALISING : Spacecraft", 30, bottom);
     kzsh_init_ship_types();
+    // The Ship Database loads its two named slots by the names the settings chose; a name longer
+    // than a design's is cut, and then names no template.
+    if (kzsh_ship_db) {
+        struct {
+            SDSHT_ship_design *slot;
+            const char *name;
+        } const named[] = {{&kzsh_ship_db->user_design, in_user_ship_design},
+                           {&kzsh_ship_db->spare_design, in_system_ship_design}};
+        for (const auto &n : named) {
+            std::memset(n.slot->name, 0, sizeof n.slot->name);
+            std::memcpy(n.slot->name, n.name, strnlen(n.name, sizeof n.slot->name - 1));
+        }
+    }
     kzsh_create_sys_ships(sl_system_state.star);
     wn_show_progress("INITIALISING : Weapons", 50, bottom);
     kzgnrg_init_rail_gun_fire();
@@ -379,7 +393,7 @@ static void in_free_object_tables()
     if (kzst_stations)
         for (int i = 0; i < KZST_MAX_STATIONS; ++i) {
             kzst_stations[i].in_use = 0;
-            kzst_stations[i].layout_type = 0;
+            kzst_stations[i].part_count = 0;
         }
     if (kzms_missiles)
         for (int i = 0; i < KZMS_MAX_MISSILES; ++i)

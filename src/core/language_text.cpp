@@ -2,6 +2,7 @@
 #include "base/log.h"
 #include "core/core_init.h"
 #include "ships/ships.h"
+#include "ui/ui.h"
 
 #include <cstdio>
 #include <cstring>
@@ -104,23 +105,109 @@ static void lt_write_table(const LTT_table &t)
     std::fclose(fp);
 }
 
+WNT_window *lt_window_sets[LT_WINDOW_FILES] = {};
+
+// A title or label of at most 79 characters, whatever the record's bytes hold.
+static void lt_write_label(FILE *fp, const char *label)
+{
+    char text[WN_LABEL_SIZE];
+    std::snprintf(text, sizeof text, "%.*s", WN_LABEL_SIZE - 1, label);
+    lt_write_template_line(fp, text);
+}
+
+/*
+==================
+lt_write_gadget_labels
+
+The labels of a button pane's gadgets that show a label of their own: kinds 1 to 15 and group
+frames.
+==================
+*/
+static void lt_write_gadget_labels(FILE *fp, const WNT_pane &pane)
+{
+    for (const WNT_gadget &g : pane.body.gadgets)
+        if ((g.kind >= WN_PUSH_BUTTON && g.kind <= WN_GAUGE_SHORT) || g.kind == WN_GROUP_FRAME)
+            lt_write_label(fp, g.label);
+}
+
+/*
+==================
+lt_write_menubar
+
+The titles of the menus in use, then the labels of the items in use.
+==================
+*/
+static void lt_write_menubar(FILE *fp, const WNT_pane &pane)
+{
+    std::fputs("\nMENUBAR_GROUP", fp);
+    for (const WNT_menu &m : pane.bar.menus)
+        if (m.in_use == 1)
+            lt_write_label(fp, m.label);
+    std::fputs("\n", fp);
+    std::fputs("\nMENUBAR", fp);
+    for (const WNT_menu_item &item : pane.bar.items)
+        if (item.in_use == 1)
+            lt_write_label(fp, item.label);
+}
+
+/*
+==================
+lt_write_window
+
+One window: a separator, its title, then a component heading per pane with its labels.
+==================
+*/
+static void lt_write_window(FILE *fp, const WNT_window &w)
+{
+    std::fputs("\n#----------------------------------------------------------"
+               "----------------------------------------------------------",
+               fp);
+    std::fputs("\nWINDOW", fp);
+    lt_write_label(fp, w.title);
+    for (const WNT_pane &pane : w.panes) {
+        std::fputs("\n\nCOMPONENT", fp);
+        if (pane.type == WN_PANE_BUTTONS)
+            lt_write_gadget_labels(fp, pane);
+        else if (pane.type == WN_PANE_MENUBAR)
+            lt_write_menubar(fp, pane);
+    }
+}
+
+/*
+==================
+lt_write_window_set
+
+Every window of the set a window belongs to, from the first of its list; a set not built yet
+leaves its file empty.
+==================
+*/
+void lt_write_window_set(const WNT_window *window, const char *file)
+{
+    FILE *fp = std::fopen(file, "w");
+    if (!fp) {
+        LOG_ERROR_AS("lt_write_window_files", "Unable to open File %s", file);
+        return;
+    }
+    // The links are followed a bounded number of steps, so a list that loops cannot hang the writer.
+    int steps = 0;
+    while (window && window->previous && ++steps < LT_MAX_SET_WINDOWS)
+        window = window->previous;
+    for (steps = 0; window && steps < LT_MAX_SET_WINDOWS; window = window->next, ++steps)
+        lt_write_window(fp, *window);
+    std::fclose(fp);
+}
+
 /*
 ==================
 lt_write_window_files
 
-The eight window-set files; no window set has its records yet, so each is written empty.
+The eight window-set files, each from the first window its screen handed over.
 ==================
 */
 void lt_write_window_files()
 {
-    for (const char *file : lt_window_files) {
-        FILE *fp = std::fopen(file, "w");
-        if (!fp) {
-            LOG_ERROR_AS("lt_write_window_files", "Unable to open File %s", file);
-            continue;
-        }
-        std::fclose(fp);
-    }
+    for (int i = 0; i < LT_WINDOW_FILES; ++i)
+        lt_write_window_set(lt_window_sets[i], lt_window_files[i]);
 }
 
 /*

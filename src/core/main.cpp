@@ -277,6 +277,7 @@ int game_main()
     LOG_TRACE("Getting User Input");
     wn_mouse_pointer = WN_POINTER_ARROW;
     wn_mouse_pointer_depth = 0;
+    wn_dump_order = 0;
     ut_start_profile(UT_PROF_DIRECT_INPUT);
     kzgnrg_fx_started = 0;
     kzgnbm_fx_started = 0;

@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 
-uint8_t rnsh_texture_lost = 0;
 uint8_t sc_view_kind = 0;
 uint32_t sc_look_angle_x = 0;
 uint32_t sc_look_angle_y = 0;

@@ -25,7 +25,6 @@
 #include <cstdlib>
 #include <cstring>
 
-int32_t game_old_mouse_x = 0, game_old_mouse_y = 0, game_old_mouse_wheel = 0;
 uint32_t game_pointer_width = 16;
 uint32_t game_pointer_height = 16;
 uint8_t game_key_guard = 0;
@@ -700,6 +699,7 @@ static void in_read_mouse()
     game_old_mouse_x = game_mouse_x;
     game_old_mouse_y = game_mouse_y;
     game_old_mouse_wheel = game_mouse_wheel;
+    hr_take_pointer(&game_mouse_x, &game_mouse_y);
     if (di_read_mouse()) {
         LOG_ERROR("Failure to Read Mouse");
         game_mouse_x = sc_screen.half_width;

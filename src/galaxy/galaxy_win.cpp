@@ -1,6 +1,8 @@
 // The galactic map's windows.
 #include "galaxy/galaxy.h"
 
+uint32_t glwn_planet_count = 0;
+
 /*
 ==================
 glwn_window_init

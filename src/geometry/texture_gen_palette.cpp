@@ -125,9 +125,9 @@ Shows the layer's bands in the designer's list (which points at band_items), fro
 */
 void txut_set_band_list(TXT_text_layer *layer, WNT_gadget *gadget)
 {
-    gadget->entry_count = layer->band_count;
-    gadget->selected = 0;
-    gadget->scroll = 0;
+    gadget->b.u = layer->band_count; // the entry count
+    gadget->c.u = 0;                 // the selection
+    gadget->a.i = 0;                 // the scroll offset
     wn_clamp_list_scroll(gadget);
     uint32_t count = layer->band_count > TX_MAX_BANDS ? TX_MAX_BANDS : layer->band_count;
     for (uint32_t i = 0; i < count; i++)

@@ -193,6 +193,8 @@ void host_gfx_fail_call(HostGfxCall call, HostResult code, int times)
     host_fail_rules[call] = FailRule{code, times};
 }
 
+void (*host_gfx_draw_observer)() = nullptr;
+
 /*
 ==================
 host_gfx_reset_test_controls
@@ -211,6 +213,7 @@ void host_gfx_reset_test_controls()
     host_test_modes_ptr = nullptr;
     host_test_modes_set = false;
     host_test_vidmem_set = false;
+    host_gfx_draw_observer = nullptr;
 }
 
 /*
@@ -1497,6 +1500,8 @@ static HostResult host_draw(HostObject *dev, uint32_t primitive, uint32_t fvf, c
     hostn_gfx_draw(primitive, fvf, vertices, vb, start, num_vertices, indices, index_count);
     host_gfx_stats.draws++;
     host_gfx_stats.indices_drawn += indices ? index_count : num_vertices;
+    if (host_gfx_draw_observer)
+        host_gfx_draw_observer();
     host_grow_dirty(host_viewport_rect());
     return HOST_OK;
 }

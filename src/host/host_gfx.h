@@ -319,6 +319,9 @@ void host_gfx_reset_test_controls();
 // Replaces the back-end's mode table (the null back-end offers none until told).
 void host_gfx_set_test_modes(const uint32_t (*modes)[4], int count); // width, height, bpp, alpha
 void host_gfx_set_test_video_memory(uint32_t bytes);
+// Called at every draw that reaches the device (tests read what was set for it); the reset
+// clears it.
+extern void (*host_gfx_draw_observer)();
 
 struct HostGfxStats {
     uint32_t calls[HOST_CALL_COUNT]; // calls that reached the device, by kind

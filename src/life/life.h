@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "buildings/buildings.h"
+
 /* ---- animals (sys_animal_design.cpp, sys_animal_design_win.cpp) ---- */
 constexpr int SDAN_MAX_FRAMES = 1000;
 constexpr int SDAN_JOINTS = 12;
@@ -15,6 +17,134 @@ struct SDANT_animation {
 };
 static_assert(sizeof(SDANT_animation) == 144016);
 static_assert(offsetof(SDANT_animation, frames) == 16);
+
+/* ---- animal designs ---- */
+constexpr int SDAN_MAX_PARTS = 100;
+constexpr int SDAN_ANIM_SETS = 4; // standing, running, walking, flying
+
+// Part kinds.
+constexpr uint32_t SDAN_KIND_BODY = 4;
+
+// One animated family's place in its animation.
+struct SDANT_anim_channel {
+    uint32_t frame;
+    uint32_t animation; // which animation of the store it plays
+    int32_t rest[3];    // the body's angles when it has no animation
+};
+
+// The animations of one movement mode: 11 words.
+struct SDANT_anim_set {
+    uint32_t front_pair, middle_pair, back_pair, wing, antenna, tail, head, body;
+    uint32_t front_offset; // 1: the front pair runs half a cycle behind the back pair
+    uint32_t spare;
+    float speed; // world units per frame
+};
+
+struct SDANT_body {
+    int32_t angles[3]; // tenths of a degree
+    uint32_t channel;  // the channel the record follows
+};
+
+// A leg or an arm: kinds 12-15, segment k hangs below segment k - 1.
+struct SDANT_limb {
+    uint32_t in_use;
+    float attach[3];    // from the animal's origin
+    uint32_t body_slot; // the part the limb hangs on
+    uint32_t rest[4][3];
+    float length[3];
+    uint32_t angles[4][3]; // joints 0-3, written by the animation
+    uint32_t pairing;      // 1 on a pair's second limb
+    float height;
+    uint32_t mirror; // 1 on a pair's second limb
+    uint32_t channel;
+};
+
+struct SDANT_limb_pair {
+    SDANT_limb limbs[2]; // first side, mirrored side
+    SDANT_anim_channel channel;
+};
+
+// A wing: kinds 60 (inner), 61 (middle), 62 (fan).
+struct SDANT_wing {
+    uint32_t in_use;
+    float position[3];
+    uint32_t body_slot;
+    uint32_t rest[3][3];
+    float length[2];       // inner and middle segment
+    uint32_t angles[3][3]; // joints 0-2
+    uint32_t pairing;
+    uint32_t mirror;
+    uint32_t channel;
+};
+
+struct SDANT_wing_pair {
+    SDANT_wing wings[2];
+    SDANT_anim_channel channel;
+};
+
+// An antenna on the skull: kinds 70-78.
+struct SDANT_antenna {
+    uint32_t in_use;
+    float root[3];
+    uint32_t skull_slot; // the skull part it hangs on
+    float length[9];
+    uint32_t angles[9][3];
+    uint32_t mirror;
+    uint32_t channel;
+};
+
+struct SDANT_antenna_pair {
+    SDANT_antenna antennae[2];
+    SDANT_anim_channel channel;
+};
+
+// The tail: kinds 20-35 (31-35 share angle slots 6-10).
+struct SDANT_tail {
+    uint32_t in_use;
+    float attach[3];
+    uint32_t body_slot;
+    float length[9];
+    uint32_t angles[11][3];
+    uint32_t channel;
+};
+
+// Neck and head: neck kinds 40-45 (slots 0-5), skull 50 (slot 8), jaw 51 (9), mandibles 52 and
+// 53 (10 and 11); slots 6 and 7 stay free.
+struct SDANT_head {
+    uint32_t in_use;
+    float attach[3];
+    uint32_t body_slot;
+    float neck_length[8];
+    float skull_length;
+    float jaw_length;
+    uint32_t angles[12][3];
+    uint32_t channel;
+};
+
+// Everything posing and drawing need of an animal.
+struct SDANT_design {
+    uint32_t body_type;
+    char name[32];
+    float radius;
+    uint32_t part_count; // 0-100, the first slots
+    SDT_design_comp parts[SDAN_MAX_PARTS];
+    SDANT_anim_set sets[SDAN_ANIM_SETS];
+    SDANT_body body;
+    SDANT_anim_channel body_channel;
+    SDANT_limb_pair limb_pairs[3]; // front, middle, back
+    SDANT_wing_pair wing_pairs[2]; // front, back
+    SDANT_antenna_pair antennae;
+    SDANT_tail tail;
+    SDANT_anim_channel tail_channel;
+    SDANT_head head;
+    SDANT_anim_channel head_channel;
+};
+
+// One animal; the build parameters that follow the design come with the animal designer.
+struct SDANT_animal {
+    uint32_t body_type; // 0-5
+    SDANT_design design;
+};
 
 void sdan_init();
 void sdan_create_animal(int dummy);

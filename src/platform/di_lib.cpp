@@ -21,6 +21,7 @@ int32_t di_result = DI_OK;
 static const char *const di_dashes = "\n\n----------------------------------------------";
 
 int32_t game_mouse_x = 0, game_mouse_y = 0, game_mouse_wheel = 0;
+int32_t game_old_mouse_x = 0, game_old_mouse_y = 0, game_old_mouse_wheel = 0;
 
 /*
 ==================

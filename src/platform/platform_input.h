@@ -7,6 +7,7 @@
 
 /* ---- input devices (di_lib.cpp) ---- */
 extern int32_t game_mouse_x, game_mouse_y, game_mouse_wheel; // screen pixels; the wheel in notches x 120
+extern int32_t game_old_mouse_x, game_old_mouse_y, game_old_mouse_wheel; // the previous frame's
 // Result codes the log entries print.
 constexpr int32_t DI_OK = HDI_OK;
 constexpr uint32_t E_PENDING = 0x8000000Au;
@@ -26,7 +27,7 @@ enum : uint8_t {
     DIK_SEMICOLON = 0x27, DIK_APOSTROPHE = 0x28, DIK_LSHIFT = 0x2A, DIK_BACKSLASH = 0x2B,
     DIK_Z = 0x2C, DIK_X = 0x2D, DIK_C = 0x2E, DIK_V = 0x2F, DIK_B = 0x30, DIK_N = 0x31,
     DIK_M = 0x32, DIK_COMMA = 0x33, DIK_PERIOD = 0x34, DIK_SLASH = 0x35, DIK_RSHIFT = 0x36,
-    DIK_SPACE = 0x39, DIK_F1 = 0x3B, DIK_F2 = 0x3C, DIK_F3 = 0x3D, DIK_F4 = 0x3E, DIK_F5 = 0x3F,
+    DIK_LMENU = 0x38, DIK_SPACE = 0x39, DIK_F1 = 0x3B, DIK_F2 = 0x3C, DIK_F3 = 0x3D, DIK_F4 = 0x3E, DIK_F5 = 0x3F,
     DIK_F6 = 0x40, DIK_F7 = 0x41, DIK_F8 = 0x42, DIK_F9 = 0x43, DIK_F10 = 0x44, DIK_OEM_102 = 0x56,
     DIK_F11 = 0x57, DIK_F12 = 0x58,
 };

@@ -2,6 +2,7 @@
 // passes that every flight view is drawn with.
 #include "render/render.h"
 #include "render/render_local.h"
+#include "render/render_ship.h"
 
 #include "base/log.h"
 #include "base/models.h"
@@ -10,6 +11,7 @@
 #include "base/settings.h"
 #include "platform/platform.h"
 #include "surface/surface.h"
+#include "systems/systems.h"
 #include "ui/ui.h"
 #include "weapons/weapons.h"
 
@@ -55,13 +57,10 @@ bool rn_screen_mode_in(std::initializer_list<uint32_t> modes)
     return false;
 }
 
-// The model a record names, or null: ids come from records anyone may have filled, and 65535
-// (none) or an empty slot must never reach the drawing.
-SPT_d3d_poly_def *rn_poly_model(const RNT_poly *poly)
+// The colour of the current system's sun; black before any system exists.
+uint32_t rn_sun_colour()
 {
-    if (!poly || !sp_poly_table || poly->poly_def_id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE))
-        return nullptr;
-    return sp_poly_table[poly->poly_def_id].model;
+    return sl_suns ? sl_suns[0].colour : 0;
 }
 
 void rn_reset_scene_lighting()
@@ -103,38 +102,6 @@ void rn_clear(uint32_t flags, uint32_t colour)
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR_AS("rn_render_scene", "Failed to Clear Back and Z Buffers : %x",
                      static_cast<uint32_t>(in_dx.d3d_result));
-}
-
-void rn_enable_light(const char *function, int enable)
-{
-    in_dx.d3d_result = host_dev_light_enable(in_dx.device, 0, enable);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR_AS(function, "Failed to set Light Enable : %x",
-                     static_cast<uint32_t>(in_dx.d3d_result));
-}
-
-void rn_set_light(const char *function, const HostLight *light)
-{
-    in_dx.d3d_result = host_dev_set_light(in_dx.device, 0, light);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR_AS(function, "Failed to set Light Source : %x",
-                     static_cast<uint32_t>(in_dx.d3d_result));
-}
-
-// A point light at the sun that does not weaken with distance.
-HostLight rn_point_light(const float diffuse[3], const float specular[3], const float position[3])
-{
-    HostLight l = {};
-    l.type = HOST_LIGHT_POINT;
-    l.diffuse = {diffuse[0], diffuse[1], diffuse[2], 0.0f};
-    l.specular = {specular[0], specular[1], specular[2], 0.0f};
-    l.position[0] = position[0];
-    l.position[1] = position[1];
-    l.position[2] = position[2];
-    l.range = std::sqrt(FLT_MAX);
-    l.falloff = 1.0f;
-    l.attenuation0 = 1.0f;
-    return l;
 }
 
 void rn_stage_state(uint32_t stage, uint32_t type, uint32_t value)
@@ -288,6 +255,69 @@ bool rn_set_render_mode(RNT_poly *poly, float distance)
 }
 
 } // namespace
+
+/*
+==================
+rn_poly_def
+
+The model of a "Poly Table" id, or null for 65535, an id past the table or an empty entry.
+==================
+*/
+SPT_d3d_poly_def *rn_poly_def(uint32_t poly_def_id)
+{
+    if (!sp_poly_table || poly_def_id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE))
+        return nullptr;
+    return sp_poly_table[poly_def_id].model;
+}
+
+SPT_d3d_poly_def *rn_poly_model(const RNT_poly *poly)
+{
+    return poly ? rn_poly_def(poly->poly_def_id) : nullptr;
+}
+
+void rn_enable_light(const char *function, int enable)
+{
+    in_dx.d3d_result = host_dev_light_enable(in_dx.device, 0, enable);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR_AS(function, "Failed to set Light Enable : %x",
+                     static_cast<uint32_t>(in_dx.d3d_result));
+}
+
+void rn_set_light(const char *function, const HostLight *light)
+{
+    in_dx.d3d_result = host_dev_set_light(in_dx.device, 0, light);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR_AS(function, "Failed to set Light Source : %x",
+                     static_cast<uint32_t>(in_dx.d3d_result));
+}
+
+HostLight rn_point_light(const float diffuse[3], const float specular[3], const float position[3])
+{
+    HostLight l = {};
+    l.type = HOST_LIGHT_POINT;
+    l.diffuse = {diffuse[0], diffuse[1], diffuse[2], 0.0f};
+    l.specular = {specular[0], specular[1], specular[2], 0.0f};
+    l.position[0] = position[0];
+    l.position[1] = position[1];
+    l.position[2] = position[2];
+    l.range = std::sqrt(FLT_MAX);
+    l.falloff = 1.0f;
+    l.attenuation0 = 1.0f;
+    return l;
+}
+
+/*
+==================
+rn_ambient_level_colour
+
+The ambient level as a 0x00RRGGBB word.
+==================
+*/
+uint32_t rn_ambient_level_colour()
+{
+    return static_cast<uint32_t>(rn_ambient_level[0]) * 65536u +
+           static_cast<uint32_t>(rn_ambient_level[1]) * 256u + rn_ambient_level[2];
+}
 
 /*
 ==================
@@ -603,19 +633,31 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
     rn_clear(HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, rn_clear_colour);
 
     // First pass, the far background: nebula, distant stars (main flight views only), sun,
-    // planets and the live planet surface. Their renderers join these steps as they come.
+    // planets and the live planet surface. The sky's renderers join these steps as they come.
+    rnsl_render_sun(sl_planets, rn_sun_colour());
     rn_set_sun_light(1.0f, 0.25f);
+    rnsl_render_planets();
     frrn_render_fractal_planet();
     ut_end_profile(PROF_SCENE_P1);
 
     // Second pass, the large lit bodies: beams, lines and dust, ships, missiles, stations.
     ut_start_profile(PROF_SCENE_P2);
     rn_set_sun_light(1.0f, 1.0f);
+    rnwp_render_beams();
+    rn_render_lines_and_dust(secondary);
+    rnsh_render_ships();
+    rnwp_render_missiles();
+    rnst_render_stations();
     ut_end_profile(PROF_SCENE_P2);
 
     // Third pass, the effects: debris, gun fire, ship effects, vapour trails, particles, sprites.
     ut_start_profile(PROF_SCENE_P3);
     rn_render_gen_objects();
+    rnwp_render_gun_fire();
+    rnsh_ship_effects();
+    rnsh_render_vapour_trails();
+    rnpt_render_particles();
+    rn_render_gen_sprites();
     if (rn_screen_mode_in({0, 8, 10, 11}) && secondary == 0)
         co_draw_bspheres();
     ut_end_profile(PROF_SCENE_P3);
@@ -644,8 +686,10 @@ void rn_render_env_map(uint32_t)
                                       HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, rn_clear_colour, 1.0f, 0);
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR("Failed to Clear Back and Z Buffers : %x", static_cast<uint32_t>(in_dx.d3d_result));
-    // Nebula, distant stars (no star field, no labels), sun: their renderers join here.
+    // Nebula and distant stars (no star field, no labels): their renderers join here.
+    rnsl_render_sun(sl_planets, rn_sun_colour());
     rn_set_sun_light(1.0f, 0.25f);
+    rnsl_render_planets();
     frrn_render_env_fractal_planet();
     rn_set_sun_light(1.0f, 1.0f);
     in_dx.d3d_result = host_dev_end_scene(in_dx.device);

@@ -1,6 +1,7 @@
 // 3-D rendering: placed models, lines and sprites, the cull lists, particles, fire effects and
 // the environment cube map.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -137,6 +138,52 @@ void rn_render_d3d_poly(RNT_poly *poly, int32_t cx, int32_t cy, uint32_t height)
 // The third pass's tumbling debris of "Polygons".
 void rn_render_gen_objects();
 
+/* ---- sprite quads (render_sprite_quad.cpp) ---- */
+// One camera-facing square of half sizes w and h at once (angles in tenths of a degree).
+void rn_draw_d3d_sprite(float w, float h, const float *centre, uint32_t ax, uint32_t ay,
+                        uint32_t az, const BMT_texture *texture);
+// Appends one square in world coordinates to the scratch array ("D3D Vertices"); the caller
+// empties the count before the first and after each list it draws. A square that would pass the
+// array's end is refused.
+void rn_add_d3d_sprite(float w, float h, const float *centre, uint32_t ax, uint32_t ay,
+                       uint32_t az);
+// The collected squares with one texture and the current world matrix; the count stays.
+void rn_draw_d3d_sprite_list(const BMT_texture *texture);
+
+/* ---- lines, dust and general sprites (render_lines.cpp) ---- */
+void rn_render_lines_and_dust(uint8_t flag); // flag: the scene's secondary-view flag
+void rn_render_lines();
+void rn_render_stars(uint16_t first, uint16_t last);
+void rn_render_sprites(uint16_t kind_mask);
+void rn_render_gen_sprites();
+
+/* ---- ship views (render_ship_views.cpp) ---- */
+// Raised when a hull part is found without a ship skin; the frame then shows "FAULT".
+extern uint8_t rnsh_texture_lost;
+struct KZSHT_ship;
+struct SDSHT_ship_design;
+// One ship in a window's 3-D pane: every intact part with its damage; with a picked component
+// (-1 none) the others glow translucent under a white wireframe.
+void rnsh_render_info_ship(SDSHT_ship_design *design, const float *pos, uint32_t ax, uint32_t ay,
+                           uint32_t az, int32_t picked, const KZSHT_ship *ship);
+// One ship as in flight at a level of detail, flames sized by the speed and acceleration.
+void rnsh_render_comp_ship(SDSHT_ship_design *design, const float *pos, uint32_t level,
+                           uint32_t ax, uint32_t ay, uint32_t az, float speed, float acceleration,
+                           const KZSHT_ship *ship);
+
+/* ---- damage diagram (render_ship_damage.cpp) ---- */
+// A ship's shields and damaged components as labelled bar rows at (x, y), bars `width` pixels
+// long: into a back buffer the caller has locked, or locking it itself.
+void rnsh_draw_damage_buf(uint8_t *pixels, const KZSHT_ship *ship, uint32_t colour, int32_t x,
+                          int32_t y, uint32_t width);
+void rnsh_draw_damage(const KZSHT_ship *ship, uint32_t colour, int32_t x, int32_t y,
+                      uint32_t width);
+
+/* ---- weapons in flight (render_weapons.cpp) ---- */
+void rnwp_render_beams();
+void rnwp_render_missiles();
+void rnwp_render_gun_fire();
+
 /* ---- lights (render.cpp) ---- */
 // Light 0 as the sun with its colours scaled; neither setter enables the light.
 void rn_set_sun_light(float diffuse_factor, float specular_factor);
@@ -206,22 +253,167 @@ void cl_add_mouse_sel_objects();
 void cl_det_squadron_screen_pos();
 void cl_det_aggressor_screen_pos();
 
+/* ---- stations (render_station.cpp) ---- */
+struct KZSTT_station;
+constexpr int RNST_DETAIL_ENTRIES = 160;
+constexpr int RNST_MAX_PARTS = 500;
+// By piece id, the coarsest level of detail (0 nearest, 3 farthest) a part is drawn at.
+extern const std::array<uint32_t, RNST_DETAIL_ENTRIES> rnst_detail_table;
+uint32_t rnst_detail(uint32_t piece_id);
+// The final angles of each part of the station being drawn.
+extern uint32_t rnst_part_angles[RNST_MAX_PARTS][3];
+
+void rnst_render_stations();
+void rnst_render_station(KZSTT_station *station, const float position[3], uint32_t lod,
+                         uint32_t ax, uint32_t ay, uint32_t az);
+void rnst_position_station_parts(KZSTT_station *station, const float position[3], uint32_t lod,
+                                 uint32_t ax, uint32_t ay, uint32_t az);
+// The six groups, in the order a station is drawn.
+void rnst_render_station_mtrl(KZSTT_station *station, uint32_t lod);
+void rnst_render_station_opaque(KZSTT_station *station, uint32_t lod);
+void rnst_render_station_emissive(KZSTT_station *station, uint32_t lod);
+void rnst_render_station_mesh(KZSTT_station *station, uint32_t lod);
+void rnst_render_station_trees(KZSTT_station *station, uint32_t lod);
+void rnst_render_station_alpha(KZSTT_station *station, uint32_t lod);
+void rnst_draw_station_labels();
+
+/* ---- sun, planets and atmospheres (render_solar_sys.cpp) ---- */
+struct PLT_planet;
+// The sun (record 0's model) with its glare; a sun colour 0x00RRGGBB.
+void rnsl_render_sun(PLT_planet *planets, uint32_t sun_colour);
+// Every planet of "Planet", farthest first, each on a freshly cleared depth buffer.
+void rnsl_render_planets();
+void rnsl_render_planet(PLT_planet *planet);
+void rnsl_render_atmosphere(PLT_planet *planet);
+void rnsl_draw_planet_labels();
+// The haze's and clouds' diffuse alpha for a fog density.
+float rnsl_atmosphere_alpha(float fog_density);
+// The texture slot that stands in for a planet's own while it is drawn, or -1.
+int32_t rnsl_override_slot(uint32_t planet_number);
+
+/* ---- buildings and trains (render_building.cpp) ---- */
+struct SDBDT_build;
+struct SDSHT_ship_design;
+constexpr int RNBD_DETAIL_ENTRIES = 160;
+extern const std::array<uint32_t, RNBD_DETAIL_ENTRIES> rnbd_detail_table;
+uint32_t rnbd_detail(uint32_t piece_id);
+
+// The four city passes draw under the caller's states, a world transform per part.
+void rnbd_render_building_mtrl(SDBDT_build *build, const float position[3], uint32_t lod,
+                               uint32_t ax, uint32_t ay, uint32_t az);
+void rnbd_render_building_opaque(SDBDT_build *build, const float position[3], uint32_t lod,
+                                 uint32_t sub_pass, uint32_t z_bias, uint32_t ax, uint32_t ay,
+                                 uint32_t az);
+void rnbd_render_building_mesh(SDBDT_build *build, const float position[3], uint32_t lod,
+                               uint32_t ax, uint32_t ay, uint32_t az);
+void rnbd_render_building_alpha(SDBDT_build *build, const float position[3], uint32_t lod,
+                                uint32_t ax, uint32_t ay, uint32_t az);
+// The design view's single call with its own states; mask bit 0 the solid parts, bit 1 the
+// blended ones.
+void rnbd_render_building(SDBDT_build *build, const float position[3], uint32_t lod,
+                          uint32_t mask, uint32_t z_bias, uint32_t ax, uint32_t ay, uint32_t az);
+void rnbd_render_train(const SDSHT_ship_design *train, const float position[3],
+                       uint8_t untextured, uint32_t ax, uint32_t ay, uint32_t az);
+
+/* ---- animals (render_animal.cpp) ---- */
+struct SDANT_design;
+constexpr int RNAN_DETAIL_ENTRIES = 96;
+extern const std::array<uint32_t, RNAN_DETAIL_ENTRIES> rnan_detail_table;
+uint32_t rnan_detail(uint32_t part_kind);
+
+void rnan_render_animal(SDANT_design *animal, const float position[3], uint32_t lod,
+                        uint32_t ax, uint32_t ay, uint32_t az);
+// Poses one part by its family from the rest state (world = design position, angles 0).
+void rnan_pose_animal(SDANT_design *animal, uint32_t part);
+void rnan_pose_body(SDANT_design *animal, uint32_t part);
+void rnan_pose_leg(SDANT_design *animal, uint32_t part);
+void rnan_pose_arm(SDANT_design *animal, uint32_t part);
+void rnan_pose_tail(SDANT_design *animal, uint32_t part);
+void rnan_pose_neck(SDANT_design *animal, uint32_t part);
+void rnan_pose_head_chain(SDANT_design *animal, uint32_t part);
+
 /* ---- particles (particle.cpp) ---- */
 constexpr int PT_MAX_PARTICLES = 8000;
 
-// One particle; the full record comes with the particle pool.
+// One frame of a particle's sprite sheet: shown while the age modulo the cycle is at most
+// last_age (all ones: no limit).
+struct PTT_sprite_frame {
+    uint32_t last_age;
+    uint32_t second; // all ones; read by nothing
+    float tu0, tv0, tu1, tv1;
+};
+
+// What a particle does once a frame while it lives.
+enum PTT_behaviour : uint32_t {
+    PT_NO_BEHAVIOUR = 0,
+    PT_DRIFT = 1,   // moves by its direction, grows
+    PT_VOLCANO = 2, // launched along its direction, slowed, pulled back along the second one
+};
+
 struct PTT_particle {
     uint32_t in_use;
+    BMT_texture *texture; // the sprite sheet; particles are drawn grouped by it
     float x, y, z;
-    uint32_t age, lifetime; // frames
+    float direction[3];
+    float speed, min_speed, max_speed, speed_change;
+    float direction2[3];
+    float speed2, min_speed2, max_speed2, speed2_change;
+    uint32_t age, lifetime; // frames; freed at the age after the lifetime
+    uint32_t frame_cycle;   // never 0
+    uint32_t current_frame; // 0-15
+    float size;             // half the edge of the square
+    float start_size, growth, creation_size;
+    uint32_t behaviour; // PTT_behaviour
+    PTT_sprite_frame frames[16];
 };
 extern PTT_particle *pt_particles; // "Particles"
 
+// Claims the first free slot with the defaults; its index, or -1 with every slot live.
+int pt_create_particle(float x, float y, float z, float size, const float *direction, float speed,
+                       BMT_texture *texture);
+// The three emitters: 0 made, 1 the pool is full. Direction may be null (not for volcanoes).
+int pt_create_explosion_particle(float x, float y, float z, float size, const float *direction,
+                                 float speed);
+int pt_create_hit_particle(float x, float y, float z, float size, const float *direction,
+                           float speed);
+int pt_create_volcano_particle(float x, float y, float z, float size, const float *direction,
+                               float speed);
+// The particle pass of the third scene pass.
+void rnpt_render_particles();
 void pt_move_particles();
 
 /* ---- fire effects (fire_effect.cpp) ---- */
+constexpr uint32_t FE_RAND_ENTRIES = 12345;
+// Heat grids of 32-bit cells, row-major: two of 80 x 80 and two of 60 x 60, the 80 x 80 mask,
+// the 60 x 90 image; and the random tables, directions -1, 0, +1 balanced.
+extern int32_t *fe_fire_large[2];
+extern int32_t *fe_fire_small[2];
+extern int32_t *fe_fire_mask;
+extern int32_t *fe_fire_image;
+extern int32_t *fe_rand_dir;
+extern int32_t *fe_rand;
+extern uint32_t fe_rand_index; // shared by both tables; every use moves it on
+
 void fe_init_fire_effects();
 void fe_draw_fire_effects();
+void fe_create_fire_mask(int32_t *mask, uint32_t n);
+// The grid steps: the destination from the source, no cell cooled below 0, columns wrapping.
+void fe_blur_fire(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling);
+void fe_rise_fire(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling);
+void fe_rise_fire_hot(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling);
+void fe_scatter_fire(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling);
+void fe_flicker_fire(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling);
+void fe_smoke_fire(const int32_t *src, int32_t *dst, uint32_t n, int32_t cooling);
+// The burst steps seed the source's centre and write through the mask.
+void fe_burst_fire(int32_t *src, int32_t *dst, uint32_t n, int32_t cooling);
+void fe_burst_fire_smooth(int32_t *src, int32_t *dst, uint32_t n, int32_t cooling);
+void fe_mirror_fire(int32_t *image, uint32_t n, uint32_t unused, const int32_t *src);
+void fe_draw_fire_surface(const int32_t *grid, uint32_t width, uint32_t height,
+                          const uint32_t *red, const uint32_t *green, const uint32_t *blue,
+                          uint8_t *surface, uint32_t x, uint32_t y, uint32_t pitch);
+void fe_draw_fire_pixels(const int32_t *grid, uint32_t width, uint32_t height,
+                         const uint32_t *red, const uint32_t *green, const uint32_t *blue,
+                         void *pixels, uint32_t x, uint32_t y, uint32_t pitch);
 
 /* ---- environment cube map (env_mapping.cpp) ---- */
 struct EMT_cube_map;

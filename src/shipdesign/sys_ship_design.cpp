@@ -533,6 +533,31 @@ void sdsh_reset_ship_temp(SDSHT_ship_temp *temp)
         w.kind = w.row = w.mount = w.weapon = SDSH_NONE16;
 }
 
+// A build lathes both engine nozzles and the retro nozzle whether or not the design mounts them;
+// one that no component took would stay claimed in its pool after every build and every arrival,
+// so it is given back as soon as the parts are in place.
+static void sdsh_free_unused_nozzles(SDSHT_ship_temp *temp)
+{
+    SDSHT_ship_design &d = temp->design;
+    uint32_t count = d.comp_count > 100u ? 100u : d.comp_count;
+    for (uint32_t *model : {&temp->engine_parts[0].model, &temp->engine_parts[1].model,
+                            &temp->retros[0].model}) {
+        uint32_t id = *model;
+        if (id == SDSH_NO_MODEL || id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE) || !sp_poly_table)
+            continue;
+        bool used = false;
+        for (uint32_t i = 0; i < count; ++i)
+            used = used || d.comps[i].model == id;
+        if (used)
+            continue;
+        if (sp_poly_table[id].model) {
+            sp_poly_table[id].model->vertex_count = 0;
+            sp_poly_table[id].model = nullptr;
+        }
+        *model = SDSH_NO_MODEL;
+    }
+}
+
 /*
 ==================
 sdsh_create_ship
@@ -557,6 +582,7 @@ void sdsh_create_ship()
     for (int i = 0; i < 14; ++i)
         t.design.skin_choices[i] = static_cast<int32_t>(SDSH_FIRST_SKIN_SLOT) + i;
     sdsh_run_generator(&t);
+    sdsh_free_unused_nozzles(&t);
     sdsh_scale_ship(&t, 2.0f);
     sdsh_set_comp_max_damage(&t);
     sdsh_det_cargo_capacity(&t);
@@ -697,6 +723,7 @@ void sdsh_create_ship_from_temp(SDSHT_ship_temp *temp)
 
     sdsh_det_ship_radius(&t);
     d.radius = t.radius;
+    sdsh_free_unused_nozzles(&t);
     sdsh_scale_ship(&t, 2.0f);
     sdshwp_fit_ship_weapons(&d, 3);
     for (uint32_t i = 0; i < d.comp_count; ++i)

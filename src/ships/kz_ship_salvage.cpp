@@ -1,6 +1,8 @@
 // Salvage with the tractor beam.
 #include "ships/ships.h"
 
+uint32_t kzshsv_tractor_beam_id = 65535;
+
 uint32_t kzshsv_request_salvage()
 {
     return 4;

@@ -102,5 +102,5 @@ ECT_market *kzst_det_station_market(int32_t)
 
 void kzst_clear_station(KZSTT_station *station)
 {
-    station->layout_type = 0;
+    station->part_count = 0;
 }

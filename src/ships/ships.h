@@ -1,6 +1,8 @@
 // Ships and flight: the ship table (record 0 is the player's ship).
 #pragma once
+#include "buildings/buildings.h"
 #include "shipdesign/shipdesign.h"
+#include "trade/trade.h"
 
 #include <cstdint>
 
@@ -106,6 +108,10 @@ struct KZSHT_ship {
     float beam_scale[2];
     uint32_t beam_counter;
     uint32_t salvage[2]; // a wreck's salvage state
+    // Read by the ship, effect and vapour renderers.
+    float acceleration;         // added to the speed by the movement code this frame
+    int32_t police_light_angle; // tenths of a degree; -1 light off
+    uint32_t tractor_counter;   // frames the beam has reached out, one ring every 10
 };
 
 // "Ships", allocated at start-up; nullptr before.
@@ -122,15 +128,48 @@ struct KZSHT_ship_db {
 };
 extern KZSHT_ship_db *kzsh_ship_db;
 
-// A space station; the full record comes with the stations.
+// A space station of the current system.
 constexpr int KZST_MAX_STATIONS = 30;
+constexpr int KZST_MAX_PARTS = 500;
+constexpr int KZST_RING_LEVELS = 4;
+constexpr int KZST_PORTS = 36; // port n at n x 10 degrees about the axis
+
+struct KZSTT_dock_port {
+    float local[3];  // in the station's frame before its turn
+    float world[3];
+    float inward[3]; // unit vector from the port towards the axis
+    uint32_t occupant; // ship index; all bits set = free
+};
+
+struct KZSTT_ring_list {
+    uint32_t count;
+    uint32_t parts[KZST_MAX_PARTS]; // indices into the part arrays
+};
+
 struct KZSTT_station {
     uint8_t in_use;
-    uint32_t layout_type; // 0 = none
-    uint32_t planet;      // the planet the station orbits
-    float x, y, z;
+    uint32_t kind; // 0-11, also the layout type
+    float position[3];
+    float up[3];
+    uint32_t angles[3]; // tenths of a degree
+    uint32_t planet;    // the planet record the station belongs to
+    uint32_t reserved1;
+    uint32_t system_traders;
+    uint32_t local_traders;
+    uint32_t reserved2;
+    ECT_market market;
+    uint32_t part_count; // 0 = no layout; a saved game carries it, so readers bound it by 500
+    SDT_design_comp base_parts[KZST_MAX_PARTS];
+    SDT_design_comp parts[KZST_MAX_PARTS]; // as drawn: ring levels turned
     float radius;
-    uint32_t for_sale_ships, system_trade_ships, local_trade_ships; // traders based here
+    uint32_t texture; // texture slot + 1 (slots 78-83); 0 none
+    uint32_t ring_angle;
+    uint32_t ring_count;
+    KZSTT_ring_list rings[KZST_RING_LEVELS];
+    float port_offset[3];
+    float centre_offset[3];
+    float centre[3];
+    KZSTT_dock_port ports[KZST_PORTS];
 };
 extern KZSTT_station *kzst_stations; // "Stations"
 
@@ -238,3 +277,26 @@ ECT_market *kzst_det_station_market(int32_t station);
 extern uint32_t kzex_debris_ids[4];
 extern uint32_t kzex_veg_debris_ids[2];
 extern uint32_t kzshpl_police_light_ids[2];
+
+/* ---- what the ship, effect and vapour renderers read (kz_ship_thrust.cpp) ---- */
+// Modes that pose retro engines and show effects.
+constexpr uint8_t KZ_MODE_LANDING_P2 = 49;
+constexpr uint8_t KZ_MODE_LANDING_P3 = 50;
+constexpr uint8_t KZ_MODE_LANDING_P5 = 52;
+constexpr uint8_t KZ_MODE_CITY_LANDING_P1 = 59;
+constexpr uint8_t KZ_MODE_CITY_LANDING_P4 = 62;
+constexpr uint8_t KZ_MODE_TAKEOFF_P1 = 64;
+constexpr uint8_t KZ_MODE_TAKEOFF_P2 = 65;
+constexpr uint8_t KZ_MODE_TAKEOFF_P3 = 66;
+constexpr uint8_t KZ_MODE_TAKEOFF_P4 = 67;
+constexpr uint8_t KZ_MODE_SQUADRON_LANDING = 152;
+constexpr uint8_t KZ_PURPOSE_POLICE = 7;
+constexpr uint8_t KZ_PURPOSE_U_POLICE = 8;
+constexpr uint8_t KZ_MODE_PATROL_MODE1 = 128;
+constexpr uint8_t KZ_MODE_PATROL_MODE3 = 130;
+constexpr uint8_t KZ_MODE_PATROL_MODE_OOR = 135;
+extern uint32_t kzshsv_tractor_beam_id; // the "TRACTOR BEAM" ring; 65535 until made
+
+// Length factor of an engine flame: forward kinds 140 and 141 give 0-4, the retro kind 142
+// gives 0 down to -100, any other kind 0.
+float kz_det_engine_thrust(float acceleration, float speed, uint32_t kind);

@@ -3,6 +3,7 @@
 
 RNT_poly *fr_active = nullptr;
 RNT_poly *frrg_active = nullptr;
+int32_t fr_text_planet = -1;
 float fr_surface_ceiling = 0.0f;
 float fr_view_altitude = 0.0f;
 uint8_t fr_planet_type = 0;

@@ -13,6 +13,8 @@ int fr_create_vb(); // 0 when every buffer was made
 // when none.
 extern RNT_poly *fr_active;
 extern RNT_poly *frrg_active;
+// The planet whose surface texture (texture slot 107) is built; -1 none.
+extern int32_t fr_text_planet;
 extern float fr_surface_ceiling; // the planet model's radius minus the planet's radius
 extern float fr_view_altitude;   // the camera's distance above the planet, times 1.1
 extern uint8_t fr_planet_type;   // 6 = life planet

@@ -1,7 +1,9 @@
 // The high-detail textures of the two nearest planets, built a budget at a time.
 #include "systems/systems.h"
 
-uint32_t nptx_near_planets[NPTX_SLOTS] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+#include <cstdint>
+
+uint32_t nptx_near_planet_slot[2] = {UINT32_MAX, UINT32_MAX};
 
 int nptx_create_near_planet_text(uint32_t, PLT_planet *, uint32_t)
 {

@@ -210,7 +210,7 @@ Station kind and index are not among the absent values: they read 0 after a clea
 */
 void pl_clear_planet(PLT_planet *planet)
 {
-    std::memset(planet, 0, sizeof *planet);
+    std::memset(static_cast<void *>(planet), 0, sizeof *planet);
     planet->star = planet->hip_id = planet->number = PL_NONE;
     planet->seed = planet->seed2 = planet->gas_seed = planet->gas_seed2 = PL_NONE;
     planet->atmos_texture = planet->atmos_file_type = PL_NONE;

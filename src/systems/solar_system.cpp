@@ -234,12 +234,12 @@ bool sl_create_trader(const SlTraderGroup &g, PLT_planet *planets, uint32_t coun
     }
     ++sl_system_state.ships_created[g.counter];
     if (KZSTT_station *station = sl_det_station(p->station_index)) {
+        // The station record keeps counts of its system and local traders only; ships for sale are
+        // counted from the ship table when asked.
         if (g.kind == SlTrade::System)
-            ++station->system_trade_ships;
+            ++station->system_traders;
         else if (g.kind == SlTrade::Local)
-            ++station->local_trade_ships;
-        else
-            ++station->for_sale_ships;
+            ++station->local_traders;
     }
     --*budget;
     return true;
@@ -298,7 +298,7 @@ void sl_create_armed_group(const SlArmedGroup &g)
         const PLT_planet *p = &sl_planets[i];
         if (sl_has_station(p))
             if (const KZSTT_station *station = sl_det_station(p->station_index)) {
-                float centre[3] = {station->x, station->y, station->z};
+                float centre[3] = {station->position[0], station->position[1], station->position[2]};
                 created += g.incident(centre);
             }
         ++i;
@@ -559,6 +559,17 @@ void sl_create_moons(int32_t star, PLT_planet *planets, PLT_sun *, uint32_t *mai
     *planet_count = m;
 }
 
+// A parent's radius can come from a file that failed its checks: whole seconds saturate rather than
+// overflow.
+static uint32_t sl_seconds(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 4294967040.0f)
+        return 0xFFFFFFFFu;
+    return static_cast<uint32_t>(value);
+}
+
 /*
 ==================
 sl_det_planet_orbit
@@ -578,11 +589,11 @@ void sl_det_planet_orbit(PLT_planet *planet, const PLT_planet *parent, uint32_t 
         if (n <= 3) {
             uint32_t ri = (n + 1) * 40000000u + 12480000u;
             r = static_cast<float>(ri);
-            period = static_cast<uint32_t>(static_cast<float>(ri - 52000000u) / 4.3f);
+            period = sl_seconds(static_cast<float>(ri - 52000000u) / 4.3f);
         } else {
             uint32_t ri = 172480000u + (n - 3) * 107374100u;
             r = static_cast<float>(ri);
-            period = static_cast<uint32_t>(r);
+            period = sl_seconds(r);
         }
     } else if (pl_is_gas_giant(parent->type)) {
         float R = parent->radius;
@@ -591,10 +602,10 @@ void sl_det_planet_orbit(PLT_planet *planet, const PLT_planet *parent, uint32_t 
             r = parent->ring_outer_radius * 1.1f + R * 2.2f * k;
         else
             r = R * 4.0f + R * 2.2f * (k - 1.0f);
-        period = static_cast<uint32_t>(r / 2.3f);
+        period = sl_seconds(r / 2.3f);
     } else {
         r = parent->radius * 8.5f;
-        period = static_cast<uint32_t>(r / 4.3f);
+        period = sl_seconds(r / 4.3f);
         halve = false;
     }
     uint32_t random = sl_rnd32();
@@ -932,7 +943,7 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
         pl_delete_planet(&sl_planets[i]);
     sl_clear_object_tables();
     LOG_TRACE("Cleared objects");
-    for (uint32_t &slot : nptx_near_planets)
+    for (uint32_t &slot : nptx_near_planet_slot)
         slot = PL_NONE;
     fr_texture_planet = PL_NONE;
     if (user_poly)
@@ -1047,9 +1058,9 @@ void sl_jump_to_planet(uint32_t planet)
         if (!q->poly || q->station_kind == -1)
             continue;
         if (KZSTT_station *station = sl_det_station(q->station_index)) {
-            station->x = q->station_position[0];
-            station->y = q->station_position[1];
-            station->z = q->station_position[2];
+            station->position[0] = q->station_position[0];
+            station->position[1] = q->station_position[1];
+            station->position[2] = q->station_position[2];
         }
     }
     RNT_poly *user = kz_ships ? kz_ships[0].poly : nullptr;

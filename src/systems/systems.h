@@ -129,6 +129,7 @@ struct PLT_planet {
     char description[PL_DESCRIPTION_SIZE];
 };
 
+// The star of a system: position, sun type 20-26 and colour 0x00RRGGBB.
 struct PLT_sun {
     float x, y, z;
     uint32_t type;   // 20-26
@@ -238,6 +239,10 @@ uint32_t pl_det_planet_seed2(PLT_planet *planet);
 uint32_t pl_det_gas_planet_seed(PLT_planet *planet);
 uint32_t pl_det_gas_planet_seed2(PLT_planet *planet);
 void pl_init();
+// A planet's default name is its number; a moon's its planet's number and a letter.
+void nm_det_planet_number_name(PLT_planet *planet);
+// The atmosphere's live values; a system file's values stand where it gave them.
+void plat_det_atmos_detail(PLT_planet *planet);
 void pl_create_planet_models();
 void pl_det_planet_detail(PLT_planet *planet);
 int pl_generate_planet(PLT_planet *planet, const float *position, uint32_t parameters_only);
@@ -277,8 +282,12 @@ void nb_generate_nebulae();
 void nb_delete_nebulae();
 
 /* ---- near-planet textures (near_planet_text.cpp) ---- */
-constexpr int NPTX_SLOTS = 2;
-extern uint32_t nptx_near_planets[NPTX_SLOTS]; // planet record of each slot, all bits set: free
+// Slot 0 fills texture slot 95, slot 1 slot 96: planet number in bits 0-7, 0x80000000 requested,
+// 0x40000000 generating, 0x20000000 made for the galactic map or the editor; all bits set empty.
+constexpr uint32_t NPTX_REQUESTED = 0x80000000u;
+constexpr uint32_t NPTX_GENERATING = 0x40000000u;
+constexpr uint32_t NPTX_FOR_MAP = 0x20000000u;
+extern uint32_t nptx_near_planet_slot[2];
 // 1 when it did work on the slot (0 or 1), 0 when the slot had nothing to do.
 int nptx_create_near_planet_text(uint32_t slot, PLT_planet *planet, uint32_t budget);
 void nptx_recreate_near_planet_texts();

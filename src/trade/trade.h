@@ -1,24 +1,39 @@
 // Trade, missions and docking.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
-// One line of a market; the market itself is laid out by the economy.
+/* ---- markets (economy.cpp) ---- */
+// One good in one market, as saved games store it.
 struct ECT_market_item {
-    int32_t production, consumption, net, price, normal_stock, stock;
+    uint32_t production;
+    uint32_t consumption;
+    int32_t net; // production - consumption
+    int32_t price;
+    int32_t normal_stock;
+    int32_t current_stock; // never below 0
 };
-constexpr int EC_GOODS = 18;
-constexpr int EC_LIGHT_CANNONS = 20;
-constexpr int EC_HEAVY_CANNONS = 6;
-constexpr int EC_MISSILES = 20;
-constexpr int EC_EQUIPMENT = 7;
-// The market of a planet, a city or a station.
+static_assert(sizeof(ECT_market_item) == 24);
+
+constexpr int EC_GOODS_SLOTS = 18;
+constexpr int EC_LIGHT_CANNON_SLOTS = 60; // 20 used
+constexpr int EC_HEAVY_CANNON_SLOTS = 20; // 6 used
+constexpr int EC_MISSILE_SLOTS = 50;      // 20 used
+constexpr int EC_EQUIPMENT_SLOTS = 30;    // 7 used
+
+// The market of a planet, city or station: five sections at fixed offsets, unused slots zero.
 struct ECT_market {
-    ECT_market_item goods[EC_GOODS];
-    ECT_market_item light_cannons[EC_LIGHT_CANNONS];
-    ECT_market_item heavy_cannons[EC_HEAVY_CANNONS];
-    ECT_market_item missiles[EC_MISSILES];
-    ECT_market_item equipment[EC_EQUIPMENT];
+    ECT_market_item goods[EC_GOODS_SLOTS];
+    ECT_market_item light_cannons[EC_LIGHT_CANNON_SLOTS];
+    ECT_market_item heavy_cannons[EC_HEAVY_CANNON_SLOTS];
+    ECT_market_item missiles[EC_MISSILE_SLOTS];
+    ECT_market_item equipment[EC_EQUIPMENT_SLOTS];
 };
+static_assert(sizeof(ECT_market) == 4272);
+static_assert(offsetof(ECT_market, light_cannons) == 432);
+static_assert(offsetof(ECT_market, heavy_cannons) == 1872);
+static_assert(offsetof(ECT_market, missiles) == 2352);
+static_assert(offsetof(ECT_market, equipment) == 3552);
 
 void ad_create_adverts();
 void mi_planet_visited(int star, int planet);

@@ -4,6 +4,8 @@
 #include "base/screen.h"
 #include "ui/ui.h"
 
+#include <cstring>
+
 // Exactly 16 bits per pixel selects the 16-bit writers; any other depth (8 and 24 included, which
 // the display never offers) writes 4-byte pixels.
 inline bool rndd_is16()
@@ -34,11 +36,6 @@ struct RNDD_target {
 
 RNDD_target rndd_target(uint8_t *pixels);
 
-// Attaches (unless the caller keeps the surface already there) and locks the back buffer into
-// surface_desc; nullptr after logging the failure under the caller's name. No call is retried.
-uint8_t *rndd_lock_back_buffer(const char *function, bool attach);
-void rndd_unlock_back_buffer(const char *function, const char *message = "Failed to Unlock Backbuffer");
-
 inline bool rndd_inside(const RNDD_target &t, int32_t x, int32_t y)
 {
     return x >= 0 && y >= 0 && x < t.cols && y < t.rows;
@@ -60,3 +57,56 @@ inline void rndd_put(const RNDD_target &t, int32_t x, int32_t y, uint32_t packed
 void rndd_hspan(const RNDD_target &t, int32_t x0, int32_t x1, int32_t y, uint32_t packed);
 // Rows y0..y1 of column x, inclusive, cut to the target.
 void rndd_vspan(const RNDD_target &t, int32_t x, int32_t y0, int32_t y1, uint32_t packed);
+
+// The Direct3D state numbers and values the darkening sets.
+constexpr uint32_t WNUT_RS_SRCBLEND = 19;
+constexpr uint32_t WNUT_RS_DESTBLEND = 20;
+constexpr uint32_t WNUT_RS_CULLMODE = 22;
+constexpr uint32_t WNUT_RS_ALPHABLENDENABLE = 27;
+constexpr uint32_t WNUT_RS_LIGHTING = 137;
+constexpr uint32_t WNUT_RS_AMBIENT = 139;
+constexpr uint32_t WNUT_RS_COLORKEYBLENDENABLE = 144;
+constexpr uint32_t WNUT_CULL_NONE = 1;
+constexpr uint32_t WNUT_BLEND_ZERO = 1;
+constexpr uint32_t WNUT_BLEND_ONE = 2;
+constexpr uint32_t WNUT_BLEND_SRCCOLOR = 3;
+
+// The bitmap font's cell, as every window text uses it.
+constexpr int32_t WN_GW = 7;  // glyph width
+constexpr int32_t WN_GH = 11; // glyph height
+
+// The skin can be read: both records hold pixels and cover every piece's rectangle.
+bool wnut_skin_usable();
+
+// Text into the window drawing's locked buffer, in the bitmap font.
+void wn_text(const char *text, uint32_t colour, int32_t x, int32_t y);
+// The first `length` characters of a text, which is never written to.
+void wn_text_n(const char *text, size_t length, uint32_t colour, int32_t x, int32_t y);
+inline int32_t wn_text_width(const char *text)
+{
+    return WN_GW * static_cast<int32_t>(std::strlen(text));
+}
+
+// The window input's view of this frame's mouse.
+struct WNT_mouse {
+    int32_t x, y, old_x, old_y;
+    bool down, was_down;
+};
+WNT_mouse wn_mouse();
+inline bool wn_pressed(const WNT_mouse &m) { return m.down && !m.was_down; }
+inline bool wn_released(const WNT_mouse &m) { return !m.down && m.was_down; }
+inline bool wn_in(int32_t px, int32_t py, int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    return px >= x0 && px <= x1 && py >= y0 && py <= y1;
+}
+
+// Locks the back buffer for the window drawing and stores the address in window_pixels.
+uint8_t *wn_lock(const char *function);
+bool wn_unlock(const char *function);
+
+// Profiler slots of the window drawing.
+constexpr int WN_PROF_DRAW_WINDOWS = 8;
+constexpr int WN_PROF_DRAW_PB_BB = 170;
+constexpr int WN_PROF_DRAW_TEXT = 171;
+constexpr int WN_PROF_DRAW_DA = 172;
+constexpr int WN_PROF_DRAW_LOCK = 173;

@@ -7,7 +7,10 @@
 #include "host/host.h"
 #include "platform/platform_input.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 uint32_t wn_mouse_pointer = WN_POINTER_ARROW;
 uint32_t wn_mouse_pointer_depth = 0;
@@ -18,21 +21,233 @@ static const uint32_t wn_black = 0;
 ==================
 wn_init
 
-Window-module start-up; for now the font's sizes (the sheet is texture slot 65).
+Window-module start-up, after the textures are loaded: the font's sizes (the sheet is texture
+slot 65), the skin's master copy and its tint.
 ==================
 */
 void wn_init()
 {
-    rndd_font = {&bm_textures[RNDD_FONT_SLOT], 7, 11, 16};
+    rndd_font = {&bm_textures[RNDD_FONT_SLOT], WN_GW, WN_GH, 16};
+    wnut_skin_image = &bm_textures[WNUT_SKIN_IMAGE_SLOT];
+    wnut_skin_master = &bm_textures[WNUT_SKIN_MASTER_SLOT];
+    wnut_load_skin();
+    wnut_build_skin();
 }
 
-void wn_init_window(WNT_window *) {}
+/*
+==================
+wn_init_window
 
-void wn_init_gadget(WNT_gadget *) {}
+A window with the settings' colours, no panes (every pane byte 0xFF, so every gadget, menu and item
+reads unused) and no auto-close. Opened-at and the interaction fields from the active pane on are
+left as they are.
+==================
+*/
+void wn_init_window(WNT_window *w)
+{
+    w->title[0] = '\0';
+    w->kind = WN_NORMAL_WINDOW;
+    w->title_colour = &in_window_settings.title_colour;
+    w->frame_colour = &in_window_settings.frame_colour;
+    w->corner_colour = &in_window_settings.corner_colour;
+    w->fill_colour = &in_window_settings.fill_colour;
+    w->x = w->y = w->icon_x = w->icon_y = w->width = w->height = 0;
+    w->min_width = w->min_height = w->max_width = w->max_height = 0;
+    w->z_order = 0;
+    w->next = w->previous = nullptr;
+    w->iconised = w->close_icon = w->hidden = w->stay_on_top = 0;
+    w->auto_close = WN_NEVER;
+    w->mouse_state = WN_MS_NONE;
+    std::memset(static_cast<void *>(w->panes), 0xFF, sizeof w->panes);
+}
 
-void wn_raise_window(WNT_window *) {}
+/*
+==================
+wn_init_gadget
 
-void wn_clamp_list_scroll(WNT_gadget *) {}
+A centred push button in the settings' colours with automatic size; the callback, the bar colour
+and kind fields A to C are the builder's.
+==================
+*/
+void wn_init_gadget(WNT_gadget *g)
+{
+    g->label[0] = '\0';
+    g->kind = WN_PUSH_BUTTON;
+    g->alignment = 1;
+    g->hide_value = 0;
+    g->button_colour = &in_window_settings.button_colour;
+    g->title_colour = &in_window_settings.title_colour;
+    g->text_colour = &in_window_settings.text_colour;
+    g->x = g->y = 0;
+    g->width = g->height = -1;
+    g->d = nullptr;
+}
+
+/*
+==================
+wn_init_choice
+
+A drop-down choice: left-aligned, its kind fields all cleared.
+==================
+*/
+void wn_init_choice(WNT_gadget *g)
+{
+    wn_init_gadget(g);
+    g->kind = WN_CHOICE;
+    g->alignment = 0;
+    g->a.u = g->b.u = 0;
+    g->c.id = nullptr;
+}
+
+/*
+==================
+wn_init_menu
+
+A menu in use with no items; the item count is the builder's.
+==================
+*/
+void wn_init_menu(WNT_menu *m)
+{
+    m->label[0] = '\0';
+    m->in_use = 1;
+    m->alignment = 0;
+    m->corner_colour = &in_window_settings.corner_colour;
+    m->title_colour = &in_window_settings.title_colour;
+    m->text_colour = &in_window_settings.text_colour;
+    m->x = 0;
+    m->width = m->height = -1;
+    m->callback = nullptr;
+    m->window = nullptr;
+    m->first_item = -1;
+}
+
+/*
+==================
+wn_init_menu_item
+
+A menu item in use; the menu it belongs to is the builder's.
+==================
+*/
+void wn_init_menu_item(WNT_menu_item *item)
+{
+    item->label[0] = '\0';
+    item->in_use = 1;
+    item->alignment = 0;
+    item->corner_colour = &in_window_settings.corner_colour;
+    item->title_colour = &in_window_settings.title_colour;
+    item->text_colour = &in_window_settings.text_colour;
+    item->width = item->height = -1;
+    item->callback = nullptr;
+    item->window = nullptr;
+}
+
+/*
+==================
+wn_number_windows
+
+From any window of a list, z-orders 1, 2, 3 ... from its head.
+==================
+*/
+void wn_number_windows(WNT_window *window)
+{
+    while (window && window->previous)
+        window = window->previous;
+    uint32_t z = 1;
+    for (; window; window = window->next)
+        window->z_order = z++;
+}
+
+/*
+==================
+wn_select_list_item
+
+Selects the first entry with the id and returns 0; 1 and the selection kept when none has it.
+==================
+*/
+uint32_t wn_select_list_item(WNT_gadget *g, uint32_t id)
+{
+    const WNT_list_item *items = static_cast<const WNT_list_item *>(g->d);
+    for (uint32_t i = 0; items && i < g->b.u; ++i)
+        if (items[i].id == id) {
+            g->c.u = i;
+            return 0;
+        }
+    return 1;
+}
+
+/*
+==================
+wn_clamp_list_scroll
+
+Keeps a list's scroll offset within its entries: 0 when they all fit, else at most the hidden
+height. A negative offset is left alone.
+==================
+*/
+void wn_clamp_list_scroll(WNT_gadget *g)
+{
+    const int32_t content = static_cast<int32_t>(g->b.u) * WN_GH;
+    const int32_t visible = g->height * WN_GH;
+    if (visible > content)
+        g->a.i = 0;
+    else if (g->a.i > content - visible)
+        g->a.i = content - visible;
+}
+
+/*
+==================
+wn_set_label
+
+Builders put star, species and file names into titles and labels: formatted within the field.
+==================
+*/
+void wn_set_label(char (&label)[WN_LABEL_SIZE], const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(label, WN_LABEL_SIZE, format, args);
+    va_end(args);
+}
+
+void wn_text(const char *text, uint32_t colour, int32_t x, int32_t y)
+{
+    const RNDDT_font &f = rndd_font;
+    rndd_draw_str_buf(rndd_draw_context.window_pixels, text, colour, x, y, f.sheet, f.glyph_width,
+                      f.glyph_height, f.cell_size);
+}
+
+void wn_text_n(const char *text, size_t length, uint32_t colour, int32_t x, int32_t y)
+{
+    char line[256];
+    // A line longer than the buffer cannot show anyway: the widest screen holds 230 glyphs.
+    const size_t n = std::min(length, sizeof line - 1);
+    std::memcpy(line, text, n);
+    line[n] = '\0';
+    wn_text(line, colour, x, y);
+}
+
+WNT_mouse wn_mouse()
+{
+    return {game_mouse_x,
+            game_mouse_y,
+            game_old_mouse_x,
+            game_old_mouse_y,
+            di_mouse_state.buttons[0] != 0,
+            di_old_mouse_state.buttons[0] != 0};
+}
+
+uint8_t *wn_lock(const char *function)
+{
+    uint8_t *pixels = rndd_lock_back_buffer(function, true);
+    if (pixels)
+        rndd_draw_context.window_pixels = pixels;
+    return pixels;
+}
+
+bool wn_unlock(const char *function)
+{
+    rndd_unlock_back_buffer(function);
+    return in_dx.dd_result == HOST_OK;
+}
 
 /*
 ==================
@@ -47,8 +262,8 @@ void wn_simple_window(int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t
 {
     const uint32_t fill = *fill_colour;
     const bool darken = (fill >> 24) == WN_DARKEN_MARK;
-    // A darkened background is a Direct3D draw of the window drawing; until that exists such a
-    // fill leaves the background as it is.
+    if (darken)
+        wnut_darken_area(fill, x, y, w, h);
 
     uint8_t *pixels = rndd_lock_back_buffer("wn_simple_window", true);
     if (!pixels)

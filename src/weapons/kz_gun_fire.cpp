@@ -6,6 +6,9 @@ uint8_t kzgnbm_fx_started = 0;
 
 KZGNT_gun_fire *kzgn_gun_fire = nullptr;
 KZGNT_rail_gun_fire *kzgn_rail_fire = nullptr;
+SPT_d3d_poly_def *kzgn_rail_mesh = nullptr;
+SPT_d3d_poly_def *kzgn_beam_mesh = nullptr;
+SPT_d3d_poly_def *kzgn_laser_mesh = nullptr;
 KZGNT_beam_gun_fire *kzgn_beam_fire = nullptr;
 KZGNT_laser_gun_fire *kzgn_laser_fire = nullptr;
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "render/render.h"
+
 // Rail-gun and plasma-cannon shots start their force-feedback kick at most once per frame.
 extern uint8_t kzgnrg_fx_started;
 extern uint8_t kzgnbm_fx_started;
@@ -11,6 +13,22 @@ void kzvp_release_vb();
 void kzvp_create_vb();
 
 struct RNT_line;
+
+/* ---- what the weapon and vapour renderers read; the weapons fill them ---- */
+struct HostObject;
+struct SPT_d3d_poly_def;
+constexpr int KZVP_TRAILS = 12;
+// "Vapour Trail Poly Definition": the trail pieces of the last 12 frames, used as a ring; null
+// until made.
+extern SPT_d3d_poly_def *kzvp_trails[KZVP_TRAILS];
+extern HostObject *kzvp_vbs[KZVP_TRAILS]; // their vertex buffers
+extern uint32_t kzvp_current;             // the model written during the last frame
+// The three shot meshes ("Rail Gun", "Beam Gun" and "Laser Gun Poly Definition"), in world
+// coordinates, rewritten as shots fly; null until made.
+extern SPT_d3d_poly_def *kzgn_rail_mesh, *kzgn_beam_mesh, *kzgn_laser_mesh;
+constexpr uint32_t KZGN_RAIL_MESH_VERTICES = 9600;  // 1200 shots of 8
+constexpr uint32_t KZGN_BEAM_MESH_VERTICES = 9600;  // 400 shots of 24
+constexpr uint32_t KZGN_LASER_MESH_VERTICES = 6400; // 200 shots of 32
 
 /* ---- shots (kz_gun_fire.cpp); the full records come with the weapons ---- */
 constexpr int KZGN_MAX_GUN_FIRE = 1000;
@@ -49,9 +67,13 @@ extern KZGNT_laser_gun_fire *kzgn_laser_fire; // "Laser Fire"
 /* ---- missiles (kz_missile.cpp) and beams (kz_beam.cpp) ---- */
 constexpr int KZMS_MAX_MISSILES = 40;
 constexpr int KZBM_MAX_BEAMS = 5;
+struct SDWDT_missile;
 struct KZMST_missile {
     uint8_t in_use;
     int32_t target_ship; // index in "Ships"
+    // Read by the missile renderer.
+    RNT_poly poly;              // position, scale, angles and body model
+    const SDWDT_missile *row;   // catalogue row: half length and body radius; null none
 };
 struct KZBMT_beam {
     uint8_t in_use;

@@ -1,6 +1,10 @@
 // The translation templates: the aligned template line and the files written and replaced.
 #include "core/core_init.h"
 #include "test_support.h"
+#include "ui/ui.h"
+
+#include <cstring>
+#include <memory>
 
 #include <string>
 #include <sys/stat.h>
@@ -44,6 +48,45 @@ TEST_F(LanguageTextTest, KeyWritesAllFilesAndReplacesThem)
     EXPECT_EQ(read_file("language/failure.txt"), first);
     struct stat st;
     EXPECT_EQ(stat("language/help_windows.txt", &st), 0);
+}
+
+TEST_F(LanguageTextTest, WindowSetFileListsEachWindowsTitleAndLabelsFromTheFirstWindow)
+{
+    lt_init();
+    auto bar = std::make_unique<WNT_window>(), info = std::make_unique<WNT_window>();
+    wn_init_window(bar.get());
+    wn_init_window(info.get());
+    bar->next = info.get(), info->previous = bar.get();
+    bar->kind = WN_MENUBAR_WINDOW;
+    bar->panes[0].type = WN_PANE_MENUBAR;
+    wn_init_menu(&bar->panes[0].bar.menus[0]);
+    wn_set_label(bar->panes[0].bar.menus[0].label, "CONTACTS");
+    wn_init_menu_item(&bar->panes[0].bar.items[0]);
+    wn_set_label(bar->panes[0].bar.items[0].label, "SHIPS");
+    wn_set_label(info->title, "SHIP");
+    info->panes[1].type = WN_PANE_BUTTONS;
+    struct { uint8_t kind; const char *label; } gadgets[] = {
+        {WN_PUSH_BUTTON, "SAVE"}, {WN_LIST, "LIST"}, {WN_GAUGE_SHORT, "HULL"}, {WN_GROUP_FRAME, "DRIVE"}};
+    for (size_t i = 0; i < 4; ++i) {
+        WNT_gadget &g = info->panes[1].body.gadgets[i];
+        wn_init_gadget(&g);
+        g.kind = gadgets[i].kind;
+        wn_set_label(g.label, "%s", gadgets[i].label);
+    }
+    lt_write_window_set(info.get(), "set.txt"); // from any window of the set
+    const std::string text = read_file("set.txt");
+    auto line = [](const char *t) {
+        std::string s = "\n{" + std::string(t) + "}" + std::string(70 - std::strlen(t), ' ');
+        return s + "{" + t + "}";
+    };
+    const std::string separator = "\n#" + std::string(116, '-');
+    const std::string want = separator + "\nWINDOW" + line("") + "\n\nCOMPONENT\nMENUBAR_GROUP" +
+                             line("CONTACTS") + "\n\nMENUBAR" + line("SHIPS") +
+                             "\n\nCOMPONENT\n\nCOMPONENT\n\nCOMPONENT\n\nCOMPONENT" + separator +
+                             "\nWINDOW" + line("SHIP") + "\n\nCOMPONENT\n\nCOMPONENT" +
+                             line("SAVE") + line("HULL") + line("DRIVE") +
+                             "\n\nCOMPONENT\n\nCOMPONENT\n\nCOMPONENT";
+    EXPECT_EQ(text, want);
 }
 
 } // namespace

@@ -66,12 +66,12 @@ TEST(TexturePalette, SetBandListShowsTheBandsFromTheTop)
     txgn_init_colour_bands(&layer, 0, 0, 0, 255, 255, 255);
     txgn_add_colour_band(&layer, 0.25f, 0, 0, 0);
     WNT_gadget gadget{};
-    gadget.scroll = 99;
-    gadget.selected = 2;
+    gadget.a.i = 99; // scroll offset
+    gadget.c.u = 2;  // selection
     txut_set_band_list(&layer, &gadget);
-    EXPECT_EQ(gadget.entry_count, 3u);
-    EXPECT_EQ(gadget.selected, 0u);
-    EXPECT_EQ(gadget.scroll, 0u);
+    EXPECT_EQ(gadget.b.u, 3u); // entry count
+    EXPECT_EQ(gadget.c.u, 0u);
+    EXPECT_EQ(gadget.a.i, 0);
     EXPECT_STREQ(layer.band_items[1].text, "Pos 0.250000");
 }
 

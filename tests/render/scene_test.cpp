@@ -68,13 +68,14 @@ TEST_F(SceneTest, EveryScenesStartsFromTheResetLightingAndSetsItsView)
     EXPECT_EQ(state(26), 1u); // dither
     EXPECT_EQ(state(29), 1u); // specular
     EXPECT_EQ(host_gfx_stats.clear_flags, unsigned(HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER));
-    // The general objects left their states: lit by the sun at full strength and the ambient level.
-    EXPECT_EQ(state(137), 1u);
-    EXPECT_EQ(state(22), 2u);
-    EXPECT_EQ(state(139), 0x404040u);
-    EXPECT_EQ(host_gfx_stats.light0_enabled, 1u);
+    // The general sprites, last of the passes, left their states: unlit, two-sided, white
+    // ambient; the sun light stays at full strength.
+    EXPECT_EQ(state(137), 0u);
+    EXPECT_EQ(state(22), 1u);
+    EXPECT_EQ(state(139), 0xFFFFFFu);
+    EXPECT_EQ(host_gfx_stats.light0_enabled, 0u);
     EXPECT_FLOAT_EQ(host_gfx_stats.light0.specular.r, 1.0f);
-    EXPECT_FLOAT_EQ(d3d_material.specular.r, 0.25f);
+    EXPECT_FLOAT_EQ(d3d_material.specular.r, 0.5f) << "the particles' material";
 
     std::string t = traces();
     size_t start = t.find("Start Render Objects : 0");
@@ -113,7 +114,10 @@ TEST_F(SceneTest, GeneralObjectsDrawTheDebrisInViewInTheirOwnModes)
     uint32_t draws = host_gfx_stats.draws;
     scene(0, 1280, 0, 1024);
     EXPECT_EQ(host_gfx_stats.draws - draws, 2u);
+    // Later steps of the pass set their own material: draw the debris alone to see theirs.
+    rn_render_gen_objects();
     EXPECT_FLOAT_EQ(d3d_material.diffuse.a, 0.4f);
+    EXPECT_EQ(state(139), 0x404040u) << "lit by the ambient level";
     EXPECT_NE(traces().find("Culling Faces 2"), std::string::npos);
 }
 

@@ -81,7 +81,13 @@ in_order diag_fl.txt '\nAllocating Memory : Bitmap Buffer -> 500000 7a120' \
     '\nAllocating Memory : textures/sights.bmp -> 16384 4000' '\nAllocating Memory : textures/radar.bmp -> ' \
     '\nAllocating Memory : textures/text_win.bmp -> ' '\nAllocating Memory : textures/text_win.bmp -> ' \
     '\nAllocating Memory : textures/text7x11s.bmp -> ' '\nAllocating Memory : textures/planets/height.bmp -> '
-[ "$(count_of diag_fl.txt 'Allocating Memory : textures/')" = 12 ] || fail "diag_fl.txt lacks the 12 texture map lines"
+# Twelve maps at load, then the window start-up reads the skin once more for its 32-bit master.
+[ "$(count_of diag_fl.txt 'Allocating Memory : textures/')" = 13 ] || fail "diag_fl.txt lacks the 13 texture map lines"
+# The fire-effect tables: six heat buffers, then the two random tables.
+in_order diag_fl.txt '\nAllocating Memory : Fire Effect Buffer -> 25600 6400' \
+    '\nAllocating Memory : Fire Effect Buffer -> 14400 3840' \
+    '\nAllocating Memory : Fire Effect Buffer -> 21600 5460' \
+    '\nAllocating Memory : Fire Effect Rand -> 49380 c0e4' '\nAllocating Memory : Fire Effect Rand -> 49380 c0e4'
 # No settings file is shipped and no joystick is attached: exactly the four ".sav" entries and
 # "No Joysticks founds", and none for the shipped debug.txt.
 [ "$(count_of error_fl.txt 'FUNCTION :')" = 5 ] || fail "error_fl.txt holds other entries than the four .sav ones and the joystick's"
@@ -92,6 +98,8 @@ done
 grep -qF "user/debug.txt" error_fl.txt && fail "error_fl.txt has an entry for the shipped user/debug.txt"
 # The ship designer's part meshes and the weapon models were all read.
 contains diag_fl.txt '\n\nLOADING SHIPS'
+# The player's and the carried design came from the template library.
+grep -qF "ship_temps/" error_fl.txt && fail "error_fl.txt has a ship_temps/ entry"
 # The sound devices, the 96 sound slots and one line per shipped track.
 dashes=------------------------------------------------------------
 contains diag_fl.txt "\n\n$dashes\nSOUND DEVICES\nSound Device Description   : PRIMARY\nSound Device Name          : PRIMARY\n"
@@ -109,13 +117,28 @@ for entry in "Unable to Find Hipparcos ID" "Duplicate DB entries" "Out of Range 
 done
 cd - > /dev/null
 
-# 1b. Without user/debug.txt: one error entry under the loader's name.
+# 1b. Without user/debug.txt: one error entry under the loader's name. The same run has a start star
+# whose first gas giant is too small, which is reported and generated instead, and more than 1000
+# system files, listed up to the limit (run 1 shows the shipped system files load without an entry).
 fresh_copy
 rm -f "$work/game/user/debug.txt"
+sed -i '0,/^PLANET_RADIUS  *820000$/s//PLANET_RADIUS           400000/' "$work/game/galaxy/systems/hip_3821.txt"
+for n in $(seq 1 1000); do : > "$work/game/galaxy/systems/hip_$n.txt"; done
 (cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "run without user/debug.txt exited $rc"
 contains "$work/game/error_fl.txt" '\nFUNCTION : in_load_debug_options ( 0)\nUnable to open File user/debug.txt'
+contains "$work/game/error_fl.txt" 'Gas Giant is too small : 400000.000000 < 500000.000000'
+contains "$work/game/error_fl.txt" 'System Verification Failed : galaxy/systems/hip_3821.txt'
+contains "$work/game/error_fl.txt" 'Too many Solar System files - max = 1000'
+
+# 1h. Without the player's design the start-up logs it and still runs.
+fresh_copy
+rm -f "$work/game/ship_temps/sdsh_Redure.temp"
+(cd "$work/game" && DEEPFIELD_FRAMES=5 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "run without ship_temps/sdsh_Redure.temp exited $rc"
+contains "$work/game/error_fl.txt" 'Unable to open File ship_temps/sdsh_Redure.temp'
 
 # 1g. A missing weapon or part mesh ends the start-up with a failure.
 for missing in gun3.txt ship_turret.txt; do
@@ -228,13 +251,18 @@ done
 cd - > /dev/null
 
 # 5. A bad script line is logged with its number and text and skipped; a missing script is fatal.
+# The same run has a window skin smaller than its pieces: refused with one error entry.
 fresh_copy
-printf '5 key DIK_NOSUCH down\n6 key DIK_SPACE down\n' > "$work/bad_input.txt"
+cp "$work/game/textures/sights.bmp" "$work/game/textures/text_win.bmp" # 64 x 64
+printf '5 key DIK_NOSUCH down\n6 key DIK_SPACE down\n7 pointer 200000 5\n' > "$work/bad_input.txt"
 (cd "$work/game" && DEEPFIELD_INPUT="$work/bad_input.txt" DEEPFIELD_FRAMES=20 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "run with a bad script line exited $rc"
 contains "$work/game/error_fl.txt" 'Input script line 1'
 contains "$work/game/error_fl.txt" '5 key DIK_NOSUCH down'
+contains "$work/game/error_fl.txt" '7 pointer 200000 5'
+[ "$(count_of "$work/game/error_fl.txt" 'smaller than its pieces')" = 1 ] ||
+    fail "a 64 x 64 window skin is not refused with one error entry"
 fresh_copy
 (cd "$work/game" && DEEPFIELD_INPUT="$work/no_such_script.txt" DEEPFIELD_FRAMES=20 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
 rc=$?
@@ -412,13 +440,16 @@ contains "$work/game/error_fl.txt" 'Bitmap is not 8 or 24 bits : textures/radar.
 # switched off.
 scene_errors=("Failed to Clear Back and Z Buffers" "Failed to set Light" "Failed to set Texture"
     "Failed to set World Transformation" "Failed to Copy D3D Vertices"
-    "Failed to Draw Index Primitive" "Failed to Render Vertices" "Failed to set Render State")
+    "Failed to Draw Index Primitive" "Failed to Render Vertices" "Failed to set Render State"
+    "Sprite list full")
 fresh_copy
 echo TRACE >> "$work/game/user/debug.txt"
 (cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "traced flight run exited $rc"
-in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Render Objects' 'Culling Faces 0'
+in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Render Ships' 'Number of Ships ' \
+    'Render Missiles' 'Number of Misiles ' 'Render Objects' 'Culling Faces 0' 'Render Gun Fire' \
+    'Render Ship Effects' 'Render Vapour Trails' 'Render Particles' 'Render Sprites'
 for entry in "${scene_errors[@]}"; do
     grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry"
 done

@@ -244,23 +244,6 @@ void finish_keyed(Image &im)
     im.put(im.w - 1, im.h - 1, 0);
 }
 
-void grey_bevel(Image &im, int x0, int y0, int w, int h)
-{
-    for (int y = y0; y < y0 + h; y++)
-        for (int x = x0; x < x0 + w; x++) {
-            int v = 150;
-            if (x == x0 || y == y0)
-                v = 230;
-            else if (x == x0 + w - 1 || y == y0 + h - 1)
-                v = 80;
-            else if (x == x0 + 1 || y == y0 + 1)
-                v = 190;
-            else if (x == x0 + w - 2 || y == y0 + h - 2)
-                v = 110;
-            im.put(x, y, rgb(v, v, v));
-        }
-}
-
 // A noise surface coloured along a ramp of two colours.
 void noise_fill(Image &im, uint32_t seed, int cells, int octaves, uint32_t dark, uint32_t light)
 {
@@ -348,22 +331,210 @@ constexpr int skin_pieces[48][4] = {
     {63, 32, 4, 18},   {97, 32, 4, 18},    {81, 32, 4, 18},
 };
 
+// Grey level v (kept at 64 or more, so every tint keeps a visible channel) at one pixel.
+void skin_put(Image &im, int x, int y, int v)
+{
+    v = std::clamp(v, 64, 255);
+    im.put(x, y, rgb(v, v, v));
+}
+
+// A raised box with rounded corners: a light upper-left rim, a dark lower-right rim and a soft
+// vertical gradient; `cut` corner pixels stay transparent.
+void skin_box(Image &im, int x0, int y0, int w, int h, int top, int bottom, int cut)
+{
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+            if (dx + dy < cut)
+                continue;
+            int v = top + (bottom - top) * y / std::max(h - 1, 1);
+            if (x == 0 || y == 0)
+                v = 235;
+            else if (x == w - 1 || y == h - 1)
+                v = 72;
+            else if (x == 1 || y == 1)
+                v += 30;
+            skin_put(im, x0 + x, y0 + y, v);
+        }
+}
+
+// A strip stretched sideways: its vertical profile in every column.
+void skin_hprofile(Image &im, int x0, int y0, int w, int h, int (*profile)(int row, int h))
+{
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            skin_put(im, x0 + x, y0 + y, profile(y, h));
+}
+
+// A strip stretched downwards: its horizontal profile in every row.
+void skin_vprofile(Image &im, int x0, int y0, int w, int h, int (*profile)(int col, int w))
+{
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            skin_put(im, x0 + x, y0 + y, profile(x, w));
+}
+
+// The window edge: a ridge 5 pixels across, brightest on the window's own line.
+int skin_ridge(int i, int)
+{
+    static const int levels[5] = {96, 170, 235, 150, 80};
+    return levels[i];
+}
+
+// The title strip: bright rims around a dark band that the white title reads on.
+int skin_title(int row, int h)
+{
+    if (row == 0)
+        return 220;
+    if (row == h - 1)
+        return 96;
+    if (row == 1 || row == h - 2)
+        return 150;
+    return 92 - row;
+}
+
+int skin_button(int row, int h)
+{
+    if (row == 0)
+        return 235;
+    if (row == h - 1)
+        return 72;
+    return 200 - 90 * row / h;
+}
+
+int skin_pressed(int row, int h)
+{
+    if (row == 0)
+        return 72;
+    if (row == h - 1)
+        return 210;
+    return 100 + 50 * row / h;
+}
+
+int skin_menubar(int row, int h)
+{
+    if (row == 0)
+        return 225;
+    if (row >= h - 2)
+        return row == h - 1 ? 64 : 110;
+    return 170 - 70 * row / h;
+}
+
+int skin_menu_lit(int row, int h)
+{
+    if (row == 0 || row == h - 1)
+        return 250;
+    return 235 - 40 * row / h;
+}
+
+// A bracket corner: bars along one horizontal and one vertical side, rimmed and riveted.
+void skin_bracket(Image &im, int x0, int y0, int w, int h, bool right)
+{
+    const int t = 9; // bar thickness
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            int xi = right ? w - 1 - x : x;
+            bool bar = y < t || xi < t;
+            // The horizontal bar tapers towards its open end, the vertical one towards its foot.
+            if (y < t && xi >= t && xi > w - 1 - (t - y))
+                bar = false;
+            if (xi < t && y >= t && y > h - 1 - (t - xi))
+                bar = false;
+            if (!bar)
+                continue;
+            int v = 160;
+            if (y == 0 || xi == 0)
+                v = 240;
+            else if ((y == t - 1 && xi >= t - 1) || (xi == t - 1 && y >= t - 1))
+                v = 72;
+            else if (y == 1 || xi == 1)
+                v = 200;
+            skin_put(im, x0 + x, y0 + y, v);
+        }
+    const int rx = right ? x0 + w - 1 - 4 : x0 + 4;
+    for (int dy = -1; dy <= 1; dy++)
+        for (int dx = -1; dx <= 1; dx++)
+            skin_put(im, rx + dx, y0 + 4 + dy, dx + dy < 0 ? 250 : 96);
+}
+
+void skin_mark_triangle(Image &im, float ax, float ay, float bx, float by, float cx, float cy)
+{
+    triangle(im, ax, ay, bx, by, cx, cy, rgb(245, 245, 245));
+}
+
+// The window skin: 48 pieces in their fixed rectangles on a transparent background, grey so that
+// the window colours tint it.
 void draw_text_win(Image &im)
 {
-    for (const auto &p : skin_pieces)
-        grey_bevel(im, p[0], p[1], p[2], p[3]);
-    uint32_t mark = rgb(250, 250, 250);
-    line(im, 99, 147, 106, 154, 0.6f, mark); // close icon: a cross
-    line(im, 106, 147, 99, 154, 0.6f, mark);
-    line(im, 195, 153, 203, 153, 0.6f, mark); // iconise icon: a bar
-    line(im, 129, 244, 132, 247, 0.6f, mark); // tick mark
-    line(im, 132, 247, 138, 241, 0.6f, mark);
-    triangle(im, 73, 211, 68, 219, 78, 219, mark); // scroll arrows
-    triangle(im, 100, 214, 110, 214, 105, 222, mark);
-    triangle(im, 195, 184, 203, 179, 203, 189, mark);
-    triangle(im, 238, 184, 230, 179, 230, 189, mark);
-    triangle(im, 3, 119, 8, 114, 8, 124, mark); // spin arrows
-    triangle(im, 39, 119, 34, 114, 34, 124, mark);
+    const auto &P = skin_pieces;
+    auto box = [&](int i, int top, int bottom, int cut) {
+        skin_box(im, P[i][0], P[i][1], P[i][2], P[i][3], top, bottom, cut);
+    };
+    skin_bracket(im, P[0][0], P[0][1], P[0][2], P[0][3], false);
+    skin_bracket(im, P[1][0], P[1][1], P[1][2], P[1][3], true);
+    box(2, 190, 110, 2);
+    box(3, 190, 110, 2);
+    box(4, 120, 90, 3); // close: a cross
+    line(im, 99.5f, 147.5f, 106.5f, 154.5f, 0.7f, rgb(250, 250, 250));
+    line(im, 106.5f, 147.5f, 99.5f, 154.5f, 0.7f, rgb(250, 250, 250));
+    box(5, 120, 90, 3); // iconise: a bar
+    line(im, 195.5f, 153.5f, 202.5f, 153.5f, 0.7f, rgb(250, 250, 250));
+    skin_hprofile(im, P[6][0], P[6][1], P[6][2], P[6][3], skin_title);
+    // The title tab's end: the strip's profile cut on a slope.
+    for (int y = 0; y < P[7][3]; y++)
+        for (int x = 0; x < P[7][2] - y * P[7][2] / (P[7][3] + 2); x++)
+            skin_put(im, P[7][0] + x, P[7][1] + y, x == P[7][2] - 1 - y * P[7][2] / (P[7][3] + 2) ? 200 : skin_title(y, P[7][3]));
+    for (int i : {8, 9, 12, 13})
+        box(i, 190, 120, 2);
+    skin_mark_triangle(im, 73, 211, 68, 219, 78, 219);
+    skin_mark_triangle(im, 100, 214, 110, 214, 105, 222);
+    skin_mark_triangle(im, 195, 184, 203, 179, 203, 189);
+    skin_mark_triangle(im, 238, 184, 230, 179, 230, 189);
+    for (int i : {10, 11, 14, 15, 18, 19})
+        box(i, 210, 140, 1);
+    for (int i : {16, 17})
+        box(i, 190, 120, 1);
+    skin_mark_triangle(im, 97, 86, 103, 86, 100, 82);
+    skin_mark_triangle(im, 113, 83, 119, 83, 116, 87);
+    for (int i : {20, 21}) { // tick boxes: sunken
+        skin_box(im, P[i][0], P[i][1], P[i][2], P[i][3], 90, 130, 1);
+        for (int y = 3; y < P[i][3] - 3; y++)
+            for (int x = 3; x < P[i][2] - 3; x++)
+                skin_put(im, P[i][0] + x, P[i][1] + y, 80);
+    }
+    line(im, 129.5f, 244.5f, 132.5f, 247.5f, 0.8f, rgb(250, 250, 250)); // the tick
+    line(im, 132.5f, 247.5f, 137.5f, 242.5f, 0.8f, rgb(250, 250, 250));
+    // Button ends round off their outer corners; the strips carry the profile.
+    for (int i : {23, 26})
+        for (int y = 0; y < P[i][3]; y++)
+            for (int x = 0; x < P[i][2]; x++)
+                if (!((y < 2 || y > P[i][3] - 3) && x < 2 - std::min(y, P[i][3] - 1 - y)))
+                    skin_put(im, P[i][0] + x, P[i][1] + y, x == 0 ? 220 : (i == 23 ? skin_button(y, P[i][3]) : skin_pressed(y, P[i][3])));
+    for (int i : {24, 27})
+        for (int y = 0; y < P[i][3]; y++)
+            for (int x = 0; x < P[i][2]; x++)
+                if (!((y < 2 || y > P[i][3] - 3) && P[i][2] - 1 - x < 2 - std::min(y, P[i][3] - 1 - y)))
+                    skin_put(im, P[i][0] + x, P[i][1] + y, x == P[i][2] - 1 ? 72 : (i == 24 ? skin_button(y, P[i][3]) : skin_pressed(y, P[i][3])));
+    skin_hprofile(im, P[25][0], P[25][1], P[25][2], P[25][3], skin_button);
+    skin_hprofile(im, P[28][0], P[28][1], P[28][2], P[28][3], skin_pressed);
+    skin_hprofile(im, P[29][0], P[29][1], P[29][2], P[29][3], skin_ridge);
+    skin_hprofile(im, P[30][0], P[30][1], P[30][2], P[30][3], skin_ridge);
+    skin_vprofile(im, P[31][0], P[31][1], P[31][2], P[31][3], skin_ridge);
+    for (int i : {33, 34})
+        box(i, 200, 130, 2);
+    skin_mark_triangle(im, 3, 119, 8, 114, 8, 124);
+    skin_mark_triangle(im, 39, 119, 34, 114, 34, 124);
+    for (int i : {35, 36})
+        box(i, 150, 100, 2);
+    box(37, 240, 170, 1);
+    box(38, 200, 120, 1);
+    box(39, 170, 110, 4);
+    box(40, 170, 110, 4);
+    skin_hprofile(im, P[41][0], P[41][1], P[41][2], P[41][3], skin_menubar);
+    for (int i : {42, 43, 44})
+        skin_hprofile(im, P[i][0], P[i][1], P[i][2], P[i][3], skin_button);
+    for (int i : {45, 46, 47})
+        skin_hprofile(im, P[i][0], P[i][1], P[i][2], P[i][3], skin_menu_lit);
     im.put(255, 255, 0);
 }
 

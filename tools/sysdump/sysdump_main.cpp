@@ -50,6 +50,9 @@ int main(int argc, char **argv)
     msg_init();
     nm_init();
     gl_init();
+    // A star with a system file builds from it, as in the game: the file may name texture templates.
+    txwn_window_init();
+    gledld_load_system_files();
     int star = gldb_find_hip_id(static_cast<int>(hip));
     if (star < 0) {
         std::fprintf(stderr, "df_sysdump: no star has catalogue number %lu\n", hip);

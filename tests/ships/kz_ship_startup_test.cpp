@@ -1,0 +1,94 @@
+// The Ship Database's player and carried designs: loaded by the names their slots hold, the
+// previous system's models freed first, a missing template logged without harm.
+#include "../shipdesign/ship_test_support.h"
+#include "ships/ships.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+class ShipStartupTest : public ShipTest {
+protected:
+    void SetUp() override
+    {
+        ShipTest::SetUp();
+        db = std::make_unique<KZSHT_ship_db>();
+        kzsh_ship_db = db.get();
+        ASSERT_EQ(mkdir("ship_temps", 0755), 0);
+        save_design("Redure", 0, 31);
+        save_design("Hauler", 2, 47);
+        kzsh_init_ship_types();
+    }
+    void TearDown() override
+    {
+        kzsh_ship_db = nullptr;
+        ShipTest::TearDown();
+    }
+
+    static void save_design(const char *name, uint32_t type, uint32_t seed)
+    {
+        sdsh_ship_type_choice = type;
+        mt_srand(seed);
+        sdsh_create_ship();
+        std::memset(sdsh_ship_temp.design.name, 0, sizeof sdsh_ship_temp.design.name);
+        std::strcpy(sdsh_ship_temp.design.name, name);
+        ASSERT_EQ(sdsh_save_ship(name), 0);
+    }
+
+    void arrive(const char *user, const char *spare)
+    {
+        std::strcpy(db->user_design.name, user);
+        std::strcpy(db->spare_design.name, spare);
+        kzsh_create_sys_ships(0);
+    }
+
+    static int models_in_use()
+    {
+        int n = 0;
+        for (int i = 0; i < SP_POLY_TABLE_SIZE; ++i)
+            n += sp_poly_table[i].model != nullptr;
+        return n;
+    }
+
+    std::unique_ptr<KZSHT_ship_db> db;
+};
+
+TEST_F(ShipStartupTest, SlotsLoadTheirNamedDesignsAndAnArrivalFreesThePrevious)
+{
+    const struct {
+        const char *user, *spare;
+        const char *want_user, *want_spare;
+        uint8_t user_type, spare_type;
+    } cases[] = {
+        {"Redure", "Hauler", "Redure", "Hauler", 0, 2},
+        {"", "", "Redure", "Redure", 0, 0}, // no name chosen: the default design
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user);
+        arrive(c.user, c.spare);
+        EXPECT_STREQ(db->user_design.name, c.want_user);
+        EXPECT_STREQ(db->spare_design.name, c.want_spare);
+        EXPECT_EQ(db->user_design.ship_type, c.user_type);
+        EXPECT_EQ(db->spare_design.ship_type, c.spare_type);
+        EXPECT_GT(db->user_design.comp_count, 0u);
+        EXPECT_GT(db->spare_design.radius, 0.0f);
+    }
+    // A second arrival rebuilds both slots in the models the first one gave back.
+    arrive("Redure", "Hauler");
+    int loaded = models_in_use();
+    arrive("Redure", "Hauler");
+    arrive("Redure", "Hauler");
+    EXPECT_EQ(models_in_use(), loaded);
+    EXPECT_EQ(error_entries(), 0);
+}
+
+TEST_F(ShipStartupTest, AMissingTemplateIsLoggedAndThePlayersDesignStillLoads)
+{
+    arrive("Redure", "Gone");
+    EXPECT_NE(errors().find("Unable to open File ship_temps/sdsh_Gone.temp"), std::string::npos);
+    EXPECT_STREQ(db->user_design.name, "Redure");
+    EXPECT_EQ(db->user_design.ship_type, 0);
+    EXPECT_GT(db->user_design.radius, 0.0f);
+}
+
+} // namespace
