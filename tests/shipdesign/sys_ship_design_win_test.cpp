@@ -29,14 +29,17 @@ protected:
         // The pointer rests outside every window.
         game_mouse_x = game_old_mouse_x = 1200;
         game_mouse_y = game_old_mouse_y = 1000;
+        saved_screen_ = sc_screen;
         sc_screen.width = 1280;
         sc_screen.height = 1024;
     }
     void TearDown() override
     {
         op_options_active = 0;
+        sc_screen = saved_screen_;
         ShipTest::TearDown();
     }
+    SCT_screen saved_screen_ = {};
 
     // One frame of the screen's input in which a key goes down.
     static int press(uint8_t key)
