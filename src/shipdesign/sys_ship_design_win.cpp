@@ -224,11 +224,11 @@ WNT_pane &sdshwn_button_pane(WNT_window *w, int index, int32_t x, int32_t y, int
 int sdshwn_projection_group(WNT_pane &p, int n, int32_t x, int32_t y, SDT_fin_def *f)
 {
     sdshwn_int_slider(p, n++, x, y, "NO. PROJECTION", &f->mode, 0, 2, 1, sdshwn_null_cb);
-    sdshwn_int_slider(p, n++, x + 120, y, "PROJECTION TYPE", &f->wing_type, 0, 7, 1,
+    sdshwn_int_slider(p, n++, x + 110, y, "PROJECTION TYPE", &f->wing_type, 0, 7, 1,
                       sdshwn_null_cb);
     sdshwn_int_slider(p, n++, x, y + 45, "PROJECTION ANGLE", &f->angle, 0, 3590, 1,
                       sdshwn_null_cb);
-    sdshwn_int_slider(p, n++, x + 120, y + 45, "PROJECTION TEXTURE", &f->rect_row, 0, 8, 1,
+    sdshwn_int_slider(p, n++, x + 110, y + 45, "PROJECTION TEXTURE", &f->rect_row, 0, 8, 1,
                       sdshwn_null_cb);
     sdshwn_float_spin(p, n++, x, y + 95, "SPAN", &f->span, 1.0f, 100.0f, sdshwn_null_cb);
     sdshwn_float_spin(p, n++, x, y + 130, "WIDTH", &f->chord, 1.0f, 100.0f, sdshwn_null_cb);
@@ -261,7 +261,7 @@ void sdshwn_cylinder_window(WNT_window *w, const SDSHWNT_cyl_window &def, int wi
     const bool foot = window == SDSHWN_FR_LLEG || window == SDSHWN_BK_LLEG;
     const int32_t extra = cabin ? 150 : foot ? 90 : 0;
     const int32_t projections = 480;
-    WNT_pane &p = sdshwn_button_pane(w, 0, 10, 20, 510,
+    WNT_pane &p = sdshwn_button_pane(w, 0, 10, 20, 500,
                                      projections + SDSHWN_PROJECTION_HEIGHT + extra,
                                      cabin ? 200 : 0);
     int n = 0;
