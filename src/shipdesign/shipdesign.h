@@ -304,9 +304,37 @@ void sdsh_det_ship_dimensions(const SDSHT_ship_design *design, float *length, fl
 // One component's maximum damage from its size and type.
 uint32_t sdsh_det_comp_max_damage(uint32_t type, float size);
 
+/* ---- the design view (sys_ship_design_view.cpp) ---- */
+enum : uint32_t {
+    SDSH_VIEW_ROTATE = 0, SDSH_VIEW_3D, SDSH_VIEW_TOP, SDSH_VIEW_BOTTOM, SDSH_VIEW_SIDE,
+    SDSH_VIEW_FRONT, SDSH_VIEW_REAR
+};
+extern uint32_t sdsh_view_type;       // SDSH_VIEW_*
+extern uint32_t sdsh_view_angle[3];   // X, Y and Z, tenths of a degree
+extern uint32_t sdsh_animate_rotors;  // "Animate Rotors"
+extern uint32_t sdsh_retract_gear;    // "Retract Landing Gear"
+extern uint32_t sdsh_gear_extension;  // the counter written into both gear states
+// The 0-3599 pulse every design view shares; it sets the length of the design's flames.
+extern uint32_t sdsh_design_pulse;
+// One frame of the rotor angle; of the gear counter towards 0 or the full extension.
+uint32_t sdsh_step_rotor_angle(uint32_t angle, bool animate);
+uint32_t sdsh_step_gear(uint32_t counter, bool retract, uint32_t full_extension);
+
 /* ---- the design screen's windows (sys_ship_design_win.cpp) ---- */
+struct WNT_window;
+constexpr int SDSHWN_WINDOWS = 23;
+// The screen's windows in their fixed order, "MAIN OPTIONS" first and the menubar last.
+extern WNT_window *sdshwn_windows[SDSHWN_WINDOWS];
+extern WNT_window *sdshwn_main_win;
+extern WNT_window *sdshwn_ship_win;
+extern WNT_window *sdshwn_view_win;
+extern WNT_window *sdshwn_menubar_win;
+void sdshwn_init();
 void sdshwn_draw_design_win();
 int sdshwn_get_user_input();
+void sdshwn_main_cb(uint32_t pane, uint32_t gadget);
+void sdshwn_ship_win_cb(uint32_t pane, uint32_t gadget);
+void sdshwn_view_cb(uint32_t pane, uint32_t gadget);
 
 /* ---- weapon slots (sys_ship_weapon_place.cpp) ---- */
 // The slot's class and the mesh size of a measure, for each mount family.

@@ -37,6 +37,10 @@ inline bool sdsh_wing_present(const SDT_wing_def *w)
     return w->wing_type != SDSH_ABSENT;
 }
 
+// A design name that may form a file path: at most 30 letters, digits, '_' and '-'; the empty
+// name passes, so callers that need a name check for it.
+bool sdsh_name_valid(const char *name);
+
 // Texture rows (source, then destination rectangle) by style.
 extern const uint32_t sdsh_hull_text_rects[3][8];
 extern const uint32_t sdsh_mount_text_rects[3][8];  // also the legs and feet

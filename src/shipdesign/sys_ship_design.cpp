@@ -476,8 +476,9 @@ const SDT_poly_def *sdsh_part_template(uint32_t code)
 ==================
 sdsh_init
 
-The designer's start-up: the working template reset and every part mesh the builders use. A
-missing part file ends the run inside the reader.
+The designer's start-up: the working template reset, every part mesh the builders use, the
+design view's start values and the design screen's windows. A missing part file ends the run
+inside the reader.
 ==================
 */
 void sdsh_init()
@@ -495,6 +496,13 @@ void sdsh_init()
     for (int i = 0; i < SDSH_PART_MESHES; ++i)
         sd_load_poly_template(sdsh_part_meshes[i].file, sdsh_part_meshes[i].code,
                               &sdsh_part_templates[i]);
+    sdsh_view_type = SDSH_VIEW_ROTATE;
+    sdsh_view_angle[0] = 300;
+    sdsh_view_angle[1] = sdsh_view_angle[2] = 0;
+    sdsh_animate_rotors = 0;
+    sdsh_retract_gear = 1;
+    sdsh_gear_extension = 0;
+    sdshwn_init();
 }
 
 /*
@@ -1008,4 +1016,3 @@ void sdsh_det_fin_wing_pos(SDSHT_ship_temp *, const SDT_wing_def *fin, float *po
     pos[2] = (comp->vertices[a].z + comp->vertices[b].z) * 0.5f + p[2];
 }
 
-void sdsh_draw_ship(int) {}

@@ -95,6 +95,22 @@ constexpr SDSHT_name_table sdsh_comp_names_table = sdsh_build_comp_names();
 
 const char (*const sdsh_comp_type_names)[31] = sdsh_comp_names_table.rows;
 
+// Names form file paths, so they keep to letters, digits, '_' and '-'.
+bool sdsh_name_valid(const char *name)
+{
+    size_t n = std::strlen(name);
+    if (n > static_cast<size_t>(SDSH_NAME_MAX))
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = name[i];
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 /* ---- one field list for both directions ---- */
@@ -367,22 +383,6 @@ void sdsh_io(SDSHT_io &io, SDSHT_ship_temp &t)
     sdsh_io(io, t.fuselage4);
     sdsh_io(io, t.spare);
     sdsh_io(io, t.wings);
-}
-
-// Names form file paths, so they keep to letters, digits, '_' and '-'.
-bool sdsh_name_valid(const char *name)
-{
-    size_t n = std::strlen(name);
-    if (n > static_cast<size_t>(SDSH_NAME_MAX))
-        return false;
-    for (size_t i = 0; i < n; ++i) {
-        char c = name[i];
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-';
-        if (!ok)
-            return false;
-    }
-    return true;
 }
 
 bool sdsh_make_path(const char *name, char *path, size_t size)

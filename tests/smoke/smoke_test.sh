@@ -495,6 +495,108 @@ else
     fail "the 2-D run wrote no snapshot"
 fi
 
+# 12. The ship design screen: F6 opens it over flight with "MAIN OPTIONS" and the menubar, V shows
+# the view window, F6 again returns to flight; the design is drawn with its yellow radius.
+bmp_yellow_in() { # file x0 y0 x1 y1: pixels of (255, 255, 0) in the box of a 1280 x 1024 snapshot
+    local y n=0
+    for y in $(seq "$3" "$5"); do
+        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
+            grep -c '00 ff ff')))
+    done
+    echo $n
+}
+fresh_copy
+echo TRACE >> "$work/game/user/debug.txt"
+cat > "$work/design.txt" <<'SCRIPT'
+2 pointer 1200 1000
+40 key DIK_F6 down
+41 key DIK_F6 up
+90 key DIK_PERIOD down
+91 key DIK_PERIOD up
+100 key DIK_V down
+101 key DIK_V up
+120 key DIK_PERIOD down
+121 key DIK_PERIOD up
+150 key DIK_F6 down
+151 key DIK_F6 up
+SCRIPT
+(cd "$work/game" && DEEPFIELD_FRAMES=200 DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
+    DEEPFIELD_INPUT="$work/design.txt" DEEPFIELD_DUMP=dump.txt xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "design screen run exited $rc"
+cd "$work/game"
+grep -qx '90 windows 0 0 20 40 470 470 1 0 0 "MAIN OPTIONS"' dump.txt || fail "no MAIN OPTIONS at (20, 40) at frame 90"
+grep -qE '^90 windows [0-9]+ 1 .* 0 0 ""$' dump.txt || fail "no menubar at frame 90"
+grep -qE '^90 windows [0-9]+ 0 20 30 430 280 [0-9]+ 0 0 "VIEW"$' dump.txt && fail "the view window shows at frame 90"
+grep -qE '^120 windows [0-9]+ 0 20 30 430 280 [0-9]+ 0 0 "VIEW"$' dump.txt || fail "no view window at frame 120"
+[ "$(grep -c '^120 windows ' dump.txt)" = 23 ] || fail "frame 120 does not list the 23 windows"
+awk '$2 == "windows" && $1 > 151 {found = 1} END {exit !found}' dump.txt && fail "windows listed after frame 151"
+for n in 0 1; do
+    snap=snaps/screen$n.bmp
+    if [ -e "$snap" ]; then
+        [ "$(bmp_yellow_in "$snap" 10 30 200 42)" -gt 0 ] || fail "$snap has no yellow radius text"
+        # The design turns in the middle of the screen, right of the windows.
+        [ "$(od -An -v -tx1 -j $((54 + 511 * 3840 + 600 * 3)) -N 1200 "$snap" | tr -d ' \n' | tr -d 0 | wc -c)" -gt 0 ] ||
+            fail "$snap shows no design across the middle of the screen"
+    else
+        fail "the design screen run wrote no $snap"
+    fi
+done
+grep -qF "Failed to" error_fl.txt && fail "error_fl.txt has a \"Failed to\" entry in the design screen run"
+labels=(main ship view body body2 body3 body4 neck cabin tail1 tail2 fr_uleg fr_lleg bk_uleg bk_lleg bridge
+    top_wing bot_wing rot1_wing rot2_wing fin_wing fin menubar)
+window_lines=()
+for l in "${labels[@]}"; do window_lines+=("\nAllocating Memory : sdshwn_${l}_win -> "); done
+in_order diag_fl.txt "${window_lines[@]}"
+cd - > /dev/null
+
+# 12b. The design screen's buttons through the pointer: GENERATE, a typed name saved, LOAD of a name
+# with no file (kept and logged), and a library design loaded by its typed name. The letters typed
+# into the name are not taken as window keys. The last frame's trace shows the screen drawing.
+fresh_copy
+echo TRACE >> "$work/game/user/debug.txt"
+{
+    click() { echo "$1 pointer $2 $3"; echo "$(($1 + 1)) mouse 0 0 1"; echo "$(($1 + 2)) mouse 0 0 0"; }
+    type_keys() { local f=$1 k; shift; for k in "$@"; do echo "$f key DIK_$k down"; echo "$((f + 1)) key DIK_$k up"; f=$((f + 2)); done; }
+    echo "2 pointer 1200 1000"
+    echo "5 key DIK_F6 down"
+    echo "6 key DIK_F6 up"
+    click 10 180 370     # GENERATE
+    click 15 130 72      # the name field
+    type_keys 20 S M O K E V
+    click 34 270 370     # SAVE
+    click 40 180 370     # GENERATE: a nameless design
+    click 45 130 72
+    type_keys 50 N O S U C H
+    click 64 350 370     # LOAD
+    click 70 180 370
+    click 75 130 72
+    echo "80 key DIK_LSHIFT down"
+    type_keys 81 R
+    echo "83 key DIK_LSHIFT up"
+    type_keys 84 E D U R E
+    click 96 350 370     # LOAD
+    echo "105 key DIK_PERIOD down"
+    echo "106 key DIK_PERIOD up"
+} > "$work/design_buttons.txt"
+(cd "$work/game" && DEEPFIELD_FRAMES=110 DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
+    DEEPFIELD_INPUT="$work/design_buttons.txt" DEEPFIELD_DUMP=dump.txt xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "design screen button run exited $rc"
+cd "$work/game"
+[ "$(stat -c %s ship_temps/sdsh_smokev.temp 2>/dev/null)" = 41520 ] ||
+    fail "SAVE did not write ship_temps/sdsh_smokev.temp of 41520 bytes"
+contains error_fl.txt 'Unable to open File ship_temps/sdsh_nosuch.temp'
+grep -qE "invalid name|sdsh_smokev|sdsh_Redure" error_fl.txt && fail "the design screen refused a name or missed a file"
+for title in VIEW "SHIP DETAILS"; do
+    grep -qE "^105 windows [0-9]+ 0 -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [0-9]+ 0 [0-9]+ \"$title\"\$" dump.txt &&
+        fail "typing a name showed the $title window"
+done
+grep -qE '^105 windows [0-9]+ 0 -?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+ [0-9]+ 0 0 "MAIN OPTIONS"$' dump.txt ||
+    fail "typing a name hid the MAIN OPTIONS window"
+in_order trace_fl.txt 'Drawing Ship' 'Start Drawing Options'
+cd - > /dev/null
+
 if [ $failures -eq 0 ]; then
     echo "smoke: all checks passed"
     exit 0
