@@ -6,6 +6,7 @@
 #include "host/host.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -26,11 +27,17 @@ itself when there is none.
 */
 const char *gldbkv_parse_long(const char *text, int base, long long *value, bool *out_of_range)
 {
+    static constexpr auto values = [] {
+        std::array<uint8_t, 256> v{};
+        for (int c = 0; c < 256; ++c)
+            v[c] = c >= '0' && c <= '9' ? c - '0'
+                   : c >= 'a' && c <= 'z' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                          : 99;
+        return v;
+    }();
     auto digit = [base](char c) -> int {
-        int d = c >= '0' && c <= '9' ? c - '0'
-                : c >= 'a' && c <= 'z' ? c - 'a' + 10
-                : c >= 'A' && c <= 'Z' ? c - 'A' + 10
-                                       : 99;
+        int d = values[static_cast<unsigned char>(c)];
         return d < base ? d : -1;
     };
     const char *p = text;
@@ -89,7 +96,12 @@ const char *gldbkv_parse_float(const char *text, float *value)
         plain = false;
     if (plain) {
         float v = 0.0f;
-        auto [end, ec] = std::from_chars(p, p + std::strlen(p), v, std::chars_format::general);
+        // Only these characters can belong to a plain number; the span spares a strlen.
+        const char *last = p;
+        while ((*last >= '0' && *last <= '9') || *last == '.' || *last == 'e' || *last == 'E' ||
+               *last == '+' || *last == '-')
+            ++last;
+        auto [end, ec] = std::from_chars(p, last, v, std::chars_format::general);
         if (ec == std::errc() && v != 0.0f) {
             *value = negative ? -v : v;
             return end;
@@ -187,16 +199,17 @@ namespace {
 constexpr float GLDBKV_RAD_PER_DEG = 0.017453292f;
 constexpr float GLDBKV_DEG_PER_HOUR = 15.0f;
 
-// Cuts a field at its column and width; characters past the line end read as blanks.
+// Cuts a field at its column and width, without its leading and trailing blanks; characters
+// past the line end read as blanks.
 void gldbkv_cut_field(const char *line, size_t length, size_t column, size_t width, char *field)
 {
-    for (size_t i = 0; i < width; ++i) {
-        size_t at = column + i;
-        field[i] = at < length ? line[at] : ' ';
-    }
-    field[width] = '\0';
-    gldb_trim_leading_blanks(field, 0);
-    gldb_trim_trailing_blanks(field, 0);
+    size_t from = std::min(column, length), to = std::min(column + width, length);
+    while (from < to && line[from] == ' ')
+        ++from;
+    while (to > from && line[to - 1] == ' ')
+        --to;
+    std::memcpy(field, line + from, to - from);
+    field[to - from] = '\0';
 }
 
 // Scans up to count numbers of one base into wide values; returns how many were read.
@@ -357,8 +370,11 @@ GldbkvRow gldbkv_read_row(const char *line, int row, GLT_galaxy_db *star)
     }
     star->abs_mag = star->app_mag - 5.0f * std::log10(star->distance / 10.0f);
 
-    if (length > 93)
-        std::snprintf(star->name, sizeof star->name, "%.*s", GL_NAME_SIZE - 1, line + 93);
+    if (length > 93) {
+        size_t n = std::min<size_t>(length - 93, GL_NAME_SIZE - 1);
+        std::memcpy(star->name, line + 93, n);
+        star->name[n] = '\0';
+    }
 
     float dc = star->dc * GLDBKV_RAD_PER_DEG;
     float ra = star->ra * GLDBKV_DEG_PER_HOUR * GLDBKV_RAD_PER_DEG;
@@ -378,6 +394,26 @@ GldbkvRow gldbkv_read_row(const char *line, int row, GLT_galaxy_db *star)
 
 } // namespace
 
+// The benchmark's yardstick: the same file read in the same blocks and split into the same line
+// buffer, nothing parsed. Returns the milliseconds it took.
+static double gldbkv_time_bare_read(const char *path)
+{
+    uint64_t start = host_perf_counter();
+    FILE *fp = std::fopen(path, "rb");
+    if (!fp)
+        return 0.0;
+    static GLDBKV_lines lines;
+    gldbkv_open_lines(&lines, fp, GLDBKV_BLOCK);
+    static char line[GL_LINE_SIZE];
+    unsigned count = 0;
+    while (gldbkv_next_line(&lines, line, sizeof line) != GLDB_LINE_END)
+        ++count;
+    std::fclose(fp);
+    ut_diag("\nCatalogue lines %u", count);
+    return static_cast<double>(host_perf_counter() - start) * 1000.0 /
+           static_cast<double>(host_perf_frequency());
+}
+
 /*
 ==================
 gldbkv_read_galaxy_file
@@ -388,6 +424,11 @@ and sorts by x. Fatal when the file cannot be opened or a row has no coordinates
 */
 int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table)
 {
+    // Under the profiler the load is timed beside a bare read of the file (the faster of one
+    // before and one after, so the page cache favours neither).
+    const bool profiled = host_env_text("DEEPFIELD_PROFILE") != nullptr;
+    double bare_ms = profiled ? gldbkv_time_bare_read(path) : 0.0;
+    const uint64_t load_start = host_perf_counter();
     FILE *fp = std::fopen(path, "rb");
     if (!fp)
         LOG_FATAL("Unable to open File %s", path);
@@ -411,6 +452,13 @@ int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table)
         ++row;
     }
     std::fclose(fp);
+    if (profiled) {
+        const double load_ms = static_cast<double>(host_perf_counter() - load_start) * 1000.0 /
+                               static_cast<double>(host_perf_frequency());
+        bare_ms = std::min(bare_ms, gldbkv_time_bare_read(path));
+        ut_note_profile_figure("Catalogue load", load_ms);
+        ut_note_profile_figure("Catalogue bare read", bare_ms);
+    }
 
     gl_star_count = static_cast<uint32_t>(count);
     ut_diag("\nNO STAR %d", count);

@@ -188,3 +188,4 @@ TEST(CatalogueLoad, EveryFieldOfTheFixtureAndTheInstalledCatalogueParsesAlike)
 }
 
 } // namespace
+
