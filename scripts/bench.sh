@@ -6,6 +6,8 @@
 # the same run, as a ratio.
 #   scripts/bench.sh                 the Release build in build/
 #   scripts/bench.sh OLD/build build two builds side by side in one run (before and after)
+# Then, where the build has it, the effects-scene program with all 8000 particles live: the median
+# of its rn_render_scene and rnpt_render_particles figures.
 # Environment: BENCH_FRAMES (default 300), BENCH_RUNS (default 3).
 set -u
 cd "$(dirname "$0")/.."
@@ -75,4 +77,21 @@ for mode in windowed full; do
             END { if (bare > 0) printf "catalogue load / bare read (%s): %.2f\n", build, load / bare }' \
             "$work/med_${b}_$mode.txt"
     done
+done
+
+for build in "$@"; do
+    scene=$build/tests/test_sdl_effects_scene
+    [ -x "$scene" ] || continue
+    for r in $(seq "$runs"); do
+        (cd "$work" && DEEPFIELD_PROFILE=$work/particles_$r.txt xvfb-run -a \
+            -s "-screen 0 1280x1024x24" "$scene" --gtest_also_run_disabled_tests \
+            --gtest_filter='*DISABLED_ProfilesAFullParticlePool' >/dev/null 2>&1)
+    done
+    echo "== $build: effects scene, 8000 live particles, median of $runs runs (ms per frame)"
+    cat "$work"/particles_*.txt 2>/dev/null | awk '
+        $1 == "rn_render_scene" || $1 == "rnpt_render_particles" { v[$1] = v[$1] " " $(NF - 1) }
+        END { for (k in v) { n = split(v[k], a, " "); for (i = 2; i <= n; ++i)
+                for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+              printf "%s\t%s\n", k, n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 } }'
+    rm -f "$work"/particles_*.txt
 done
