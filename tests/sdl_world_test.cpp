@@ -175,7 +175,7 @@ protected:
         PLT_planet &p = planets[i];
         p.number = i;
         p.radius = radius;
-        p.bound_radius = 1.2f * radius;
+        p.visible_radius = 1.2f * radius;
         p.ring_poly_id = UINT32_MAX;
         p.fog_density = 1.0f;
         RNT_poly &m = bodies[i];
@@ -274,12 +274,12 @@ TEST_F(SdlWorld, SceneShowsSunPlanetsStationBuildingTrainAndAnimal)
     shell = bodies[1];
     shell.kind = RN_KIND_ATMOSPHERE;
     shell.poly_def_id = sphere(400.0f * 1.3f, GREY);
-    near.atmos_colour[0] = 0.5f;
-    near.atmos_colour[1] = 0.7f;
-    near.atmos_colour[2] = 1.0f;
-    near.cloud_colour[0] = near.cloud_colour[1] = near.cloud_colour[2] = 0.5f;
-    near.atmos_text = CLOUD;
-    near.poly2 = &shell;
+    near.atmos_sky_tint[0] = 0.5f;
+    near.atmos_sky_tint[1] = 0.7f;
+    near.atmos_sky_tint[2] = 1.0f;
+    near.atmos_cloud_colour[0] = near.atmos_cloud_colour[1] = near.atmos_cloud_colour[2] = 0.5f;
+    near.atmos_texture = CLOUD;
+    near.atmos_poly = &shell;
 
     // A station of three parts low on the right, in view.
     KZSTT_station &st = stations[0];
@@ -383,7 +383,7 @@ TEST_F(SdlWorld, SceneShowsSunPlanetsStationBuildingTrainAndAnimal)
         return lit(p, near_cx - 20, mid_y - near_r - 30, near_cx + 20, mid_y - near_r + 5);
     };
     uint32_t hazy = above_near(px);
-    near.poly2 = nullptr;
+    near.atmos_poly = nullptr;
     std::vector<uint32_t> bare = frame();
 
     EXPECT_GT(hazy, above_near(bare) + 200) << hazy << " " << above_near(bare);

@@ -58,6 +58,8 @@ extern SDBDT_build_db *sdbd_build_db;
 /* ---- buildings (sys_building_design.cpp) ---- */
 void sdbd_init();
 void sdbd_load_trains();
+// Designs the building types of the system of a catalogue number.
+void sdbd_create_sys_build(uint32_t hip_id, SDBDT_build_db *db);
 void sdbd_draw_building(int dummy);
 void sdbd_draw_design_win();
 int sdbd_get_user_input();

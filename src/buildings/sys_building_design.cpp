@@ -18,6 +18,8 @@ void sdbd_init()
 
 void sdbd_load_trains() {}
 
+void sdbd_create_sys_build(uint32_t, SDBDT_build_db *) {}
+
 void sdbd_draw_building(int) {}
 
 void sdbd_draw_design_win() {}

@@ -11,7 +11,11 @@ void in_initialise();
 void in_det_start_star_id();
 void in_create_object_types();
 void in_create_objects();
+// Connects what the star systems ask of the application (init_systems.cpp).
+void in_connect_systems();
 void in_create_user_ship();
+// Allocates the game's tables once; tools that build systems call it too.
+void in_allocate_pools();
 void in_restart_game();
 int in_refresh_conditions();
 int in_sound_init(); // init_sound.cpp

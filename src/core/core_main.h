@@ -82,7 +82,6 @@ constexpr uint32_t NM_LIST_COUNT = 23;
 constexpr uint32_t NM_MAX_LIST_ENTRIES = 20;
 constexpr uint32_t NM_NAME_SIZE = 31;   // a city name keeps its line end
 constexpr uint32_t NM_MAX_CITIES = 2000;
-constexpr uint32_t NM_MAX_PLANET_CITIES = 32; // city and base names kept per planet
 
 struct NMT_name_entry {
     uint32_t type;  // planet type 0-6; NM_END_OF_LIST ends a list
@@ -91,8 +90,6 @@ struct NMT_name_entry {
 extern uint32_t nm_list_count;
 extern char (*nm_city_names)[NM_NAME_SIZE]; // "City Names"
 extern uint32_t nm_city_count;
-// The names given to each planet's cities and bases, until the city records carry them.
-extern char nm_planet_city_names[31][NM_MAX_PLANET_CITIES][NM_NAME_SIZE];
 const NMT_name_entry *nm_list(uint32_t i);
 void nm_name_planets(PLT_planet *planets, uint32_t count);
 void nm_name_cities(PLT_planet *planets, uint32_t count);
@@ -109,5 +106,7 @@ extern float nv_near_ring_distance;
 void nv_check_origin();
 void nv_det_near_planet();
 void nv_reposition_objects(float *origin, float *offset, const float *d);
+// Rebuilds the background stars as seen from the current star.
+void sp_create_sky();
 void sp_clear_points();
 uint32_t sp_find_free_line();

@@ -2,8 +2,11 @@
 // observation file opened at start-up.
 #include "base/clock.h"
 #include "base/log.h"
+#include "core/core_init.h"
 #include "core/core_main.h"
+#include "galaxy/galaxy.h"
 #include "host/host.h"
+#include "systems/systems.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +25,21 @@ struct HarnessVerb {
     void (*run)(const HostScriptCommand &command);
 };
 
+// jump HIP: hyperspace at once to that star, as a completed jump does; the host checked the range.
+void hr_jump(const HostScriptCommand &command)
+{
+    int hip = std::atoi(command.args[0]);
+    int star = gldb_find_hip_id(hip);
+    if (star < 0) {
+        LOG_ERROR("Script jump: no star has catalogue number %d", hip);
+        return;
+    }
+    in_jump_time = game_seconds;
+    sl_jump_to_solar_system(star, 0, game_seconds);
+}
+
 constexpr HarnessVerb harness_verbs[] = {
+    {"jump", hr_jump},
     {"pointer", hr_pointer},
     {nullptr, nullptr}, // ends the table
 };

@@ -181,7 +181,7 @@ in_allocate_pools
 The game's tables, in the order of the diagnostics log.
 ==================
 */
-static void in_allocate_pools()
+void in_allocate_pools()
 {
     in_pool(sp_poly_table, SP_POLY_TABLE_SIZE, "Poly Table");
     for (int c = 0; c < SP_CLASSES; ++c)
@@ -259,6 +259,7 @@ void in_initialise()
     mx_play_intro_music();
     kz_ships_generated = 0;
 
+    in_connect_systems();
     LOG_TRACE("Initialising Libraries");
     for (const INT_startup &s : in_module_startups)
         s.start();
@@ -405,7 +406,7 @@ static void in_free_object_tables()
             frrg_asteroids[i].in_use = 0;
     if (sl_planets)
         for (int i = 0; i < PL_MAX_PLANETS; ++i)
-            sl_planets[i].poly = sl_planets[i].poly2 = nullptr;
+            sl_planets[i].poly = sl_planets[i].atmos_poly = nullptr;
 }
 
 // The player's ship as a new game starts it: materialising, seen from the materialising view.

@@ -164,7 +164,6 @@ static uint32_t nm_work_count = 0;
 uint32_t nm_list_count = 0;
 char (*nm_city_names)[NM_NAME_SIZE] = nullptr; // "City Names"
 uint32_t nm_city_count = 0;
-char nm_planet_city_names[PL_MAX_PLANETS][NM_MAX_PLANET_CITIES][NM_NAME_SIZE];
 
 /*
 ==================
@@ -225,7 +224,7 @@ void nm_name_planets(PLT_planet *planets, uint32_t count)
     if (nm_list_count == 0)
         while (nm_name_lists[nm_list_count])
             ++nm_list_count;
-    mt_srand(planets[0].seed);
+    mt_srand(planets[0].hip_id);
     const NMT_name_entry *list = nm_name_lists[mt_rand() % nm_list_count];
     nm_work_count = 0;
     for (; list[nm_work_count].type != NM_END_OF_LIST && nm_work_count < NM_MAX_LIST_ENTRIES;
@@ -262,11 +261,11 @@ void nm_name_cities(PLT_planet *planets, uint32_t count)
         return;
     if (count > static_cast<uint32_t>(PL_MAX_PLANETS))
         count = PL_MAX_PLANETS;
-    mt_srand(planets[0].seed);
+    mt_srand(planets[0].hip_id);
     for (uint32_t i = 1; i < count; ++i) {
         uint32_t cities = planets[i].city_count + planets[i].base_count;
         for (uint32_t c = 0; c < cities; ++c) {
-            char *name = c < NM_MAX_PLANET_CITIES ? nm_planet_city_names[i][c] : nullptr;
+            char *name = c < static_cast<uint32_t>(PL_MAX_CITIES) ? planets[i].cities[c].name : nullptr;
             if (nm_city_count == 0) {
                 if (name)
                     name[0] = '\0';

@@ -49,7 +49,7 @@ static void nv_reposition_planets(const float *offset, const float *d)
     float o[3] = {offset[0] - d[0], offset[1] - d[1], offset[2] - d[2]};
     for (int i = 0; i < PL_MAX_PLANETS; ++i) {
         PLT_planet *p = &sl_planets[i];
-        RNT_poly *models[2] = {p->poly, p->poly2};
+        RNT_poly *models[2] = {p->poly, p->atmos_poly};
         for (RNT_poly *m : models)
             if (m) {
                 m->x = p->x - o[0];
@@ -69,7 +69,7 @@ static bool nv_in_polygons(const RNT_poly *m)
 static bool nv_planet_model(const RNT_poly *m)
 {
     for (int i = 0; sl_planets && i < PL_MAX_PLANETS; ++i)
-        if (sl_planets[i].poly == m || sl_planets[i].poly2 == m)
+        if (sl_planets[i].poly == m || sl_planets[i].atmos_poly == m)
             return true;
     return false;
 }
@@ -151,7 +151,7 @@ void nv_det_near_planet()
         PLT_planet *p = &sl_planets[cur];
         float s = nv_distance(player, p->poly->x, p->poly->y, p->poly->z);
         bool leave = (fr_active || p->radius < 200000.0f) ? s > 5.5f * p->radius
-                                                           : s > 1.2f * p->ring_radius;
+                                                           : s > 1.2f * p->ring_outer_radius;
         if (leave)
             nv_drop_surface();
     }
@@ -189,7 +189,7 @@ void nv_det_near_planet()
     if (nv_near_distances[0] < 5.0f * near->radius && near->type >= 3 && near->type <= 8)
         target = nv_near_planets[0];
     else if (nv_near_ring_planet >= 0 &&
-             nv_near_ring_distance < 1.2f * sl_planets[nv_near_ring_planet].ring_radius)
+             nv_near_ring_distance < 1.2f * sl_planets[nv_near_ring_planet].ring_outer_radius)
         target = nv_near_ring_planet;
     else if (nv_near_distances[0] < 3.0f * near->radius && near->type <= 2)
         gldb_set_planet_explored(sl_system_state.star, nv_near_planets[0]);
@@ -258,4 +258,9 @@ uint32_t sp_find_free_line()
         if (!rn_lines[i].in_use)
             return i;
     return RN_MAX_LINES;
+}
+
+void sp_create_sky()
+{
+    gl_create_star_field();
 }

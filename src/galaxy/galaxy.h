@@ -272,6 +272,10 @@ void glwn_display_error(const char *text);
 void glwn_draw_win();   // the galactic map's windows by depth
 void gledwn_draw_win(); // the system editor's windows by depth
 
+// Every star's distance from the star, and the near-star index table sorted by it.
+void gl_sort_near_stars(int star);
+void gl_create_star_field();
+
 /* ---- start-up models (galaxy_startup.cpp) ---- */
 void gl_create_border_stars();
 void gl_create_gm_poly_defs();

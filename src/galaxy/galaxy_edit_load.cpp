@@ -369,9 +369,9 @@ static int gledld_read_statement(FILE *fp, uint32_t code, PLT_planet *planet, ch
         gledld_read_text_temp_name(fp, temp_name);
         return 0;
     case GLED_PLANET_TEXT_SEED:
-        return gledld_read_integer(fp, &planet->text_seed);
+        return gledld_read_integer(fp, &planet->texture_seed);
     case GLED_RING:
-        if (gledld_read_float(fp, &planet->ring_inner_radius) || gledld_read_float(fp, &planet->ring_radius))
+        if (gledld_read_float(fp, &planet->ring_inner_radius) || gledld_read_float(fp, &planet->ring_outer_radius))
             return 1;
         planet->ring = 1;
         return 0;
@@ -380,17 +380,17 @@ static int gledld_read_statement(FILE *fp, uint32_t code, PLT_planet *planet, ch
             if (gledld_read_integer(fp, &colour))
                 return 1;
         return 0;
-    case GLED_NO_CONTINENT: return gledld_read_integer(fp, &planet->continent_count);
-    case GLED_NO_ISLAND: return gledld_read_integer(fp, &planet->island_count);
+    case GLED_NO_CONTINENT: return gledld_read_integer(fp, &planet->continents);
+    case GLED_NO_ISLAND: return gledld_read_integer(fp, &planet->islands);
     case GLED_NO_CITY: return gledld_read_integer(fp, &planet->city_count);
     case GLED_NO_BASE: return gledld_read_integer(fp, &planet->base_count);
     case GLED_NO_VOLCANO: return gledld_read_integer(fp, &planet->volcano_count);
     case GLED_ATMOS_TYPE:
         if (gledld_read_integer(fp, &value))
             return 1;
-        planet->file_atmos_type = value + 100;
+        planet->atmos_file_type = value + 100;
         return 0;
-    case GLED_ATMOS_SKY_COLOUR: return gledld_read_integer(fp, &planet->file_atmos_colour);
+    case GLED_ATMOS_SKY_COLOUR: return gledld_read_integer(fp, &planet->file_sky_tint);
     case GLED_ATMOS_CLOUD_COLOUR: return gledld_read_integer(fp, &planet->file_cloud_colour);
     case GLED_SKY_COLOUR: return gledld_read_integer(fp, &planet->file_sky_colour);
     case GLED_FOG_COLOUR: return gledld_read_integer(fp, &planet->file_fog_colour);
@@ -400,7 +400,7 @@ static int gledld_read_statement(FILE *fp, uint32_t code, PLT_planet *planet, ch
             return 1;
         planet->station_kind = static_cast<int32_t>(value);
         return 0;
-    case GLED_SPACE_STATION: return gledld_read_integer(fp, &planet->station_rule);
+    case GLED_SPACE_STATION: return gledld_read_integer(fp, &planet->space_station);
     case GLED_DESCRIPTION: return gledld_read_description(fp, planet->description, PL_DESCRIPTION_SIZE);
     default: return -1;
     }
@@ -437,7 +437,7 @@ static int gledld_parse_planet(FILE *fp, PLT_planet *planet)
         if (type_read && temp_name[0]) {
             type_read = false;
             if (planet->type <= 8 &&
-                gledld_read_text_temp(temp_name, &planet->text_temp, gledld_type_set(planet->type)))
+                gledld_read_text_temp(temp_name, &planet->texture_template, gledld_type_set(planet->type)))
                 return 1;
         }
     }
@@ -543,7 +543,7 @@ static void gledld_name_planet(PLT_planet *planet)
 static int gledld_verify_gas_giant(PLT_planet *p)
 {
     gledld_draw_radius(&p->radius, 700000, 500000);
-    p->continent_count = p->island_count = p->city_count = p->base_count = p->volcano_count = 0;
+    p->continents = p->islands = p->city_count = p->base_count = p->volcano_count = 0;
     gledld_name_planet(p);
     int failed = 0;
     if (p->radius < 500000.0f) {
@@ -555,9 +555,9 @@ static int gledld_verify_gas_giant(PLT_planet *p)
         failed = 1;
     }
     if (p->ring) {
-        if (!(p->ring_radius > p->ring_inner_radius)) {
+        if (!(p->ring_outer_radius > p->ring_inner_radius)) {
             LOG_ERROR("Gas Giant %s Inner Ring Radius >= Outer : %f > %f", p->name, p->ring_inner_radius,
-                      p->ring_radius);
+                      p->ring_outer_radius);
             failed = 1;
         }
         // The message has always named 1.8 x the radius while the test allows from 1.2 x.
@@ -566,8 +566,8 @@ static int gledld_verify_gas_giant(PLT_planet *p)
                       static_cast<double>(1.8f * p->radius));
             failed = 1;
         }
-        if (p->ring_radius > 4.0f * p->radius) {
-            LOG_ERROR("Gas Giant %s Outer Ring Radius too large ( %f > %f)", p->name, p->ring_radius,
+        if (p->ring_outer_radius > 4.0f * p->radius) {
+            LOG_ERROR("Gas Giant %s Outer Ring Radius too large ( %f > %f)", p->name, p->ring_outer_radius,
                       static_cast<double>(4.0f * p->radius));
             failed = 1;
         }
@@ -617,8 +617,8 @@ static int gledld_verify_size(const PLT_planet *p, const char *kind, float low, 
 static int gledld_verify_s_rock_planet(PLT_planet *p)
 {
     gledld_draw_radius(&p->radius, 4000, 14000);
-    gledld_draw_default(&p->continent_count, 4, 0);
-    gledld_draw_default(&p->island_count, 7, 1);
+    gledld_draw_default(&p->continents, 4, 0);
+    gledld_draw_default(&p->islands, 7, 1);
     p->city_count = p->base_count = p->volcano_count = 0;
     p->ring = 0;
     gledld_name_planet(p);
@@ -628,8 +628,8 @@ static int gledld_verify_s_rock_planet(PLT_planet *p)
 static int gledld_verify_l_rock_planet(PLT_planet *p)
 {
     gledld_draw_radius(&p->radius, 40000, 80000);
-    gledld_draw_default(&p->continent_count, 4, 0);
-    gledld_draw_default(&p->island_count, 7, 1);
+    gledld_draw_default(&p->continents, 4, 0);
+    gledld_draw_default(&p->islands, 7, 1);
     gledld_draw_default(&p->city_count, 4, 0);
     gledld_draw_default(&p->base_count, 2, 0);
     gledld_draw_default(&p->volcano_count, 8, 0);
@@ -643,11 +643,11 @@ static int gledld_verify_l_rock_planet(PLT_planet *p)
 static void gledld_life_defaults(PLT_planet *p)
 {
     gledld_draw_radius(&p->radius, 40000, 100000);
-    gledld_draw_default(&p->island_count, 7, 1);
+    gledld_draw_default(&p->islands, 7, 1);
     if (p->city_count == 0)
-        p->city_count = 2 * p->continent_count;
+        p->city_count = 2 * p->continents;
     if (p->base_count == 0)
-        p->base_count = p->continent_count;
+        p->base_count = p->continents;
     gledld_draw_default(&p->volcano_count, 8, 0);
     p->ring = 0;
 }
@@ -685,7 +685,7 @@ static int gledld_verify_solid(PLT_planet *p, uint32_t index)
         failed = gledld_verify_desert_planet(p);
     else
         return -1;
-    p->text_slot = index + 120;
+    p->texture = index + 120;
     return failed;
 }
 
@@ -716,11 +716,14 @@ int gledld_verify_system(int star, PLT_planet *planets, uint32_t *main_count, ui
         p->number = i;
         if (p->type <= 2) {
             failed |= gledld_verify_gas_giant(p);
-            p->gas_giant_index = gas_giants++;
-            p->text_slot = p->gas_giant_index + 113;
+            p->gas_index = gas_giants++;
+            p->texture = p->gas_index + 113;
         } else if (int result = gledld_verify_solid(p, i); result < 0) {
             LOG_ERROR("Illegal Planet Type ( %d) for Planet %d", p->type, static_cast<int>(i));
             failed = 1;
+            // The parameter pass ends the program on a type outside the table; a damaged file
+            // must only fail its check.
+            continue;
         } else {
             failed |= result;
         }
@@ -765,6 +768,8 @@ int gledld_verify_system(int star, PLT_planet *planets, uint32_t *main_count, ui
         if (result < 0) {
             LOG_ERROR("Illegal Planetary Moon Type ( %d) for Planet %d", m->type, static_cast<int>(i));
             failed = 1;
+            if (m->type > 8)
+                continue; // as above: the parameter pass would end the program
         } else {
             failed |= result;
         }

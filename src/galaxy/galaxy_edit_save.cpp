@@ -129,16 +129,16 @@ static void gledsv_save_body(GLEDSVT_file *file, const PLT_planet *p, const TXT_
         gledsv_keyword(file, "PLANET_PARENT");
         gledsv_print(file, "%d", static_cast<int>(p->parent));
     }
-    gledsv_template_line(file, "PLANET_TEXT_TEMP", gledsv_template(set, count, p->text_temp));
+    gledsv_template_line(file, "PLANET_TEXT_TEMP", gledsv_template(set, count, p->texture_template));
     gledsv_keyword(file, "PLANET_TEXT_SEED");
-    gledsv_print(file, "0x%8.8x", p->text_seed);
+    gledsv_print(file, "0x%8.8x", p->texture_seed);
 }
 
 static void gledsv_save_tail(GLEDSVT_file *file, const PLT_planet *p)
 {
-    if (p->station_rule != PL_NONE) {
+    if (p->space_station != PL_NONE) {
         gledsv_keyword(file, "SPACE_STATION");
-        gledsv_print(file, "%d", static_cast<int>(p->station_rule));
+        gledsv_print(file, "%d", static_cast<int>(p->space_station));
     }
     if (p->description[0])
         gledsv_description(file, p->description, sizeof p->description);
@@ -150,7 +150,7 @@ static void gledsv_save_gas_giant(GLEDSVT_file *file, const PLT_planet *p)
     gledsv_save_body(file, p, tx_gas_planet_temp, tx_gas_planet_count);
     if (p->ring) {
         gledsv_keyword(file, "RING");
-        gledsv_print(file, "%-10d      %d", gledsv_whole(p->ring_inner_radius), gledsv_whole(p->ring_radius));
+        gledsv_print(file, "%-10d      %d", gledsv_whole(p->ring_inner_radius), gledsv_whole(p->ring_outer_radius));
         gledsv_keyword(file, "RING_COLOUR");
         gledsv_print(file, "0x%8.8x      0x%8.8x      0x%8.8x", p->ring_colours[0], p->ring_colours[1],
                      p->ring_colours[2]);
@@ -164,11 +164,11 @@ static void gledsv_save_solid_planet(GLEDSVT_file *file, const PLT_planet *p, co
 {
     gledsv_save_body(file, p, set, count);
     gledsv_keyword(file, "ATMOS_TYPE");
-    gledsv_print(file, "%d", static_cast<int>(p->atmos_text - 100));
+    gledsv_print(file, "%d", static_cast<int>(p->atmos_texture - 100));
     const struct {
         const char *keyword;
         uint32_t colour;
-    } colours[] = {{"ATMOS_SKY_COLOUR", p->file_atmos_colour},
+    } colours[] = {{"ATMOS_SKY_COLOUR", p->file_sky_tint},
                    {"ATMOS_CLOUD_COLOUR", p->file_cloud_colour},
                    {"SKY_COLOUR", p->file_sky_colour},
                    {"FOG_COLOUR", p->file_fog_colour}};
@@ -193,16 +193,16 @@ static void gledsv_prepare_planet(PLT_planet *p)
 {
     if (p->name[0] >= '0' && p->name[0] <= '9' && strnlen(p->name, sizeof p->name) < 3)
         p->name[0] = '\0';
-    p->file_atmos_colour = gledsv_channel(p->atmos_colour[0]) << 16 | gledsv_channel(p->atmos_colour[1]) << 8 |
-                           gledsv_channel(p->atmos_colour[2]);
-    p->file_cloud_colour = gledsv_channel(p->cloud_colour[0]) << 16 | gledsv_channel(p->cloud_colour[1]) << 8 |
-                           gledsv_channel(p->cloud_colour[2]);
+    p->file_sky_tint = gledsv_channel(p->atmos_sky_tint[0]) << 16 | gledsv_channel(p->atmos_sky_tint[1]) << 8 |
+                           gledsv_channel(p->atmos_sky_tint[2]);
+    p->file_cloud_colour = gledsv_channel(p->atmos_cloud_colour[0]) << 16 | gledsv_channel(p->atmos_cloud_colour[1]) << 8 |
+                           gledsv_channel(p->atmos_cloud_colour[2]);
     p->file_sky_colour = static_cast<uint32_t>(p->sky_colour[0]) << 16 |
                          static_cast<uint32_t>(p->sky_colour[1]) << 8 | p->sky_colour[2];
     p->file_fog_colour = p->fog_colour & 0xFFFFFF;
     p->file_fog_density = p->fog_density;
-    if (p->station_rule == PL_NONE)
-        p->station_rule = p->station_kind != -1 ? 1 : 0;
+    if (p->space_station == PL_NONE)
+        p->space_station = p->station_kind != -1 ? 1 : 0;
 }
 
 static void gledsv_save_planets(GLEDSVT_file *file)

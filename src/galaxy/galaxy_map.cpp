@@ -15,3 +15,7 @@ int gl_get_edit_user_input()
 {
     return 0;
 }
+
+void gl_sort_near_stars(int) {}
+
+void gl_create_star_field() {}

@@ -25,6 +25,12 @@ int host_dump_open()
     return 0;
 }
 
+void host_dump_open_stdout()
+{
+    host_dump_close();
+    dump_file = stdout;
+}
+
 int host_dump_active()
 {
     return dump_file != nullptr;
@@ -52,7 +58,9 @@ void host_dump_line(const char *tag, const char *format, ...)
 
 void host_dump_close()
 {
-    if (dump_file)
+    if (dump_file && dump_file != stdout)
         std::fclose(dump_file);
+    else if (dump_file)
+        std::fflush(dump_file);
     dump_file = nullptr;
 }

@@ -76,6 +76,7 @@ const char *host_env_text(const char *name); // nullptr when unset
 // Opens the file DEEPFIELD_DUMP names, emptied; 0 when it is open or no file is asked for, 1 when
 // it cannot be written. Each line reads "FRAME TAG VALUES"; with no file, lines go nowhere.
 int host_dump_open();
+void host_dump_open_stdout(); // the same lines on standard output, for tools
 int host_dump_active();
 void host_dump_set_frame(uint32_t frame);
 void host_dump_line(const char *tag, const char *format, ...) __attribute__((format(printf, 2, 3)));

@@ -75,7 +75,6 @@ void bm_set_colour_key(HostObject *surface, uint32_t key)
 
 /* ---- pixels ---- */
 
-bool bm_is_16bit() { return sc_screen.bits_per_pixel == 16; }
 
 uint16_t bm_pack16(uint32_t colour)
 {
@@ -151,6 +150,11 @@ int bm_check_info(const char *path, const BMT_info_header &i)
 }
 
 } // namespace
+
+bool bm_is_16bit()
+{
+    return sc_screen.bits_per_pixel == 16;
+}
 
 /*
 ==================

@@ -21,6 +21,7 @@ struct BMT_texture {
 };
 extern BMT_texture bm_textures[BM_MAX_TEXTURES];
 extern uint16_t bm_texture_count;
+bool bm_is_16bit(); // texture maps hold u16 texels at 16 bits per pixel, else u32
 
 /* ---- bitmaps (bmp.cpp) ---- */
 void bm_release_texture_surfaces();

@@ -45,8 +45,8 @@ constexpr D3DMATERIAL7 rnbd_default_material = {
 
 uint32_t rnbd_ambient_colour()
 {
-    return static_cast<uint32_t>(sl_ambient_colour[0]) << 16 |
-           static_cast<uint32_t>(sl_ambient_colour[1]) << 8 | sl_ambient_colour[2];
+    return static_cast<uint32_t>(sl_system_state.ambient[0]) << 16 |
+           static_cast<uint32_t>(sl_system_state.ambient[1]) << 8 | sl_system_state.ambient[2];
 }
 
 uint32_t rnbd_part_count(const SDBDT_build *build)

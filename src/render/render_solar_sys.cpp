@@ -268,7 +268,7 @@ model's texture is rewritten on every draw, so it holds the cloud texture afterw
 */
 void rnsl_render_atmosphere(PLT_planet *planet)
 {
-    RNT_poly *shell = planet->poly2;
+    RNT_poly *shell = planet->atmos_poly;
     SPT_d3d_poly_def *model = rn_poly_model(shell);
     if (!model)
         return;
@@ -280,7 +280,7 @@ void rnsl_render_atmosphere(PLT_planet *planet)
 
     const float density = planet->fog_density;
     const float alpha = rnsl_atmosphere_alpha(density);
-    rnsl_set_atmos_material(planet->atmos_colour, shell->scale, alpha, 0.8f);
+    rnsl_set_atmos_material(planet->atmos_sky_tint, shell->scale, alpha, 0.8f);
     model->texture = nullptr;
     shell->texture_override = nullptr;
     shell->second_texture = nullptr;
@@ -288,8 +288,8 @@ void rnsl_render_atmosphere(PLT_planet *planet)
 
     // Denser clouds cover more: their alpha rather than their colour weighs them.
     rnsl_blend(density > 1.0f ? BLEND_SRCALPHA : BLEND_SRCCOLOR, BLEND_INVSRCCOLOR);
-    rnsl_set_atmos_material(planet->cloud_colour, shell->scale, alpha, 1.0f);
-    BMT_texture *clouds = rnsl_slot(planet->atmos_text);
+    rnsl_set_atmos_material(planet->atmos_cloud_colour, shell->scale, alpha, 1.0f);
+    BMT_texture *clouds = rnsl_slot(planet->atmos_texture);
     model->texture = clouds;
     shell->texture_override = clouds;
     shell->second_texture = nullptr;
@@ -324,7 +324,7 @@ void rnsl_render_planet(PLT_planet *planet)
     body->texture_override = nullptr;
     d3d_set_render_state(RS_ZWRITEENABLE, 1);
 
-    if (planet->poly2) {
+    if (planet->atmos_poly) {
         rnsl_clear_depth(false);
         rnsl_render_atmosphere(planet);
     }
@@ -386,7 +386,7 @@ void rnsl_render_planets()
         o.object = &p;
         o.index = i;
         o.hidden = 1;
-        o.radius = p.bound_radius;
+        o.radius = p.visible_radius;
         o.world[0] = p.poly->x;
         o.world[1] = p.poly->y;
         o.world[2] = p.poly->z;

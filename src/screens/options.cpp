@@ -3,6 +3,13 @@
 
 void op_dump_diag_text() {}
 
+char op_diag_text[OP_DIAG_TEXT_SIZE];
+
+void op_create_diag_text(int)
+{
+    op_diag_text[0] = '\0';
+}
+
 uint8_t op_options_active = 0;
 void op_init() {}
 

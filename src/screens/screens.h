@@ -3,6 +3,10 @@
 #include <cstdint>
 
 void op_dump_diag_text();
+// The diagnostics report, written into op_diag_text.
+constexpr int OP_DIAG_TEXT_SIZE = 20000;
+extern char op_diag_text[OP_DIAG_TEXT_SIZE];
+void op_create_diag_text(int dummy);
 // kind 0 a normal save, 1 a crash save; nonzero when it fails.
 int sv_save_game(int kind);
 

@@ -40,3 +40,9 @@ void kz_det_direction_to_point(const MTT_vector *from, const MTT_vector *to, flo
     mt_det_vector_angles(&d, nullptr, angle_x, angle_y, angle_z);
     *angle_z = 0;
 }
+
+// A ship's own models come with the flight code; freeing the record is what callers rely on.
+void kz_delete_ship(KZSHT_ship *ship)
+{
+    ship->poly = nullptr;
+}

@@ -9,3 +9,8 @@ uint32_t kzdk_request_docking()
 void kzdk_start_undocking(uint32_t) {}
 
 void kzdk_set_docking_camera() {}
+
+int kzdk_dock_at_station(uint32_t, uint32_t)
+{
+    return 0;
+}

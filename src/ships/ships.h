@@ -22,6 +22,9 @@ constexpr uint8_t KZ_MODE_WORMHOLE_EXIT = 81;
 constexpr int KZ_EQUIPMENT_ITEMS = 7;
 constexpr int KZ_EQUIP_ENHANCED_SR_SCANNERS = 1;
 constexpr uint8_t KZ_PURPOSE_WRECK = 6;
+constexpr uint8_t KZ_MODE_WRECKAGE_SALVAGE = 100;
+constexpr uint32_t KZ_TRACTOR_REACHING = 10;
+constexpr uint32_t KZ_TRACTOR_TOWING = 11;
 
 // Status flags from component damage: wings or rotors fitted, and whether they are intact.
 constexpr uint32_t KZSH_STATUS_LIFT = 0x1;
@@ -91,6 +94,20 @@ struct KZSHT_ship {
     uint32_t employment[2];
     uint32_t missile_interval; // frames between automatic missile launches
     float gun_aim;             // the guns aim at the point this far straight ahead
+    // What a purpose sets: where the ship is based and bound, and how far its errand has come.
+    uint8_t base_purpose;
+    int32_t home_station;  // "Stations" record, -1 none
+    uint32_t dest_kind;    // 2 a station; 8192 a city of a planet
+    uint32_t destination;  // a station, or planet | city << 16
+    uint8_t leg;           // 0 outward, 1 local run
+    uint32_t stage;
+    uint32_t purpose_timer;
+    // The tractor beam and what it holds.
+    uint32_t towed_ship;
+    uint8_t beam_on;
+    float beam_scale[2];
+    uint32_t beam_counter;
+    uint32_t salvage[2]; // a wreck's salvage state
     // Read by the ship, effect and vapour renderers.
     float acceleration;         // added to the speed by the movement code this frame
     int32_t police_light_angle; // tenths of a degree; -1 light off
@@ -221,6 +238,42 @@ void kzshdm_det_ship_status(KZSHT_ship *ship);
 void kzsh_det_undercarriage_height(KZSHT_ship *ship);
 void kzsh_init_missile_magazines(uint32_t ship, uint32_t grade);
 void kzsh_init_shields(uint32_t ship);
+
+/* ---- what a new system asks of ships and stations (kz_ship_generate.cpp, kz_ship_incident.cpp,
+   kz_station_planet.cpp, kz_ship_dock.cpp) ---- */
+// Ship-type bits of the generator's masks.
+constexpr uint32_t KZ_TYPE_LARGE_FREIGHTER = 1;
+constexpr uint32_t KZ_TYPE_MEDIUM_FREIGHTER = 2;
+constexpr uint32_t KZ_TYPE_FIGHTER = 4;
+constexpr uint32_t KZ_TYPE_ALIEN_MEDIUM_FREIGHTER = 16;
+constexpr uint32_t KZ_TYPE_ALIEN_FIGHTER = 32;
+// 1 when no ship could be made.
+int kzsh_generate_ship(SDSHT_ship_design *design, uint32_t type_mask, int32_t design_index,
+                       uint32_t generator, uint32_t zero, uint32_t *ship);
+struct ECT_market;
+void kzsh_load_ship_cargo(uint32_t ship, ECT_market *source, ECT_market *destination, uint32_t zero);
+void kzsh_init_ship_record(uint32_t ship);
+void kzshcr_init_crime_record(uint32_t ship);
+// Non-zero when every docking port is taken.
+int kzdk_dock_at_station(uint32_t ship, uint32_t station);
+void kz_delete_ship(KZSHT_ship *ship);
+// Without a centre, a random point between two planet orbits.
+void kzshin_det_spawn_position(const float *centre, float *position);
+uint32_t kzshin_create_pirate_incident(const float *centre);
+uint32_t kzshin_create_police_incident(const float *centre);
+uint32_t kzshin_create_raider_incident(const float *centre);
+uint32_t kzshin_create_navy_incident(const float *centre);
+uint32_t kzshin_create_alien_forces_incident(const float *centre);
+uint32_t kzshin_create_navy_warship_incident(const float *centre);
+uint32_t kzshin_create_alien_warship_incident(const float *centre);
+struct PLT_planet;
+// A planet's station kind and orbit point; its draws belong to every planet's sequence.
+void kzst_det_planet_station(PLT_planet *planet);
+void kzst_generate_sys_station(PLT_planet *planets, uint32_t planet_count);
+uint32_t kzst_count_stations();
+void kzst_clear_station(KZSTT_station *station);
+// The market of a station record, null when there is none.
+ECT_market *kzst_det_station_market(int32_t station);
 extern uint32_t kzex_debris_ids[4];
 extern uint32_t kzex_veg_debris_ids[2];
 extern uint32_t kzshpl_police_light_ids[2];

@@ -4,3 +4,10 @@
 FRT_asteroid *frrg_asteroids = nullptr;
 
 void frrg_move_asteroid(FRT_asteroid *) {}
+
+uint32_t fr_texture_planet = 0xFFFFFFFFu;
+
+void frrg_delete_asteroid(FRT_asteroid *asteroid)
+{
+    asteroid->in_use = 0;
+}

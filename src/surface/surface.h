@@ -27,6 +27,9 @@ struct FRT_asteroid {
     float x, y, z;
 };
 extern FRT_asteroid *frrg_asteroids; // "Asteroids"
+void frrg_delete_asteroid(FRT_asteroid *asteroid);
+// The planet record whose surface texture is built, all bits set when none.
+extern uint32_t fr_texture_planet;
 
 /* ---- cities of the live surface (fractal_build.cpp) ---- */
 // "City DB"; the full record comes with the planet surface.

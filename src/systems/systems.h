@@ -5,130 +5,281 @@
 #include <cstdint>
 
 #include "geometry/geometry.h"
+#include "trade/trade.h"
 
 struct RNT_poly;
-struct PLT_planet;
-struct PLT_sun;
-struct GLT_galaxy_db;
+struct SPT_d3d_poly_def;
 
-/* ---- the current system (solar_system.cpp) ---- */
-struct SLT_system_state {
-    int32_t star;           // current star index
-    int32_t destination;    // jump destination star index
-    int32_t hip_id;         // catalogue number of the current system
-    uint32_t planet_count;  // planet records in use
-    uint32_t main_count;    // records before the first moon: the sun and the main planets
-    uint32_t current_planet;
-    int32_t sky_template;   // -1 none
-    int32_t race;           // 0 human, 1 alien, -1 nobody's
-};
-extern SLT_system_state sl_system_state;
-// The scene's ambient colour, red, green and blue, set when a system is built.
-extern uint8_t sl_ambient_colour[3];
-
-constexpr int32_t SL_START_STAR_PLACEHOLDER = 41215; // read once by the galaxy start-up
-
-// Stops all sound effects, builds the star's system and, with load 0, places the player.
-void sl_jump_to_solar_system(int32_t star, uint32_t load, uint32_t time_value);
-void sl_jump_to_planet(uint32_t planet);
-// Builds a star's system into the tables; a preview (1) leaves the current system's state alone.
-void sl_create_solar_system(int32_t star, PLT_planet *planets, PLT_sun *sun, uint32_t *main_count,
-                            uint32_t *planet_count, uint32_t time_value, uint32_t preview);
-void sl_clear_planets(int32_t star, PLT_planet *planets, uint32_t preview);
-// Orbit radius, period and angle of a body; parent is null for a main planet.
-void sl_det_planet_orbit(PLT_planet *planet, const PLT_planet *parent, uint32_t time_value);
-int sl_create_sun(PLT_sun *sun, const GLT_galaxy_db *star, const float *position);
-// The race of a star's system: 0 human, 1 alien, -1 nobody's. Either distance may be null.
-int sl_det_star_race(int star, double *own_distance, double *human_distance);
-
-/* ---- planets ("Planet", "Suns"; planet.cpp) ---- */
-constexpr int PL_MAX_PLANETS = 31;
+/* ---- planet records (planet.cpp) ---- */
+constexpr int PL_MAX_PLANETS = 31; // record 0 is the system itself
 constexpr int PL_MAX_SUNS = 2;
 constexpr int PL_NAME_SIZE = 31;
-
+constexpr int PL_MAX_CITIES = 20;    // cities, then bases
+constexpr int PL_MAX_VOLCANOES = 50;
+constexpr int PL_TERRAIN_LEVELS = 11;
+constexpr int PL_MAX_VERTEX_HEIGHTS = 4000;
 constexpr int PL_DESCRIPTION_SIZE = 5000;
-constexpr uint32_t PL_NONE = 0xFFFFFFFF; // all bits set: an absent value
+constexpr uint32_t PL_NONE = 0xFFFFFFFFu; // an absent value of a planet record
+constexpr uint8_t PL_EMPTY_TYPE = 255;
 constexpr float PL_SUN_RADIUS = 12480000.0f;
+constexpr uint32_t PL_SUN_PARENT_TYPE = 20; // what a main planet records as its parent's type
 
-// A planet or moon of a system; record 0 is the sun and carries the system's description. Fields in
-// the record's order; the builders of models, cities and markets add theirs.
-struct PLT_planet {
-    uint32_t star;            // index in "Galaxy DB"
-    uint32_t hip_id;          // the star's catalogue number
-    uint32_t number;          // this record's index, 0-30
-    uint32_t moon_count;
-    uint32_t seed;            // cached planet seed, all bits set until first asked for
-    RNT_poly *poly;           // placed model; null when none
-    RNT_poly *poly2;          // atmosphere shell; null when none
-    float atmos_colour[3];    // live atmosphere tint, 0-1
-    float cloud_colour[3];    // live cloud colour, 0-1
-    uint32_t atmos_text;      // cloud texture slot 100-105 (the live cloud type); all bits when cleared
-    uint32_t file_atmos_type; // "ATMOS_TYPE" + 100; all bits set when absent
-    float x, y, z;            // world position of the centre
+// Planet type codes: gas giants 0-2, rock 3-5, life 6, desert 7-8, suns 20-26.
+inline bool pl_is_gas_giant(uint32_t type) { return type <= 2; }
+inline bool pl_is_rock(uint32_t type) { return type >= 3 && type <= 5; }
+inline bool pl_is_life(uint32_t type) { return type == 6; }
+inline bool pl_is_desert(uint32_t type) { return type == 7 || type == 8; }
+inline bool pl_is_solid(uint32_t type) { return type >= 3 && type <= 8; }
+inline bool pl_is_sun(uint32_t type) { return type >= 20 && type <= 26; }
+
+struct PLT_volcano {
+    uint32_t face;
+    float corner_heights[3];
+    float top_height; // the planet's mountain level
+};
+
+// One city or base; a planet's first "cities" records are cities, the next "bases" records bases.
+struct PLT_city {
+    uint32_t alien; // 1 in an alien system
+    uint32_t face;  // the site's face of the planet model
+    float centre[3];  // planet-relative
+    float anchor[3];  // the landing point
+    float corner[3];
+    float centre_direction[3];
+    float anchor_direction[3];
+    float approach_altitude;
+    float top_radius;
+    float corner_heights[3];
+    float highest_corner;
+    float rise;
+    float rise_copy;
+    float top_height;
+    uint32_t population; // cities only
     char name[PL_NAME_SIZE];
-    uint8_t type;             // 0-2 gas giant, 3-5 rock, 6 life, 7-8 desert, 20-26 sun, 255 empty
-    uint32_t parent;          // record of the body this one orbits, 0 the sun
-    uint32_t parent_type;     // 20 for main planets
-    float parent_radius;      // the sun's radius for main planets
-    uint32_t gas_giant_index; // order among the system's gas giants
-    uint32_t moon_index;      // 1, 2, 3 ... among a parent's moons; 0 for main planets
+    ECT_market market;
+};
+
+// A planet, a moon, or (record 0) the system as a whole: its sun as a body, its totals and its
+// description. All bits set marks an absent value; the four seeds are caches, all bits set until
+// first asked for.
+struct PLT_planet {
+    uint32_t star; // "Galaxy DB" index
+    uint32_t hip_id;
+    uint32_t number; // this record's index, 0-30
+    uint32_t moon_count;
+    uint32_t seed;
+    uint32_t seed2;
+    uint32_t gas_seed;
+    uint32_t gas_seed2;
+    RNT_poly *poly;       // placed model, null when none
+    RNT_poly *atmos_poly; // the atmosphere shell's placed model, null when none
+    float atmos_sky_tint[3];
+    float atmos_cloud_colour[3];
+    uint32_t atmos_texture;   // slot 100-105
+    uint32_t atmos_file_type; // the system file's atmosphere type + 100
+    float x, y, z;            // world position; the sun is at the origin
+    char name[PL_NAME_SIZE];  // the kind text until the names are given
+    uint8_t type;             // PL_EMPTY_TYPE for an empty record
+    uint32_t parent;          // 0: orbits the sun
+    uint32_t parent_type;
+    float parent_radius;
+    uint32_t gas_index; // order among the system's gas giants
+    uint32_t moon_index; // 1, 2, 3 ... among one parent's moons; 0 for main planets
+    uint32_t rotation_angle; // tenths of a degree
+    uint32_t rotation_period; // seconds
     float orbit_radius;
-    uint32_t orbit_angle;     // tenths of a degree
-    uint32_t orbit_period;    // seconds
-    int32_t station_kind;     // -1 none
-    float bound_radius;       // the ring's outer radius when ringed, else 1.2 x radius
-    float radius;             // below 10: not yet chosen
-    float ring_radius;        // outer ring radius
+    uint32_t orbit_angle;  // tenths of a degree
+    uint32_t orbit_period; // seconds
+    int32_t station_kind;  // -1 none; 0-9 human, 10-11 alien
+    int32_t station_index; // "Stations" record, -1 none
+    float station_distance;
+    float station_position[3];
+    float visible_radius; // with the ring
+    float radius;         // below 10: not chosen yet
+    float atmos_thickness;
+    float ring_outer_radius;
     float ring_inner_radius;
-    uint8_t ring;             // 1: the body has a ring
-    uint32_t ring_poly_id;    // the ring's model; all bits set or 65535 = none
-    uint32_t ring_colours[3]; // 0x00RRGGBB, 0 = generated
-    uint32_t text_slot;       // texture slot of the surface
-    uint32_t text_temp;       // index in the template set of the type; all bits set = chosen
-    uint32_t text_seed;       // all bits set = derived from the planet
-    uint8_t sky_colour[3];    // red, green, blue seen from the surface
-    uint32_t fog_colour, fog_colour2;
+    uint8_t ring;
+    uint32_t ring_first_vertex, ring_first_face;
+    uint32_t ring_colours[3];
+    uint32_t ring_colour_index;
+    uint32_t ring_poly_id; // all bits set or 65535: none
+    uint16_t ring_text_row;
+    uint32_t texture;          // texture slot of the surface
+    uint32_t texture_template; // all bits set: chosen at random
+    uint32_t texture_seed;     // all bits set: derived from the planet
+    float terrain_levels[PL_TERRAIN_LEVELS];
+    float vertex_heights[PL_MAX_VERTEX_HEIGHTS];
+    uint8_t sky_colour[3];
+    uint32_t fog_colour, dark_fog_colour;
     float fog_density;
-    uint32_t continent_count;
-    uint32_t island_count;
-    uint32_t population;
-    int32_t race;             // 0 human, 1 alien, -1 nobody's
-    uint32_t file_atmos_colour, file_cloud_colour, file_sky_colour, file_fog_colour; // 0 = not given
-    float file_fog_density;   // 0 = not given
-    uint32_t station_rule;    // "SPACE_STATION": 1 always, 0 never, all bits set by the usual rule
+    uint32_t continents;
+    uint32_t islands;
+    uint32_t population; // record 0: the whole system's
+    ECT_market market;
+    int32_t race; // 0 human, 1 alien, -1 nobody's
+    uint32_t file_sky_tint, file_cloud_colour, file_sky_colour, file_fog_colour; // 0: not given
+    float file_fog_density;
+    uint32_t space_station; // 0 never, 1 always, all bits set: where the type allows
     uint32_t volcano_count;
-    uint32_t city_count;
-    uint32_t base_count;
+    PLT_volcano volcanoes[PL_MAX_VOLCANOES];
+    uint32_t city_count; // record 0: the whole system's
+    uint32_t base_count; // bases use the city records after the cities
+    PLT_city cities[PL_MAX_CITIES];
     char description[PL_DESCRIPTION_SIZE];
 };
 
 // The star of a system: position, sun type 20-26 and colour 0x00RRGGBB.
 struct PLT_sun {
-    RNT_poly *poly;
     float x, y, z;
-    float radius;
-    uint32_t type;
-    uint32_t colour;
+    uint32_t type;   // 20-26
+    uint32_t colour; // 0x00RRGGBB
 };
 
 extern PLT_planet *sl_planets; // "Planet"
 extern PLT_sun *sl_suns;       // "Suns"
 
+/* ---- the current system (solar_system.cpp) ---- */
+constexpr int SL_SHIP_GROUPS = 9;
+enum : int {
+    SL_FOR_SALE_SHIPS,
+    SL_LOCAL_TRADE_SHIPS,
+    SL_SYSTEM_TRADE_SHIPS,
+    SL_GALACTIC_TRADE_SHIPS,
+    SL_PIRATE_SHIPS,
+    SL_ALIEN_RAIDER_SHIPS,
+    SL_POLICE_SHIPS,
+    SL_NAVY_SHIPS,
+    SL_ALIEN_NAVY_SHIPS,
+};
+
+// The current system. The jump time and the targeted planet are the application's (in_jump_time,
+// tg_target_planet), which the saved game and the planet key already keep.
+struct SLT_system_state {
+    int32_t star;           // current star index
+    int32_t hip_id;         // catalogue number of the current system
+    int32_t destination;    // jump destination star index
+    uint32_t planet_count;  // planet records in use, record 0 included
+    uint32_t main_count;    // record 0 and the main planets
+    uint32_t current_planet;
+    int32_t race;           // 0 human, 1 alien, -1 nobody's
+    uint32_t navy_level, crime_level, alien_raider_level, policing_level; // 0-5
+    int32_t sky_template;   // -1 random
+    uint8_t ambient[3];
+    uint32_t ships_created[SL_SHIP_GROUPS];
+};
+extern SLT_system_state sl_system_state;
+
+constexpr int32_t SL_START_STAR_PLACEHOLDER = 41215; // read once by the galaxy start-up
+
+/*
+What a jump asks of the application above this folder: start-up connects these, and an entry
+left null is skipped, so a tool or a test builds systems without the application.
+*/
+struct SLT_app_calls {
+    void (*name_planets)(PLT_planet *planets, uint32_t count);
+    void (*name_cities)(PLT_planet *planets, uint32_t count);
+    void (*reset_targets)();                 // no target, planet 1 targeted, cockpit view
+    void (*forget_planet)(uint32_t planet);  // a released planet stops being the target
+    void (*special_camera_off)();
+    void (*check_origin)();                  // origin reference zeroed, then the origin check
+    void (*create_sky)();
+    void (*create_dust)();                   // the dust points anew around the camera
+};
+extern SLT_app_calls sl_app;
+extern uint8_t sl_show_progress; // 0 for tools, which build systems with no screen
+
+// Makes a star system current; restoring 1 leaves ships, placing and population to the loader.
+void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_value);
+void sl_jump_to_planet(uint32_t planet);
+void sl_clear_local_objects();
+void sl_create_system_ships();
+struct KZSHT_ship;
+struct SDSHT_ship_design;
+void sl_restore_ship_record(KZSHT_ship *ship, RNT_poly *model, SDSHT_ship_design *saved,
+                            SDSHT_ship_design *db_design);
+uint32_t sl_det_no_pirate_ships();
+uint32_t sl_det_no_alien_ships();
+uint32_t sl_det_no_navy_ships();
+uint32_t sl_det_no_alien_navy_ships();
+uint32_t sl_det_no_police_ships();
+
+// Builds a system into a table: from its file, or at random from its catalogue number. A preview
+// fills the parameters only and leaves the current system alone.
+void sl_create_solar_system(int32_t star, PLT_planet *planets, PLT_sun *sun, uint32_t *main_count,
+                            uint32_t *planet_count, uint32_t time_value, uint32_t preview);
+void sl_clear_planets(int32_t star, PLT_planet *planets, uint32_t preview);
+void sl_det_planet_orbit(PLT_planet *planet, const PLT_planet *parent, uint32_t time_value);
+void sl_create_main_planets(int32_t star, PLT_planet *planets, PLT_sun *sun, uint32_t *main_count,
+                            uint32_t *planet_count, uint32_t time_value, uint32_t preview);
+void sl_create_moons(int32_t star, PLT_planet *planets, PLT_sun *sun, uint32_t *main_count,
+                     uint32_t *planet_count, uint32_t time_value, uint32_t preview);
+void sl_set_planet_rotation(PLT_planet *planets, uint32_t planet_count, uint32_t time_value);
+void sl_generate_system_planet(int32_t star, PLT_planet *planets, uint32_t n, uint32_t count,
+                               uint32_t preview);
+struct GLT_galaxy_db;
+int sl_create_sun(PLT_sun *sun, const GLT_galaxy_db *star, const float *position);
+uint32_t sl_det_sun_type(uint8_t class_letter);
+// The race of a star's system: 0 human, 1 alien, -1 nobody's. Either distance may be null.
+int sl_det_star_race(int star, double *own_distance, double *human_distance);
+double sl_det_human_home_distance(int star);
+double sl_det_alien_home_distance(int star);
+
+/* ---- the test harness's view of a system (solar_system_dump.cpp) ---- */
+// The "system" line and one "bodies" line per record in use, through the dump writer.
+void sldp_dump_system(const PLT_planet *planets, uint32_t main_count, uint32_t planet_count,
+                      int32_t star, uint32_t jump_time, int32_t race, int32_t sky_template);
+uint32_t sldp_fnv1a(const void *data, size_t size);
+
+/* ---- planets: records, parameters and models (planet.cpp) ---- */
+void pl_clear_planet(PLT_planet *planet);
+int pl_delete_planet(PLT_planet *planet);
+uint32_t pl_det_planet_seed(PLT_planet *planet);
+uint32_t pl_det_planet_seed2(PLT_planet *planet);
+uint32_t pl_det_gas_planet_seed(PLT_planet *planet);
+uint32_t pl_det_gas_planet_seed2(PLT_planet *planet);
 void pl_init();
 // A planet's default name is its number; a moon's its planet's number and a letter.
 void nm_det_planet_number_name(PLT_planet *planet);
-void pl_clear_planet(PLT_planet *planet);
-// With params_only set, the body's parameters without its model; position may be null.
-void pl_generate_planet(PLT_planet *planet, const float *position, uint32_t params_only);
 // The atmosphere's live values; a system file's values stand where it gave them.
 void plat_det_atmos_detail(PLT_planet *planet);
 void pl_create_planet_models();
+void pl_det_planet_detail(PLT_planet *planet);
+int pl_generate_planet(PLT_planet *planet, const float *position, uint32_t parameters_only);
+void pl_generate_planet_poly_def(PLT_planet *planet, uint32_t force_medium, const float *position,
+                                 SDT_comp_poly_def **mesh);
+void pl_generate_planet_structure(PLT_planet *planet, const float *position, uint32_t size_class,
+                                  SPT_d3d_poly_def *model);
+int pl_det_mouse_vertex(const PLT_planet *planet, int32_t mouse_x, int32_t mouse_y, int32_t left,
+                        int32_t right, int32_t top, int32_t bottom);
+// The model record of a placed model, or null when it has none.
+SPT_d3d_poly_def *pl_det_poly_def(const RNT_poly *poly);
+extern SDT_comp_poly_def *pl_tiny_planet;   // "Tiny Planet"
+extern SDT_comp_poly_def *pl_small_planet;  // "Small Planet"
+extern SDT_comp_poly_def *pl_medium_planet; // "Medium Planet"
+extern SDT_comp_poly_def *pl_large_planet;  // "Large Planet"
+extern SDT_comp_poly_def *pl_temp_planet;   // "Temp Planet"
+
+/* ---- the kinds of planet (planet_solid.cpp, planet_gas.cpp, planet_atmos.cpp, planet_ring.cpp,
+   planet_text.cpp) ---- */
+void pl_create_rock_planet(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t seed);
+void pl_create_life_planet(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t seed);
+void plgs_create_gas_planet(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t seed);
+void plgs_create_sun(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t seed);
+void plat_create_planet_atmos(PLT_planet *planet, uint32_t seed);
+void plat_create_atmos_texts(int32_t star);
+void plrg_init();
+void plrg_create_planet_ring(PLT_planet *planet, uint32_t seed);
+void plrg_copy_ring_text();
+void pltx_init();
 
 /* ---- nebulae (nebula.cpp) ---- */
 // The current system's bright and dim nebula models; 65535 (none) until a system builds them.
 extern uint32_t nb_bnebula_poly_id;
 extern uint32_t nb_dnebula_poly_id;
 void nb_init();
+void nb_generate_nebulae();
+void nb_delete_nebulae();
 
 /* ---- near-planet textures (near_planet_text.cpp) ---- */
 // Slot 0 fills texture slot 95, slot 1 slot 96: planet number in bits 0-7, 0x80000000 requested,

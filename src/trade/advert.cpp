@@ -4,3 +4,5 @@
 void ad_create_adverts() {}
 
 void ad_init() {}
+
+void ad_init_ship_advert() {}

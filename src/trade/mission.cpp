@@ -17,3 +17,10 @@ void mi_planet_visited(int star, int planet)
 }
 
 void mi_update_user_mission_elapsed_time() {}
+
+MIT_mission *mi_user_missions = nullptr;
+uint32_t mi_user_mission_count = 0;
+
+void mi_create_system_missions() {}
+
+void mi_activate_mission(MIT_mission *) {}

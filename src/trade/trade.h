@@ -50,5 +50,20 @@ void dc_error_statement(const char *text);
 struct PLT_planet;
 void dc_draw_dock_win();
 void ec_update_system_economy(PLT_planet *planets, uint32_t planet_count);
+
+/* ---- what a new system asks of trade (economy.cpp, mission.cpp, advert.cpp) ---- */
+struct PLT_sun;
+void ec_create_system_economy(PLT_planet *planets, PLT_sun *sun, uint32_t planet_count);
+void mi_create_system_missions();
+void ad_init_ship_advert();
+// Accepted contracts ("User Missions"); the full record comes with the contracts.
+constexpr int MI_MAX_USER_MISSIONS = 100;
+struct MIT_mission {
+    uint32_t active;   // activated in the current system
+    int32_t star;      // destination star
+};
+extern MIT_mission *mi_user_missions; // "User Missions", null until contracts exist
+extern uint32_t mi_user_mission_count;
+void mi_activate_mission(MIT_mission *mission);
 void mi_update_user_mission_elapsed_time();
 void miwn_create_mission_text();

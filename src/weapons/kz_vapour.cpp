@@ -8,3 +8,5 @@ uint32_t kzvp_current = 0;
 void kzvp_release_vb() {}
 
 void kzvp_create_vapour_trails() {}
+
+void kzvp_init_vapour_trails() {}

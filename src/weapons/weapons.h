@@ -80,6 +80,8 @@ struct KZBMT_beam {
 };
 extern KZMST_missile *kzms_missiles; // "Missile"
 extern KZBMT_beam *kzbm_beams;       // "Beam"
+void kzbm_delete_beam(KZBMT_beam *beam);
+void kzvp_init_vapour_trails();
 
 /* ---- collisions (collision_det.cpp) ---- */
 void co_init();

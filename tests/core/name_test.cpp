@@ -16,7 +16,7 @@ protected:
     static void make_system(PLT_planet *p, uint32_t seed)
     {
         std::memset(p, 0, sizeof(PLT_planet) * PL_MAX_PLANETS);
-        p[0].seed = seed;
+        p[0].hip_id = seed;
         for (uint32_t i = 1; i < 10; ++i) {
             p[i].number = i;
             p[i].type = i - 1; // types 0 .. 8
@@ -83,7 +83,7 @@ TEST_F(NameTest, DefaultNamesAndTooManyPlanets)
     EXPECT_STREQ(moon.name, "2C");
     static PLT_planet p[PL_MAX_PLANETS];
     std::memset(p, 0, sizeof p);
-    p[0].seed = 5;
+    p[0].hip_id = 5;
     for (uint32_t i = 1; i < PL_MAX_PLANETS; ++i)
         p[i].number = i;
     nm_name_planets(p, PL_MAX_PLANETS);
@@ -106,12 +106,12 @@ TEST_F(NameTest, CityFileKeepsShortLinesAndAnEmptyFileNamesNothing)
     p[1].city_count = 2;
     p[1].base_count = 1;
     nm_name_cities(p, 2);
-    EXPECT_GT(std::strlen(nm_planet_city_names[1][2]), 0u);
+    EXPECT_GT(std::strlen(p[1].cities[2].name), 0u);
     { std::ofstream f("galaxy/city.txt"); }
     nm_init();
     EXPECT_EQ(nm_city_count, 0u);
     nm_name_cities(p, 2);
-    EXPECT_STREQ(nm_planet_city_names[1][0], "");
+    EXPECT_STREQ(p[1].cities[0].name, "");
 }
 
 } // namespace

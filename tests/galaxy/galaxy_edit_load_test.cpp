@@ -48,8 +48,8 @@ TEST_F(SystemLoadTest, ShippedSystemsLoadAndVerifyWithoutAnyEntry)
 
     ASSERT_EQ(load_star(START), 0) << errors();
     EXPECT_EQ(planets_[1].type, 6);
-    EXPECT_EQ(planets_[1].station_rule, 1u);
-    EXPECT_GT(planets_[1].continent_count, 0u);
+    EXPECT_EQ(planets_[1].space_station, 1u);
+    EXPECT_GT(planets_[1].continents, 0u);
     EXPECT_GT(planets_[1].city_count, 0u);
     EXPECT_GE(main_count_, 6u);
     EXPECT_LE(main_count_, 9u);
@@ -153,17 +153,17 @@ TEST_F(SystemLoadTest, FillsDefaultsAndNumbersOnlyWhatTheFileLeftOpen)
     EXPECT_EQ(home.base_count, 0u);
     EXPECT_EQ(home.parent_type, 20u);
     EXPECT_EQ(home.parent_radius, 12480000.0f);
-    EXPECT_EQ(home.text_slot, 121u);
+    EXPECT_EQ(home.texture, 121u);
     EXPECT_EQ(home.moon_count, 1u);
     EXPECT_STREQ(planets_[2].name, "2");
-    EXPECT_EQ(planets_[2].text_slot, 113u);
+    EXPECT_EQ(planets_[2].texture, 113u);
     EXPECT_GE(planets_[2].radius, 500000.0f);
     EXPECT_STREQ(planets_[3].name, "1A");
     EXPECT_LT(planets_[3].radius, 18000.0f);
     EXPECT_EQ(planets_[3].parent_type, 6u);
     EXPECT_STREQ(planets_[4].name, "2A");
     EXPECT_EQ(planets_[4].city_count, 1u); // a desert planet has at least one city
-    EXPECT_EQ(planets_[4].text_slot, 124u);
+    EXPECT_EQ(planets_[4].texture, 124u);
     for (uint32_t i = 1; i < planet_count_; ++i) {
         EXPECT_GE(planets_[i].orbit_period, 10000u);
         EXPECT_LT(planets_[i].orbit_angle, 3600u);
@@ -203,18 +203,21 @@ TEST_F(SystemLoadTest, ReadsNamesTemplatesAndStatementsInEitherOrder)
     EXPECT_EQ(race_, 1);
     ASSERT_GE(tx_nebula_count, 2u);
     EXPECT_STREQ(tx_nebula_temp[sky_].name, "nebula_cells");
-    EXPECT_STREQ(tx_life_planet_temp[planets_[1].text_temp].name, "life_jungle");
-    EXPECT_EQ(planets_[2].text_temp, PL_NONE);
+    EXPECT_STREQ(tx_life_planet_temp[planets_[1].texture_template].name, "life_jungle");
+    EXPECT_EQ(planets_[2].texture_template, PL_NONE);
     EXPECT_EQ(std::string(planets_[1].name), name29);
     EXPECT_EQ(std::string(planets_[2].name), name30.substr(0, 29));
     EXPECT_EQ(planets_[2].radius, 120000.0f);
     EXPECT_EQ(planets_[2].city_count, 2u); // read after the cut name
     EXPECT_STREQ(planets_[3].name, "Blue  Harbour");
     EXPECT_EQ(planets_[3].radius, 120000.5f);
-    EXPECT_EQ(planets_[3].file_atmos_type, 103u);
-    EXPECT_EQ(planets_[3].atmos_text, 103u);
+    EXPECT_EQ(planets_[3].atmos_file_type, 103u);
+    EXPECT_EQ(planets_[3].file_fog_density, 0.5f);
+    // The atmosphere builder turns the file's values into the live ones.
+    plat_det_atmos_detail(&planets_[3]);
+    EXPECT_EQ(planets_[3].atmos_texture, 103u);
     EXPECT_EQ(planets_[3].fog_density, 0.5f);
-    EXPECT_EQ(planets_[3].station_rule, 0u);
+    EXPECT_EQ(planets_[3].space_station, 0u);
     EXPECT_EQ(planets_[3].ring, 0); // only gas giants keep a ring
     // Stray words and unaccepted keywords are logged and skipped; the cut name is logged once.
     const std::string cut = "String too Long " + name30.substr(0, 29) + " ( max len = 31)";
@@ -239,8 +242,9 @@ TEST_F(SystemLoadTest, RefusesNumbersOutOfRangeAsFailedValues)
     EXPECT_NE(errors().find("Unexpected Lexeme " + huge), std::string::npos);
     ut_start_logs();
     EXPECT_EQ(load(life("NO_CITY -2147483648 NO_BASE 0xFFFFFFFF")), 1);
-    EXPECT_EQ(planets_[1].city_count, 0x80000000u);
-    EXPECT_EQ(planets_[1].base_count, 0xFFFFFFFFu);
+    // The values are read whole; the planet detail then holds the counts to the 20 city records.
+    EXPECT_EQ(planets_[1].city_count, 20u);
+    EXPECT_EQ(planets_[1].base_count, 0u);
 }
 
 TEST_F(SystemLoadTest, ReadsCrlfFilesAndLongDescriptionsLikeLfOnes)

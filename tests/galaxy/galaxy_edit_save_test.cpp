@@ -46,18 +46,18 @@ TEST_F(SystemSaveTest, WritesWhatTheReaderReadsBackAndTheSameBytesEachTime)
             EXPECT_STREQ(b.name, a.name);
             EXPECT_EQ(b.type, a.type);
             EXPECT_EQ(b.parent, a.parent);
-            EXPECT_EQ(b.text_temp, a.text_temp);
-            EXPECT_EQ(b.text_seed, a.text_seed);
+            EXPECT_EQ(b.texture_template, a.texture_template);
+            EXPECT_EQ(b.texture_seed, a.texture_seed);
             EXPECT_EQ(b.ring, a.ring);
             EXPECT_EQ(b.ring_inner_radius, std::trunc(a.ring_inner_radius));
-            EXPECT_EQ(b.ring_radius, std::trunc(a.ring_radius));
+            EXPECT_EQ(b.ring_outer_radius, std::trunc(a.ring_outer_radius));
             EXPECT_EQ(std::memcmp(b.ring_colours, a.ring_colours, sizeof a.ring_colours), 0);
-            EXPECT_EQ(b.station_rule, a.station_rule);
+            EXPECT_EQ(b.space_station, a.space_station);
             EXPECT_STREQ(b.description, a.description);
             if (a.type <= 2)
                 continue;
-            EXPECT_EQ(b.file_atmos_type, a.atmos_text);
-            EXPECT_EQ(b.file_atmos_colour, a.file_atmos_colour);
+            EXPECT_EQ(b.atmos_file_type, a.atmos_texture);
+            EXPECT_EQ(b.file_sky_tint, a.file_sky_tint);
             EXPECT_EQ(b.file_cloud_colour, a.file_cloud_colour);
             EXPECT_EQ(b.file_sky_colour, a.file_sky_colour);
             EXPECT_EQ(b.file_fog_colour, a.file_fog_colour);
@@ -83,14 +83,17 @@ TEST_F(SystemSaveTest, WritesOnlyTextsAndTemplatesTheReaderTakesBack)
               0)
         << errors();
     glwn_planet_count = planet_count_;
+    // The save writes the live atmosphere, which the map's body preparation takes from the file.
+    for (uint32_t i = 1; i < planet_count_; ++i)
+        plat_det_atmos_detail(&planets_[i]);
     EXPECT_STREQ(planets_[2].name, "2");
     EXPECT_STREQ(planets_[4].name, "2A");
     std::snprintf(planets_[0].description, PL_DESCRIPTION_SIZE, "Braces {like these} close texts");
     std::snprintf(planets_[3].name, PL_NAME_SIZE, "Say \"hi\"");
-    planets_[3].text_temp = tx_life_planet_count;  // left from another type
-    planets_[1].text_temp = 0;
+    planets_[3].texture_template = tx_life_planet_count;  // left from another type
+    planets_[1].texture_template = 0;
     planets_[2].station_kind = 3;                  // a station, by the usual rule
-    planets_[4].station_rule = 1;
+    planets_[4].space_station = 1;
     gl_sel_star_id = -1;
     sl_system_state.star = TEST_STAR;               // nothing selected: the current star
     gledsv_save_system();
@@ -116,8 +119,8 @@ TEST_F(SystemSaveTest, WritesOnlyTextsAndTemplatesTheReaderTakesBack)
     EXPECT_STREQ(planets_[2].name, "2");
     EXPECT_STREQ(planets_[3].name, "Say 'hi'");
     EXPECT_STREQ(planets_[4].name, "2A");
-    EXPECT_EQ(planets_[3].text_temp, PL_NONE);
-    EXPECT_EQ(planets_[2].station_rule, 1u);
+    EXPECT_EQ(planets_[3].texture_template, PL_NONE);
+    EXPECT_EQ(planets_[2].space_station, 1u);
     EXPECT_EQ(error_count(), 0) << errors();
 }
 

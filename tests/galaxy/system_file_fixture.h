@@ -54,10 +54,18 @@ protected:
         saved_count_ = gl_star_count;
         saved_planets_ = gl_planets;
         saved_sel_ = gl_sel_star_id;
+        // The planet detail gives every body its star's race, and a star of nobody's space has no
+        // cities: Sol, the start star and the test star are human, the alien home alien.
+        const float x[4] = {0.0f, 12.0f, 100.0f, 5.0f};
         for (int i = 0; i < 4; ++i) {
             stars_[i] = {};
             stars_[i].hip_id = HIP_IDS[i];
+            stars_[i].x = x[i];
         }
+        saved_human_ = gl_human_home_star_id;
+        saved_alien_ = gl_alien_home_star_id;
+        gl_human_home_star_id = SOL;
+        gl_alien_home_star_id = ALIEN;
         gl_galaxy_db = stars_;
         gl_star_count = 4;
         planets_.assign(PL_MAX_PLANETS, PLT_planet{});
@@ -72,6 +80,8 @@ protected:
         gl_star_count = saved_count_;
         gl_planets = saved_planets_;
         gl_sel_star_id = saved_sel_;
+        gl_human_home_star_id = saved_human_;
+        gl_alien_home_star_id = saved_alien_;
         TempDirTest::TearDown();
     }
 
@@ -131,4 +141,5 @@ private:
     uint32_t saved_count_ = 0;
     PLT_planet *saved_planets_ = nullptr;
     int saved_sel_ = -1;
+    int saved_human_ = -1, saved_alien_ = -1;
 };

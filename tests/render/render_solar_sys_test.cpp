@@ -54,7 +54,7 @@ protected:
         PLT_planet &p = planets[i];
         p.number = i;
         p.radius = radius;
-        p.bound_radius = 1.2f * radius;
+        p.visible_radius = 1.2f * radius;
         p.ring_poly_id = UINT32_MAX;
         p.fog_density = 1.0f;
         RNT_poly &m = bodies[i];
@@ -76,11 +76,11 @@ protected:
         s.kind = RN_KIND_ATMOSPHERE;
         s.scale *= 1.05f;
         s.poly_def_id = make_sphere(10.0f, &bm_textures[2]);
-        p.poly2 = &s;
-        p.atmos_colour[0] = 0.2f;
-        p.atmos_colour[2] = 0.8f;
-        p.cloud_colour[0] = p.cloud_colour[1] = p.cloud_colour[2] = 1.0f;
-        p.atmos_text = 101;
+        p.atmos_poly = &s;
+        p.atmos_sky_tint[0] = 0.2f;
+        p.atmos_sky_tint[2] = 0.8f;
+        p.atmos_cloud_colour[0] = p.atmos_cloud_colour[1] = p.atmos_cloud_colour[2] = 1.0f;
+        p.atmos_texture = 101;
     }
     // The 2-D image's label boxes: their count of background pixels, and the widest row.
     void boxes(size_t *pixels, uint32_t *widest)
@@ -262,19 +262,19 @@ TEST_F(SolarTest, ShellDrawsHazeThenCloudsDenserWithThickerFog)
         EXPECT_EQ(d[0].z_write, 0u);
         EXPECT_EQ(d[0].texture, nullptr) << "an untextured glow";
         EXPECT_NEAR(d[0].material.diffuse.a, c.alpha, 1e-6f);
-        EXPECT_FLOAT_EQ(d[0].material.diffuse.b, 0.8f * p.poly2->scale);
+        EXPECT_FLOAT_EQ(d[0].material.diffuse.b, 0.8f * p.atmos_poly->scale);
         EXPECT_FLOAT_EQ(d[0].material.ambient.b, 0.8f * 0.8f);
         EXPECT_EQ(d[1].src, c.cloud_src);
         EXPECT_EQ(d[1].dest, 4u);
         EXPECT_EQ(d[1].texture, bm_textures[101].surface);
         EXPECT_NEAR(d[1].material.diffuse.a, c.alpha, 1e-6f);
-        EXPECT_EQ(sp_poly_table[p.poly2->poly_def_id].model->texture, &bm_textures[101]);
+        EXPECT_EQ(sp_poly_table[p.atmos_poly->poly_def_id].model->texture, &bm_textures[101]);
         EXPECT_EQ(state(14), 1u);
         EXPECT_EQ(state(19), 2u);
         EXPECT_EQ(state(20), 1u);
     }
     // A damaged cloud slot draws the clouds untextured.
-    planets[1].atmos_text = 100000;
+    planets[1].atmos_texture = 100000;
     start_recording();
     rnsl_render_atmosphere(&planets[1]);
     ASSERT_EQ(recorded_draws().size(), 2u);
@@ -309,7 +309,7 @@ TEST_F(SolarTest, RingIsDrawnLastOverTheBodyAndItsShell)
     }
     // No ring for either "none".
     for (uint32_t none : {UINT32_MAX, SP_NO_POLY_DEF}) {
-        planets[1].poly2 = nullptr;
+        planets[1].atmos_poly = nullptr;
         planets[1].ring_poly_id = none;
         start_recording();
         rnsl_render_planet(&planets[1]);

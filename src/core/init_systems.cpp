@@ -1,0 +1,77 @@
+// What the star systems ask of the application: names, targets, the special camera, dust, origin
+// and sky, connected once at start-up so the systems folder needs nothing above it.
+#include "base/clock.h"
+#include "base/models.h"
+#include "base/screen.h"
+#include "core/core_input.h"
+#include "core/core_main.h"
+#include "core/core_screen.h"
+#include "galaxy/galaxy.h"
+#include "render/render.h"
+#include "systems/systems.h"
+
+namespace {
+
+void in_special_camera_off()
+{
+    scwn_rem_view_active = 0;
+    scwn_rem_view_kind = 0;
+    scwn_rem_view_model = nullptr;
+    scwn_rem_view_size = 0.0f;
+    scwn_rem_view_frames = 0;
+}
+
+void in_reset_targets()
+{
+    tg_clear_target();
+    sc_view_kind = 0;
+    in_special_camera_off();
+}
+
+void in_forget_planet(uint32_t planet)
+{
+    if (tg_target_planet != planet)
+        return;
+    tg_target_planet = 1;
+    if (tg_target_kind == TG_PLANET) {
+        tg_target_kind = TG_NONE;
+        tg_target_object = nullptr;
+    }
+}
+
+void in_check_origin()
+{
+    for (int i = 0; i < 3; ++i)
+        nv_origin_point[i] = nv_origin_offset[i] = 0.0f;
+    nv_check_origin();
+    in_special_camera_off();
+}
+
+void in_create_dust()
+{
+    for (int i = 0; sp_stars && i < SP_MAX_STARS; ++i)
+        sp_create_star(&sp_stars[i], 130, static_cast<float>(sc_screen.focal_length),
+                       static_cast<float>(sc_screen.half_width),
+                       static_cast<float>(sc_screen.half_height));
+}
+
+} // namespace
+
+/*
+==================
+in_connect_systems
+
+Runs before anything builds a system; tools that build systems call it too.
+==================
+*/
+void in_connect_systems()
+{
+    sl_app.name_planets = nm_name_planets;
+    sl_app.name_cities = nm_name_cities;
+    sl_app.reset_targets = in_reset_targets;
+    sl_app.forget_planet = in_forget_planet;
+    sl_app.special_camera_off = in_special_camera_off;
+    sl_app.check_origin = in_check_origin;
+    sl_app.create_sky = sp_create_sky;
+    sl_app.create_dust = in_create_dust;
+}

@@ -1,0 +1,4 @@
+// Planet surface textures.
+#include "systems/systems.h"
+
+void pltx_init() {}
