@@ -3,6 +3,7 @@
 // flame, lines, an explosion's particles, a tractor beam, police lights and the damage diagram.
 #include "base/log.h"
 #include "base/maths.h"
+#include "base/profile.h"
 #include "base/models.h"
 #include "base/screen.h"
 #include "base/settings.h"
@@ -335,6 +336,31 @@ TEST_F(SdlEffects, EveryEffectHoldsItsRegionOfTheScreen)
     // The damage texture reddens the damaged hull against the clean one.
     EXPECT_NE(sum(px, 950, 200, 1150, 400), sum(px, 950, 650, 1150, 850));
     (void)clean;
+}
+
+} // namespace
+
+namespace {
+
+// Not a check, so not part of the suite: the particle renderer with every slot of the pool live,
+// for the benchmark (scripts/bench.sh runs it with DEEPFIELD_PROFILE naming the report).
+TEST_F(SdlEffects, DISABLED_ProfilesAFullParticlePool)
+{
+    float e[3];
+    at_screen(640, 512, DEPTH, e);
+    const float up[3] = {0.0f, 1.0f, 0.0f};
+    int made = 0;
+    for (int i = 0; i < PT_MAX_PARTICLES; ++i)
+        made += pt_create_explosion_particle(e[0], e[1], e[2], 400.0f, up, 0.2f) == 0;
+    ASSERT_EQ(made, PT_MAX_PARTICLES);
+    ut_clear_profile();
+    for (int frame = 0; frame < 20; ++frame) {
+        ut_clear_frame_profile();
+        draw_frame();
+        ut_fold_profile();
+    }
+    if (const char *path = std::getenv("DEEPFIELD_PROFILE"))
+        EXPECT_EQ(ut_write_profile_report(path), 0);
 }
 
 } // namespace

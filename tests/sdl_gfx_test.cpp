@@ -326,6 +326,112 @@ TEST_F(SdlGfx, DirectionalLightShinesAlongItsDirection)
     EXPECT_EQ(pixel(W / 2 - 20, H / 2 + 20), 0u) << "unlit, with no ambient light, it is black";
 }
 
+// One frame mixing every order of 2-D and 3-D work, composed the same way on the CPU into one
+// shared picture: the snapshot copy of the back buffer must match it pixel for pixel, and
+// nothing is read back from GL before the snapshot asks for it.
+TEST_F(SdlGfx, MixedFrameSnapshotMatchesOneSharedPicture)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    std::vector<uint32_t> want(W * H, 0);
+    // Corners half a pixel up and left: no pixel centre lies on an edge, so the rectangle covers
+    // exactly columns x0..x1-1 and rows y0..y1-1 whatever the fill rule.
+    auto quad = [&](int x0, int y0, int x1, int y1, uint32_t colour) {
+        const float l = x0 - 0.5f, t = y0 - 0.5f, r = x1 - 0.5f, b = y1 - 0.5f;
+        TLVertex v[6] = {{l, t, 0.5f, 1, colour, 0, 0, 0}, {r, t, 0.5f, 1, colour, 0, 0, 0},
+                         {l, b, 0.5f, 1, colour, 0, 0, 0}, {r, t, 0.5f, 1, colour, 0, 0, 0},
+                         {r, b, 0.5f, 1, colour, 0, 0, 0}, {l, b, 0.5f, 1, colour, 0, 0, 0}};
+        ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_TLVERTEX, v, 6, 0),
+                  HOST_OK);
+    };
+    auto gl_rect = [&](int x0, int y0, int x1, int y1, uint32_t colour) {
+        quad(x0, y0, x1, y1, colour);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                want[y * W + x] = colour & 0xFFFFFFu;
+    };
+    auto cpu_rect = [&](int x0, int y0, int x1, int y1, uint32_t colour) {
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        ASSERT_EQ(host_surface_lock(back, &desc, HOST_LOCK_WAIT), HOST_OK);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                std::memcpy(static_cast<uint8_t *>(desc.surface) + y * desc.pitch + x * 4, &colour, 4);
+                want[y * W + x] = colour & 0xFFFFFFu;
+            }
+        ASSERT_EQ(host_surface_unlock(back), HOST_OK);
+    };
+    // The frame before: its 2-D writes must not come back in this one.
+    cpu_rect(20, 20, 60, 60, 0x00FFFFu);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, 0xFF102030u, 1.0f, 0);
+    std::fill(want.begin(), want.end(), 0x102030u);
+    host_gfx_stats.pixels_read_back = 0;
+
+    gl_rect(100, 100, 500, 400, 0xFFFFFFFFu); // a 3-D pane
+    cpu_rect(150, 150, 250, 250, 0x00FF00u);  // 2-D over it
+    gl_rect(200, 200, 300, 300, 0xFF0000FFu); // 3-D over the 2-D
+    cpu_rect(280, 280, 320, 320, 0xFFFF00u);  // 2-D over the 3-D again
+    cpu_rect(30, 30, 40, 40, 0x000000u);      // a write of black where nothing was drawn
+    // A darkened area over the pane: dest × source colour, exact where the pane is white.
+    host_dev_set_render_state(dev, 27, 1);
+    host_dev_set_render_state(dev, 19, 1); // ZERO
+    host_dev_set_render_state(dev, 20, 3); // SRCCOLOR
+    {
+        quad(400, 120, 480, 180, 0xFF804020u);
+        for (int y = 120; y < 180; ++y)
+            for (int x = 400; x < 480; ++x)
+                want[y * W + x] = 0x804020u;
+    }
+    host_dev_set_render_state(dev, 27, 0);
+    cpu_rect(420, 140, 430, 150, 0xABCDEFu); // text over the darkened area
+    EXPECT_EQ(host_gfx_stats.pixels_read_back, 0u) << "nothing in the frame reads the back buffer";
+
+    // A reader's rectangle comes back alone and holds the picture.
+    HostRect pane = {190, 190, 210, 210};
+    ASSERT_EQ(host_surface_fetch_rect(back, &pane), HOST_OK);
+    EXPECT_EQ(host_gfx_stats.pixels_read_back, 400u);
+    {
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        ASSERT_EQ(host_surface_lock(back, &desc, HOST_LOCK_WAIT), HOST_OK);
+        for (int y = 190; y < 210; ++y)
+            for (int x = 190; x < 210; ++x) {
+                uint32_t p;
+                std::memcpy(&p, static_cast<uint8_t *>(desc.surface) + y * desc.pitch + x * 4, 4);
+                ASSERT_EQ(p & 0xFFFFFFu, want[y * W + x]) << x << "," << y;
+            }
+        ASSERT_EQ(host_surface_unlock(back), HOST_OK);
+    }
+
+    // The snapshot: a copy of the back buffer into a surface of its own.
+    HostSurfaceDesc desc = {};
+    desc.size = 124;
+    desc.caps = HOST_CAPS_OFFSCREENPLAIN;
+    desc.width = W;
+    desc.height = H;
+    desc.pixel_format = {32, HOST_PF_RGB, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0};
+    HostObject *snap = nullptr;
+    ASSERT_EQ(host_dd_create_surface(dd, &desc, &snap), HOST_OK);
+    ASSERT_EQ(host_surface_blt(snap, &all, back, &all), HOST_OK);
+    HostSurfaceDesc lock = {};
+    lock.size = 124;
+    ASSERT_EQ(host_surface_lock(snap, &lock, 0), HOST_OK);
+    int wrong = 0;
+    for (uint32_t y = 0; y < H && wrong < 5; ++y)
+        for (uint32_t x = 0; x < W && wrong < 5; ++x) {
+            uint32_t p;
+            std::memcpy(&p, static_cast<uint8_t *>(lock.surface) + y * lock.pitch + x * 4, 4);
+            if ((p & 0xFFFFFFu) != want[y * W + x]) {
+                ADD_FAILURE() << x << "," << y << ": " << std::hex << p << " not " << want[y * W + x];
+                ++wrong;
+            }
+        }
+    host_surface_unlock(snap);
+    host_release(snap);
+}
+
 // Not a check, so not part of the suite: the cost of keeping the 2-D image in step, as a frame of
 // the game pays it. scripts/measure_2d_sync.sh runs it and prints the figures.
 TEST_F(SdlGfx, DISABLED_MeasuresTwoDimensionalSyncCost)

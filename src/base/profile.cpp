@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 UTT_profile_slot ut_profile_slots[UT_PROFILE_SLOTS];
 
@@ -56,6 +57,24 @@ void ut_clear_profile()
     }
 }
 
+static struct {
+    char name[48];
+    double ms;
+} ut_profile_figures[UT_PROFILE_FIGURES];
+static int ut_profile_figure_count = 0;
+
+void ut_note_profile_figure(const char *name, double ms)
+{
+    for (int i = 0; i < ut_profile_figure_count; ++i)
+        if (std::strcmp(ut_profile_figures[i].name, name) == 0)
+            return;
+    if (ut_profile_figure_count == UT_PROFILE_FIGURES)
+        return;
+    auto &f = ut_profile_figures[ut_profile_figure_count++];
+    std::snprintf(f.name, sizeof f.name, "%s", name);
+    f.ms = ms;
+}
+
 int ut_write_profile_report(const char *path)
 {
     FILE *fp = std::fopen(path, "w");
@@ -70,6 +89,9 @@ int ut_write_profile_report(const char *path)
                      static_cast<double>(s.total) / s.frames / ticks_per_ms,
                      static_cast<double>(ut_profile_max[i]) / ticks_per_ms);
     }
+    for (int i = 0; i < ut_profile_figure_count; ++i)
+        std::fprintf(fp, "%s 1 %.3f %.3f\n", ut_profile_figures[i].name, ut_profile_figures[i].ms,
+                     ut_profile_figures[i].ms);
     std::fclose(fp);
     return 0;
 }

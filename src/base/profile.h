@@ -34,5 +34,10 @@ void ut_end_profile(int slot);
 void ut_clear_profile();
 void ut_clear_frame_profile();
 void ut_fold_profile();
-// Writes one line per timed slot to path (name, frames, mean and maximum ms per frame).
+// Writes one line per timed slot to path (name, frames, mean and maximum ms per frame), then the
+// run's one-off figures in the same form with a frame count of 1.
 int ut_write_profile_report(const char *path);
+// A one-off figure of the run for the report (start-up, the catalogue load); the first of a name
+// is kept, at most UT_PROFILE_FIGURES of them.
+constexpr int UT_PROFILE_FIGURES = 8;
+void ut_note_profile_figure(const char *name, double ms);

@@ -175,6 +175,8 @@ int game_loop_pass(uint32_t *second_stamp)
     return 1;
 }
 
+static uint64_t game_launch_count; // the performance counter as WinMain starts
+
 /*
 ==================
 WinMain
@@ -184,6 +186,7 @@ Logs, the guarded start-up phases, then the frame loop until the quit message.
 */
 int WinMain()
 {
+    game_launch_count = host_perf_counter();
     ut_start_logs();
     ut_warnings_on = 0;
     ut_trace_ring_on = 1;
@@ -239,8 +242,12 @@ static void game_flip()
 {
     // A flip that keeps failing (a lost display) gives up the frame instead of hanging the loop.
     for (int attempt = 0; attempt < GAME_FLIP_RETRIES; ++attempt)
-        if (dd_flip_primary() == 0)
+        if (dd_flip_primary() == 0) {
+            ut_note_profile_figure("Start-up to first frame",
+                                   static_cast<double>(host_perf_counter() - game_launch_count) *
+                                       1000.0 / static_cast<double>(host_perf_frequency()));
             return;
+        }
     if (!game_flip_failures_logged) {
         game_flip_failures_logged = 1;
         LOG_ERROR("Failed to Flip Primary Surface");

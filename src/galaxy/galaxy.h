@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 struct PLT_planet;
 struct CLT_cull_object;
@@ -212,6 +213,19 @@ void gledwn_window_init();
 
 /* ---- the catalogue file (galaxy_db_kv.cpp) ---- */
 int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table);
+// Numbers as strtoll and strtof read them in the C locale, faster; the end, or text when none.
+const char *gldbkv_parse_long(const char *text, int base, long long *value, bool *out_of_range);
+const char *gldbkv_parse_float(const char *text, float *value);
+// A file's lines split in memory out of blocks of this size, by gldb_read_line's rules.
+constexpr size_t GLDBKV_BLOCK = 1u << 20;
+struct GLDBKV_lines {
+    FILE *fp;
+    std::vector<char> buffer;
+    size_t start, end;
+    bool eof;
+};
+void gldbkv_open_lines(GLDBKV_lines *lines, FILE *fp, size_t block);
+int gldbkv_next_line(GLDBKV_lines *lines, char *line, size_t size);
 
 /* ---- star table and queries (galaxy_db.cpp) ---- */
 void gldb_create_hipparcos_table();

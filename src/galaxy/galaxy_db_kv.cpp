@@ -2,29 +2,214 @@
 #include "galaxy/galaxy.h"
 #include "galaxy/galaxy_local.h"
 #include "base/log.h"
+#include "base/profile.h"
+#include "host/host.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+/*
+==================
+gldbkv_parse_long
+
+A whole number as strtoll reads it in the C locale (white space, a sign, "0x" before base-16
+digits, the end of the digits; out of range saturates and says so), without the locale and errno
+round trip that made it most of the catalogue's load time. Returns where the number ends, text
+itself when there is none.
+==================
+*/
+const char *gldbkv_parse_long(const char *text, int base, long long *value, bool *out_of_range)
+{
+    static constexpr auto values = [] {
+        std::array<uint8_t, 256> v{};
+        for (int c = 0; c < 256; ++c)
+            v[c] = c >= '0' && c <= '9' ? c - '0'
+                   : c >= 'a' && c <= 'z' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                          : 99;
+        return v;
+    }();
+    auto digit = [base](char c) -> int {
+        int d = values[static_cast<unsigned char>(c)];
+        return d < base ? d : -1;
+    };
+    const char *p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (base == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit(p[2]) >= 0)
+        p += 2;
+    *value = 0;
+    *out_of_range = false;
+    if (digit(*p) < 0)
+        return text;
+    // The magnitude is gathered unsigned, up to what the sign allows.
+    const unsigned long long limit =
+        negative ? static_cast<unsigned long long>(LLONG_MAX) + 1u : static_cast<unsigned long long>(LLONG_MAX);
+    unsigned long long magnitude = 0;
+    for (int d; (d = digit(*p)) >= 0; ++p) {
+        if (*out_of_range)
+            continue;
+        if (magnitude > (limit - static_cast<unsigned>(d)) / static_cast<unsigned>(base))
+            *out_of_range = true;
+        else
+            magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+    }
+    if (*out_of_range)
+        *value = negative ? LLONG_MIN : LLONG_MAX;
+    else if (negative)
+        *value = magnitude == limit ? LLONG_MIN : -static_cast<long long>(magnitude);
+    else
+        *value = static_cast<long long>(magnitude);
+    return p;
+}
+
+/*
+==================
+gldbkv_parse_float
+
+A float as strtof reads it in the C locale. Plain decimal numbers, all the catalogue holds, go
+through std::from_chars, which rounds the same way; anything else (infinities, NaN, hexadecimal,
+out of range) is left to strtof itself. Returns where the number ends, text itself when there is
+none.
+==================
+*/
+const char *gldbkv_parse_float(const char *text, float *value)
+{
+    const char *p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    bool plain = (*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9');
+    if (plain && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+        plain = false;
+    if (plain) {
+        float v = 0.0f;
+        // Only these characters can belong to a plain number; the span spares a strlen.
+        const char *last = p;
+        while ((*last >= '0' && *last <= '9') || *last == '.' || *last == 'e' || *last == 'E' ||
+               *last == '+' || *last == '-')
+            ++last;
+        auto [end, ec] = std::from_chars(p, last, v, std::chars_format::general);
+        if (ec == std::errc() && v != 0.0f) {
+            *value = negative ? -v : v;
+            return end;
+        }
+        if (ec == std::errc()) {
+            // A zero could be an underflow strtof would flag; it is exact only from zero digits.
+            bool zero_digits = true;
+            for (const char *q = p; q < end && (*q < 'e' || *q > 'e') && *q != 'E'; ++q)
+                if (*q >= '1' && *q <= '9')
+                    zero_digits = false;
+            if (zero_digits) {
+                *value = negative ? -0.0f : 0.0f;
+                return end;
+            }
+        }
+    }
+    char *end = nullptr;
+    float v = std::strtof(text, &end);
+    if (end != text)
+        *value = v;
+    return end;
+}
+
+/*
+==================
+gldbkv_open_lines, gldbkv_next_line
+
+The catalogue's lines out of large blocks split in memory, by the rules of gldb_read_line: at
+most size - 1 characters, no LF and no CR before it, GLDB_LINE_TOO_LONG (the rest consumed) for a
+longer line, and a last line without LF still a line.
+==================
+*/
+void gldbkv_open_lines(GLDBKV_lines *lines, FILE *fp, size_t block)
+{
+    lines->fp = fp;
+    lines->buffer.assign(std::max<size_t>(block, 2), '\0');
+    lines->start = lines->end = 0;
+    lines->eof = false;
+}
+
+// Moves the unread part to the front and fills the rest of the block.
+static void gldbkv_refill(GLDBKV_lines *lines)
+{
+    std::memmove(lines->buffer.data(), lines->buffer.data() + lines->start, lines->end - lines->start);
+    lines->end -= lines->start;
+    lines->start = 0;
+    size_t got = std::fread(lines->buffer.data() + lines->end, 1, lines->buffer.size() - lines->end,
+                            lines->fp);
+    lines->end += got;
+    if (got == 0)
+        lines->eof = true;
+}
+
+int gldbkv_next_line(GLDBKV_lines *lines, char *line, size_t size)
+{
+    size_t n = 0;
+    bool any = false, too_long = false;
+    for (;;) {
+        const char *at = lines->buffer.data() + lines->start;
+        const size_t avail = lines->end - lines->start;
+        const char *lf = static_cast<const char *>(std::memchr(at, '\n', avail));
+        const bool full = lines->start == 0 && avail == lines->buffer.size();
+        if (!lf && !lines->eof && !full) {
+            gldbkv_refill(lines);
+            continue;
+        }
+        // Here the LF is in the block, or the file has ended, or one line fills the whole block.
+        const size_t take = lf ? static_cast<size_t>(lf - at) : avail;
+        any = any || take > 0 || lf;
+        size_t keep = take;
+        // A CR right before the LF ends the line with it; one that ends a full block waits for
+        // the next block to tell.
+        if (keep > 0 && at[keep - 1] == '\r' && (lf || !lines->eof))
+            --keep;
+        const size_t copy = std::min(keep, size - 1 - n);
+        std::memcpy(line + n, at, copy);
+        n += copy;
+        too_long = too_long || keep > copy;
+        if (lf) {
+            lines->start += take + 1;
+            break;
+        }
+        lines->start += keep;
+        if (lines->eof && lines->start == lines->end)
+            break;
+    }
+    line[n] = '\0';
+    if (!any)
+        return GLDB_LINE_END;
+    return too_long ? GLDB_LINE_TOO_LONG : GLDB_LINE_OK;
+}
 
 namespace {
 
 constexpr float GLDBKV_RAD_PER_DEG = 0.017453292f;
 constexpr float GLDBKV_DEG_PER_HOUR = 15.0f;
 
-// Cuts a field at its column and width; characters past the line end read as blanks.
+// Cuts a field at its column and width, without its leading and trailing blanks; characters
+// past the line end read as blanks.
 void gldbkv_cut_field(const char *line, size_t length, size_t column, size_t width, char *field)
 {
-    for (size_t i = 0; i < width; ++i) {
-        size_t at = column + i;
-        field[i] = at < length ? line[at] : ' ';
-    }
-    field[width] = '\0';
-    gldb_trim_leading_blanks(field, 0);
-    gldb_trim_trailing_blanks(field, 0);
+    size_t from = std::min(column, length), to = std::min(column + width, length);
+    while (from < to && line[from] == ' ')
+        ++from;
+    while (to > from && line[to - 1] == ' ')
+        --to;
+    std::memcpy(field, line + from, to - from);
+    field[to - from] = '\0';
 }
 
 // Scans up to count numbers of one base into wide values; returns how many were read.
@@ -33,12 +218,12 @@ int gldbkv_scan_numbers(const char *field, int base, long long *values, int coun
     const char *p = field;
     int found = 0;
     while (found < count) {
-        char *end = nullptr;
-        errno = 0;
-        long long v = std::strtoll(p, &end, base);
+        long long v = 0;
+        bool out_of_range = false;
+        const char *end = gldbkv_parse_long(p, base, &v, &out_of_range);
         if (end == p)
             break;
-        values[found++] = errno == ERANGE ? -1 : v;
+        values[found++] = out_of_range ? -1 : v;
         p = end;
     }
     return found;
@@ -57,24 +242,23 @@ void gldbkv_scan_codes(const char *field, long long limit, long long none, long 
 int gldbkv_scan_angle(const char *field, long long *whole, long long *minutes, float *seconds)
 {
     const char *p = field;
-    char *end = nullptr;
-    *whole = std::strtoll(p, &end, 10);
+    bool out_of_range = false;
+    const char *end = gldbkv_parse_long(p, 10, whole, &out_of_range);
     if (end == p)
         return 0;
     p = end;
-    *minutes = std::strtoll(p, &end, 10);
+    end = gldbkv_parse_long(p, 10, minutes, &out_of_range);
     if (end == p)
         return 1;
     p = end;
-    *seconds = std::strtof(p, &end);
+    end = gldbkv_parse_float(p, seconds);
     return end == p ? 2 : 3;
 }
 
 bool gldbkv_scan_float(const char *field, float *value)
 {
-    char *end = nullptr;
-    float v = std::strtof(field, &end);
-    if (end == field)
+    float v = 0.0f;
+    if (gldbkv_parse_float(field, &v) == field)
         return false;
     *value = v;
     return true;
@@ -186,8 +370,11 @@ GldbkvRow gldbkv_read_row(const char *line, int row, GLT_galaxy_db *star)
     }
     star->abs_mag = star->app_mag - 5.0f * std::log10(star->distance / 10.0f);
 
-    if (length > 93)
-        std::snprintf(star->name, sizeof star->name, "%.*s", GL_NAME_SIZE - 1, line + 93);
+    if (length > 93) {
+        size_t n = std::min<size_t>(length - 93, GL_NAME_SIZE - 1);
+        std::memcpy(star->name, line + 93, n);
+        star->name[n] = '\0';
+    }
 
     float dc = star->dc * GLDBKV_RAD_PER_DEG;
     float ra = star->ra * GLDBKV_DEG_PER_HOUR * GLDBKV_RAD_PER_DEG;
@@ -207,6 +394,26 @@ GldbkvRow gldbkv_read_row(const char *line, int row, GLT_galaxy_db *star)
 
 } // namespace
 
+// The benchmark's yardstick: the same file read in the same blocks and split into the same line
+// buffer, nothing parsed. Returns the milliseconds it took.
+static double gldbkv_time_bare_read(const char *path)
+{
+    uint64_t start = host_perf_counter();
+    FILE *fp = std::fopen(path, "rb");
+    if (!fp)
+        return 0.0;
+    static GLDBKV_lines lines;
+    gldbkv_open_lines(&lines, fp, GLDBKV_BLOCK);
+    static char line[GL_LINE_SIZE];
+    unsigned count = 0;
+    while (gldbkv_next_line(&lines, line, sizeof line) != GLDB_LINE_END)
+        ++count;
+    std::fclose(fp);
+    ut_diag("\nCatalogue lines %u", count);
+    return static_cast<double>(host_perf_counter() - start) * 1000.0 /
+           static_cast<double>(host_perf_frequency());
+}
+
 /*
 ==================
 gldbkv_read_galaxy_file
@@ -217,16 +424,23 @@ and sorts by x. Fatal when the file cannot be opened or a row has no coordinates
 */
 int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table)
 {
+    // Under the profiler the load is timed beside a bare read of the file (the faster of one
+    // before and one after, so the page cache favours neither).
+    const bool profiled = host_env_text("DEEPFIELD_PROFILE") != nullptr;
+    double bare_ms = profiled ? gldbkv_time_bare_read(path) : 0.0;
+    const uint64_t load_start = host_perf_counter();
     FILE *fp = std::fopen(path, "rb");
     if (!fp)
         LOG_FATAL("Unable to open File %s", path);
 
+    static GLDBKV_lines lines;
+    gldbkv_open_lines(&lines, fp, GLDBKV_BLOCK);
     static char line[GL_LINE_SIZE];
-    int status = gldb_read_line(fp, line, sizeof line); // the header line
+    int status = gldbkv_next_line(&lines, line, sizeof line); // the header line
     int count = 0;
     int row = 0;
     while (status != GLDB_LINE_END && count < GL_MAX_STARS - 1) {
-        status = gldb_read_line(fp, line, sizeof line);
+        status = gldbkv_next_line(&lines, line, sizeof line);
         if (status == GLDB_LINE_END)
             break;
         if (status == GLDB_LINE_TOO_LONG) {
@@ -238,6 +452,13 @@ int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table)
         ++row;
     }
     std::fclose(fp);
+    if (profiled) {
+        const double load_ms = static_cast<double>(host_perf_counter() - load_start) * 1000.0 /
+                               static_cast<double>(host_perf_frequency());
+        bare_ms = std::min(bare_ms, gldbkv_time_bare_read(path));
+        ut_note_profile_figure("Catalogue load", load_ms);
+        ut_note_profile_figure("Catalogue bare read", bare_ms);
+    }
 
     gl_star_count = static_cast<uint32_t>(count);
     ut_diag("\nNO STAR %d", count);

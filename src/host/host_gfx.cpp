@@ -97,57 +97,168 @@ HostRect host_viewport_rect()
     return host_clip(r, host_full_rect());
 }
 
-// Brings the 2-D image up to the GL picture before the CPU reads or writes it.
+// The blank mark of the lazy image: a 32-bit word whose alpha byte no colour of the game carries
+// (its colours are 0x00RRGGBB or opaque). A 2-D write is found by differing from it.
+constexpr uint32_t HOST_BLANK = 0xA53C96E1u;
+
+size_t host_row_bytes()
+{
+    return static_cast<size_t>(host_display.width) * host_bytes(host_display.bpp);
+}
+
+void host_widen_marked(int32_t top, int32_t bottom, int32_t left, int32_t right)
+{
+    for (int32_t y = top; y < bottom; ++y) {
+        int32_t &l = host_display.marked_left[y], &r = host_display.marked_right[y];
+        if (l >= r) {
+            l = left;
+            r = right;
+        } else {
+            l = std::min(l, left);
+            r = std::max(r, right);
+        }
+    }
+}
+
+// Lazy reads: what GL drew over the rectangle is not fetched; the image and its synced copy get
+// the blank mark there instead, so that any later 2-D write shows as a difference. Only the
+// columns that may hold something else are touched, which keeps a whole-screen 3-D frame cheap.
+void host_blank_rect(const HostRect &r)
+{
+    uint32_t *image = reinterpret_cast<uint32_t *>(host_display.image.data());
+    uint32_t *synced = reinterpret_cast<uint32_t *>(host_display.synced.data());
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        int32_t &l = host_display.marked_left[y], &rt = host_display.marked_right[y];
+        int32_t x0 = std::max(l, r.left), x1 = std::min(rt, r.right);
+        if (x0 >= x1)
+            continue;
+        size_t at = static_cast<size_t>(y) * host_display.width;
+        std::fill(image + at + x0, image + at + x1, HOST_BLANK);
+        std::fill(synced + at + x0, synced + at + x1, HOST_BLANK);
+        if (x0 <= l && x1 >= rt)
+            l = rt = 0; // the whole marked span went blank
+        else if (x0 <= l)
+            l = x1;
+        else if (x1 >= rt)
+            rt = x0;
+    }
+}
+
+// Reads the GL picture of a rectangle into the image and its synced copy.
+void host_read_rect(const HostRect &r)
+{
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    hostn_gfx_read_image(r);
+    host_gfx_stats.read_backs++;
+    host_gfx_stats.pixels_read_back +=
+        static_cast<uint64_t>(r.right - r.left) * static_cast<uint64_t>(r.bottom - r.top);
+    size_t row = host_row_bytes(), bytes = host_bytes(host_display.bpp);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        size_t at = y * row + r.left * bytes;
+        std::memcpy(host_display.synced.data() + at, host_display.image.data() + at,
+                    (r.right - r.left) * bytes);
+    }
+    if (host_display.lazy_reads)
+        host_widen_marked(r.top, r.bottom, r.left, r.right);
+}
+
+// Before the CPU touches the image after GL drew: the part GL touched is read back, or with lazy
+// reads only blanked (a reader asks for its rectangle with host_surface_fetch_rect).
 void host_sync_for_cpu()
 {
     if (!host_display.gl_ahead)
         return;
     HostRect r = host_clip(host_display.gl_dirty, host_full_rect());
-    if (r.right > r.left && r.bottom > r.top) {
-        hostn_gfx_read_image(r);
-        host_gfx_stats.read_backs++;
-        size_t row = static_cast<size_t>(host_display.width) * (host_display.bpp == 16 ? 2 : 4);
-        size_t offset = static_cast<size_t>(r.top) * row;
-        std::memcpy(host_display.synced.data() + offset, host_display.image.data() + offset,
-                    static_cast<size_t>(r.bottom - r.top) * row);
-    }
     host_display.gl_ahead = false;
+    if (host_display.lazy_reads)
+        host_blank_rect(r);
+    else
+        host_read_rect(r);
 }
 
-// Draws a changed 2-D image over the GL picture before GL draws, clears or flips. Only the runs
-// of rows that differ from what GL last held are moved: windows and panes switch between 2-D
-// and 3-D many times a frame, and whole-screen copies would eat the frame under a software GL.
+// The written pixels of rows [top, bottom) into the mask; their column bounds into *left, *right.
+void host_mask_rows(int32_t top, int32_t bottom, bool all, int32_t *left, int32_t *right)
+{
+    const int32_t w = static_cast<int32_t>(host_display.width);
+    const size_t row = host_row_bytes();
+    *left = w;
+    *right = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+        uint8_t *m = host_display.mask.data() + static_cast<size_t>(y) * w;
+        const uint8_t *a = host_display.image.data() + y * row;
+        const uint8_t *b = host_display.synced.data() + y * row;
+        int32_t l = w, r = 0;
+        if (all) {
+            std::fill(m, m + w, 255);
+            l = 0;
+            r = w;
+        } else if (host_display.bpp == 16) {
+            const uint16_t *pa = reinterpret_cast<const uint16_t *>(a);
+            const uint16_t *pb = reinterpret_cast<const uint16_t *>(b);
+            for (int32_t x = 0; x < w; ++x) {
+                m[x] = pa[x] != pb[x] ? 255 : 0;
+                if (m[x]) {
+                    l = std::min(l, x);
+                    r = x + 1;
+                }
+            }
+        } else {
+            const uint32_t *pa = reinterpret_cast<const uint32_t *>(a);
+            const uint32_t *pb = reinterpret_cast<const uint32_t *>(b);
+            for (int32_t x = 0; x < w; ++x) {
+                m[x] = pa[x] != pb[x] ? 255 : 0;
+                if (m[x]) {
+                    l = std::min(l, x);
+                    r = x + 1;
+                }
+            }
+        }
+        if (l < r && host_display.lazy_reads)
+            host_widen_marked(y, y + 1, l, r);
+        *left = std::min(*left, l);
+        *right = std::max(*right, r);
+    }
+}
+
+// Draws the pixels the CPU wrote over the GL picture before GL draws, clears or flips: only the
+// runs of rows that differ from the last sync, and within them only the written pixels, so that
+// a 3-D draw after a 2-D write still covers it and GL's picture between the writes stays as
+// drawn. Windows and panes switch between 2-D and 3-D many times a frame, and whole-screen
+// copies would eat the frame under a software GL.
 void host_sync_for_gl()
 {
     if (!host_display.cpu_ahead)
         return;
     host_display.cpu_ahead = false;
     host_gfx_stats.uploads++;
-    size_t row = static_cast<size_t>(host_display.width) * (host_display.bpp == 16 ? 2 : 4);
+    const size_t row = host_row_bytes();
     const uint8_t *image = host_display.image.data();
     uint8_t *synced = host_display.synced.data();
-    int32_t height = static_cast<int32_t>(host_display.height);
-    if (!host_display.synced_valid) {
-        hostn_gfx_draw_image(HostRect{0, 0, static_cast<int32_t>(host_display.width), height});
-        host_gfx_stats.rows_uploaded += host_display.height;
-        host_gfx_stats.row_runs_uploaded++;
-        std::memcpy(synced, image, row * host_display.height);
-        host_display.synced_valid = true;
-        return;
-    }
+    const int32_t height = static_cast<int32_t>(host_display.height);
+    const bool all = !host_display.synced_valid;
     constexpr int32_t join_gap = 16; // runs this close are moved as one
     int32_t run_start = -1, last_dirty = -1;
     auto flush = [&]() {
         if (run_start < 0)
             return;
-        HostRect r = {0, run_start, static_cast<int32_t>(host_display.width), last_dirty + 1};
-        hostn_gfx_draw_image(r);
+        HostRect r = {0, run_start, 0, last_dirty + 1};
+        host_mask_rows(r.top, r.bottom, all, &r.left, &r.right);
+        if (r.right > r.left)
+            hostn_gfx_draw_image(r);
         host_gfx_stats.rows_uploaded += static_cast<uint32_t>(r.bottom - r.top);
         host_gfx_stats.row_runs_uploaded++;
         std::memcpy(synced + run_start * row, image + run_start * row,
                     static_cast<size_t>(r.bottom - r.top) * row);
         run_start = -1;
     };
+    if (all) {
+        run_start = 0;
+        last_dirty = height - 1;
+        flush();
+        host_display.synced_valid = true;
+        return;
+    }
     for (int32_t y = 0; y < height; ++y) {
         if (std::memcmp(image + y * row, synced + y * row, row) == 0)
             continue;
@@ -158,6 +269,41 @@ void host_sync_for_gl()
         last_dirty = y;
     }
     flush();
+}
+
+// Forgets the 2-D writes not yet drawn over GL, for a GL operation that covers the whole picture:
+// the image goes back to what it held at the last sync.
+void host_drop_pending()
+{
+    if (!host_display.cpu_ahead)
+        return;
+    host_display.cpu_ahead = false;
+    const size_t row = host_row_bytes();
+    uint8_t *image = host_display.image.data();
+    const uint8_t *synced = host_display.synced.data();
+    if (!host_display.synced_valid) {
+        // The image was filled whole: nothing of it reached GL, and GL's picture is replaced.
+        host_display.synced_valid = true;
+        if (host_display.lazy_reads)
+            host_widen_marked(0, static_cast<int32_t>(host_display.height), 0,
+                              static_cast<int32_t>(host_display.width));
+        std::memcpy(host_display.synced.data(), image, host_display.image.size());
+        return;
+    }
+    for (size_t y = 0; y < host_display.height; ++y)
+        if (std::memcmp(image + y * row, synced + y * row, row) != 0)
+            std::memcpy(image + y * row, synced + y * row, row);
+}
+
+// Brings a rectangle of the image up to the picture: pending 2-D writes go to GL first, then
+// GL's pixels of the rectangle come back (without lazy reads the whole part GL touched does).
+void host_fetch_rect(const HostRect &rect)
+{
+    host_sync_for_gl();
+    HostRect r = host_clip(rect, host_full_rect());
+    host_sync_for_cpu();
+    if (host_display.lazy_reads)
+        host_read_rect(r);
 }
 
 void host_make_pixel_format(HostPixelFormat *pf, uint32_t bpp)
@@ -274,10 +420,14 @@ int host_gfx_read_back_buffer(uint32_t *pixels, uint32_t width, uint32_t height)
 {
     if (host_display.image.empty() || width != host_display.width || height != host_display.height)
         return 0;
-    host_sync_for_gl();
-    host_display.gl_dirty = host_full_rect();
-    host_display.gl_ahead = true;
-    host_sync_for_cpu();
+    if (host_display.lazy_reads) {
+        host_fetch_rect(host_full_rect());
+    } else {
+        host_sync_for_gl();
+        host_display.gl_dirty = host_full_rect();
+        host_display.gl_ahead = true;
+        host_sync_for_cpu();
+    }
     for (uint32_t i = 0; i < width * height; ++i) {
         if (host_display.bpp == 16) {
             uint16_t p;
@@ -546,9 +696,20 @@ static HostResult host_create_chain(const HostSurfaceDesc *desc, HostObject **ou
     host_display.image.assign(static_cast<size_t>(host_display.width) * host_display.height * bytes,
                               0);
     host_display.synced.assign(host_display.image.size(), 0);
+    host_display.mask.assign(static_cast<size_t>(host_display.width) * host_display.height, 0);
+    host_display.marked_left.assign(host_display.height, 0);
+    host_display.marked_right.assign(host_display.height, 0);
+    host_display.lazy_reads = hostn_gfx_reads_lazily(host_display.bpp) != 0;
     host_display.synced_valid = false;
     host_display.gl_ahead = false;
     host_display.cpu_ahead = false;
+    if (host_display.lazy_reads) {
+        // Nothing is known of GL's picture yet: blank everywhere, the reference of every write.
+        uint32_t *image = reinterpret_cast<uint32_t *>(host_display.image.data());
+        std::fill(image, image + host_display.image.size() / 4, HOST_BLANK);
+        host_display.synced = host_display.image;
+        host_display.synced_valid = true;
+    }
     host_display.viewport = HostViewport{0, 0, host_display.width, host_display.height, 0, 1};
     HostObject *front = host_new(HOST_OBJ_SURFACE);
     HostObject *back = host_new(HOST_OBJ_SURFACE);
@@ -900,6 +1061,8 @@ HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t
         else
             host_sync_for_cpu();
         host_fill_pixels(host_display.image.data(), surface->pitch, surface->bpp, r, colour);
+        if (host_display.lazy_reads)
+            host_widen_marked(r.top, r.bottom, r.left, r.right);
         host_display.cpu_ahead = true;
     } else if (surface->role == HOST_SURF_TEXTURE) {
         host_fill_pixels(surface->pixels.data(), surface->pitch, surface->bpp, r, colour);
@@ -921,7 +1084,7 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
     if (!host_is(dest, HOST_OBJ_SURFACE) || !host_is(source, HOST_OBJ_SURFACE))
         return HOST_E_INVALID;
     if (source->role == HOST_SURF_PRIMARY && dest->role == HOST_SURF_BACK) {
-        host_display.cpu_ahead = false; // the whole back picture is replaced
+        host_drop_pending(); // the whole back picture is replaced
         hostn_gfx_copy_front_to_back();
         host_display.gl_dirty = host_full_rect();
         host_display.gl_ahead = true;
@@ -932,7 +1095,7 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
     const uint8_t *src_pixels;
     uint32_t src_pitch, src_w, src_h;
     if (source->role == HOST_SURF_BACK) {
-        host_sync_for_cpu();
+        host_fetch_rect(source_rect ? *source_rect : host_full_rect());
         src_pixels = host_display.image.data();
         src_pitch = source->pitch;
     } else if (source->role == HOST_SURF_TEXTURE) {
@@ -967,6 +1130,31 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
         }
     }
     dest->native_dirty = dest->keyed_dirty = true;
+    return HOST_OK;
+}
+
+/*
+==================
+host_surface_fetch_rect
+
+Brings a rectangle of the back buffer's image up to the picture (pending 2-D writes included),
+for code that reads the image before it writes. A lock alone leaves what GL drew unfetched: the
+2-D primitives only write. What reads the back buffer, and so comes through here:
+- copies out of it (host_surface_blt into a surface: the screen snapshot and the save thumbnail,
+  platform/snap.cpp, which every later reader of those pictures goes through);
+- the tests' host_gfx_read_back_buffer.
+Checked to write only: every primitive of render_dd.cpp (boxes, lines, sprites, spheres, text),
+the window drawing of win.cpp, win_draw.cpp, win_util.cpp (skin pieces, strips, bevels) and
+win_gadget.cpp's owner drawing as the screens use it, the damage diagram of the ship renderer,
+and platform/bmp.cpp, whose locks are of its own surfaces. Darkened areas are drawn by GL over
+GL's picture and read nothing here.
+==================
+*/
+HostResult host_surface_fetch_rect(HostObject *surface, const HostRect *rect)
+{
+    if (!host_is(surface, HOST_OBJ_SURFACE) || surface->role != HOST_SURF_BACK)
+        return HOST_E_INVALID;
+    host_fetch_rect(rect ? *rect : host_full_rect());
     return HOST_OK;
 }
 
@@ -1467,7 +1655,7 @@ HostResult host_dev_clear(HostObject *dev, uint32_t count, const HostRect *rects
             continue;
         bool whole = r.left == 0 && r.top == 0 && r.right == full.right && r.bottom == full.bottom;
         if ((flags & HOST_CLEAR_TARGET) && whole)
-            host_display.cpu_ahead = false; // the pending image would be cleared away at once
+            host_drop_pending(); // the pending image would be cleared away at once
         else
             host_sync_for_gl();
         hostn_gfx_clear(r, flags, colour, z);

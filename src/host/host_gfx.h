@@ -219,6 +219,9 @@ HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t
 HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObject *source,
                             const HostRect *source_rect);
 HostResult host_surface_flip(HostObject *surface, uint32_t flags);
+// Brings a rectangle of the locked back buffer's pixels up to the picture, for code that reads
+// them before it writes: locking alone does not fetch what GL drew.
+HostResult host_surface_fetch_rect(HostObject *surface, const HostRect *rect);
 HostResult host_surface_set_colour_key(HostObject *surface, uint32_t low, uint32_t high);
 HostResult host_surface_set_palette(HostObject *surface, HostObject *palette);
 HostResult host_surface_set_clipper(HostObject *surface, HostObject *clipper);
@@ -332,6 +335,7 @@ struct HostGfxStats {
     uint32_t clears;
     uint32_t flips;
     uint32_t read_backs; // GL picture copied into the 2-D image
+    uint64_t pixels_read_back; // pixels those copies and the tests' reads fetched from GL
     uint32_t uploads;    // 2-D image drawn over the GL picture
     uint32_t rows_uploaded;
     uint32_t row_runs_uploaded;

@@ -44,10 +44,16 @@ struct HostObject {
 };
 
 // The display the flip chain shows, with the CPU 2-D image kept in step with the GL picture.
+// The image holds, per pixel, the GL picture where GL has not drawn since, what the CPU wrote,
+// or (with lazy reads) a blank mark where GL drew and nobody asked to read.
 struct HostDisplay {
     uint32_t width = 0, height = 0, bpp = 0;
     std::vector<uint8_t> image;  // top-down rows, width x bytes per pixel
-    std::vector<uint8_t> synced; // what GL held at the last sync, to find the rows that changed
+    std::vector<uint8_t> synced; // the image as of the last sync: a pixel that differs was written
+    std::vector<uint8_t> mask;   // per pixel of a row run drawn over GL: 255 written, 0 not
+    // Columns [left, right) of each row that may hold something other than the blank mark.
+    std::vector<int32_t> marked_left, marked_right;
+    bool lazy_reads = false; // GL's picture is fetched only where the game reads it
     bool synced_valid = false;
     bool gl_ahead = false;      // GL drew since the last sync
     bool cpu_ahead = false;     // the image changed since the last sync
@@ -79,7 +85,10 @@ void hostn_gfx_attach_depth();
 void hostn_gfx_destroy_depth();
 void hostn_gfx_reset_device_state(); // Direct3D's defaults at device creation
 void hostn_gfx_read_image(const HostRect &rect);  // back picture -> host_display.image
-void hostn_gfx_draw_image(const HostRect &rows);  // those rows of the image -> back picture
+// The pixels of the rectangle whose mask byte is set -> back picture.
+void hostn_gfx_draw_image(const HostRect &rect);
+// 1 when reading the GL picture back costs enough that the image should mark instead.
+int hostn_gfx_reads_lazily(uint32_t bpp);
 void hostn_gfx_flip();
 void hostn_gfx_copy_front_to_back();
 void hostn_gfx_clear(const HostRect &rect, uint32_t flags, uint32_t colour, float z);

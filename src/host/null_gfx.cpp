@@ -60,6 +60,11 @@ void hostn_gfx_destroy_depth() {}
 void hostn_gfx_reset_device_state() {}
 void hostn_gfx_read_image(const HostRect &) {}
 void hostn_gfx_draw_image(const HostRect &) {}
+// The image is this back-end's only picture: reading it back costs nothing.
+int hostn_gfx_reads_lazily(uint32_t)
+{
+    return 0;
+}
 void hostn_gfx_flip() {}
 void hostn_gfx_copy_front_to_back() {}
 

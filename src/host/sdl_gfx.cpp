@@ -25,7 +25,7 @@ struct GlState {
     GLuint colour[2] = {0, 0};
     GLuint depth = 0;
     int back = 0; // index of the back FBO
-    GLuint image_fbo = 0, image_tex = 0;
+    GLuint image_tex = 0, mask_tex = 0;
     uint32_t width = 0, height = 0;
     uint32_t rs[256];
     GlStage stage[8];
@@ -412,9 +412,12 @@ int hostn_gfx_create_chain(uint32_t width, uint32_t height)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &gl.image_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.image_fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl.image_tex, 0);
+    glGenTextures(1, &gl.mask_tex);
+    glBindTexture(GL_TEXTURE_2D, gl.mask_tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     gl.back = 1;
     bind_back();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -431,10 +434,10 @@ void hostn_gfx_destroy_chain()
     if (gl.fbo[0]) {
         glDeleteFramebuffers(2, gl.fbo);
         glDeleteRenderbuffers(2, gl.colour);
-        glDeleteFramebuffers(1, &gl.image_fbo);
         glDeleteTextures(1, &gl.image_tex);
+        glDeleteTextures(1, &gl.mask_tex);
     }
-    gl.fbo[0] = gl.fbo[1] = gl.colour[0] = gl.colour[1] = gl.image_fbo = gl.image_tex = 0;
+    gl.fbo[0] = gl.fbo[1] = gl.colour[0] = gl.colour[1] = gl.image_tex = gl.mask_tex = 0;
 }
 
 int hostn_gfx_create_depth(uint32_t width, uint32_t height)
@@ -568,28 +571,112 @@ void hostn_gfx_read_image(const HostRect &r)
     }
 }
 
+int hostn_gfx_reads_lazily(uint32_t bpp)
+{
+    // A 5-6-5 image has no spare bits for the blank mark, so at 16 bits a lock reads back.
+    return bpp == 32;
+}
+
+// Draws the written pixels of a rectangle of the image over the back picture: the image rows on
+// unit 0, the mask on unit 1 as alpha, and an alpha test that drops what was not written. The
+// game's state is saved around it whole.
 void hostn_gfx_draw_image(const HostRect &r)
 {
-    int32_t rows = r.bottom - r.top;
-    glBindTexture(GL_TEXTURE_2D, gl.image_tex);
-    // Texture row y holds image row y; the copy below turns the rows over.
+    const GLint w = r.right - r.left, rows = r.bottom - r.top;
+    const size_t bytes = host_display.bpp == 16 ? 2 : 4;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(gl.width));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, gl.mask_tex);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, w, rows, GL_ALPHA, GL_UNSIGNED_BYTE,
+                    host_display.mask.data() + static_cast<size_t>(r.top) * gl.width + r.left);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gl.image_tex);
     const uint8_t *src = host_display.image.data() +
-                         static_cast<size_t>(r.top) * gl.width * (host_display.bpp == 16 ? 2 : 4);
-    if (host_display.bpp == 16)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, r.top, gl.width, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                         (static_cast<size_t>(r.top) * gl.width + r.left) * bytes;
+    if (bytes == 2)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, w, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
                         src);
     else
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, r.top, gl.width, rows, GL_BGRA,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, w, rows, GL_BGRA,
                         GL_UNSIGNED_INT_8_8_8_8_REV, src);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.image_fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.fbo[gl.back]);
-    GLint h = static_cast<GLint>(gl.height);
-    glBlitFramebuffer(0, r.top, gl.width, r.bottom, 0, h - r.top, gl.width, h - r.bottom,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    bind_back();
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DITHER);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // The picture's alpha stays GL's: only colour is written, as a 2-D write has no alpha to give.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.5f);
+    glViewport(0, 0, static_cast<GLsizei>(gl.width), static_cast<GLsizei>(gl.height));
+    glDepthRange(0.0, 1.0);
+    for (int u = 0; u < gl.max_units; ++u) {
+        glActiveTexture(GL_TEXTURE0 + u);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDisable(GL_TEXTURE_GEN_R);
+        glDisable(GL_TEXTURE_GEN_Q);
+        glDisable(GL_TEXTURE_CUBE_MAP);
+        if (u < 2) {
+            glEnable(GL_TEXTURE_2D);
+            glMatrixMode(GL_TEXTURE);
+            glPushMatrix();
+            glLoadIdentity();
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, u == 0 ? GL_TEXTURE : GL_PREVIOUS);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+            glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE, 1.0f);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+            glTexEnvf(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1.0f);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, gl.width, gl.height, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const float fw = static_cast<float>(gl.width), fh = static_cast<float>(gl.height);
+    const float x0 = static_cast<float>(r.left), x1 = static_cast<float>(r.right);
+    const float y0 = static_cast<float>(r.top), y1 = static_cast<float>(r.bottom);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (const auto &c : corners) {
+        glMultiTexCoord2f(GL_TEXTURE0, c[0] / fw, c[1] / fh);
+        glMultiTexCoord2f(GL_TEXTURE1, c[0] / fw, c[1] / fh);
+        glVertex2f(c[0], c[1]);
+    }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    for (int u = 1; u >= 0; --u) {
+        glActiveTexture(GL_TEXTURE0 + u);
+        glMatrixMode(GL_TEXTURE);
+        glPopMatrix();
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPopClientAttrib();
+    glPopAttrib();
 }
 
 void hostn_gfx_flip()

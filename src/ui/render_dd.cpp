@@ -420,6 +420,38 @@ void rndd_draw_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t col
         rndd_draw_line32b(x0, y0, x1, y1, colour1, colour2, colour3, width);
 }
 
+// A float end point truncated to a pixel; out of range or NaN saturates instead of overflowing.
+static int32_t rndd_truncate(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+/*
+==================
+rndd_draw_line_record
+
+A line record drawn with rndd_draw_line, its end points truncated: 1 pixel wide below level 2 or
+beyond the far distance, 2 beyond the middle distance, else 3. Nothing calls it yet.
+==================
+*/
+void rndd_draw_line_record(const RNDDT_line_record *line, float distance)
+{
+    uint32_t width = 3;
+    if (line->level < 2 || distance > line->far_distance)
+        width = 1;
+    else if (distance > line->mid_distance)
+        width = 2;
+    rndd_draw_line(rndd_truncate(line->x0), rndd_truncate(line->y0), rndd_truncate(line->x1),
+                   rndd_truncate(line->y1), line->colours[0], line->colours[1], line->colours[2],
+                   width);
+}
+
 static void rndd_write_line(const char *function, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                             uint32_t colour1, uint32_t colour2, uint32_t colour3, uint32_t width)
 {

@@ -63,6 +63,16 @@ void rndd_draw_vline(int32_t x, int32_t y0, int32_t y1, uint32_t colour);
 void rndd_draw_vline_buf(uint8_t *pixels, int32_t x, int32_t y0, int32_t y1, uint32_t colour);
 void rndd_draw_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour1,
                     uint32_t colour2, uint32_t colour3, uint32_t width);
+// A line by its distance: screen end points, the three segment colours, a level and the two
+// distances beyond which it thins to 1 and to 2 pixels.
+struct RNDDT_line_record {
+    float x0, y0, x1, y1;
+    uint32_t colours[3];
+    uint8_t level;
+    float far_distance;
+    float mid_distance;
+};
+void rndd_draw_line_record(const RNDDT_line_record *line, float distance);
 void rndd_draw_line16b(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour1,
                        uint32_t colour2, uint32_t colour3, uint32_t width);
 void rndd_draw_line32b(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour1,

@@ -225,6 +225,28 @@ TEST_P(LineTest, WidthThreeWidensBothSidesExceptAtTheEnds)
     EXPECT_EQ(lit(), steep);
 }
 
+// A line record's width follows its level and the distance against its two thresholds; the
+// end points are truncated.
+TEST_P(LineTest, LineRecordThinsWithDistance)
+{
+    struct Case {
+        uint8_t level;
+        float distance;
+        size_t rows; // rows lit by a horizontal line
+    } cases[] = {{1, 0.0f, 1}, {2, 150.0f, 1}, {2, 100.0f, 2}, {2, 60.0f, 2}, {2, 50.0f, 3},
+                 {3, 0.0f, 3}};
+    for (const Case &c : cases) {
+        clear();
+        RNDDT_line_record line = {10.9f, 20.7f, 22.2f, 20.1f, {RED, RED, RED}, c.level, 100.0f, 50.0f};
+        rndd_draw_line_record(&line, c.distance);
+        std::set<int32_t> rows;
+        for (const auto &p : lit())
+            rows.insert(p.second);
+        EXPECT_EQ(rows.size(), c.rows) << int(c.level) << " at " << c.distance;
+        EXPECT_TRUE(lit().count({10, 20}) && lit().count({22, 20}) && !lit().count({23, 20}));
+    }
+}
+
 TEST_P(LineTest, DiagonalFollowsTheErrorTermAndZeroLengthIsOnePixelOfTheMiddleColour)
 {
     // The error term moves sideways only once it exceeds the run, so a diagonal starts with a
