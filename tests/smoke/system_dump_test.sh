@@ -61,17 +61,15 @@ got=$(grep '^[0-9]* system ' dump.txt | cut -d' ' -f1,4 | tr '\n' ' ')
 
 # 4. The system tool prints the game's start-up lines, frame numbers aside.
 cd "$work/first"
-"$sysdump" 3821 0 --full > tool.txt || fail "df_sysdump exited $?"
+mkdir -p bmp_a bmp_b
+"$sysdump" 3821 0 --full --bmp bmp_a > tool.txt 2> near_a.txt || fail "df_sysdump exited $?"
 diff <(cut -d' ' -f2- tool.txt) <(cut -d' ' -f2- dump.txt) > /dev/null ||
     fail "df_sysdump 3821 0 --full differs from the game's start-up lines"
 
 # 5. The tool's textures: one BMP per body, the ring, atmosphere, nebula and near-planet images,
 # each with structure, and the same files from a second run.
 distinct() { tail -c +55 "$1" | od -An -v -tx1 -w3 | sort -u | wc -l; }
-for run in a b; do
-    mkdir -p "bmp_$run"
-    "$sysdump" 3821 0 --full --bmp "bmp_$run" > /dev/null 2> "near_$run.txt" || fail "df_sysdump --bmp exited $?"
-done
+"$sysdump" 3821 0 --full --bmp bmp_b > /dev/null 2> near_b.txt || fail "df_sysdump --bmp exited $?"
 grep -q "^near planet [0-9]*: [0-9]* calls of 5000 texels$" near_a.txt || fail "--bmp: no near-planet call count"
 expected="ring.bmp nebula.bmp near_planet.bmp"
 for k in 0 1 2 3 4 5; do expected="$expected atmos_$k.bmp"; done
