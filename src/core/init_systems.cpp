@@ -74,4 +74,5 @@ void in_connect_systems()
     sl_app.check_origin = in_check_origin;
     sl_app.create_sky = sp_create_sky;
     sl_app.create_dust = in_create_dust;
+    sl_app.near_planets = nv_near_planets;
 }

@@ -1,11 +1,99 @@
-// The nebulae of the current system.
-#include "systems/systems.h"
+// The nebulae of the current system: a ragged dim shell of glowing patches and a bright textured
+// sphere, both from the star's catalogue number so a system always shows the same sky.
+#include "base/log.h"
+#include "base/maths.h"
 #include "base/models.h"
+#include "systems/systems.h"
 
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 uint32_t nb_bnebula_poly_id = SP_NO_POLY_DEF;
 uint32_t nb_dnebula_poly_id = SP_NO_POLY_DEF;
+uint32_t nb_light_colour = 0;
+uint32_t nb_light_colour2 = 0xFFFFFF;
+uint32_t nb_colour_index = 0;
+uint32_t nb_patch_size = 1;
+float nb_patch_threshold = 1.0f;
+uint32_t nb_blob_count = 0;
+
+namespace {
+
+constexpr uint32_t NB_COLOURS[11] = {0x108888, 0xC06008, 0x930068, 0x382088, 0x882010, 0x98083C,
+                                     0x109656, 0x800032, 0x208810, 0x7300FF, 0x890000};
+constexpr uint8_t NB_EMPTY = 1;
+constexpr uint8_t NB_SEED = 255;
+constexpr uint8_t NB_SHADE_TOP = 32;
+constexpr uint32_t NB_DIM_SLOT = 13;
+constexpr uint16_t NB_TEXT_SIZE = 512;
+
+uint8_t nb_marks[SD_COMP_MAX];
+uint8_t nb_keep[SD_COMP_MAX];
+uint32_t nb_blob_angles[16][3];
+
+uint32_t nb_rnd(uint32_t n)
+{
+    return mt_rand() % n;
+}
+
+float nb_distance(const MTT_vector &a, const MTT_vector &b)
+{
+    MTT_vector d = {a.x - b.x, a.y - b.y, a.z - b.z};
+    return mt_det_vector_length(&d);
+}
+
+// Every vertex near the point becomes a seed and grows a patch of a few vertices.
+void nb_seed_near(SDT_comp_poly_def *mesh, const MTT_vector &p, float within, uint32_t *painted)
+{
+    for (uint32_t v = 0; v < mesh->vertex_count; ++v) {
+        if (!(nb_distance(p, mesh->vertices[v]) < within))
+            continue;
+        nb_marks[v] = NB_SEED;
+        uint32_t calls = 0;
+        uint32_t limit = *painted + nb_rnd(5) + 1;
+        sdsp_grow_vertex_patch(painted, limit, v, 0, NB_SHADE_TOP, &calls, nb_marks, mesh);
+    }
+}
+
+// Registers a finished mesh under a new id; 1 when no id or model record was free.
+int nb_register(SDT_comp_poly_def *mesh, uint32_t *id_out, BMT_texture *sized)
+{
+    uint32_t id = sp_find_free_poly_def_table();
+    if (id == SP_NO_POLY_DEF)
+        return 1;
+    uint32_t need = mesh->d3d_vertex_bound > mesh->vertex_count ? mesh->d3d_vertex_bound
+                                                                 : mesh->vertex_count;
+    SPT_d3d_poly_def *model = nullptr;
+    uint32_t size_class = 0;
+    if (sp_find_free_poly_def(need, &model, &size_class) != 0)
+        return 1;
+    std::snprintf(mesh->name, sizeof mesh->name, "%s", "NEBULA");
+    uint16_t width = sized ? sized->width : 0, height = sized ? sized->height : 0;
+    if (sized)
+        sized->width = sized->height = NB_TEXT_SIZE;
+    in_convert_poly_def(mesh, model);
+    if (sized) {
+        sized->width = width;
+        sized->height = height;
+    }
+    sp_poly_table[id].size_class = size_class;
+    sp_poly_table[id].model = model;
+    *id_out = id;
+    return 0;
+}
+
+void nb_copy_medium(SDT_comp_poly_def *mesh, float scale_numerator, float scale_denominator)
+{
+    std::memcpy(mesh, pl_medium_planet, sizeof *mesh);
+    for (uint32_t i = 0; i < mesh->vertex_count && i < static_cast<uint32_t>(SD_COMP_MAX); ++i) {
+        SDT_vertex &v = mesh->vertices[i];
+        v = {v.x * scale_numerator / scale_denominator, v.y * scale_numerator / scale_denominator,
+             v.z * scale_numerator / scale_denominator};
+    }
+}
+
+} // namespace
 
 /*
 ==================
@@ -20,7 +108,166 @@ void nb_init()
     nb_dnebula_poly_id = SP_NO_POLY_DEF;
 }
 
-void nb_generate_nebulae() {}
+/*
+==================
+nb_generate_nebulae
+
+The colour, the patch size, the blobs and the sky texture all follow from one reseed with the
+star's catalogue number. A sky template a file named past the set's end is replaced by a drawn one.
+==================
+*/
+void nb_generate_nebulae()
+{
+    nb_delete_nebulae();
+    uint32_t hip = static_cast<uint32_t>(sl_system_state.hip_id);
+    mt_srand(hip);
+    nb_colour_index = (mt_rand() >> 4) % 11;
+    nb_light_colour = NB_COLOURS[nb_colour_index];
+    nb_patch_size = nb_rnd(150) + 1;
+    nb_patch_threshold = static_cast<float>(nb_patch_size) / 150.0f * 2.0f + 1.0f;
+    if (pl_medium_planet && pl_temp_planet) {
+        nb_generate_dnebula();
+        nb_generate_bnebula();
+    }
+    nb_light_colour2 = 0xFFFFFF;
+    if (!tx_nebula_temp || tx_nebula_count == 0) {
+        LOG_ERROR("No nebula texture templates");
+        return;
+    }
+    int32_t sky = sl_system_state.sky_template;
+    uint32_t t;
+    if (sky < 0) {
+        t = nb_rnd(tx_nebula_count);
+    } else if (static_cast<uint32_t>(sky) >= tx_nebula_count) {
+        LOG_WARNING("Sky template %d outside the %d nebula templates", static_cast<int>(sky),
+                    static_cast<int>(tx_nebula_count));
+        t = nb_rnd(tx_nebula_count);
+    } else {
+        t = static_cast<uint32_t>(sky);
+    }
+    txut_create_text_map(&tx_nebula_temp[t], &bm_textures[TX_SLOT_NEBULA], hip);
+}
+
+/*
+==================
+nb_generate_dnebula
+
+The jitter is computed in float and signed: each coordinate moves by -0.625 to 0.6125 before the
+shell is scaled up.
+==================
+*/
+int nb_generate_dnebula()
+{
+    LOG_TRACE("Generating Dim Nebula");
+    SDT_comp_poly_def *mesh = pl_temp_planet;
+    nb_copy_medium(mesh, 10.0f, 20.0f);
+    uint32_t vertices = mesh->vertex_count < static_cast<uint32_t>(SD_COMP_MAX) ? mesh->vertex_count
+                                                                                 : SD_COMP_MAX;
+    mesh->vertex_count = vertices;
+    std::memset(nb_marks, NB_EMPTY, sizeof nb_marks);
+    std::memset(nb_keep, 0, sizeof nb_keep);
+    uint32_t painted = 0;
+    for (uint32_t a = 0; a <= 3520; a += 80) {
+        MTT_vector p = {10.0f, 0.0f, 0.0f};
+        mt_rotate_vector(&p, 0, a, 0);
+        nb_seed_near(mesh, p, nb_patch_threshold, &painted);
+    }
+    nb_blob_count = nb_rnd(16);
+    for (uint32_t b = 0; b < nb_blob_count; ++b) {
+        uint32_t ay = nb_rnd(3400) + 100;
+        uint32_t az = nb_rnd(600) + 100;
+        if (nb_rnd(2) == 0)
+            az = 3600 - az;
+        nb_blob_angles[b][0] = 0;
+        nb_blob_angles[b][1] = ay;
+        nb_blob_angles[b][2] = az;
+        MTT_vector p = {10.0f, 0.0f, 0.0f};
+        mt_rotate_vector(&p, 0, ay, az);
+        nb_seed_near(mesh, p, 1.0f, &painted);
+    }
+    uint32_t fill = vertices / 5;
+    while (vertices && painted < fill) {
+        uint32_t calls = 0;
+        sdsp_grow_vertex_patch(&painted, fill, nb_rnd(vertices), 0, NB_SHADE_TOP, &calls, nb_marks,
+                               mesh);
+    }
+
+    uint32_t kept = 0;
+    for (uint32_t f = 0; f < mesh->face_count && f < static_cast<uint32_t>(SD_COMP_MAX); ++f) {
+        const SDT_poly_face &face = mesh->faces[f];
+        if (nb_marks[face.vertex[0]] == NB_EMPTY && nb_marks[face.vertex[1]] == NB_EMPTY &&
+            nb_marks[face.vertex[2]] == NB_EMPTY)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            nb_keep[face.vertex[k]] = 1;
+        mesh->faces[kept++] = face;
+    }
+    mesh->face_count = kept;
+    uint32_t ref = sd_texture_ref(&bm_textures[NB_DIM_SLOT]);
+    for (uint32_t f = 0; f < kept; ++f) {
+        SDT_poly_face &face = mesh->faces[f];
+        face.flags &= 0xF0;
+        face.terrain = 1;
+        face.texture = face.texture2 = ref;
+        face.two_sided = 0;
+        face.vertex_count = 3;
+        face.normal = {-face.normal.x, -face.normal.y, -face.normal.z};
+        static constexpr uint16_t u[3] = {0, 25, 50};
+        for (int k = 0; k < 3; ++k) {
+            face.uv[k][0] = u[k];
+            face.uv[k][1] = static_cast<uint16_t>(
+                static_cast<float>(nb_marks[face.vertex[k]]) / 32.0f * 255.0f);
+        }
+    }
+    // Drop the unused vertices and renumber the corners.
+    uint32_t renumber[SD_COMP_MAX];
+    uint32_t count = 0;
+    for (uint32_t v = 0; v < vertices; ++v) {
+        renumber[v] = count;
+        if (nb_keep[v]) {
+            mesh->vertices[count] = mesh->vertices[v];
+            mesh->normals[count] = mesh->normals[v];
+            ++count;
+        }
+    }
+    mesh->vertex_count = count;
+    for (uint32_t f = 0; f < kept; ++f)
+        for (int k = 0; k < 3; ++k)
+            mesh->faces[f].vertex[k] = renumber[mesh->faces[f].vertex[k]];
+    for (uint32_t v = 0; v < count; ++v) {
+        SDT_vertex &p = mesh->vertices[v];
+        p.x += static_cast<float>(static_cast<int32_t>(nb_rnd(100)) - 50) / 80.0f;
+        p.y += static_cast<float>(static_cast<int32_t>(nb_rnd(100)) - 50) / 80.0f;
+        p.z += static_cast<float>(static_cast<int32_t>(nb_rnd(100)) - 50) / 80.0f;
+    }
+    for (uint32_t v = 0; v < count; ++v) {
+        SDT_vertex &p = mesh->vertices[v];
+        p = {p.x * 250000.0f, p.y * 250000.0f, p.z * 250000.0f};
+    }
+    mesh->radius = mesh->radius / 2.0f * 250000.0f;
+    mesh->sphere_count = 0;
+    sdvs_split_vertices(mesh);
+    return nb_register(mesh, &nb_dnebula_poly_id, nullptr);
+}
+
+/*
+==================
+nb_generate_bnebula
+==================
+*/
+int nb_generate_bnebula()
+{
+    LOG_TRACE("Generating Bright Nebula");
+    SDT_comp_poly_def *mesh = pl_temp_planet;
+    nb_copy_medium(mesh, 200000.0f, 1.0f);
+    mesh->radius = mesh->radius * 200000.0f;
+    sdvs_split_vertices(mesh);
+    BMT_texture *sky = &bm_textures[TX_SLOT_NEBULA];
+    uint32_t ref = sd_texture_ref(sky);
+    for (uint32_t f = 0; f < mesh->face_count && f < static_cast<uint32_t>(SD_COMP_MAX); ++f)
+        mesh->faces[f].texture = mesh->faces[f].texture2 = ref;
+    return nb_register(mesh, &nb_bnebula_poly_id, mesh->face_count ? sky : nullptr);
+}
 
 /*
 ==================

@@ -2,28 +2,52 @@
 // use, written by the game after every jump and by the system preview tool alike.
 #include "base/models.h"
 #include "galaxy/galaxy.h"
+#include "host/host_gfx.h"
 #include "host/host_system.h"
 #include "platform/platform_bitmap.h"
 #include "render/render.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
 
+#include <vector>
+
 namespace {
 
-// The pixels of the body's texture slot, 0 when it has no model, no map, or an all-zero map.
+// A block of texture bytes, 0 when all of it is zero (an ungenerated texture).
+uint32_t sldp_pixel_hash(const uint8_t *pixels, size_t bytes)
+{
+    bool blank = true;
+    for (size_t i = 0; i < bytes && blank; ++i)
+        blank = pixels[i] == 0;
+    return blank ? 0 : sldp_fnv1a(pixels, bytes);
+}
+
+/*
+The pixels of the body's texture slot, 0 when it has no model or no texture. Slots without a pixel
+copy are read from their surface, row by row, so the pitch's padding stays out of the hash.
+*/
 uint32_t sldp_texture_hash(const PLT_planet *p)
 {
     if (!pl_det_poly_def(p->poly) || p->texture >= static_cast<uint32_t>(BM_MAX_TEXTURES))
         return 0;
     const BMT_texture &t = bm_textures[p->texture];
-    if (!t.pixels)
+    size_t texel = bm_is_16bit() ? 2 : 4;
+    if (t.pixels)
+        return sldp_pixel_hash(static_cast<const uint8_t *>(t.pixels), size_t(t.width) * t.height * texel);
+    if (!t.surface)
         return 0;
-    size_t bytes = static_cast<size_t>(t.width) * t.height * (bm_is_16bit() ? 2 : 4);
-    const uint8_t *pixels = static_cast<const uint8_t *>(t.pixels);
-    bool blank = true;
-    for (size_t i = 0; i < bytes && blank; ++i)
-        blank = pixels[i] == 0;
-    return blank ? 0 : sldp_fnv1a(pixels, bytes);
+    HostSurfaceDesc desc = {};
+    desc.size = 124;
+    if (host_surface_lock(t.surface, &desc, HOST_LOCK_WAIT) != HOST_OK || !desc.surface)
+        return 0;
+    std::vector<uint8_t> rows;
+    size_t row_bytes = size_t(desc.width) * texel;
+    for (uint32_t y = 0; y < desc.height; ++y) {
+        const uint8_t *row = static_cast<const uint8_t *>(desc.surface) + size_t(y) * size_t(desc.pitch);
+        rows.insert(rows.end(), row, row + row_bytes);
+    }
+    host_surface_unlock(t.surface);
+    return sldp_pixel_hash(rows.data(), rows.size());
 }
 
 uint32_t sldp_model_hash(const PLT_planet *p)

@@ -185,6 +185,7 @@ struct SLT_app_calls {
     void (*check_origin)();                  // origin reference zeroed, then the origin check
     void (*create_sky)();
     void (*create_dust)();                   // the dust points anew around the camera
+    const int32_t *near_planets;             // the three nearest planets' records, -1 none
 };
 extern SLT_app_calls sl_app;
 extern uint8_t sl_show_progress; // 0 for tools, which build systems with no screen
@@ -260,25 +261,102 @@ extern SDT_comp_poly_def *pl_medium_planet; // "Medium Planet"
 extern SDT_comp_poly_def *pl_large_planet;  // "Large Planet"
 extern SDT_comp_poly_def *pl_temp_planet;   // "Temp Planet"
 
-/* ---- the kinds of planet (planet_solid.cpp, planet_gas.cpp, planet_atmos.cpp, planet_ring.cpp,
-   planet_text.cpp) ---- */
+/* ---- solid planets (planet_solid.cpp) ---- */
+// Indices of a planet's terrain levels, on the 0-1 noise scale.
+enum : int {
+    PL_LEVEL_SEA_FLOOR,
+    PL_LEVEL_BEACH,
+    PL_LEVEL_GRASS,
+    PL_LEVEL_TUNDRA,
+    PL_LEVEL_ROCK,
+    PL_LEVEL_SNOW,
+    PL_LEVEL_SHORE,
+    PL_LEVEL_SHALLOW,
+    PL_LEVEL_MOUNTAIN,
+    PL_LEVEL_ROCK_COPY,
+    PL_LEVEL_SNOW_COPY,
+};
+// Terrain classes of a solid planet's faces; 17-22 are the coasts.
+enum : uint8_t {
+    PL_CLASS_SEA = 1,
+    PL_CLASS_LAND = 3,
+    PL_CLASS_TUNDRA = 4,
+    PL_CLASS_ROCK = 5,
+    PL_CLASS_SNOW = 6,
+    PL_CLASS_BEACH = 7, // a vertex's height class only
+    PL_CLASS_SITE = 8,
+    PL_CLASS_CRATER = 32,
+    PL_CLASS_VOLCANO = 33,
+};
+constexpr float PL_SITE_SIZE = 400.0f;
 void pl_create_rock_planet(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t seed);
 void pl_create_life_planet(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t seed);
+void plsl_classify_faces(PLT_planet *planet, SDT_comp_poly_def *mesh);
+// counts: sea, beach, grass, tundra, rock, snow corners; the matching one is raised.
+uint8_t plsl_det_height_class(const PLT_planet *planet, float height, uint32_t counts[6]);
+uint8_t plsl_det_face_class(uint8_t a, uint8_t b, uint8_t c, const uint32_t counts[6]);
+void plsl_create_cities(PLT_planet *planet, SDT_comp_poly_def *mesh);
+void plsl_create_bases(PLT_planet *planet, SDT_comp_poly_def *mesh);
+void plsl_create_site(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t face, PLT_city *site,
+                      float size, uint32_t city);
+extern uint32_t plsl_crater_draws; // of the last solid build, for the tests
+
+/* ---- gas giants and suns (planet_gas.cpp) ---- */
+constexpr uint32_t PL_MAX_GAS_INDEX = 5; // texture slots 113-118 and the ring rows hold six
 void plgs_create_gas_planet(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t seed);
 void plgs_create_sun(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t seed);
-void plat_create_planet_atmos(PLT_planet *planet, uint32_t seed);
+// The world position of the planet's ring vertex nearest the position; 1 when it has no ring model.
+int plgs_det_nearest_vertex(const float *position, const PLT_planet *planet, float *out);
+
+/* ---- atmospheres (planet_atmos.cpp) ---- */
+// 0 on success, 1 when no placed model, "Poly Table" entry or model record was free.
+int plat_create_planet_atmos(PLT_planet *planet, uint32_t seed);
 void plat_create_atmos_texts(int32_t star);
+
+/* ---- rings (planet_ring.cpp) ---- */
+constexpr uint32_t PLRG_SIZE = 256;      // the ring image is 256 x 256
+constexpr uint32_t PLRG_ROWS = 20;       // rows of one planet's ring
+constexpr uint32_t PLRG_RING_SLOT = 15;  // the ring texture
+constexpr uint32_t PLRG_SEGMENTS = 90;
+extern uint32_t *plrg_image;      // "Planet Texture Buffer", 0x00RRGGBB
+extern uint32_t plrg_colour_rows; // rows of the ring colour tables
 void plrg_init();
-void plrg_create_planet_ring(PLT_planet *planet, uint32_t seed);
-void plrg_copy_ring_text();
+// 0, or 1 when no "Poly Table" entry or model record was free.
+int plrg_create_planet_ring(PLT_planet *planet, uint32_t seed);
+void plrg_create_ring_mesh(const PLT_planet *planet, SDT_comp_poly_def *mesh);
+void plrg_create_ring_text(PLT_planet *planet, uint32_t *image, uint32_t row);
+// count pixels of one 256-pixel row from start by step (+1 or -1); -1 colours as the Part's ramp.
+void plrg_draw_ring_ramp(uint32_t *row, int32_t from, int32_t to, int32_t count, int32_t start,
+                         int32_t step);
+int plrg_copy_ring_text();
+
+/* ---- planet textures (planet_text.cpp) ---- */
 void pltx_init();
+void pltx_create_gas_planet_text(PLT_planet *planet, BMT_texture *texture);
+void pltx_create_life_planet_text(PLT_planet *planet, BMT_texture *texture);
+void pltx_create_desert_planet_text(PLT_planet *planet, BMT_texture *texture);
+void pltx_create_rock_planet_text(PLT_planet *planet, BMT_texture *texture);
+void pltx_create_sun_text(PLT_planet *planet, BMT_texture *texture);
+void pltx_create_planet_texts(PLT_planet *planets, uint32_t count);
+// The template a solid planet's texture uses, or null when its set is empty.
+const TXT_text_temp *pltx_det_solid_template(const PLT_planet *planet);
+// The body's texture slot, or null when its slot number is outside the table.
+BMT_texture *pltx_det_texture(const PLT_planet *planet);
 
 /* ---- nebulae (nebula.cpp) ---- */
 // The current system's bright and dim nebula models; 65535 (none) until a system builds them.
 extern uint32_t nb_bnebula_poly_id;
 extern uint32_t nb_dnebula_poly_id;
+extern uint32_t nb_light_colour;  // 0x00RRGGBB, the nebulae's ambient light
+extern uint32_t nb_light_colour2;
+extern uint32_t nb_colour_index;
+extern uint32_t nb_patch_size; // 1-150
+extern float nb_patch_threshold;
+extern uint32_t nb_blob_count;
 void nb_init();
 void nb_generate_nebulae();
+int nb_generate_dnebula();
+int nb_generate_bnebula();
 void nb_delete_nebulae();
 
 /* ---- near-planet textures (near_planet_text.cpp) ---- */
@@ -290,6 +368,11 @@ constexpr uint32_t NPTX_FOR_MAP = 0x20000000u;
 extern uint32_t nptx_near_planet_slot[2];
 // 1 when it did work on the slot (0 or 1), 0 when the slot had nothing to do.
 int nptx_create_near_planet_text(uint32_t slot, PLT_planet *planet, uint32_t budget);
+// The texel budget of the user settings, held to a range a damaged settings file cannot leave.
+constexpr uint32_t NPTX_MIN_BUDGET = 1000;
+constexpr uint32_t NPTX_MAX_BUDGET = 200000;
+uint32_t nptx_det_texel_budget(uint32_t setting);
+extern uint32_t nptx_rows[2]; // rows each slot has made
 void nptx_recreate_near_planet_texts();
 void nptx_select_near_planets();
 

@@ -36,6 +36,9 @@ records=$((mains + moons + 1))
 [ "$(grep -A1 '^----------------------------------------------------------$' diag_fl.txt | sed -n 2p | cut -c1-9)" = "Entering " ] ||
     fail "diag_fl.txt: no Entering line after the first separator"
 grep -q "Unrecognised Planet Type" error_fl.txt && fail "a planet type outside the table"
+# Every body is textured: the texture hash (the field before the name) is never 0.
+untextured=$(awk '$2 == "bodies" && $34 == "00000000" {print $3}' dump.txt | tr '\n' ' ')
+[ -z "$untextured" ] || fail "start-up: bodies without a texture: $untextured"
 
 # 2. The same run again writes the same dump, byte for byte.
 run second
@@ -59,9 +62,28 @@ got=$(grep '^[0-9]* system ' dump.txt | cut -d' ' -f1,4 | tr '\n' ' ')
 
 # 4. The system tool prints the game's start-up lines, frame numbers aside.
 cd "$work/first"
-"$sysdump" 3821 0 --full > tool.txt || fail "df_sysdump exited $?"
+mkdir -p bmp_a bmp_b
+"$sysdump" 3821 0 --full --bmp bmp_a > tool.txt 2> near_a.txt || fail "df_sysdump exited $?"
 diff <(cut -d' ' -f2- tool.txt) <(cut -d' ' -f2- dump.txt) > /dev/null ||
     fail "df_sysdump 3821 0 --full differs from the game's start-up lines"
+
+# 5. The tool's textures: one BMP per body, the ring, atmosphere, nebula and near-planet images,
+# each with structure, and the same files from a second run.
+distinct() { tail -c +55 "$1" | od -An -v -tx1 -w3 | sort -u | wc -l; }
+"$sysdump" 3821 0 --full --bmp bmp_b > /dev/null 2> near_b.txt || fail "df_sysdump --bmp exited $?"
+grep -q "^near planet [0-9]*: [0-9]* calls of 5000 texels$" near_a.txt || fail "--bmp: no near-planet call count"
+expected="ring.bmp nebula.bmp near_planet.bmp"
+for k in 0 1 2 3 4 5; do expected="$expected atmos_$k.bmp"; done
+for ((n = 0; n < records; n++)); do expected="$expected $(printf 'body_%02d.bmp' "$n")"; done
+for f in $expected; do
+    if [ ! -s "bmp_a/$f" ]; then
+        fail "--bmp: no $f"
+        continue
+    fi
+    [ "$(distinct "bmp_a/$f")" -gt 8 ] || fail "--bmp: $f is flat"
+    cmp -s "bmp_a/$f" "bmp_b/$f" || fail "--bmp: $f differs between two runs"
+done
+[ "$(od -An -tu4 -j18 -N8 bmp_a/ring.bmp | tr -s ' ')" = " 256 256" ] || fail "--bmp: ring.bmp is not 256 x 256"
 
 [ $failures -eq 0 ] && echo "system dump checks passed"
 exit $((failures > 0))
