@@ -551,8 +551,10 @@ void kzshmv_execute_mode(uint32_t index)
     if (s->far == 1 && s->range < KZ_FAR_RANGE)
         kzmv_into_range(s);
     kzmv_run_handler(s, false);
-    if (s->poly && s->purpose != KZ_PURPOSE_WRECK)
+    if (s->poly && s->purpose != KZ_PURPOSE_WRECK) {
+        kzgn_move_ship_turrets(s);
         kzmv_fire_counter(s);
+    }
 }
 
 /*
