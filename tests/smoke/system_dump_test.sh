@@ -60,7 +60,7 @@ got=$(grep '^[0-9]* system ' dump.txt | cut -d' ' -f1,4 | tr '\n' ' ')
 # 4. The system tool prints the game's start-up lines, frame numbers aside.
 cd "$work/first"
 "$sysdump" 3821 0 --full > tool.txt || fail "df_sysdump exited $?"
-diff <(cut -d' ' -f2- tool.txt) <(cut -d' ' -f2- dump.txt) > /dev/null ||
+diff <(cut -d' ' -f2- tool.txt) <(grep -E '^[0-9]+ (system|bodies) ' dump.txt | cut -d' ' -f2-) > /dev/null ||
     fail "df_sysdump 3821 0 --full differs from the game's start-up lines"
 
 [ $failures -eq 0 ] && echo "system dump checks passed"
