@@ -11,6 +11,8 @@ void in_initialise();
 void in_det_start_star_id();
 void in_create_object_types();
 void in_create_objects();
+// Gives the flight code the frame's camera, jumps and target display.
+void in_set_flight_hooks();
 // Connects what the star systems ask of the application (init_systems.cpp).
 void in_connect_systems();
 void in_create_user_ship();

@@ -33,6 +33,8 @@ extern int16_t tg_target_lock;
 void tg_clear_target();
 // A ship the target still names: the target is not TG_NONE and its ship record is in use.
 bool tg_target_ship_live();
+// Makes a ship in use the target, as the V key chooses one; false for a free record.
+bool tg_set_target_ship(uint32_t ship);
 
 int get_user_input();
 void get_screen_keys();

@@ -28,6 +28,8 @@ void game_loop_reset();
 /* ---- test harness (harness.cpp) ---- */
 void hr_open_dump();
 void hr_run_script_commands();
+// The dump file's "player" line of this frame.
+void hr_dump_player();
 bool hr_take_pointer(int32_t *x, int32_t *y);
 
 /* ---- message inbox (message.cpp) ---- */

@@ -3,7 +3,11 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "core/core_init.h"
+#include "core/core_input.h"
 #include "core/core_main.h"
+#include "base/screen.h"
+#include "core/core_screen.h"
+#include "ships/ships.h"
 #include "galaxy/galaxy.h"
 #include "host/host.h"
 #include "systems/systems.h"
@@ -38,8 +42,131 @@ void hr_jump(const HostScriptCommand &command)
     sl_jump_to_solar_system(star, 0, game_seconds);
 }
 
+int32_t hr_last_placed = -1;
+
+float hr_float(const char *text)
+{
+    return std::strtof(text, nullptr);
+}
+
+/*
+place TYPE PURPOSE DX DY DZ [MODE]: a ship at an offset in the player's frame (x right, y up, z
+ahead), facing as the player does and at rest, made as an incident's ship is made.
+*/
+void hr_place(const HostScriptCommand &command)
+{
+    KZSHT_ship *player = kz_ships ? &kz_ships[0] : nullptr;
+    if (!player || !player->poly) {
+        LOG_ERROR("Script place: the player's ship is not there");
+        return;
+    }
+    const RNT_poly *pp = player->poly;
+    MTT_vector offset = {hr_float(command.args[2]), hr_float(command.args[3]),
+                         hr_float(command.args[4])};
+    mt_rotate_vector(&offset, pp->ax, pp->ay, pp->az);
+    const float start[3] = {pp->x + offset.x, pp->y + offset.y, pp->z + offset.z};
+    uint32_t mask = static_cast<uint32_t>(std::atoi(command.args[0]));
+    uint32_t index = 0;
+    if (kzsh_generate_ship(start, mask, -1, 3, nullptr, &index) != 0) {
+        LOG_ERROR("Script place: no ship of type mask %u could be made", mask);
+        return;
+    }
+    KZSHT_ship *s = &kz_ships[index];
+    s->purpose = s->base_purpose = static_cast<uint8_t>(std::atoi(command.args[1]));
+    s->target_choice = 0;
+    s->choice[0][0] = s->choice[0][1] = s->choice[1][0] = s->choice[1][1] = -1;
+    kzsh_init_shields(index);
+    kzshcr_init_crime_record(index);
+    kzsh_init_ship_record(index);
+    s->poly->ax = pp->ax;
+    s->poly->ay = pp->ay;
+    s->poly->az = pp->az;
+    kz_reset_orientation(s->poly);
+    s->speed = s->acceleration = 0.0f;
+    if (command.count > 5)
+        s->mode = static_cast<uint8_t>(std::atoi(command.args[5]));
+    s->mode_counter = s->mode_duration = 0;
+    hr_last_placed = static_cast<int32_t>(index);
+    ut_diag("\nPlaced harness ship %d", static_cast<int>(index));
+}
+
+// The player at rest at a point, facing a centre.
+void hr_put_player(const float *at, const float *centre)
+{
+    KZSHT_ship *player = &kz_ships[0];
+    RNT_poly *p = player->poly;
+    p->x = at[0];
+    p->y = at[1];
+    p->z = at[2];
+    MTT_vector from = {at[0], at[1], at[2]}, to = {centre[0], centre[1], centre[2]};
+    float distance;
+    kz_det_direction_to_point(&from, &to, &distance, &p->ax, &p->ay, &p->az);
+    kz_reset_orientation(p);
+    player->speed = player->acceleration = 0.0f;
+}
+
+/*
+near planet N [H] | near station N: the player at rest before a body, facing it; a record not in
+use is refused.
+*/
+void hr_near(const HostScriptCommand &command)
+{
+    if (!kz_ships || !kz_ships[0].poly) {
+        LOG_ERROR("Script near: the player's ship is not there");
+        return;
+    }
+    int n = std::atoi(command.args[1]);
+    if (std::strcmp(command.args[0], "planet") == 0) {
+        PLT_planet *planet = sl_planets && n >= 1 && n < PL_MAX_PLANETS ? &sl_planets[n] : nullptr;
+        SPT_d3d_poly_def *model = planet && planet->poly ? pl_det_poly_def(planet->poly) : nullptr;
+        if (!model) {
+            LOG_ERROR("Script near: planet %d is not in use", n);
+            return;
+        }
+        const RNT_poly *m = planet->poly;
+        float out = command.count > 2 ? planet->radius + hr_float(command.args[2])
+                                      : 4.0f * model->radius;
+        const float at[3] = {m->x + out, m->y, m->z}, centre[3] = {m->x, m->y, m->z};
+        hr_put_player(at, centre);
+        return;
+    }
+    KZSTT_station *st = kzst_stations && n < KZST_MAX_STATIONS ? &kzst_stations[n] : nullptr;
+    if (!st || !st->in_use) {
+        LOG_ERROR("Script near: station %d is not in use", n);
+        return;
+    }
+    MTT_vector axis = {0.0f, 0.0f, 1.0f};
+    mt_rotate_vector(&axis, st->angles[0], st->angles[1], st->angles[2]);
+    float out = 1.2f * st->radius;
+    const float at[3] = {st->position[0] + axis.x * out, st->position[1] + axis.y * out,
+                         st->position[2] + axis.z * out};
+    hr_put_player(at, st->position);
+}
+
+// ship select HIP | ship target N|last: the map's selection, and the target display's ship.
+void hr_ship(const HostScriptCommand &command)
+{
+    if (std::strcmp(command.args[0], "select") == 0) {
+        int hip = std::atoi(command.args[1]);
+        int star = gldb_find_hip_id(hip);
+        if (star < 0) {
+            LOG_ERROR("Script ship select: no star has catalogue number %d", hip);
+            return;
+        }
+        gl_sel_star_id = star;
+        return;
+    }
+    int32_t ship = std::strcmp(command.args[1], "last") == 0 ? hr_last_placed
+                                                              : std::atoi(command.args[1]);
+    if (ship < 0 || !tg_set_target_ship(static_cast<uint32_t>(ship)))
+        LOG_ERROR("Script ship target: ship %d is not in use", static_cast<int>(ship));
+}
+
 constexpr HarnessVerb harness_verbs[] = {
     {"jump", hr_jump},
+    {"near", hr_near},
+    {"place", hr_place},
+    {"ship", hr_ship},
     {"pointer", hr_pointer},
     {nullptr, nullptr}, // ends the table
 };
@@ -113,4 +240,24 @@ void hr_run_script_commands()
         else
             LOG_ERROR("Script verb %s is not handled by this game", command.verb);
     }
+}
+
+/*
+==================
+hr_dump_player
+
+The player's line of the dump file, written where the frame's movement is final.
+==================
+*/
+void hr_dump_player()
+{
+    if (!host_dump_active() || !kz_ships || !kz_ships[0].poly)
+        return;
+    const KZSHT_ship &s = kz_ships[0];
+    const RNT_poly *p = s.poly;
+    host_dump_line("player", "%.9g %.9g %.9g %.9g %.9g %.9g %u %u %u %.9g %.9g %d %d %u %u %u %u",
+                   p->x, p->y, p->z, p->forward[0] * s.speed, p->forward[1] * s.speed,
+                   p->forward[2] * s.speed, p->ax, p->ay,
+                   p->az, s.speed, s.acceleration, s.hull, s.shields, s.mode, s.mode_counter,
+                   sc_screen_mode, sc_view_kind);
 }

@@ -312,6 +312,7 @@ void in_create_object_types()
     sdsh_load_ships();
     sdbd_load_trains();
     wn_show_progress("INITIALISING : Spacecraft", 30, bottom);
+    in_set_flight_hooks();
     kzsh_init_ship_types();
     // The Ship Database loads its two named slots by the names the settings chose; a name longer
     // than a design's is cut, and then names no template.
@@ -409,6 +410,36 @@ static void in_free_object_tables()
             sl_planets[i].poly = sl_planets[i].atmos_poly = nullptr;
 }
 
+// The flight code's ways back into the frame: the camera, the player's jumps, the target display.
+static void in_flight_camera(uint32_t kind)
+{
+    sc_set_view_kind(static_cast<uint8_t>(kind));
+}
+
+static void in_flight_wormhole_jump()
+{
+    wn_prepare_status();
+    in_jump_time = game_seconds;
+    sl_jump_to_solar_system(sl_system_state.destination, 0, game_seconds);
+    sc_screen_mode = SC_FLIGHT;
+}
+
+static void in_flight_ship_deleted(uint32_t ship)
+{
+    if (tg_target_kind == TG_SHIP && tg_target_ship == ship) {
+        tg_target_kind = TG_NONE;
+        tg_target_lock = 0;
+    }
+}
+
+void in_set_flight_hooks()
+{
+    kz_set_camera_kind = in_flight_camera;
+    kz_player_wormhole_jump = in_flight_wormhole_jump;
+    kz_player_jump_to_planet = sl_jump_to_planet;
+    kz_ship_deleted_hook = in_flight_ship_deleted;
+}
+
 // The player's ship as a new game starts it: materialising, seen from the materialising view.
 static void in_start_user_ship()
 {
@@ -416,11 +447,11 @@ static void in_start_user_ship()
         return;
     KZSHT_ship *ship = &kz_ships[0];
     ship->mode = 3; // MATERIALISING
-    ship->mode_counter = ship->mode_counter2 = 0;
+    ship->mode_counter = ship->mode_duration = 0;
     ship->target[0] = ship->target[1] = 0;
-    ship->target_switch = 0;
+    ship->attack_manoeuvre = 0;
     if (ship->poly)
-        ship->poly->in_use = 1;
+        ship->poly->effect = 1;
     sc_set_view_kind(2);
 }
 
@@ -490,11 +521,30 @@ void in_create_user_ship()
     poly->texture_address = 2;
     KZSHT_ship *ship = &kz_ships[0];
     *ship = {};
-    ship->design = in_user_design;
-    ship->radius = in_user_design.radius;
+    // The Ship Database holds the player's design once it is loaded; before, the restart's copy.
+    const SDSHT_ship_design &design =
+        kzsh_ship_db && kzsh_ship_db->user_design.ship_type != 255 ? kzsh_ship_db->user_design
+                                                                    : in_user_design;
+    ship->design = design;
+    ship->radius = design.radius;
     in_user_ship_class = 4;
     ship->poly = poly;
-    ship->shields = ship->max_shields = 1000.0f;
+    ship->shields = ship->max_shields = 1000;
+    ship->max_speed = design.max_velocity;
+    ship->max_acceleration = design.max_acceleration;
+    ship->altitude = 100000.0f;
+    ship->fire_side = 1;
+    ship->station = ship->port = -1;
+    ship->nearest_ship = ship->nearest_station = -1;
+    ship->contract_links[0] = ship->contract_links[1] = -1;
+    ship->police_light_angle = -1;
+    ship->squadron_leader = -1;
+    ship->engine_sound = ship->siren_sound = -1;
+    static constexpr uint32_t gate_limits[4] = {5, 3, 12, 40};
+    for (int g = 0; g < 4; ++g)
+        ship->sound_gates[g][1] = gate_limits[g];
+    for (auto &t : ship->turret_targets)
+        t[0] = t[1] = 65535;
     ship->cash = 10000;
     ship->player = 1;
     ship->mode = 3; // MATERIALISING
@@ -505,7 +555,7 @@ void in_create_user_ship()
     for (KZSHT_attacker &a : ship->attackers)
         a = {-1, 0, 0};
     ship->missile_interval = 1000;
-    ship->target_switch = 0;
+    ship->attack_manoeuvre = 0;
     for (KZSHT_weapon_slot &w : ship->weapon_slots)
         w.row = 65535;
     kzshdm_det_ship_status(ship);

@@ -74,6 +74,12 @@ void lt_copy_name_tables()
 {
     for (uint32_t i = 0; i < 100; ++i)
         std::snprintf(lt_failures[i], sizeof lt_failures[i], "%s", kzsh_action_result_text(i));
+    for (uint32_t i = 0; i < 40; ++i)
+        std::snprintf(lt_ship_activities[i], sizeof lt_ship_activities[i], "%s", kzsh_purpose_name(i));
+    for (uint32_t i = 0; i < 260; ++i)
+        std::snprintf(lt_ship_modes[i], sizeof lt_ship_modes[i], "%s", kzsh_mode_name(i));
+    for (uint32_t i = 0; i < 7; ++i)
+        std::snprintf(lt_crime_status[i], sizeof lt_crime_status[i], "%s", kzshcr_status_name(i));
 }
 
 /*

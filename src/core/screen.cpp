@@ -342,6 +342,11 @@ static void sc_draw_status_texts()
     if (rnsh_texture_lost == 1)
         SC_STAGE(rndd_draw_str(nullptr, "FAULT", 0xDF0000, w / 2 - 2 * cw - cw / 2, h / 2 - 4 * ch,
                                font, SC_GLYPH_WIDTH, SC_GLYPH_HEIGHT, SC_FONT_CELL));
+    // The drive's warning stands four text rows below the sights while it spins up.
+    KZSHT_ship *player = sc_player();
+    if (player && player->poly && player->mode == KZ_MODE_ENGAGE_LIGHT_DRV)
+        SC_STAGE(rndd_draw_str(nullptr, "Engaging Light Speed Drive", 0xFFFF00, w / 2 - 13 * cw,
+                               h / 2 + 4 * ch, font, SC_GLYPH_WIDTH, SC_GLYPH_HEIGHT, SC_FONT_CELL));
     if (game_paused) {
         static const uint32_t black = 0; // the box is filled black, as the progress box is
         SC_STAGE(wn_simple_window(w - 10 * cw - 2, 46, 8 * cw + 4, ch + 5,
@@ -469,8 +474,8 @@ void sc_draw_view(int input_result)
 
     if (player) {
         // The player's ship starts every frame with cool guns.
-        player->rail_fire_counter = 0;
-        player->rail_fire_step = 1;
+        player->fire_counter = 0;
+        player->fire_side = 1;
         if (in_user_settings.repair)
             sc_repair_player(player);
     }
@@ -500,7 +505,7 @@ void sc_move_objects()
     SC_STAGE(nv_check_origin());
     SC_STAGE(kzshcb_count_attackers());
     if (player && !game_paused) {
-        SC_STAGE(kzsh_det_hull_shield_max(0, &player->max_shields, 0));
+        SC_STAGE(kzsh_det_hull_shield_max(player, &player->hull, &player->max_shields));
         SC_STAGE(kzsh_recharge_shields(player));
     }
     if (player)
@@ -571,6 +576,8 @@ void sc_move_objects()
     }
     sc_move_seed++;
     ut_end_profile(SC_PROF_MOVE_OBJECTS_PART + 5);
+    SC_STAGE(hr_dump_player());
+    SC_STAGE(kzsh_dump_ships());
     LOG_TRACE("End of Move Objects");
     ut_end_profile(UT_PROF_MOVE_OBJECTS);
 }

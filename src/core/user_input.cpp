@@ -29,7 +29,6 @@ uint32_t game_pointer_width = 16;
 uint32_t game_pointer_height = 16;
 uint8_t game_key_guard = 0;
 uint32_t game_look_return = 0;
-uint32_t kz_throttle_hold = 0;
 int32_t sc_turn_input = 0, sc_pitch_input = 0;
 HostDiJoyState2 in_joy_state, in_old_joy_state;
 
@@ -403,9 +402,9 @@ static void in_toggle_window(WNT_window *window)
 
 static void in_hyperspace_jump(KZSHT_ship *player)
 {
-    if (gl_selected_star == -1)
+    if (gl_sel_star_id == -1)
         return;
-    float d = static_cast<float>(gldb_det_star_distance(sl_system_state.star, gl_selected_star));
+    float d = static_cast<float>(gldb_det_star_distance(sl_system_state.star, gl_sel_star_id));
     uint32_t cost = static_cast<uint32_t>(
         std::ceil(std::sqrt(static_cast<float>(player->design.cargo_capacity) / 10.0f) * d));
     if (in_user_settings.unlimited_jumps != 0)
@@ -414,16 +413,17 @@ static void in_hyperspace_jump(KZSHT_ship *player)
         scwn_error_statement("Destination out of range \n\nMax distance 8 Parsecs");
         return;
     }
-    if (player->fuel < cost) {
+    // The fuel is goods hold 0, deuterium.
+    uint32_t &fuel = player->holds[0][0];
+    if (fuel < cost) {
         scwn_error_statement("Insufficient Fuel to reach destination");
         return;
     }
-    player->fuel -= cost;
-    sl_system_state.destination = gl_selected_star;
+    fuel -= cost;
+    sl_system_state.destination = gl_sel_star_id;
     player->mode = KZ_MODE_WORMHOLE_ENTER;
     player->mode_counter = 0;
-    player->part_angle[0] = 0;
-    player->part_angle[1] = 0;
+    player->design.anim_angle = 0;
 }
 
 static void in_throttle(KZSHT_ship *player, float direction)
@@ -434,19 +434,19 @@ static void in_throttle(KZSHT_ship *player, float direction)
     }
     bool fast = in_key_held(DIK_RSHIFT);
     float step = fast ? 5.0f : 0.1f;
-    float limit = fast ? 1000.0f * player->accel_limit : player->accel_limit;
-    float throttle = player->throttle + direction * step;
+    float limit = fast ? 1000.0f * player->max_acceleration : player->max_acceleration;
+    float throttle = player->acceleration + direction * step;
     if (throttle > limit)
         throttle = limit;
     if (throttle < -limit)
         throttle = -limit;
-    player->throttle = throttle;
+    player->acceleration = throttle;
 }
 
 // With neither throttle key held the engines idle, and a throttle hold counts down.
 static void in_release_throttle(KZSHT_ship *player)
 {
-    player->throttle = 0.0f;
+    player->acceleration = 0.0f;
     if (kz_throttle_hold != 0 && ++kz_throttle_hold > IN_THROTTLE_HOLD_LAST)
         kz_throttle_hold = 0;
 }
@@ -590,6 +590,23 @@ static void in_next_ship_target()
     in_choose_target(TG_SHIP, kz_ships[found].poly, static_cast<uint32_t>(found) != tg_target_ship);
     tg_target_ship = static_cast<uint32_t>(found);
     lr_select_target();
+}
+
+/*
+==================
+tg_set_target_ship
+
+The target display takes a ship as V would make it its choice; a free record is refused.
+==================
+*/
+bool tg_set_target_ship(uint32_t ship)
+{
+    if (!kz_ships || ship >= static_cast<uint32_t>(KZ_MAX_SHIPS) || !kz_ships[ship].poly)
+        return false;
+    in_choose_target(TG_SHIP, kz_ships[ship].poly, ship != tg_target_ship);
+    tg_target_ship = ship;
+    lr_select_target();
+    return true;
 }
 
 static bool in_station_explored(uint32_t index)

@@ -3,6 +3,7 @@
 #include "host/host.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -95,12 +96,66 @@ const char *check_jump(char **args, int)
     return nullptr;
 }
 
+// A finite decimal number, as the offsets of a placed ship are written.
+bool script_float(const char *text)
+{
+    if (!text || !*text)
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    double value = std::strtod(text, &end);
+    return errno == 0 && *end == '\0' && std::isfinite(value) && std::fabs(value) <= 1e12;
+}
+
+const char *check_place(char **args, int count)
+{
+    long value;
+    if (!script_int(args[0], 1, 127, &value))
+        return "ship type mask out of range";
+    if (!script_int(args[1], 1, 20, &value))
+        return "ship purpose out of range";
+    for (int i = 2; i < 5; ++i)
+        if (!script_float(args[i]))
+            return "offset is not a number";
+    if (count > 5 && !script_int(args[5], 0, 255, &value))
+        return "ship mode out of range";
+    return nullptr;
+}
+
+const char *check_near(char **args, int count)
+{
+    long value;
+    if (std::strcmp(args[0], "planet") != 0 && std::strcmp(args[0], "station") != 0)
+        return "unknown kind of place";
+    if (!script_int(args[1], 0, 30, &value))
+        return "place number out of range";
+    if (count > 2 && (std::strcmp(args[0], "planet") != 0 || !script_float(args[2])))
+        return "height is not a number";
+    return nullptr;
+}
+
+const char *check_ship(char **args, int count)
+{
+    long value;
+    if (std::strcmp(args[0], "select") == 0) {
+        if (count != 2 || !script_int(args[1], 0, 129999, &value))
+            return "catalogue number out of range";
+        return nullptr;
+    }
+    if (std::strcmp(args[0], "target") == 0) {
+        if (count != 2 || (std::strcmp(args[1], "last") != 0 && !script_int(args[1], 0, 499, &value)))
+            return "ship index out of range";
+        return nullptr;
+    }
+    return "unknown ship order";
+}
+
 constexpr GameVerb game_verbs[] = {
     {"pointer", 2, 2, check_pointer},
     {"jump", 1, 1, check_jump},
-    {"place", 5, 5, nullptr},
-    {"near", 2, 2, nullptr},
-    {"ship", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+    {"place", 5, 6, check_place},
+    {"near", 2, 3, check_near},
+    {"ship", 2, 2, check_ship},
     {"screen", 1, 1, nullptr},
     {"clock", 1, SCRIPT_WORDS_MAX - 3, nullptr},
     {"contract", 1, SCRIPT_WORDS_MAX - 3, nullptr},

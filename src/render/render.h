@@ -28,6 +28,7 @@ struct RNT_poly {
     uint32_t poly_def_id; // 65535 = none
     int32_t screen_x, screen_y; // written by the culling: pixels from the view's centre, 65535 off
     uint32_t colour;
+    uint32_t effect;     // the light-jump and materialising counter of a ship's model
     uint8_t in_use;
     uint8_t render_mode; // one of the twelve render modes
     uint8_t untextured;

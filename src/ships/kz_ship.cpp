@@ -10,15 +10,6 @@ KZSTT_station *kzst_stations = nullptr;
 KZSHT_squadron_ship *kzshsq_squadron_ships = nullptr;
 uint32_t kzshsq_squadron_count = 0;
 
-const char *kzsh_action_result_text(uint32_t code)
-{
-    static const char *const texts[] = {"SUCCESS", "Space Station is out of Range",
-                                        "Too Close to Space Station infra structure",
-                                        "No free docking ports available",
-                                        "Unable to Request Docking"};
-    return code < sizeof texts / sizeof texts[0] ? texts[code] : "";
-}
-
 uint32_t kzsh_det_cargo_load(const KZSHT_ship *)
 {
     return 0;
@@ -41,8 +32,6 @@ void kz_det_direction_to_point(const MTT_vector *from, const MTT_vector *to, flo
     *angle_z = 0;
 }
 
-// A ship's own models come with the flight code; freeing the record is what callers rely on.
-void kz_delete_ship(KZSHT_ship *ship)
-{
-    ship->poly = nullptr;
-}
+
+// Holds are filled by the traders' cargo code; a new ship's holds stay empty until then.
+void kzsh_load_ship_cargo(uint32_t, ECT_market *, ECT_market *, uint32_t) {}

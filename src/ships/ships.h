@@ -52,50 +52,118 @@ struct KZSHT_weapon_slot {
     uint16_t component;
 };
 
+// One missile magazine of a heavy mount.
+struct KZSHT_magazine {
+    uint32_t capacity; // 5, 8 or 10
+    uint32_t loaded;
+    uint32_t mount;    // weapon slot; all ones none
+    uint32_t missile_class;
+    uint32_t rows[10]; // catalogue rows of the loaded missiles; all ones empty
+};
+constexpr int KZSH_MAGAZINES = 5;
+
+// Offence counts and the status derived from them.
+struct KZSHT_crime_record {
+    uint32_t criminal_damage;
+    uint32_t common_assault;
+    uint32_t police_assault;
+    uint32_t piracy;
+    uint32_t murder;
+    uint32_t police_murder;
+    uint32_t status;
+};
+
+// Pairs of (destroyed, salvaged): ships, tons, pirates, aliens, police, navy.
+struct KZSHT_tally {
+    uint32_t values[12];
+};
+
 struct KZSHT_ship {
     RNT_poly *poly; // the placed model; a record is free while it is null
+    uint32_t own_index;
+    uint32_t type;          // one type bit; 0 the player's ship
+    uint32_t design_number; // slot within its Ship Database category
+    char registration[10];  // seven characters used, printed with "%7.7s"
+    uint32_t last_update;   // ship frame counter at the last update
+    uint32_t step;          // frames the current update stands for
+    float old_speed;        // the speed at the start of the last update
     float speed;
-    float old_speed; // the speed saved before this frame's movement
+    float acceleration;     // added to the speed by the movement code
+    float altitude;         // 100000 when not measured
+    uint32_t ground_face;
+    float undercarriage_height;
     float max_speed;
-    uint8_t mode;
-    uint32_t mode_counter; // frames spent in the mode
-    float throttle;          // the acceleration command
-    float accel_limit;
-    float altitude;
-    float radius;
-    uint32_t fuel;          // jump fuel, tons
-    uint8_t far;            // flagged far from the player
-    uint32_t part_angle[2]; // the movable parts' angles
-    uint32_t equipment[KZ_EQUIPMENT_ITEMS];
+    float max_acceleration; // the player's throttle cap (x1000 with the boost key)
+    uint8_t weapon_grade;
+    int16_t fire_counter;   // gun heat
+    int32_t fire_side;
+    uint32_t gun_timers[5];
+    int32_t shields, max_shields;
+    int32_t hull;
+    uint32_t cash;
+    uint32_t cargo_load;
+    uint32_t holds[KZSH_HOLD_GROUPS][KZSH_MAX_HOLD_ROWS]; // goods, cannons, missiles, equipment
+    uint32_t magazine_count;
+    KZSHT_magazine magazines[KZSH_MAGAZINES];
+    uint16_t turret_targets[KZSH_WEAPON_SLOTS][2]; // (kind, index); 65535 none; kind 0 a ship
+    uint8_t player;
+    uint32_t mode_counter;  // frames or steps spent in the mode
+    uint32_t mode_duration;
+    uint8_t mode;           // 255: the mode has ended
+    uint8_t autopilot_step;
+    uint8_t halt;
+    uint32_t nav_kind, nav_index;
+    float nav_point[3], nav_point2[3], nav_distance;
+    uint8_t attack_manoeuvre;
+    KZSHT_ship *target_ship;
+    KZSHT_ship *second_target;
+    float gun_aim;          // the guns aim at the point this far straight ahead
+    uint32_t jump_planet;
+    uint8_t purpose;
+    uint8_t base_purpose;   // the purpose its creator gave
+    uint32_t target_choice; // flag
+    int32_t choice[2][2];   // (kind, index) pairs; -1 none
+    uint32_t salvager;
+    float range;            // to the player at the last update
+    uint32_t far;           // the range was 5000000 or more at the update before
+    uint32_t attacker_count;
+    uint32_t update_count;
+    uint32_t missile_interval; // the random word: frames between missile decisions
+    int32_t station, port;
+    int32_t contract_links[2];
+    int32_t nearest_ship;
+    float nearest_ship_distance, nearest_ship_radii;
+    int32_t nearest_station;
+    float nearest_station_distance, nearest_station_radii;
     uint32_t tractor_state; // 0 off, 10 reaching, 11 towing, 15 releasing
-    SDSHT_ship_design design; // the design copy: cargo capacity, turn limit
-    uint32_t planets_explored; // the player's exploration counts
+    uint32_t tractor_words[5];
+    KZSHT_attacker attackers[KZSH_ATTACKERS];
+    uint32_t trade_word;
+    KZSHT_crime_record crime;
+    int32_t police_light_angle; // tenths of a degree; -1 light off
+    int32_t squadron_leader;
+    float formation_offset[3];
+    float radius;
+    int32_t vapour[KZSH_VAPOUR_INDICES];
+    uint32_t sound_gates[4][2]; // (counter, limit)
+    int32_t engine_sound, siren_sound;
+    SDSHT_ship_design design; // the ship's own copy: skin, gear and animation angle are live
+    uint32_t status;          // KZSH_STATUS_ flags
+    uint32_t engine_percent[3];
+    uint32_t damage_sums[2];
+    uint32_t cost_totals[5];  // damage, maximum damage, value, repair cost, weapons value
+    uint32_t costs[KZSH_MAX_COMPONENTS][4]; // damage, maximum damage, price, repair cost
+    MIT_employment employment[2]; // police, navy
+    KZSHT_tally tally;
+    uint32_t planets_explored; // the owner's exploration counts
     uint32_t systems_explored;
-    uint8_t purpose;              // 6: a wreck
-    uint32_t status;              // KZSH_STATUS_ flags
-    float shields, max_shields;
-    uint32_t rail_fire_counter;   // rail-gun and plasma-cannon fire hold-back
-    uint32_t rail_fire_step;
+    // Stand-ins the repair switch and the equipment readers use until damage lands.
+    uint32_t equipment[KZ_EQUIPMENT_ITEMS];
     uint32_t component_count;
     KZSHT_component components[KZSH_MAX_COMPONENTS];
     KZSHT_weapon_slot weapon_slots[KZSH_WEAPON_SLOTS];
-    // The player's ship's own fields that a new game sets.
-    uint32_t cash;
-    char registration[10];
-    uint8_t player;
-    uint32_t mode_counter2;
     uint32_t target[2];
-    uint8_t target_switch;  // the generator sets 1; 0 for the player
-    float far_range;
-    uint32_t holds[KZSH_HOLD_GROUPS][KZSH_MAX_HOLD_ROWS]; // goods, cannons, missiles, equipment
-    int32_t vapour[KZSH_VAPOUR_INDICES];
-    KZSHT_attacker attackers[KZSH_ATTACKERS];
-    uint32_t crimes[2];
-    uint32_t employment[2];
-    uint32_t missile_interval; // frames between automatic missile launches
-    float gun_aim;             // the guns aim at the point this far straight ahead
-    // What a purpose sets: where the ship is based and bound, and how far its errand has come.
-    uint8_t base_purpose;
+    // What a trader's purpose sets: where the ship is based and bound, and how far its errand has come.
     int32_t home_station;  // "Stations" record, -1 none
     uint32_t dest_kind;    // 2 a station; 8192 a city of a planet
     uint32_t destination;  // a station, or planet | city << 16
@@ -108,10 +176,7 @@ struct KZSHT_ship {
     float beam_scale[2];
     uint32_t beam_counter;
     uint32_t salvage[2]; // a wreck's salvage state
-    // Read by the ship, effect and vapour renderers.
-    float acceleration;         // added to the speed by the movement code this frame
-    int32_t police_light_angle; // tenths of a degree; -1 light off
-    uint32_t tractor_counter;   // frames the beam has reached out, one ring every 10
+    uint32_t tractor_counter; // frames the beam has reached out, one ring every 10
 };
 
 // "Ships", allocated at start-up; nullptr before.
@@ -120,11 +185,14 @@ extern KZSHT_ship *kz_ships;
 // How many ships the generator has made; start-up and a new game set it to 0.
 extern uint32_t kz_ships_generated;
 
-// "Ship Database": the designs of the system's ships, the player's design at its head.
+// "Ship Database": the designs of the system's ships. Category c holds type bit 1 << c.
+constexpr int KZSH_CATEGORIES = 7;
+constexpr int KZSH_CATEGORY_DESIGNS = 20;
 struct KZSHT_ship_db {
+    uint32_t count[KZSH_CATEGORIES];
     SDSHT_ship_design user_design;
     SDSHT_ship_design spare_design; // a towed wreck's design across a jump
-    uint32_t design_count;
+    SDSHT_ship_design designs[KZSH_CATEGORIES][KZSH_CATEGORY_DESIGNS];
 };
 extern KZSHT_ship_db *kzsh_ship_db;
 
@@ -211,7 +279,7 @@ void kz_det_direction_to_point(const MTT_vector *from, const MTT_vector *to, flo
 void kz_move_user_ship(KZSHT_ship *ship, int32_t turn, int32_t pitch);
 void kz_determine_move_ship(KZSHT_ship *ship);
 void kzshcb_count_attackers();
-void kzsh_det_hull_shield_max(int dummy, float *max_shields, int dummy2);
+void kzsh_det_hull_shield_max(KZSHT_ship *ship, int32_t *hull, int32_t *max_shields);
 void kzsh_recharge_shields(KZSHT_ship *ship);
 void kzsh_keep_above_ground(KZSHT_ship *ship);
 void kzsh_ctrl_ship_sfx();
@@ -248,8 +316,10 @@ constexpr uint32_t KZ_TYPE_FIGHTER = 4;
 constexpr uint32_t KZ_TYPE_ALIEN_MEDIUM_FREIGHTER = 16;
 constexpr uint32_t KZ_TYPE_ALIEN_FIGHTER = 32;
 // 1 when no ship could be made.
-int kzsh_generate_ship(SDSHT_ship_design *design, uint32_t type_mask, int32_t design_index,
-                       uint32_t generator, uint32_t zero, uint32_t *ship);
+// Start point null: the origin. 1 when no record or placed model is free, or the mask names no
+// category that holds a design; nothing is claimed then.
+int kzsh_generate_ship(const float *start, uint32_t type_mask, int32_t design_index, uint32_t grade,
+                       KZSHT_ship *target, uint32_t *ship);
 struct ECT_market;
 void kzsh_load_ship_cargo(uint32_t ship, ECT_market *source, ECT_market *destination, uint32_t zero);
 void kzsh_init_ship_record(uint32_t ship);
@@ -300,3 +370,108 @@ extern uint32_t kzshsv_tractor_beam_id; // the "TRACTOR BEAM" ring; 65535 until 
 // Length factor of an engine flame: forward kinds 140 and 141 give 0-4, the retro kind 142
 // gives 0 down to -100, any other kind 0.
 float kz_det_engine_thrust(float acceleration, float speed, uint32_t kind);
+
+/* ---- modes and purposes ---- */
+constexpr uint8_t KZ_MODE_INIT_LIGHT_JUMP = 2;
+constexpr uint8_t KZ_MODE_MATERIALISING = 3;
+constexpr uint8_t KZ_MODE_ENGAGE_LIGHT_DRV = 4;
+constexpr uint8_t KZ_MODE_LIGHT_JUMP = 5;
+constexpr uint8_t KZ_MODE_RECOVERING_VIEW = 6;
+constexpr uint8_t KZ_MODE_ATTACKING = 14;
+constexpr uint8_t KZ_MODE_DEFENDING = 15;
+constexpr uint8_t KZ_MODE_GAINING_ALTITUDE = 16;
+constexpr uint8_t KZ_MODE_AVOID_STATION = 17;
+constexpr uint8_t KZ_MODE_AVOID_SHIP = 18;
+constexpr uint8_t KZ_MODE_ENDED = 255;
+constexpr uint8_t KZ_PURPOSE_USER = 0;
+constexpr uint8_t KZ_PURPOSE_FOR_SALE = 4;
+constexpr uint8_t KZ_PURPOSE_PIRACY = 5;
+constexpr uint8_t KZ_PURPOSE_A_RAIDER = 10;
+constexpr uint8_t KZ_PURPOSE_NAVY = 11;
+constexpr uint8_t KZ_PURPOSE_A_FORCES = 12;
+constexpr uint8_t KZ_PURPOSE_U_NAVY = 13;
+constexpr uint8_t KZ_PURPOSE_N_RAIDER = 14;
+constexpr uint8_t KZ_PURPOSE_AF_RAID = 15;
+constexpr uint8_t KZ_PURPOSE_PRIVATEER = 16;
+constexpr uint8_t KZ_PURPOSE_RN_WSHIP = 17;
+constexpr uint8_t KZ_PURPOSE_RN_WS_RD = 18;
+constexpr uint8_t KZ_PURPOSE_AF_WSHIP = 19;
+constexpr uint8_t KZ_PURPOSE_AF_WS_RD = 20;
+constexpr float KZ_FAR_RANGE = 5000000.0f;
+
+// Built-in name tables: purposes (40 rows), modes (260), crime statuses (7), request results (100).
+const char *kzsh_purpose_name(uint32_t purpose);
+const char *kzsh_mode_name(uint32_t mode);
+const char *kzshcr_status_name(uint32_t status);
+void kzsh_get_ship_type_name(uint32_t type, char *text, size_t size);
+
+/* ---- the ship table (kz_ship_generate.cpp) ---- */
+extern uint32_t kzsh_frame_counter;
+extern uint32_t kzsh_far_cursor, kzsh_altitude_cursor;
+void kzsh_create_registration(uint32_t ship);
+void kzsh_recharge_shields_index(uint32_t ship);
+int32_t kzsh_det_hull(const KZSHT_ship *ship);
+void kzsh_count_loaded_missiles(uint32_t ship, uint32_t counts[20]);
+uint32_t kzsh_count_ships_by_purpose(uint32_t purpose);
+// Told of every deleted ship so the player's target display can let go of it; may be null.
+extern void (*kz_ship_deleted_hook)(uint32_t ship);
+
+/* ---- crime (kz_ship_crime.cpp) ---- */
+void kzshcr_record_offence(uint32_t attacker, uint32_t victim, uint32_t damage, uint32_t disabling,
+                           uint32_t killing);
+void kzshcr_det_crime_status_index(uint32_t ship);
+uint32_t kzshcr_det_bounty(uint32_t ship);
+// Fills the capture text (at most size bytes) and pays the captor.
+void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor, char *text, size_t size);
+
+/* ---- Ship Database (kz_ship_db.cpp) ---- */
+struct KZSHT_ship_template {
+    char path[100];
+    char name[100];
+    uint32_t alien;
+    uint32_t type_bits;
+};
+constexpr int KZSH_MAX_TEMPLATES = 200;
+constexpr int KZSH_MAX_CATEGORY_TEMPLATES = 100;
+constexpr int KZSH_MAX_SKINS = 100;
+extern KZSHT_ship_template kzsh_templates[KZSH_MAX_TEMPLATES];
+extern uint32_t kzsh_template_count;
+extern KZSHT_ship_template kzsh_category_lists[KZSH_CATEGORIES][KZSH_MAX_CATEGORY_TEMPLATES];
+extern uint32_t kzsh_category_counts[KZSH_CATEGORIES];
+extern char kzsh_skin_names[KZSH_MAX_SKINS][100];
+extern uint32_t kzsh_skin_count;
+extern int32_t kzsh_system_race; // the race the category lists were built for; -1 none
+void kzsh_list_ship_templates();
+void kzsh_create_ship_format_list();
+void kzsh_load_category_designs(KZSHT_ship_template *list, uint32_t n, SDSHT_ship_design *slots,
+                                uint32_t count);
+void kzsh_delete_ship_designs();
+void kzsh_list_ship_textures();
+void kzsh_load_ship_textures();
+uint32_t kzsh_det_design_categories(const KZSHT_ship *ship);
+void kzsh_det_ship_cost(KZSHT_ship *ship, const ECT_market *market);
+// Category of a type bit, -1 for none.
+int32_t kzsh_type_category(uint32_t type);
+
+/* ---- the frame and the modes (kz_ship_move.cpp) ---- */
+void kzshmv_move_ship_purpose(uint32_t ship);
+void kzshmv_execute_mode(uint32_t ship);
+void kzsh_animate_ship_parts(uint32_t ship);
+void kzsh_update_ship_sounds(uint32_t ship);
+void kzshmv_replace_in_range(KZSHT_ship *ship);
+extern uint32_t kzshmv_live_counts[9];
+extern uint32_t kzshmv_update_counts[9];
+void kz_reset_orientation(RNT_poly *poly);
+void kz_turn_towards(int32_t rate, uint32_t *ax, uint32_t *ay, int32_t *target_x, int32_t *target_y);
+// Whether an angle difference lies within n tenths of a degree either side of 0.
+bool kz_angle_within(int32_t difference, int32_t n);
+uint32_t kz_det_spheres_overlap(const float *a, float ra, const float *b, float rb);
+void kzsh_move_anim_comp_point(float *point, const SDSHT_ship_comp *comp, uint32_t angle);
+// The player's throttle: set when the ship comes to rest; the throttle keys wait until it clears.
+extern uint32_t kz_throttle_hold;
+// Camera kind and the player's jump hooks the frame gives the flight code.
+extern void (*kz_set_camera_kind)(uint32_t kind);
+extern void (*kz_player_wormhole_jump)();
+extern void (*kz_player_jump_to_planet)(uint32_t planet);
+// Writes the player and ships tags of the dump file.
+void kzsh_dump_ships();

@@ -60,3 +60,7 @@ void frwv_init();
 void frwt_init();
 void frrg_init();
 void fr_load_fractal(uint32_t planet);
+
+// Altitude above the live surface and the ground face under a point; with no live surface the
+// point is far above any ground (1000000, face 1).
+void fr_det_altitude(const float position[3], float *altitude, uint32_t *face);

@@ -4,6 +4,15 @@
 #include <cstdint>
 
 /* ---- markets (economy.cpp) ---- */
+// A ship owner's record with one employer (police or navy).
+struct MIT_employment {
+    uint32_t destroyed;
+    uint32_t salvaged;
+    uint32_t score;
+    uint32_t failures; // consecutive
+    uint32_t failure_points;
+};
+
 // One good in one market, as saved games store it.
 struct ECT_market_item {
     uint32_t production;

@@ -3,6 +3,7 @@
 #include "test_support.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -43,7 +44,20 @@ TEST_F(LanguageTextTest, KeyWritesAllFilesAndReplacesThem)
     lt_write_table_files();
     std::string first = read_file("language/failure.txt");
     EXPECT_NE(first.find("{SUCCESS}"), std::string::npos);
-    EXPECT_EQ(read_file("language/ship_mode.txt").size(), 260u * 75u);
+    // Tables of 260 modes, 40 purposes and 7 statuses, each row its built-in name or empty.
+    const struct {
+        const char *file;
+        size_t rows;
+        const char *row;
+    } tables[] = {{"language/ship_mode.txt", 260, "{MATERIALISING}"},
+                  {"language/ship_activity.txt", 40, "{AF-WS-RD}"},
+                  {"language/crime_status.txt", 7, "{Cop Killer}"},
+                  {"language/failure.txt", 100, "{Velocity to high to Land}"}};
+    for (const auto &t : tables) {
+        std::string text = read_file(t.file);
+        EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), t.rows) << t.file;
+        EXPECT_NE(text.find(t.row), std::string::npos) << t.file;
+    }
     lt_write_table_files();
     EXPECT_EQ(read_file("language/failure.txt"), first);
     struct stat st;

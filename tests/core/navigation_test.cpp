@@ -121,8 +121,7 @@ TEST_F(NavigationTest, ANewGameGivesTheDefaultShipAndAnEmptyInbox)
     EXPECT_EQ(msg_next, 0u);
     KZSHT_ship *ship = &kz_ships[0];
     EXPECT_STREQ(ship->registration, "BSA-021");
-    EXPECT_FLOAT_EQ(ship->shields, 1000.0f);
-    EXPECT_FLOAT_EQ(ship->max_shields, 1000.0f);
+    EXPECT_EQ(ship->shields, ship->max_shields); // full, by the design's shield units
     EXPECT_EQ(ship->cash, 10000u);
     EXPECT_EQ(ship->missile_interval, 1000u);
     EXPECT_EQ(ship->mode, 3);

@@ -42,7 +42,7 @@ protected:
         kz_ships = ships_.data();
         kz_ships[0].poly = &player_model;
         kz_ships[0].design.max_rotation = 30;
-        kz_ships[0].accel_limit = 1.0f;
+        kz_ships[0].max_acceleration = 1.0f;
         sc_screen_mode = SC_FLIGHT;
         game_key_guard = 0;
         game_paused = 0;
@@ -371,15 +371,15 @@ TEST_F(UserInputTest, ThrottleMovesWhileHeldAndIdlesWhenReleased)
     ASSERT_EQ(in_input_init(), 0);
     for (int i = 0; i < 15; ++i)
         frame({DIK_EQUALS});
-    EXPECT_FLOAT_EQ(kz_ships[0].throttle, 1.0f); // 0.1 a frame up to the acceleration limit
+    EXPECT_FLOAT_EQ(kz_ships[0].acceleration, 1.0f); // 0.1 a frame up to the acceleration limit
     frame({DIK_MINUS, DIK_RSHIFT});
-    EXPECT_FLOAT_EQ(kz_ships[0].throttle, -4.0f);
+    EXPECT_FLOAT_EQ(kz_ships[0].acceleration, -4.0f);
     frame();
-    EXPECT_FLOAT_EQ(kz_ships[0].throttle, 0.0f);
+    EXPECT_FLOAT_EQ(kz_ships[0].acceleration, 0.0f);
     kz_throttle_hold = 1;
     frame({DIK_EQUALS});
     EXPECT_FLOAT_EQ(kz_throttle_hold, 1u);
-    EXPECT_FLOAT_EQ(kz_ships[0].throttle, 0.0f);
+    EXPECT_FLOAT_EQ(kz_ships[0].acceleration, 0.0f);
 }
 
 TEST_F(UserInputTest, ShipTargetSearchStartsInsideTheTable)

@@ -150,7 +150,7 @@ TEST_F(ScriptTest, GameVerbsAreHandedOverAtTheirFrameInScriptOrder)
                           "3 pointer 640\n"          // too few values
                           "4 pointer 100001 0\n"     // off any screen
                           "5 jump -1\n"
-                          "6 place 1 2 3 4 5 6\n"    // too many values
+                          "6 place 1 2 3 4 5 6 7\n"  // too many values
                           "7 ship target 12\n"
                           "8 teleport 1\n"),
               0);

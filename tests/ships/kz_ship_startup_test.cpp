@@ -79,7 +79,11 @@ TEST_F(ShipStartupTest, SlotsLoadTheirNamedDesignsAndAnArrivalFreesThePrevious)
     arrive("Redure", "Hauler");
     arrive("Redure", "Hauler");
     EXPECT_EQ(models_in_use(), loaded);
-    EXPECT_EQ(error_entries(), 0);
+    // The fixture's templates fill few categories: each empty one is one entry per arrival, and
+    // nothing else goes wrong (the null display's progress box aside).
+    EXPECT_EQ(errors().find("Unrecognised"), std::string::npos);
+    EXPECT_EQ(errors().find("Unable"), std::string::npos);
+    EXPECT_NE(errors().find("No ship templates for category 6"), std::string::npos);
 }
 
 TEST_F(ShipStartupTest, AMissingTemplateIsLoggedAndThePlayersDesignStillLoads)

@@ -17,6 +17,8 @@
 #include "host/host_gfx_native.h"
 #include "host/host_system.h"
 #include "platform/platform.h"
+#include "platform/platform_bitmap.h"
+#include "ships/ships.h"
 #include "systems/systems.h"
 
 #include <cerrno>
@@ -132,6 +134,12 @@ int main(int argc, char **argv)
         start_textures();
         pl_init();
         pl_create_planet_models();
+        // The ship designs and skins are drawn from the generator on every arrival, so the
+        // start-up's Ship Database is made as the game makes it, the player's blue skin included.
+        std::snprintf(bm_textures[39].path, sizeof bm_textures[39].path, "%s",
+                      "textures/ships/ship_blue.bmp");
+        kzsh_init_ship_types();
+        kzsh_create_sys_ships(star);
         in_create_user_ship();
         sl_jump_to_solar_system(star, 0, t);
         if (bmp)
