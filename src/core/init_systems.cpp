@@ -74,4 +74,7 @@ void in_connect_systems()
     sl_app.check_origin = in_check_origin;
     sl_app.create_sky = sp_create_sky;
     sl_app.create_dust = in_create_dust;
+    gl_app.paused = &game_paused;
+    gl_app.msg_init_win = msg_init_win;
+    gl_app.msg_win_cb = msg_win_cb;
 }

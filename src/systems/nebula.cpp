@@ -6,6 +6,7 @@
 
 uint32_t nb_bnebula_poly_id = SP_NO_POLY_DEF;
 uint32_t nb_dnebula_poly_id = SP_NO_POLY_DEF;
+uint32_t nb_bnebula_ambient = 0xFFFFFF;
 
 /*
 ==================

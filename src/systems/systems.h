@@ -277,6 +277,7 @@ void pltx_init();
 // The current system's bright and dim nebula models; 65535 (none) until a system builds them.
 extern uint32_t nb_bnebula_poly_id;
 extern uint32_t nb_dnebula_poly_id;
+extern uint32_t nb_bnebula_ambient; // 0x00RRGGBB: the bright nebula's ambient light
 void nb_init();
 void nb_generate_nebulae();
 void nb_delete_nebulae();
