@@ -18,7 +18,8 @@ fresh_copy() {
 export ALSOFT_DRIVERS=null
 
 # The screen the game's display modes need; plain xvfb-run gives 640x480x8.
-xrun() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
+xrun() { bash "$xvfb" "$@"; }
 
 starts_with() { # file, expected head (printf escapes)
     local want
@@ -188,7 +189,7 @@ grep -aE "Scene|Flip" "$work/game/error_fl.txt" && fail "the frame stages logged
 # 1d. Windowed on a smaller screen: the display takes the screen's own mode.
 fresh_copy
 (cd "$work/game" && DEEPFIELD_FRAMES=10 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
-    xvfb-run -a -s "-screen 0 1024x768x24" ./deepfield)
+    SCREEN=1024x768x24 bash "$xvfb" ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "windowed 1024x768 run exited $rc"
 contains "$work/game/diag_fl.txt" '\n\nPrimary Surface             1024 x 768 : 32'

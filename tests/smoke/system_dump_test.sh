@@ -5,6 +5,7 @@ set -u
 game_dir=$1
 sysdump=$2
 work=$(mktemp -d /tmp/deepfield_systems_XXXXXX)
+xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
 trap 'rm -rf "$work"' EXIT
 failures=0
 
@@ -17,7 +18,7 @@ run() { # folder, then extra variables
     rm -rf "${work:?}/$folder"
     cp -r "$game_dir" "$work/$folder"
     (cd "$work/$folder" && env DEEPFIELD_FRAMES=30 DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        DEEPFIELD_DUMP=dump.txt "$@" xvfb-run -a -s "-screen 0 1280x1024x24" ./deepfield)
+        DEEPFIELD_DUMP=dump.txt "$@" bash "$xvfb" ./deepfield)
     local rc=$?
     [ $rc -eq 0 ] || fail "run $folder exited $rc"
 }

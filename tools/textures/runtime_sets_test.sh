@@ -4,6 +4,7 @@
 set -u
 game_dir=$1
 work=$(mktemp -d /tmp/deepfield_sets_XXXXXX)
+xvfb=$(cd "$(dirname "$0")/../../tests" && pwd)/xvfb.sh
 trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -25,7 +26,7 @@ patch 36 $gas/temp_zz_wide.tmp '\x00\x10\x00\x00'                      # stored 
 cd "$work/game"
 
 DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
-    xvfb-run -a -s "-screen 0 1280x1024x24" ./deepfield
+    bash "$xvfb" ./deepfield
 rc=$?
 [ $rc -eq 0 ] || fail "run exited $rc"
 has diag_fl.txt "Allocating Memory : Temp Texture -> 4194304 400000"
