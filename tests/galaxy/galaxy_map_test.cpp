@@ -445,6 +445,75 @@ TEST_F(GalacticMapTest, CatalogueGridHidesIdentifiersPastItsFifthLine)
     EXPECT_EQ(t.find('\0'), std::string::npos);
 }
 
+TEST_F(GalacticMapTest, ExploredPlanetsShowTheirPeopleAndMarketOnlyWhenAskedFor)
+{
+    const int sol = star_of(0);
+    std::vector<PLT_planet> p(5);
+    p[0].population = 1234;
+    p[0].city_count = 7;
+    std::snprintf(p[0].description, sizeof p[0].description, "HOME");
+    for (uint32_t k = 1; k < 5; ++k) {
+        p[k].number = k;
+        std::snprintf(p[k].name, sizeof p[k].name, "%u", k);
+    }
+    p[3].population = 99;
+    static char text[GL_TEXT_SIZE];
+    gl_explore_db[0] = 0;
+    glin_create_sun_text(sol, p.data(), 1, text, sizeof text);
+    EXPECT_NE(std::string(text).find("\nUNEXPLORED SYSTEM"), std::string::npos);
+    EXPECT_EQ(std::string(text).find("COMMODITY"), std::string::npos);
+    gl_explore_db[0] = 1u << 3; // planet 3 alone
+    glin_create_sun_text(sol, p.data(), 1, text, sizeof text);
+    std::string t = text;
+    EXPECT_NE(t.find("\nPopulation               : 1234\nNumber of Cities         : 7\n\nHOME\n\n"),
+              std::string::npos) << t;
+    EXPECT_NE(t.find("COMMODITY"), std::string::npos);
+    glin_create_planet_text(sol, &p[3], 0, text, sizeof text);
+    t = text;
+    EXPECT_NE(t.find("\nPopulation               : 99"), std::string::npos) << t;
+    EXPECT_EQ(t.find("COMMODITY"), std::string::npos);
+    glin_create_planet_text(sol, &p[4], 1, text, sizeof text);
+    t = text;
+    EXPECT_NE(t.find("\n\nUNEXPLORED PLANET"), std::string::npos) << t;
+    EXPECT_EQ(t.find("COMMODITY"), std::string::npos);
+    // A star whose catalogue number lies outside the exploration table is unexplored.
+    const int other = star_of(8102);
+    gl_galaxy_db[other].hip_id = GL_MAX_HIP_ID + 5;
+    glin_create_sun_text(other, p.data(), 1, text, sizeof text);
+    EXPECT_NE(std::string(text).find("\nUNEXPLORED SYSTEM"), std::string::npos);
+    glin_create_star_text(other, text, sizeof text);
+    EXPECT_EQ(std::string(text).substr(270, 17), "UNEXPLORED SYSTEM");
+    gl_explore_db[0] = 0;
+}
+
+TEST_F(GalacticMapTest, RowPlacesMoonsUnderTheirPlanetAndSizesByKind)
+{
+    std::vector<PLT_planet> p(6);
+    p[0].type = 20;
+    auto body = [&](int k, uint8_t type, float radius, uint8_t ring, uint32_t parent, uint32_t moon) {
+        p[k].type = type, p[k].radius = radius, p[k].ring = ring, p[k].parent = parent;
+        p[k].moon_index = moon;
+    };
+    body(1, 3, 30000.0f, 0, 0, 0);  // rock
+    body(2, 0, 600000.0f, 1, 0, 0); // ringed gas giant
+    body(3, 6, 20000.0f, 0, 0, 0);  // small life world
+    body(4, 3, 5000.0f, 0, 2, 1);   // first moon of 2
+    body(5, 3, 5000.0f, 0, 2, 2);   // second moon of 2
+    GLWNT_row_place places[GL_PLANETS] = {};
+    glwn_det_row_places(p.data(), 4, 6, places);
+    EXPECT_EQ(places[1].x, 120 + 15);
+    EXPECT_EQ(places[1].width, 18);   // 150 / 8
+    EXPECT_EQ(places[2].x, 135 + 15 + 35);
+    EXPECT_EQ(places[2].width, 136);  // 150 / 1.1
+    EXPECT_EQ(places[2].pick_half, 34) << "a ring halves the pick area";
+    EXPECT_EQ(places[3].x, 185 + 35 + 15);
+    EXPECT_EQ(places[3].width, 12);   // 150 / 12: below radius 25000 the divisor doubles
+    EXPECT_EQ(places[4].x, places[2].x);
+    EXPECT_EQ(places[4].row, 95);
+    EXPECT_EQ(places[5].row, 115);
+    EXPECT_EQ(places[1].row, 65);
+}
+
 /* ---- star fields ---- */
 
 TEST_F(GalacticMapTest, StarFieldOfTheSmallCatalogueLeavesOutTheViewingStar)
