@@ -432,6 +432,45 @@ TEST_F(SdlGfx, MixedFrameSnapshotMatchesOneSharedPicture)
     host_release(snap);
 }
 
+TEST_F(SdlGfx, PointsAreOnePixelAndTakeTheAmbientColourUnderABlackLight)
+{
+    // The background stars: a point list lit by the ambient colour alone, as the sky draws them.
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    host_dev_set_render_state(dev, 137, 1);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float proj[16] = {1.732f, 0, 0, 0, 0, 1.732f, 0, 0, 0, 0, 1, 1, 0, 0, -5, 0};
+    host_dev_set_transform(dev, HOST_TRANSFORM_VIEW, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_WORLD, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_PROJECTION, proj);
+    HostMaterial white = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 50};
+    host_dev_set_material(dev, &white);
+    HostLight black = {};
+    black.type = HOST_LIGHT_POINT;
+    black.range = 1.0e19f;
+    black.attenuation0 = 1;
+    host_dev_set_light(dev, 0, &black);
+    host_dev_light_enable(dev, 0, 1);
+    for (uint32_t ambient : {0x00FF00u, 0x0000FFu}) {
+        HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+        host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
+        host_dev_set_render_state(dev, 139, ambient);
+        const float v[1][8] = {{0, 0, 20, 0, 0, -1, 0, 0}};
+        ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_POINTLIST, HOST_FVF_VERTEX, v, 1, 0), HOST_OK);
+        int lit = 0;
+        uint32_t colour = 0;
+        pixel(0, 0); // reads the whole picture once
+        for (int y = static_cast<int>(H) / 2 - 3; y <= static_cast<int>(H) / 2 + 3; ++y)
+            for (int x = static_cast<int>(W) / 2 - 3; x <= static_cast<int>(W) / 2 + 3; ++x)
+                if (uint32_t c = picture[static_cast<size_t>(y) * W + static_cast<size_t>(x)]) {
+                    ++lit;
+                    colour = c;
+                }
+        EXPECT_EQ(lit, 1) << "a point is one pixel";
+        EXPECT_EQ(colour, ambient);
+    }
+}
+
 // Not a check, so not part of the suite: the cost of keeping the 2-D image in step, as a frame of
 // the game pays it. scripts/measure_2d_sync.sh runs it and prints the figures.
 TEST_F(SdlGfx, DISABLED_MeasuresTwoDimensionalSyncCost)

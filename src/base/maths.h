@@ -29,6 +29,17 @@ inline float mt_sin(uint32_t angle) { return mt_sin_table[mt_angle_index(angle)]
 inline float mt_cos(uint32_t angle) { return mt_cos_table[mt_angle_index(angle)]; }
 inline float mt_tan(uint32_t angle) { return mt_tan_table[mt_angle_index(angle)]; }
 
+// Whole units of a value that may come from a damaged file: below 0 or not a number gives 0, past
+// the range the largest u32, where a plain conversion would be undefined.
+inline uint32_t mt_float_to_u32(float value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 4294967040.0f)
+        return 0xFFFFFFFFu;
+    return static_cast<uint32_t>(value);
+}
+
 /* ---- vectors (maths.cpp) ---- */
 struct MTT_vector {
     float x, y, z;

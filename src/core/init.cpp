@@ -61,7 +61,11 @@ INT_startup in_device_startups[IN_DEVICE_STARTUPS] = {
 INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
     {"lt_init", lt_init},
     {"sv_init", sv_init},
-    {"gl_init", gl_init},
+    {"gl_init",
+     [] {
+         gl_init();
+         lt_window_sets[1] = glwn_system_win; // "language/galactic_windows.txt"
+     }},
     {"fr_init", fr_init},
     {"ve_init", ve_init},
     {"sd_init", sd_init},

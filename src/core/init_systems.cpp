@@ -75,4 +75,7 @@ void in_connect_systems()
     sl_app.create_sky = sp_create_sky;
     sl_app.create_dust = in_create_dust;
     sl_app.near_planets = nv_near_planets;
+    gl_app.paused = &game_paused;
+    gl_app.msg_init_win = msg_init_win;
+    gl_app.msg_win_cb = msg_win_cb;
 }

@@ -262,5 +262,5 @@ uint32_t sp_find_free_line()
 
 void sp_create_sky()
 {
-    gl_create_star_field();
+    gl_create_star_field(sl_system_state.star);
 }

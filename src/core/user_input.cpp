@@ -43,7 +43,6 @@ int16_t tg_target_lock = 0;
 constexpr uint8_t IN_KEY_GUARD_LAST = 5; // the guard counts 1..5, then reads again
 constexpr uint32_t IN_THROTTLE_HOLD_LAST = 5;
 constexpr float IN_DOCK_ALTITUDE = 10000.0f;
-constexpr float IN_JUMP_RANGE = 8.0f; // parsecs, without the free-jump switch
 constexpr uint32_t IN_POV_CENTRED = 0xFFFFFFFFu;
 
 static const char *const in_undock_refused_docked = "Cannot undock.Cargo capacity exceeded";
@@ -400,30 +399,18 @@ static void in_toggle_window(WNT_window *window)
     wn_raise_window(window);
 }
 
+// The flight key asks the map's own rule of the map's own selection.
 static void in_hyperspace_jump(KZSHT_ship *player)
 {
     if (gl_sel_star_id == -1)
         return;
-    float d = static_cast<float>(gldb_det_star_distance(sl_system_state.star, gl_sel_star_id));
-    uint32_t cost = static_cast<uint32_t>(
-        std::ceil(std::sqrt(static_cast<float>(player->design.cargo_capacity) / 10.0f) * d));
-    if (in_user_settings.unlimited_jumps != 0)
-        cost = 0;
-    if (!(d <= IN_JUMP_RANGE || in_user_settings.unlimited_jumps == 1)) {
-        scwn_error_statement("Destination out of range \n\nMax distance 8 Parsecs");
+    int32_t fuel = 0;
+    const char *refusal = gl_check_jump(sl_system_state.star, gl_sel_star_id, player, &fuel);
+    if (refusal) {
+        scwn_error_statement(refusal);
         return;
     }
-    // The fuel is goods hold 0, deuterium.
-    uint32_t &fuel = player->holds[0][0];
-    if (fuel < cost) {
-        scwn_error_statement("Insufficient Fuel to reach destination");
-        return;
-    }
-    fuel -= cost;
-    sl_system_state.destination = gl_sel_star_id;
-    player->mode = KZ_MODE_WORMHOLE_ENTER;
-    player->mode_counter = 0;
-    player->design.anim_angle = 0;
+    gl_start_jump(player, gl_sel_star_id, fuel);
 }
 
 static void in_throttle(KZSHT_ship *player, float direction)

@@ -28,15 +28,20 @@ int gl_sol_star_id = -1;
 int gl_human_home_star_id = -1;
 int gl_alien_home_star_id = -1;
 
-int gl_sel_star_id = -1;
+int32_t gl_sel_star_id = -1;
+int32_t gl_mouse_star_id = -1;
 uint32_t gl_label_back_colour = 0;
-uint32_t gl_show_direction = 0;
-uint32_t gl_snap_to_sel = 0;
-uint32_t gl_lock_to_sel = 0;
-uint32_t gl_show_labels = 0;
+int32_t gl_show_direction = 0;
+int32_t gl_snap_to_sel = 0;
+int32_t gl_lock_to_sel = 0;
+int32_t gl_show_labels = 0;
 float gl_scan_radius = 0.0f;
 float gl_view_pos[3] = {0.0f, 0.0f, 0.0f};
-uint32_t gl_view_pitch = 0, gl_view_yaw = 0, gl_view_roll = 0;
+int32_t gl_view_pitch = 0, gl_view_yaw = 0, gl_view_roll = 0;
+float gl_view_dist = 12.0f;
+char gl_find_text[GL_FIND_TEXT_SIZE] = {};
+float gl_proj_scale = 0.0f;
+GLT_app_calls gl_app = {};
 uint32_t gl_star_field_poly_id = 65535;
 uint32_t gl_bstar_field_poly_id = 65535;
 
@@ -170,7 +175,7 @@ void gl_init()
     gl_human_home_star_id = gldb_find_hip_id(0);
     gl_alien_home_star_id = gldb_find_hip_id(GL_ALIEN_HOME_HIP_ID);
 
-    // The scan geometry comes with the galactic map's drawing.
+    gl_create_scan_disc();
     gl_create_galaxy_grid();
 
     gl_lock_to_sel = 1;

@@ -84,7 +84,6 @@ extern GLT_lit_vertex *gl_active_galaxy_grid; // "ACTIVE Galaxy Grid"
 extern CLT_cull_object *gl_view_stars;        // "View Stars"
 extern uint16_t gl_view_star_count;
 extern PLT_planet *gl_planets;                // "GL Planets"
-extern uint32_t glwn_planet_count;            // records of "GL Planets" in use
 extern int32_t *gl_hip_indexes;               // "Hipparcos Indexes", -1 where no star has the number
 extern int32_t *gl_galactic_indexes;          // "Galactic Indexes"
 extern int32_t *gl_near_indexes;              // "Galactic Near Indexes"
@@ -96,18 +95,37 @@ extern int gl_sol_star_id;
 extern int gl_human_home_star_id;
 extern int gl_alien_home_star_id;
 
-/* ---- galactic map state that the start-up sets ---- */
-extern int gl_sel_star_id; // the star selected on the galactic map, -1 none
+/* ---- galactic map state (galaxy_map.cpp; the start-up sets it) ---- */
+constexpr int GL_FIND_TEXT_SIZE = 31; // the "FIND SYSTEM" text, 30 characters and the terminator
+extern int32_t gl_sel_star_id;   // the star selected on the galactic map, -1 none
+extern int32_t gl_mouse_star_id; // the star under the pointer, found by the last map drawing
 extern uint32_t gl_label_back_colour;
-extern uint32_t gl_show_direction;
-extern uint32_t gl_snap_to_sel;
-extern uint32_t gl_lock_to_sel;
-extern uint32_t gl_show_labels;
+extern int32_t gl_show_direction;
+extern int32_t gl_snap_to_sel;
+extern int32_t gl_lock_to_sel;
+extern int32_t gl_show_labels;
 extern float gl_scan_radius; // parsecs
 extern float gl_view_pos[3];
-extern uint32_t gl_view_pitch, gl_view_yaw, gl_view_roll;
+// Signed, so a step below 0 can be seen and wrapped.
+extern int32_t gl_view_pitch, gl_view_yaw, gl_view_roll;
+extern float gl_view_dist; // parsecs from the star the locked view orbits
+extern char gl_find_text[GL_FIND_TEXT_SIZE];
+extern float gl_proj_scale; // pixels per unit of x/z at the screen
 extern uint32_t gl_star_field_poly_id;  // "GM STARS" point star field, 65535 none
 extern uint32_t gl_bstar_field_poly_id; // "GM STARS" bright star field, 65535 none
+extern uint32_t gl_bright_star_count;
+extern uint32_t gl_border_star_count;
+
+// What the map asks of the application above this folder; start-up connects them, and an entry
+// left null is skipped.
+struct WNT_window;
+struct GLT_app_calls {
+    const uint8_t *paused; // the pause flag
+    void (*msg_init_win)(WNT_window *window, WNT_window *next, WNT_window *previous,
+                         void (*callback)(uint32_t pane, uint32_t gadget));
+    void (*msg_win_cb)(WNT_window *window, uint32_t pane, uint32_t gadget);
+};
+extern GLT_app_calls gl_app;
 
 /* ---- name tables ---- */
 extern const char gl_constellation_names[GL_CONSTELLATIONS][26]; // genitives
@@ -207,9 +225,6 @@ void gledsv_save_system();
 /* ---- the system editor's windows (galaxy_edit_win.cpp) ---- */
 void gledwn_show_error(const char *text);
 
-/* ---- windows (galaxy_win.cpp, galaxy_edit_win.cpp) ---- */
-void glwn_window_init();
-void gledwn_window_init();
 
 /* ---- the catalogue file (galaxy_db_kv.cpp) ---- */
 int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table);
@@ -262,20 +277,4 @@ void gldb_set_planet_explored(int star, int planet);
 extern void (*gldb_post_message)(const char *subject, const char *sender, const char *text);
 int gldb_det_planet_explored(int star, int planet);
 
-/* ---- the galactic map (galaxy_map.cpp, galaxy_win.cpp) ---- */
-extern int32_t gl_selected_star; // the jump destination chosen on the map, -1 none
-void gl_init_galactic_map();
-void gl_draw_galactic_map();
-int gl_get_user_input();      // nonzero when its windows took the mouse
-int gl_get_edit_user_input(); // the same with the system editor
-void glwn_display_error(const char *text);
-void glwn_draw_win();   // the galactic map's windows by depth
-void gledwn_draw_win(); // the system editor's windows by depth
-
-// Every star's distance from the star, and the near-star index table sorted by it.
-void gl_sort_near_stars(int star);
-void gl_create_star_field();
-
-/* ---- start-up models (galaxy_startup.cpp) ---- */
-void gl_create_border_stars();
-void gl_create_gm_poly_defs();
+#include "galaxy/galaxy_map.h"

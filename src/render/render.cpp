@@ -633,7 +633,11 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
     rn_clear(HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, rn_clear_colour);
 
     // First pass, the far background: nebula, distant stars (main flight views only), sun,
-    // planets and the live planet surface. The sky's renderers join these steps as they come.
+    // planets and the live planet surface.
+    const float camera[3] = {sc_view.x, sc_view.y, sc_view.z};
+    rnsl_render_nebula(camera);
+    if (rn_screen_mode_in({0, 8, 10, 11, 14}) && secondary == 0)
+        rnsl_render_distant_stars(camera, rn_star_colour, 1, 1, 1);
     rnsl_render_sun(sl_planets, rn_sun_colour());
     rn_set_sun_light(1.0f, 0.25f);
     rnsl_render_planets();
@@ -686,7 +690,10 @@ void rn_render_env_map(uint32_t)
                                       HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, rn_clear_colour, 1.0f, 0);
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR("Failed to Clear Back and Z Buffers : %x", static_cast<uint32_t>(in_dx.d3d_result));
-    // Nebula and distant stars (no star field, no labels): their renderers join here.
+    const float camera[3] = {sc_view.x, sc_view.y, sc_view.z};
+    rnsl_render_nebula(camera);
+    if (rn_screen_mode_in({0, 8, 10, 11, 14}))
+        rnsl_render_distant_stars(camera, rn_star_colour, 1, 0, 0);
     rnsl_render_sun(sl_planets, rn_sun_colour());
     rn_set_sun_light(1.0f, 0.25f);
     rnsl_render_planets();

@@ -139,6 +139,16 @@ void rn_render_d3d_poly(RNT_poly *poly, int32_t cx, int32_t cy, uint32_t height)
 // The third pass's tumbling debris of "Polygons".
 void rn_render_gen_objects();
 
+/* ---- the sky (render_sky.cpp) ---- */
+// The nebula around the position (null: the origin, at full visibility).
+void rnsl_render_nebula(const float *position);
+// The star layer lit by the colour; the third argument is not used.
+void rnsl_render_distant_stars(const float *position, uint32_t colour, uint32_t unused,
+                               uint32_t star_field, uint32_t labels);
+void rn_render_star_field(const float *position);
+void rn_render_bstar_field(const float *position);
+void rnsl_draw_star_labels();
+
 /* ---- sprite quads (render_sprite_quad.cpp) ---- */
 // One camera-facing square of half sizes w and h at once (angles in tenths of a degree).
 void rn_draw_d3d_sprite(float w, float h, const float *centre, uint32_t ax, uint32_t ay,

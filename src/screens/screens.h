@@ -46,6 +46,9 @@ void in_error_statement(const char *text);
 
 /* ---- long-range scanner (lr_scanner.cpp) and tactical view (tactical_camera.cpp) ---- */
 void lr_select_target();
+// A scanner window built into a record of a screen's set, and its per-frame update.
+void lr_create_ship_win(WNT_window *window, WNT_window *next, WNT_window *previous);
+void lr_update_ship_win(WNT_window *window);
 void tc_pick_target();
 void tc_get_user_input();
 

@@ -12,7 +12,7 @@
 uint32_t nb_bnebula_poly_id = SP_NO_POLY_DEF;
 uint32_t nb_dnebula_poly_id = SP_NO_POLY_DEF;
 uint32_t nb_light_colour = 0;
-uint32_t nb_light_colour2 = 0xFFFFFF;
+uint32_t nb_bnebula_ambient = 0xFFFFFF;
 uint32_t nb_colour_index = 0;
 uint32_t nb_patch_size = 1;
 float nb_patch_threshold = 1.0f;
@@ -129,7 +129,7 @@ void nb_generate_nebulae()
         nb_generate_dnebula();
         nb_generate_bnebula();
     }
-    nb_light_colour2 = 0xFFFFFF;
+    nb_bnebula_ambient = 0xFFFFFF;
     if (!tx_nebula_temp || tx_nebula_count == 0) {
         LOG_ERROR("No nebula texture templates");
         return;

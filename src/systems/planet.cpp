@@ -157,7 +157,7 @@ void pl_clamp_counts(PLT_planet *p)
 void pl_det_populations(PLT_planet *p)
 {
     float k_f = 1000.0f * 4.0f * 3.1415927f * p->radius * p->radius / 246300868608.0f;
-    uint32_t k = static_cast<uint32_t>(k_f);
+    uint32_t k = mt_float_to_u32(k_f); // a radius from a damaged file can pass any range
     p->population = 0;
     for (uint32_t c = 0; c < p->city_count; ++c) {
         uint32_t people = 2000000 + pl_rnd(1000000);

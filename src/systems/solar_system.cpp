@@ -559,17 +559,6 @@ void sl_create_moons(int32_t star, PLT_planet *planets, PLT_sun *, uint32_t *mai
     *planet_count = m;
 }
 
-// A parent's radius can come from a file that failed its checks: whole seconds saturate rather than
-// overflow.
-static uint32_t sl_seconds(float value)
-{
-    if (!(value > 0.0f))
-        return 0;
-    if (value >= 4294967040.0f)
-        return 0xFFFFFFFFu;
-    return static_cast<uint32_t>(value);
-}
-
 /*
 ==================
 sl_det_planet_orbit
@@ -589,11 +578,11 @@ void sl_det_planet_orbit(PLT_planet *planet, const PLT_planet *parent, uint32_t 
         if (n <= 3) {
             uint32_t ri = (n + 1) * 40000000u + 12480000u;
             r = static_cast<float>(ri);
-            period = sl_seconds(static_cast<float>(ri - 52000000u) / 4.3f);
+            period = mt_float_to_u32(static_cast<float>(ri - 52000000u) / 4.3f);
         } else {
             uint32_t ri = 172480000u + (n - 3) * 107374100u;
             r = static_cast<float>(ri);
-            period = sl_seconds(r);
+            period = mt_float_to_u32(r);
         }
     } else if (pl_is_gas_giant(parent->type)) {
         float R = parent->radius;
@@ -602,10 +591,10 @@ void sl_det_planet_orbit(PLT_planet *planet, const PLT_planet *parent, uint32_t 
             r = parent->ring_outer_radius * 1.1f + R * 2.2f * k;
         else
             r = R * 4.0f + R * 2.2f * (k - 1.0f);
-        period = sl_seconds(r / 2.3f);
+        period = mt_float_to_u32(r / 2.3f);
     } else {
         r = parent->radius * 8.5f;
-        period = sl_seconds(r / 4.3f);
+        period = mt_float_to_u32(r / 4.3f);
         halve = false;
     }
     uint32_t random = sl_rnd32();

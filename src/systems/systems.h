@@ -348,7 +348,7 @@ BMT_texture *pltx_det_texture(const PLT_planet *planet);
 extern uint32_t nb_bnebula_poly_id;
 extern uint32_t nb_dnebula_poly_id;
 extern uint32_t nb_light_colour;  // 0x00RRGGBB, the nebulae's ambient light
-extern uint32_t nb_light_colour2;
+extern uint32_t nb_bnebula_ambient; // 0x00RRGGBB: the bright nebula's ambient light
 extern uint32_t nb_colour_index;
 extern uint32_t nb_patch_size; // 1-150
 extern float nb_patch_threshold;

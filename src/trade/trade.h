@@ -44,6 +44,12 @@ static_assert(offsetof(ECT_market, heavy_cannons) == 1872);
 static_assert(offsetof(ECT_market, missiles) == 2352);
 static_assert(offsetof(ECT_market, equipment) == 3552);
 
+// The names of the goods, "Deuterium" (the jump fuel) first, and of the equipment items.
+constexpr int EC_GOODS = 18;
+constexpr int EC_EQUIPMENT = 7;
+extern const char ec_goods_names[EC_GOODS][36];
+extern const char ec_equipment_names[EC_EQUIPMENT][36];
+
 void ad_create_adverts();
 void mi_planet_visited(int star, int planet);
 void ad_init();
@@ -76,3 +82,8 @@ extern uint32_t mi_user_mission_count;
 void mi_activate_mission(MIT_mission *mission);
 void mi_update_user_mission_elapsed_time();
 void miwn_create_mission_text();
+struct WNT_window;
+// A contracts window built into a record of a screen's set, and its gadget callback.
+void miwn_create_mission_win(WNT_window *window, WNT_window *next, WNT_window *previous,
+                             void (*callback)(uint32_t pane, uint32_t gadget));
+void miwn_mission_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget);

@@ -67,7 +67,8 @@ TEST_F(SceneTest, EveryScenesStartsFromTheResetLightingAndSetsItsView)
     EXPECT_EQ(state(7), 1u);  // plain depth
     EXPECT_EQ(state(26), 1u); // dither
     EXPECT_EQ(state(29), 1u); // specular
-    EXPECT_EQ(host_gfx_stats.clear_flags, unsigned(HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER));
+    // The scene clears both; the sky layers after it clear the depth alone.
+    EXPECT_EQ(host_gfx_stats.clear_flags, unsigned(HOST_CLEAR_ZBUFFER));
     // The general sprites, last of the passes, left their states: unlit, two-sided, white
     // ambient; the sun light stays at full strength.
     EXPECT_EQ(state(137), 0u);

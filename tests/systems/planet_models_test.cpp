@@ -368,7 +368,7 @@ TEST_F(PlanetModelTest, TheSameStarGivesTheSameSkyAndTwoModels)
     sl_system_state.sky_template = -1;
     nb_generate_nebulae();
     uint32_t colour = nb_colour_index, size = nb_patch_size, blobs = nb_blob_count;
-    EXPECT_EQ(nb_light_colour2, 0xFFFFFFu);
+    EXPECT_EQ(nb_bnebula_ambient, 0xFFFFFFu);
     EXPECT_EQ(nb_patch_threshold, static_cast<float>(size) / 150.0f * 2.0f + 1.0f);
     ASSERT_NE(nb_dnebula_poly_id, SP_NO_POLY_DEF);
     ASSERT_NE(nb_bnebula_poly_id, SP_NO_POLY_DEF);

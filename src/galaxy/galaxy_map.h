@@ -1,0 +1,151 @@
+// The galactic map, its windows, the system view, the information texts and the star fields:
+// the part of galaxy.h that the map screens and the sky share (included from galaxy.h only).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct PLT_planet;
+struct PLT_sun;
+struct ECT_market;
+struct KZSHT_ship;
+struct WNT_window;
+struct WNT_pane;
+struct GLT_galaxy_db;
+
+/* ---- the map's input and jump rule (galaxy_map.cpp) ---- */
+constexpr float GL_JUMP_RANGE = 8.0f; // parsecs, unless the free-jump switch is exactly 1
+
+void gl_init_galactic_map();
+int gl_get_user_input();      // 100 when one of its windows took the mouse, else 0
+int gl_get_edit_user_input(); // the same with the system editor's windows
+void gl_orbit_view_input();
+void gl_free_view_input();
+void gl_find_star();
+
+// The fuel a jump of d parsecs costs a design carrying C tons: ceil(sqrt(C / 10) x d).
+int32_t gl_det_jump_fuel(float distance, uint32_t cargo_capacity);
+// The flight key and the map ask the same rule: null when the jump may start (the fuel it costs
+// in *fuel), else the refusal text for the error window.
+const char *gl_check_jump(int32_t from, int32_t to, const KZSHT_ship *player, int32_t *fuel);
+// Pays the fuel and sets the destination and the wormhole mode.
+void gl_start_jump(KZSHT_ship *player, int32_t to, int32_t fuel);
+// W on the map: the check, then the refusal in the map's error window or the jump.
+void gl_request_jump();
+
+/* ---- the map's drawing (galaxy_map_draw.cpp) ---- */
+constexpr float GL_PICK_NONE = 999999.0f;
+void gl_draw_galactic_map();
+void gl_cull_stars();
+void gl_draw_stars();
+int gl_compare_star_class(const void *a, const void *b);
+void gl_draw_scan(int32_t star, float radius, int32_t full);
+void gl_draw_sel_star_direction(int32_t from, int32_t to, int32_t steps);
+void gl_draw_star_info(int32_t star, int32_t x, int32_t y, const uint32_t *back_colour,
+                       int32_t with_fuel);
+void gl_draw_galactic_grid();
+// The candidate slices s - 60 .. s + 59 clamped to the index, as the first star and the end.
+void gl_det_candidate_range(float view_x, uint32_t *first, uint32_t *end);
+// Scan and direction geometry (gl_init step 9).
+constexpr int GL_SCAN_DISC_VERTICES = 145;
+constexpr int GL_SCAN_LINE_VERTICES = 168;
+struct GLT_lit_vertex;
+extern GLT_lit_vertex gl_scan_disc[GL_SCAN_DISC_VERTICES];
+extern GLT_lit_vertex gl_scan_lines[GL_SCAN_LINE_VERTICES];
+void gl_create_scan_disc();
+// Vertices of a direction line from A (at the origin) to B = d, with n steps; returns the count.
+uint32_t gl_make_direction_line(const float d[3], int32_t steps, GLT_lit_vertex *out,
+                                uint32_t capacity);
+// Discs a scan of that radius stacks.
+int32_t gl_scan_disc_count(float radius);
+
+/* ---- star fields, border stars and near-star order (galaxy_star_field.cpp) ---- */
+void gl_sort_near_stars(int32_t star);
+int gl_compare_star_distance(const void *a, const void *b);
+void gl_find_stars_within(int32_t *list, uint32_t *count, int32_t star, float radius);
+void gl_create_border_stars();
+void gl_det_star_app_mags(int32_t star);
+int gl_compare_star_app_mag(const void *a, const void *b);
+int32_t gl_det_star_colour_index(uint8_t letter);
+void gl_det_star_text_coords(uint8_t letter, float *u, float *v);
+void gl_create_star_field(int32_t star);
+
+/* ---- information texts (galaxy_info.cpp) ---- */
+constexpr int GL_TEXT_SIZE = 50000;
+void glin_create_market_text(const ECT_market *market, char *text, size_t size);
+void glin_create_sun_text(int32_t star, const PLT_planet *planets, int32_t with_market, char *text,
+                          size_t size);
+void glin_create_planet_text(int32_t star, const PLT_planet *planet, int32_t with_market,
+                             char *text, size_t size);
+void glin_create_star_text(int32_t star, char *text, size_t size);
+
+/* ---- the map's windows (galaxy_win.cpp) ---- */
+constexpr int GLWN_WINDOWS = 7;
+constexpr int GLWN_ERROR_TEXT_SIZE = 10000;
+extern WNT_window *glwn_system_win, *glwn_option_win, *glwn_error_win, *glwn_ship_win,
+    *glwn_msg_win, *glwn_mission_win, *glwn_menubar_win;
+extern WNT_window *glwn_win_list[GLWN_WINDOWS];
+extern char *glwn_star_text, *glwn_info_text, *glwn_error_text;
+void glwn_window_init();
+void glwn_init_option_win(WNT_window *window, WNT_window *next, WNT_window *previous);
+void glwn_draw_win();
+int glwn_win_get_user_input();
+void glwn_display_error(const char *text);
+void glwn_option_win_cb(uint32_t pane, uint32_t gadget);
+void glwn_msg_win_cb(uint32_t pane, uint32_t gadget);
+void glwn_mission_win_cb(uint32_t pane, uint32_t gadget);
+int glwn_mouse_in_window();
+void glwn_hide_system_win();
+
+/* ---- the system view (galaxy_win_system.cpp) ---- */
+constexpr uint32_t GLWN_VIEW_BODY = 4;
+constexpr uint32_t GLWN_VIEW_FLORA = 0x400;
+constexpr uint32_t GLWN_VIEW_FAUNA = 0x8000;
+constexpr int GLWN_FIRST_TEXTURE_SLOT = 151;
+constexpr int GLWN_SELECTED_SLOT = 99;
+extern uint32_t glwn_main_count;
+extern uint32_t glwn_planet_count; // records of "GL Planets" in use
+extern uint32_t glwn_sel_planet;
+extern uint32_t glwn_view_mode;
+extern int32_t glwn_body_rotation, glwn_backdrop_rotation, glwn_species_rotation;
+extern int32_t glwn_species_turn;
+extern uint32_t glwn_sel_animal, glwn_sel_vegetation;
+extern PLT_sun *glwn_suns;
+extern uint32_t gm_planet_poly_id, gm_atmos_poly_id, gmsel_planet_poly_id, gmsel_atmos_poly_id;
+extern uint32_t gm_body_poly_ids[10];
+extern uint32_t gm_ring_poly_ids[6];
+void gl_create_gm_poly_defs();
+void glwn_load_planet_system(int32_t star);
+void glwn_gen_planet_polygons();
+void glwn_prepare_view_port();
+void glwn_sys_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+void glwn_view_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+void glwn_draw_body_detail(int32_t x, int32_t y);
+void glwn_draw_flora(int32_t x, int32_t y);
+void glwn_draw_fauna(int32_t x, int32_t y);
+void glwn_system_win_cb(uint32_t pane, uint32_t gadget);
+void glwn_show_sun_info(int32_t market);
+void glwn_show_planet_info(int32_t market);
+void glwn_show_details();
+void glwn_show_fauna_list();
+void glwn_show_flora_list();
+int32_t glwn_det_market_flag(int32_t star);
+// Where a row body stands: x offset of its column, its row offset and its viewport width.
+struct GLWNT_row_place {
+    int32_t x;
+    int32_t row;
+    int32_t width;
+    int32_t pick_half;
+};
+// The places of records 1 .. count - 1 of a planet table in the row pane; fatal on a type
+// outside the table.
+void glwn_det_row_places(const PLT_planet *planets, uint32_t main_count, uint32_t count,
+                         GLWNT_row_place *places);
+
+/* ---- the system editor (galaxy_edit_win.cpp): the least the map needs ---- */
+void gledwn_window_init();
+void gledwn_draw_win();
+int gledwn_win_get_user_input();
+void gledwn_load_planet_system(int32_t star);
+void gledwn_hide_system_win();
+void gledwn_toggle_option_win();
+int gledwn_mouse_in_window();

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The galactic map and the sky of the real program, on the small fixture catalogue so that what the
+# snapshots show does not depend on the catalogue installed: the background stars and their labels
+# in flight, F2 with its windows, a star found by name, the border stars, and F8.
+set -u
+game_dir=$1
+here=$(cd "$(dirname "$0")" && pwd)
+fixture="$here/../../data/galaxy/gal_db_small.txt"
+work=$(mktemp -d /tmp/deepfield_map_XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+export ALSOFT_DRIVERS=null
+run() { # folder, input script, frames
+    rm -rf "${work:?}/$1"
+    cp -r "$game_dir" "$work/$1"
+    cp "$fixture" "$work/$1/galaxy/gal_db.txt"
+    (cd "$work/$1" && DEEPFIELD_INPUT="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$3 \
+        DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 bash "$here/../xvfb.sh" ./deepfield)
+    local rc=$?
+    [ $rc -eq 0 ] || fail "run $1 exited $rc"
+}
+
+pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
+    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
+}
+lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not black
+    local x y
+    for ((y = $3; y <= $5; y++)); do
+        for ((x = $2; x <= $4; x++)); do
+            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && return 0
+        done
+    done
+    return 1
+}
+only_start_entries() { # error_fl.txt holds the four .sav entries and the joystick's, nothing else
+    [ "$(grep -c 'FUNCTION :' "$1")" = 5 ] || fail "$1 has entries besides the start-up's: $(grep -A2 'FUNCTION :' "$1" | head -30)"
+}
+
+# 1. In flight at the alien home star (whose brightest stars face the start view), left Alt held
+# over frames 2-6: the background stars and their labels. Back at the start star, F2 at 10, then
+# O, a click into "FIND SYSTEM", "sol" typed, a click on "FIND"; each full stop with the pointer
+# off the windows.
+cat > "$work/map.txt" <<'SCRIPT'
+1 jump 59803
+2 key DIK_LMENU down
+5 key DIK_PERIOD down
+6 key DIK_PERIOD up
+6 key DIK_LMENU up
+8 jump 3821
+10 key DIK_F2 down
+11 key DIK_F2 up
+39 pointer 1200 1000
+40 key DIK_PERIOD down
+41 key DIK_PERIOD up
+45 key DIK_O down
+46 key DIK_O up
+50 pointer 100 148
+51 mouse 0 0 1
+52 mouse 0 0 0
+55 key DIK_S down
+56 key DIK_S up
+57 key DIK_O down
+58 key DIK_O up
+59 key DIK_L down
+60 key DIK_L up
+65 pointer 300 148
+66 mouse 0 0 1
+67 mouse 0 0 0
+85 pointer 1200 1000
+86 key DIK_PERIOD down
+87 key DIK_PERIOD up
+SCRIPT
+run map "$work/map.txt" 92
+cd "$work/map"
+only_start_entries error_fl.txt
+snap=snaps/screen0.bmp
+if [ -e $snap ]; then
+    [ "$(pixel_at $snap 760 442)" != "0 0 0" ] || fail "no background star at (760, 442) in flight"
+    [ "$(pixel_at $snap 772 438)" = "72 120 156" ] || fail "no star label box at (772, 438) under left Alt"
+else
+    fail "no flight snapshot"
+fi
+# From F2 on: no selection and the start star's system, its window at (30, 30) and the menubar.
+first=$(grep -m1 ' galactic ' dump.txt)
+read -r frame tag sel mouse hip records rest <<< "$first"
+[ "$frame $sel $hip" = "10 -1 3821" ] || fail "first galactic line: $first"
+[ "$records" -gt 1 ] || fail "the start star's system has no bodies: $first"
+grep -q '^40 windows [0-9]* 0 30 30 760 480 [0-9]* 0 0 "SELECTED SYSTEM"$' dump.txt ||
+    fail "no shown SELECTED SYSTEM window at (30, 30) on frame 40"
+grep -q '^40 windows [0-9]* 1 0 0 ' dump.txt || fail "no menubar on frame 40"
+snap=snaps/screen1.bmp
+if [ -e $snap ]; then
+    lit_in $snap 60 115 195 215 || fail "no sun in the system row"
+    lit_in $snap 30 50 400 100 || fail "no catalogue text in the system window"
+    lit_in $snap 160 790 180 820 || fail "no star glow at (170, 805)"
+else
+    fail "no map snapshot"
+fi
+# After FIND: Sol (HIP 0) selected, its system shown.
+last=$(grep ' galactic ' dump.txt | tail -1)
+read -r frame tag sel mouse hip records rest <<< "$last"
+[ "$hip" = 0 ] && [ "$sel" != -1 ] || fail "after FIND Sol is not selected: $last"
+[ "$records" -ge 9 ] || fail "Sol's row lacks the sun and eight planets: $last"
+[ -e snaps/screen2.bmp ] || fail "no snapshot after FIND"
+# 2. The border stars: one line each, none twice.
+lines=$(grep -c '^Border Star ' diag_fl.txt)
+distinct=$(grep '^Border Star ' diag_fl.txt | sort -u | wc -l)
+[ "$lines" -gt 0 ] && [ "$lines" = "$distinct" ] || fail "border star lines: $lines, distinct $distinct"
+cd - > /dev/null
+
+# 3. F8 shows the map without the map's windows; F8 again returns to flight. On the map a right
+# click clears a selection made by FIND.
+cat > "$work/edit.txt" <<'SCRIPT'
+5 key DIK_F8 down
+6 key DIK_F8 up
+15 key DIK_F8 down
+16 key DIK_F8 up
+20 key DIK_F2 down
+21 key DIK_F2 up
+25 key DIK_O down
+26 key DIK_O up
+30 pointer 100 148
+31 mouse 0 0 1
+32 mouse 0 0 0
+35 key DIK_S down
+36 key DIK_S up
+37 key DIK_O down
+38 key DIK_O up
+39 key DIK_L down
+40 key DIK_L up
+45 pointer 300 148
+46 mouse 0 0 1
+47 mouse 0 0 0
+50 pointer 1200 1000
+51 mouse 0 0 2
+52 mouse 0 0 0
+SCRIPT
+run edit "$work/edit.txt" 56
+cd "$work/edit"
+only_start_entries error_fl.txt
+grep -q '^5 galactic ' dump.txt || fail "F8 drew no map"
+grep -qE '^([5-9]|1[0-4]) windows ' dump.txt && fail "F8 drew the map's windows"
+grep -q '^1[5-9] galactic ' dump.txt && fail "F8 again did not leave the map"
+grep -q '^49 galactic [0-9]' dump.txt || fail "FIND selected nothing: $(grep '^49 galactic' dump.txt)"
+grep -q '^53 galactic -1 ' dump.txt || fail "the right click kept the selection: $(grep '^53 galactic' dump.txt)"
+cd - > /dev/null
+
+[ $failures -eq 0 ] && echo "galactic map checks passed"
+exit $((failures > 0))
