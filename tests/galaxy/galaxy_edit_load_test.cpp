@@ -299,3 +299,17 @@ TEST_F(SystemLoadTest, KeptFuzzInputsLoadOrFailCleanly)
 }
 
 } // namespace
+
+namespace {
+
+// Sizes far past every check still go through the parameter pass before the check fails: its
+// populations and orbits must stay defined (the sanitizer build traps an overflowing conversion).
+TEST_F(SystemLoadTest, HugeSizesFailTheCheckWithoutOverflow)
+{
+    const std::string huge = "1" + std::string(30, '0') + ".0";
+    EXPECT_EQ(load(life(("PLANET_RADIUS " + huge).c_str())), 1);
+    EXPECT_EQ(load(gas("439041029") + life()), 1);
+    EXPECT_NE(errors().find("Gas Giant"), std::string::npos) << errors();
+}
+
+} // namespace
