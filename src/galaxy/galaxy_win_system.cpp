@@ -120,28 +120,22 @@ void glwn_template_body(PLT_planet *p, uint32_t star)
     p->texture = GLWN_TEMPLATE_SLOT;
 }
 
-// The texture of a body in a slot, until the planet texture makers exist: its template of the
-// kind's set (the first when unset) made with its seed; a sun takes its type's sun template.
-void glwn_make_texture(const PLT_planet *p, int slot)
+// The texture of a body in a slot, made by its kind's planet texture maker.
+void glwn_make_texture(PLT_planet *p, int slot)
 {
     if (slot < 0 || slot >= BM_MAX_TEXTURES || !bm_textures[slot].surface)
         return;
-    const TXT_text_temp *set = nullptr;
-    uint32_t count = 0, index = p->texture_template == PL_NONE ? 0 : p->texture_template;
+    BMT_texture *texture = &bm_textures[slot];
     if (pl_is_gas_giant(p->type))
-        set = tx_gas_planet_temp, count = tx_gas_planet_count;
+        pltx_create_gas_planet_text(p, texture);
     else if (pl_is_rock(p->type))
-        set = tx_rock_planet_temp, count = tx_rock_planet_count;
+        pltx_create_rock_planet_text(p, texture);
     else if (pl_is_life(p->type))
-        set = tx_life_planet_temp, count = tx_life_planet_count;
+        pltx_create_life_planet_text(p, texture);
     else if (pl_is_desert(p->type))
-        set = tx_desert_planet_temp, count = tx_desert_planet_count;
+        pltx_create_desert_planet_text(p, texture);
     else if (pl_is_sun(p->type))
-        set = tx_sun_temp, count = tx_sun_count, index = p->type - 20u;
-    if (!set || index >= count)
-        return;
-    const uint32_t seed = p->texture_seed == PL_NONE ? p->number : p->texture_seed;
-    txut_create_text_map(&set[index], &bm_textures[slot], seed);
+        pltx_create_sun_text(p, texture);
 }
 
 void glwn_fatal_type(uint32_t type)

@@ -46,7 +46,7 @@ uint32_t sdsh_det_comp_max_damage(uint32_t type, float size)
         d *= 5.0f;
     else if (type == 18)
         d /= 2.0f;
-    uint32_t whole = d > 0.0f ? static_cast<uint32_t>(d) : 0u;
+    uint32_t whole = mt_float_to_u32(d);
     return whole / 10 * 10;
 }
 
@@ -81,7 +81,7 @@ void sdsh_det_cargo_capacity(SDSHT_ship_temp *temp)
         sum += (pi * max_x * max_y / 2.0f + pi * std::fabs(min_y) * max_x / 2.0f) *
                (std::fabs(min_z) + max_z) / 200.0f;
     }
-    d.cargo_capacity = sum > 0.0f ? static_cast<uint32_t>(sum) : 0u;
+    d.cargo_capacity = mt_float_to_u32(sum);
 }
 
 void sdsh_clear_comp_damage(SDSHT_ship_design *design)
