@@ -448,8 +448,9 @@ echo TRACE >> "$work/game/user/debug.txt"
 (cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "traced flight run exited $rc"
-in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Render Ships' 'Number of Ships ' \
-    'Render Missiles' 'Number of Misiles ' 'Render Objects' 'Culling Faces 0' 'Render Gun Fire' \
+in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Start Render Sun' 'Start Render Planets' \
+    'Start Render Planets 0 ' 'Render Ships' 'Number of Ships ' \
+    'Render Missiles' 'Number of Misiles ' 'Render Stations' 'Render Objects' 'Culling Faces 0' 'Render Gun Fire' \
     'Render Ship Effects' 'Render Vapour Trails' 'Render Particles' 'Render Sprites'
 for entry in "${scene_errors[@]}"; do
     grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry"
