@@ -18,9 +18,8 @@ cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets || exit 1
 
 game=build-fuzz/game
 # target, longest input in bytes, seed folders beside the target's own. Targets in `named_only` run
-# only when named: the ship builders still overflow on numbers of the template's part blocks that
-# no check bounds yet, so that target would fail every run until they are mended.
-named_only=" ship_template "
+# only when named.
+named_only=" "
 targets=(
     "system_file 8192 data/galaxy/systems tests/galaxy/fixtures"
     "read_line 4096"

@@ -145,7 +145,7 @@ TEST(ShipFiguresTest, MaximumDamageBySizeAndType)
             << "type " << c.type << " size " << c.size;
 }
 
-TEST_F(ShipBuildTest, DesignWithoutHullCarriesNoCargo)
+TEST_F(ShipBuildTest, CargoCapacityIsZeroWithoutHullAndSaturatesOnAHugeOne)
 {
     fixture(sdsh_ship_temp);
     sdsh_create_ship_from_temp(&sdsh_ship_temp);
@@ -155,6 +155,11 @@ TEST_F(ShipBuildTest, DesignWithoutHullCarriesNoCargo)
     sdsh_ship_temp.neck.type = SDSH_ABSENT;
     sdsh_create_ship_from_temp(&sdsh_ship_temp);
     EXPECT_EQ(sdsh_ship_temp.design.cargo_capacity, 0u);
+    // A template's hull far past any the designer makes holds the most a capacity can say.
+    fixture(sdsh_ship_temp);
+    cylinder(&sdsh_ship_temp.fuselage1, 10, 3.0e8f, 2.0e9f);
+    sdsh_create_ship_from_temp(&sdsh_ship_temp);
+    EXPECT_EQ(sdsh_ship_temp.design.cargo_capacity, 0xFFFFFFFFu);
 }
 
 } // namespace
