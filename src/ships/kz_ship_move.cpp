@@ -149,9 +149,11 @@ void kz_create_jump_sparks(KZSHT_ship *s)
     l.in_use = 1;
     KZGNT_gun_fire &f = kzgn_gun_fire[flash];
     f.line = &l;
-    f.age = 0;
-    f.lifetime = 0;
-    (void)speed; // the sparks move once the gun fire mover carries a velocity
+    f.age = 0.0f;
+    for (int k = 0; k < 3; ++k)
+        f.velocity[k] = s->poly->forward[k] * speed;
+    f.row = &sdwd_guns[row];
+    f.source = s;
 }
 
 void kz_init_light_jump(KZSHT_ship *s)
