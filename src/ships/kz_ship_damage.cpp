@@ -111,6 +111,13 @@ void kzdm_append(char *text, size_t size, const char *format, ...)
     va_end(args);
 }
 
+// Cash stops at the largest signed 32-bit amount, as every other reward does.
+void kzdm_credit(KZSHT_ship *ship, uint64_t amount)
+{
+    uint64_t cash = uint64_t{ship->cash} + amount;
+    ship->cash = cash > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<uint32_t>(cash);
+}
+
 bool kzdm_alien_purpose(uint32_t p)
 {
     return p == KZ_PURPOSE_A_RAIDER || p == KZ_PURPOSE_A_FORCES || p == KZ_PURPOSE_AF_RAID ||
@@ -417,7 +424,7 @@ void kzshdm_det_bounty_message(KZSHT_ship *victim, KZSHT_ship *player)
             std::snprintf(text, size, "ALIEN RAIDER destroyed.");
             kzdm_append(text, size, "\n\nBOUNTY \xA3%d", bounty);
             kzdm_append(text, size, "\n\nYour account has been credited.");
-            player->cash += static_cast<uint32_t>(bounty);
+            kzdm_credit(player, bounty > 0 ? static_cast<uint64_t>(bounty) : 0);
             kzdm_post("Alien Raider Bounty", "Royal Navy", text);
         }
     }
@@ -443,7 +450,7 @@ void kzshdm_det_bounty_message(KZSHT_ship *victim, KZSHT_ship *player)
                 kzdm_append(text, size, l.line, static_cast<int>(l.count));
         kzdm_append(text, size, "\n\nREWARD \xA3%d", static_cast<int>(reward));
         kzdm_append(text, size, "\n\nYour account has been credited.");
-        player->cash += reward;
+        kzdm_credit(player, reward);
         kzdm_post("WANTED CRIMINAL DESTROYED", "Police", text);
     } else if (!human) {
         kzdm_post("Ship Destroyed", "Onboard Computer", text);
