@@ -2,7 +2,13 @@
 // flight and hits through the bounding spheres, lasers and their shield share, explosions and the
 // floating-origin shift of shots.
 #include "../core/test_support.h"
+#include "base/clock.h"
+#include "base/log.h"
 #include "base/maths.h"
+#include "base/settings.h"
+#include "core/core_init.h"
+#include "host/host.h"
+#include "platform/platform.h"
 #include "base/models.h"
 #include "platform/platform_bitmap.h"
 #include "core/core_main.h"
@@ -462,6 +468,91 @@ TEST_F(GunTest, FloatingOriginMovesShotsAndLeavesABeamModelToThePolygonShifter)
     EXPECT_FLOAT_EQ(sp_poly_def_vertices(kzgn_laser_mesh)[0].x, laser + 1000.0f);
     EXPECT_FLOAT_EQ(rn_polys[10].x, 1000.0f) << "moved once";
     kzbm_beams = nullptr;
+}
+
+/* ---- force feedback, against the null host's recording joystick ---- */
+
+uint32_t fake_ticks = 0;
+uint32_t fake_clock()
+{
+    return fake_ticks;
+}
+
+class GunKickTest : public GunTest {
+protected:
+    void SetUp() override
+    {
+        GunTest::SetUp();
+        ut_start_logs();
+        host_null_input_reset();
+        host_set_tick_source(fake_clock);
+        fake_ticks = 1000;
+        di_dev = {};
+        in_load_input_settings();
+        ff_init_effects();
+        ix_reset_second_counts();
+        game_seconds = 0;
+        host_null_add_joystick("Force Stick", 1);
+        in_input_settings.control_method = 2;
+        ASSERT_EQ(hdi_create(), HDI_OK);
+        di_dev.object = 1;
+        di_enum_dev();
+        ASSERT_EQ(di_init_joystick(0), 0);
+        in_input_settings.gun_fire_fx = 1;
+    }
+    void TearDown() override
+    {
+        di_release_devices();
+        host_set_tick_source(nullptr);
+        GunTest::TearDown();
+    }
+    static int kicks_playing()
+    {
+        int n = 0;
+        for (const IXT_input_fx &fx : ix_input_fx)
+            n += fx.type == 0 && fx.playing ? 1 : 0;
+        return n;
+    }
+    static std::vector<int32_t> force_magnitudes()
+    {
+        std::vector<int32_t> out;
+        for (int i = 0; i < host_null_record_count(); ++i)
+            if (host_null_record(i)->call == HNC_SET_PARAMETERS)
+                out.push_back(host_null_record(i)->constant.magnitude);
+        return out;
+    }
+};
+
+TEST_F(GunKickTest, AVolleyKicksOnceAndATurretShotNever)
+{
+    KZSHT_ship *p = ship(0, 0.0f, true);
+    fit(p, 0, 0, 2, {-5, 0, 0});
+    fit(p, 1, 1, 2, {5, 0, 0});
+    fit(p, 2, 2, 2, {0, 5, 0});
+    kzgn_fire_ship_guns(p);
+    EXPECT_EQ(live_rails(), 3);
+    EXPECT_EQ(kicks_playing(), 1);
+
+    kzgnrg_fx_started = 0;
+    ix_stop_all_input_fx();
+    KZSHT_ship *q = ship(0, 0.0f, true);
+    ship(1, 500.0f)->poly->x = 400.0f;
+    fit(q, 0, 10, 2, {5, 0, 0});
+    q->turret_targets[0][0] = 0;
+    q->turret_targets[0][1] = 1;
+    kzgn_move_ship_turrets(q);
+    EXPECT_EQ(live_rails(), 4) << "the turret fired";
+    EXPECT_EQ(kicks_playing(), 0);
+}
+
+TEST_F(GunKickTest, HitPushOnThePlayerWeakensWithHeavierHits)
+{
+    KZSHT_ship *p = ship(0, 0.0f, true);
+    const float hit[3] = {10.0f, 0.0f, 0.0f};
+    kzgn_create_hit_ifx(p, 7.0f, hit);
+    kzgn_create_hit_ifx(p, 20.0f, hit);
+    kzgn_create_hit_ifx(ship(1, 100.0f), 7.0f, hit); // another ship: no push
+    EXPECT_EQ(force_magnitudes(), (std::vector<int32_t>{1000, 500}));
 }
 
 } // namespace
