@@ -531,8 +531,11 @@ void kz_determine_move_ship(KZSHT_ship *s)
         return;
     LOG_TRACE("1 %d - %d - %d - %d -----------------", s->mode, s->attack_manoeuvre, s->type, 0);
     kzmv_run_handler(s, true);
-    if (s->poly)
+    if (s->poly) {
+        kzgn_move_ship_turrets(s);
+        kzshdm_expire_hits(kzmv_index(s));
         kzmv_fire_counter(s);
+    }
     LOG_TRACE("END");
 }
 

@@ -36,13 +36,6 @@ bool kzgn_turret(uint32_t kind)
     return kind >= 10 && kind <= 18;
 }
 
-void kzgn_ship_position(const KZSHT_ship *ship, float *p)
-{
-    p[0] = ship->poly->x;
-    p[1] = ship->poly->y;
-    p[2] = ship->poly->z;
-}
-
 // A ship index that names a live ship, else -1.
 int32_t kzgn_live_ship(uint32_t index)
 {
@@ -50,6 +43,13 @@ int32_t kzgn_live_ship(uint32_t index)
         !kz_ships[index].poly->in_use)
         return -1;
     return static_cast<int32_t>(index);
+}
+
+// The tick count of the trace lines. The clock is read only while the trace file is written (the
+// crash ring gets 0), so a frame's own reads of the clock keep their number and order.
+int kzgn_trace_tick()
+{
+    return ut_trace_file_on ? static_cast<int>(host_tick_count()) : 0;
 }
 
 int32_t kzgn_ship_index(const KZSHT_ship *ship)
@@ -363,7 +363,7 @@ Lasers re-aimed, the hit pass, then every kind moves.
 */
 void kzgn_move_gun_fire()
 {
-    LOG_TRACE("Start TICK %d", static_cast<int>(host_tick_count()));
+    LOG_TRACE("Start TICK %d", kzgn_trace_tick());
     for (int i = 0; kzgn_laser_fire && i < KZGN_MAX_LASER_FIRE; ++i)
         if (kzgn_laser_fire[i].weapon_row)
             kzgn_laser_fire[i].length = static_cast<float>(kzgn_laser_fire[i].weapon_row->life);
@@ -381,7 +381,7 @@ void kzgn_move_gun_fire()
     kzgn_move_laser_gun_fire();
     ut_end_profile(KZGN_PROF_LASER);
     ut_end_profile(KZGN_PROF_MOVE);
-    LOG_TRACE("END TICK %d", static_cast<int>(host_tick_count()));
+    LOG_TRACE("END TICK %d", kzgn_trace_tick());
 }
 
 /*
@@ -395,7 +395,7 @@ distance from the player. A ship's spheres are prepared once, by the first shot 
 void kzgn_det_gun_fire_ship_hit()
 {
     ut_start_profile(KZGN_PROF_HIT);
-    LOG_TRACE("START TICK %d", static_cast<int>(host_tick_count()));
+    LOG_TRACE("START TICK %d", kzgn_trace_tick());
     for (int i = 0; kz_ships && i < KZ_MAX_SHIPS; ++i) {
         KZSHT_ship *ship = &kz_ships[i];
         if (!ship->poly || ship->mode == KZ_MODE_EXPLODING || !(ship->range < KZ_FAR_RANGE) ||
@@ -432,7 +432,7 @@ void kzgn_det_gun_fire_ship_hit()
         }
         ut_end_profile(KZGN_PROF_LASER_HIT);
     }
-    LOG_TRACE("END TICK %d", static_cast<int>(host_tick_count()));
+    LOG_TRACE("END TICK %d", kzgn_trace_tick());
     ut_end_profile(KZGN_PROF_HIT);
 }
 
