@@ -442,6 +442,7 @@ void in_set_flight_hooks()
     kz_player_wormhole_jump = in_flight_wormhole_jump;
     kz_player_jump_to_planet = sl_jump_to_planet;
     kz_ship_deleted_hook = in_flight_ship_deleted;
+    kz_post_message = msg_add_message;
 }
 
 // The player's ship as a new game starts it: materialising, seen from the materialising view.

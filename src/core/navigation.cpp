@@ -90,6 +90,9 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
         for (int i = 0; i < KZ_MAX_SHIPS; ++i)
             if (kz_ships[i].poly && !nv_in_polygons(kz_ships[i].poly))
                 nv_shift_poly(kz_ships[i].poly, d);
+    kzgnrg_shift_rail_gun_fire(d);
+    kzgnls_shift_laser_gun_fire(d);
+    kzgnbm_shift_beam_gun_fire(d);
     if (pt_particles)
         for (int i = 0; i < PT_MAX_PARTICLES; ++i)
             if (pt_particles[i].in_use)
@@ -98,6 +101,10 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
         for (int i = 0; i < FRRG_MAX_ASTEROIDS; ++i)
             if (frrg_asteroids[i].in_use)
                 nv_shift(&frrg_asteroids[i].x, d);
+    // A beam's model lies in "Polygons", which the polygon shifter moves.
+    for (int i = 0; kzbm_beams && i < KZBM_MAX_BEAMS; ++i)
+        if (kzbm_beams[i].poly && !nv_in_polygons(kzbm_beams[i].poly))
+            nv_shift_poly(kzbm_beams[i].poly, d);
     if (rn_lines)
         for (int i = 0; i < RN_MAX_LINES; ++i)
             if (rn_lines[i].in_use) {

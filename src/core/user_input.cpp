@@ -304,7 +304,7 @@ void get_mouse_flight_input()
     if (!player || (di_mouse_state.buttons[1] & 0x80))
         return;
     if ((di_mouse_state.buttons[0] & 0x80) && !game_paused && player->mode == KZ_MODE_USER)
-        kzgn_fire_ship_guns(player, 0);
+        kzgn_fire_ship_guns(player);
     int32_t pov = in_pov_sensitivity();
     if ((di_mouse_state.buttons[2] & 0x80) || pov == 0)
         game_look_return = 1;
@@ -352,7 +352,7 @@ void get_joystick_flight_input()
         in_joy_state = state;
 
     if ((in_joy_state.buttons[0] & 0x80) && !game_paused)
-        kzgn_fire_ship_guns(player, 0);
+        kzgn_fire_ship_guns(player);
 
     int64_t limit = player->design.max_rotation;
     int64_t divisor = (101 - in_joystick_sensitivity()) * 10;

@@ -4,6 +4,7 @@
 #include "base/maths.h"
 #include "ships/ships.h"
 #include "shipdesign/shipdesign.h"
+#include "weapons/weapons.h"
 
 #include <cstring>
 
@@ -244,6 +245,8 @@ void kz_delete_ship(KZSHT_ship *ship)
             ship->station = ship->port = -1;
         }
     }
+    kzgn_delete_ship_gun_fire(ship);
+    kzbm_delete_ship_beams(ship);
     if (ship->poly)
         ship->poly->in_use = 0;
     ship->poly = nullptr;

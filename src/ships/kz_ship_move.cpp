@@ -149,9 +149,11 @@ void kz_create_jump_sparks(KZSHT_ship *s)
     l.in_use = 1;
     KZGNT_gun_fire &f = kzgn_gun_fire[flash];
     f.line = &l;
-    f.age = 0;
-    f.lifetime = 0;
-    (void)speed; // the sparks move once the gun fire mover carries a velocity
+    f.age = 0.0f;
+    for (int k = 0; k < 3; ++k)
+        f.velocity[k] = s->poly->forward[k] * speed;
+    f.row = &sdwd_guns[row];
+    f.source = s;
 }
 
 void kz_init_light_jump(KZSHT_ship *s)
@@ -529,8 +531,11 @@ void kz_determine_move_ship(KZSHT_ship *s)
         return;
     LOG_TRACE("1 %d - %d - %d - %d -----------------", s->mode, s->attack_manoeuvre, s->type, 0);
     kzmv_run_handler(s, true);
-    if (s->poly)
+    if (s->poly) {
+        kzgn_move_ship_turrets(s);
+        kzshdm_expire_hits(kzmv_index(s));
         kzmv_fire_counter(s);
+    }
     LOG_TRACE("END");
 }
 

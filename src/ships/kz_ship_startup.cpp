@@ -1,5 +1,4 @@
-// Start-up steps of the ship code that later work fills in: debris, tractor beam, police lights,
-// damage status.
+// Start-up steps of the ship code that later work fills in: tractor beam and police lights.
 #include "ships/ships.h"
 
 #include "base/log.h"
@@ -9,12 +8,7 @@
 
 #include <cstring>
 
-uint32_t kzex_debris_ids[4] = {65535, 65535, 65535, 65535};
-uint32_t kzex_veg_debris_ids[2] = {65535, 65535};
 uint32_t kzshpl_police_light_ids[2] = {65535, 65535};
 
-void kzex_create_debris_poly(uint32_t *, float) {}
-void kzex_create_veg_debris_poly(uint32_t *, float) {}
 void kzshsv_create_tractor_beam() {}
 void kzshpl_create_police_lights(uint32_t *, uint32_t, uint32_t, uint32_t, uint32_t) {}
-void kzshdm_det_ship_status(KZSHT_ship *) {}

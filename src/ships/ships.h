@@ -29,6 +29,10 @@ constexpr uint32_t KZ_TRACTOR_TOWING = 11;
 // Status flags from component damage: wings or rotors fitted, and whether they are intact.
 constexpr uint32_t KZSH_STATUS_LIFT = 0x1;
 constexpr uint32_t KZSH_STATUS_LIFT_INTACT = 0x2;
+constexpr uint32_t KZSH_STATUS_DESTROYED = 0x4;   // a Fuselage is lost
+constexpr uint32_t KZSH_STATUS_DISABLED = 0x8;    // Cockpit or Bridge lost, or the engines
+constexpr uint32_t KZSH_STATUS_GEAR = 0x10;       // landing gear fitted
+constexpr uint32_t KZSH_STATUS_GEAR_USABLE = 0x20;
 constexpr int KZSH_MAX_COMPONENTS = 100;
 constexpr int KZSH_WEAPON_SLOTS = 50;
 constexpr uint32_t KZSH_FIRST_WEAPON_TYPE = 120; // component types 120-138 are weapons
@@ -268,6 +272,24 @@ uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship);
 /* ---- damage (kz_ship_damage.cpp) ---- */
 void kzshdm_destroy_ship(KZSHT_ship *ship, KZSHT_ship *attacker);
 void kzshdm_damage_ship_randomly(KZSHT_ship *ship, KZSHT_ship *attacker);
+void kzshdm_register_hit(uint32_t victim, uint32_t attacker, uint32_t damage);
+void kzshdm_expire_hits(uint32_t ship);
+// 1 when the point lay inside an intact component's box.
+int kzshdm_damage_comp_at_point(KZSHT_ship *ship, uint16_t damage, const float *point);
+void kzshdm_repair_ship(KZSHT_ship *ship);
+int kzshdm_det_parent_comp_destroyed(const KZSHT_ship *ship, uint32_t index);
+void kzshdm_det_lost_parts(KZSHT_ship *ship);
+void kzshdm_add_kill(KZSHT_ship *killer, const KZSHT_ship *victim);
+void kzshdm_det_bounty_message(KZSHT_ship *victim, KZSHT_ship *player);
+void kzshdm_destroy_cowling_engines(KZSHT_ship *ship, uint32_t index);
+void kzshdm_destroy_pod_engines(KZSHT_ship *ship, uint32_t index);
+void kzshdm_destroy_mounting_engines(KZSHT_ship *ship, uint32_t index);
+void kzshdm_destroy_comp_type(KZSHT_ship *ship, int32_t type); // -1: every component
+int32_t kzshdm_find_destroyed_comp(const KZSHT_ship *ship, uint32_t type);
+int32_t kzshdm_find_next_destroyed_comp(const KZSHT_ship *ship, uint32_t type, uint32_t start);
+int32_t kzshdm_find_destroyed_wing_after(const KZSHT_ship *ship, uint32_t index);
+// Posts an inbox message (subject, sender, text); the frame sets it, may be null.
+extern void (*kz_post_message)(const char *subject, const char *sender, const char *text);
 // Ships near the player attacking it, counted afresh every frame.
 extern uint32_t kzshmv_player_attackers;
 

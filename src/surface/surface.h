@@ -21,10 +21,18 @@ extern uint8_t fr_planet_type;   // 6 = life planet
 
 /* ---- ring asteroid fields (fractal_ring.cpp) ---- */
 constexpr int FRRG_MAX_ASTEROIDS = 20;
+struct KZSHT_ship;
 // One fragment; in use while the first word is not 0.
 struct FRT_asteroid {
     uint32_t in_use;
     float x, y, z;
+    RNT_poly *poly;       // its placed model: position, forward vector (velocity), effect counter
+    float speed;          // along the model's forward vector
+    int32_t hit_points;   // the radius at creation
+    uint32_t counters[3]; // cleared when it starts exploding
+    uint8_t state;        // 0 drifting, 1 exploding, 2 never tested by weapons and stations
+    KZSHT_ship *destroyer;
+    float radius;
 };
 extern FRT_asteroid *frrg_asteroids; // "Asteroids"
 void frrg_delete_asteroid(FRT_asteroid *asteroid);

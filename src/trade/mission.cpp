@@ -4,6 +4,8 @@
 
 void mi_init() {}
 
+void mi_ship_destroyed(uint32_t, int32_t) {}
+
 /*
 ==================
 mi_planet_visited

@@ -55,6 +55,8 @@ void mi_planet_visited(int star, int planet);
 void ad_init();
 void dc_init();
 void mi_init();
+// Tells the contracts a ship was destroyed; attacker -1 none, 0 the player.
+void mi_ship_destroyed(uint32_t ship, int32_t attacker);
 void miwn_init();
 
 /* ---- the docked and landed screen (dock.cpp) ---- */

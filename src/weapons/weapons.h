@@ -30,33 +30,59 @@ constexpr uint32_t KZGN_RAIL_MESH_VERTICES = 9600;  // 1200 shots of 8
 constexpr uint32_t KZGN_BEAM_MESH_VERTICES = 9600;  // 400 shots of 24
 constexpr uint32_t KZGN_LASER_MESH_VERTICES = 6400; // 200 shots of 32
 
-/* ---- shots (kz_gun_fire.cpp); the full records come with the weapons ---- */
+/* ---- shots (kz_gun_fire.cpp, kz_gun_rail.cpp, kz_gun_laser.cpp) ---- */
 constexpr int KZGN_MAX_GUN_FIRE = 1000;
 constexpr int KZGN_MAX_RAIL_FIRE = 1200;
 constexpr int KZGN_MAX_BEAM_FIRE = 400;
 constexpr int KZGN_MAX_LASER_FIRE = 200;
+constexpr uint32_t KZGN_FREE_BLOCK = 65535; // first vertex and index of a free shot
 
-// A spark or flash shot; free while its line is null.
+struct SDWDT_gun;
+struct SDWDT_beam_weapon;
+struct SDSHT_weapon_pos;
+struct KZSHT_ship;
+
+// A spark: a short glowing line flying off an explosion or a ship in light-speed flight; free
+// while its line is null.
 struct KZGNT_gun_fire {
     RNT_line *line;
-    uint32_t age, lifetime;
+    float velocity[3]; // world units per frame
+    float age;         // frames lived
+    const SDWDT_gun *row;  // spark row 0 or 1
+    KZSHT_ship *source;    // the ship in light-speed flight that made it; null for explosions
 };
 
-// Rail-gun, plasma-cannon and laser shots; free while the first vertex and index are 65535.
+// A rail-gun shot: one block of the rail mesh; free while its row is null.
 struct KZGNT_rail_gun_fire {
-    uint16_t first_vertex, first_index;
-    const void *weapon_row;
-    uint32_t age;
+    uint32_t first_vertex, first_index; // 65535 when free
+    float velocity[3];
+    uint32_t angles[3]; // the firing ship's angles: the shot's frame for hit tests
+    float age;
+    float distance;     // from the player's ship to the nose, after every move
+    const SDWDT_gun *weapon_row;
+    KZSHT_ship *owner;
 };
+// A plasma-cannon shot: the same, with three bolts in its block.
 struct KZGNT_beam_gun_fire {
-    uint16_t first_vertex, first_index;
-    const void *weapon_row;
-    uint32_t age;
+    uint32_t first_vertex, first_index;
+    float velocity[3];
+    uint32_t angles[3];
+    float age;
+    float distance;
+    const SDWDT_beam_weapon *weapon_row;
+    KZSHT_ship *owner;
 };
+// A laser shot: a beam re-aimed from its gun every frame, with three pulses running along it.
 struct KZGNT_laser_gun_fire {
-    uint16_t first_vertex, first_index;
-    const void *weapon_row;
-    uint32_t age;
+    uint32_t first_vertex, first_index;
+    float origin[3];    // the muzzle
+    float aim[3];
+    uint32_t angles[3]; // the beam's direction
+    uint32_t age;       // the frame counter: 1 at creation, the shot ends at 30
+    const SDWDT_gun *weapon_row;
+    KZSHT_ship *owner;
+    const SDSHT_weapon_pos *slot; // in the owner's design copy
+    float length;
 };
 
 extern KZGNT_gun_fire *kzgn_gun_fire;         // "Gun Fire"
@@ -75,8 +101,24 @@ struct KZMST_missile {
     RNT_poly poly;              // position, scale, angles and body model
     const SDWDT_missile *row;   // catalogue row: half length and body radius; null none
 };
+// A continuous beam from a heavy mount; free while its placed model is null.
 struct KZBMT_beam {
-    uint8_t in_use;
+    uint8_t in_use;     // set with the placed model, cleared with it
+    RNT_poly *poly;     // its own model in "Polygons"
+    uint8_t state;      // 0 reaching out, 1 locked on, 2 dying away
+    uint8_t lock;       // the player's target lock at creation
+    const RNT_poly *target_model; // what it reaches for
+    KZSHT_ship *owner;
+    uint32_t counter, limit;
+    const void *target;           // the locked target's record
+    uint32_t target_index;
+    uint32_t target_kind;         // 1 ship, 256 asteroid fragment, 4096 ring asteroid
+    float target_radius;
+    float hit[3];
+    uint32_t vertex_positions[3];
+    const SDWDT_beam_weapon *row;
+    uint32_t poly_def_id;         // its "Poly Table" entry
+    uint32_t length;              // vertices written so far
 };
 extern KZMST_missile *kzms_missiles; // "Missile"
 extern KZBMT_beam *kzbm_beams;       // "Beam"
@@ -88,7 +130,7 @@ void co_init();
 
 struct KZSHT_ship;
 // Fires the ship's fixed guns and heavy mounts whose fire counters allow it.
-void kzgn_fire_ship_guns(KZSHT_ship *ship, int dummy);
+void kzgn_fire_ship_guns(KZSHT_ship *ship);
 // 0, or 12 none free, 13 illegal magazine, 14 empty.
 uint32_t kzms_launch_missile(uint32_t ship, uint32_t magazine);
 
@@ -118,3 +160,127 @@ static_assert(sizeof(COT_bsphere) == 20);
 void kzgnrg_init_rail_gun_fire();
 void kzgnbm_init_beam_gun_fire();
 void kzgnls_init_laser_gun_fire();
+
+/* ---- gun fire (kz_gun_fire.cpp) ---- */
+// Indices of the five gun words of a ship record (gun_timers).
+constexpr int KZGN_TURRET_LASER_WAIT = 0;
+constexpr int KZGN_GUN_LASER_WAIT = 1;
+constexpr int KZGN_TURRET_RAIL_CYCLE = 2;
+constexpr int KZGN_GUN_RAIL_CYCLE = 3;
+constexpr int KZGN_PLASMA_CYCLE = 4;
+// Sound gates of a ship record: explosion, rail, plasma, laser.
+constexpr int KZGN_GATE_EXPLOSION = 0;
+constexpr int KZGN_GATE_RAIL = 1;
+constexpr int KZGN_GATE_PLASMA = 2;
+constexpr int KZGN_GATE_LASER = 3;
+// Live shots of each kind (rail, plasma, laser), recounted by every move.
+extern uint32_t kzgn_shot_counts[3];
+
+void kzgn_det_fire_ship_guns(KZSHT_ship *ship);
+// 0 when a shot left, 1 when not. direction may be null: the fixed gun's own.
+int kzgn_fire_gun(KZSHT_ship *ship, const SDSHT_weapon_pos *slot, const float *direction,
+                  uint32_t ax, uint32_t ay, uint32_t az);
+void kzgn_det_gun_direction(const KZSHT_ship *ship, const SDSHT_weapon_pos *slot, float *direction);
+int kzgn_move_ship_turret(KZSHT_ship *ship, uint32_t slot);
+int kzgn_aim_turret(KZSHT_ship *ship, int32_t target, SDSHT_weapon_pos *slot);
+float kzgn_det_weapon_range(const SDWDT_gun *row, const KZSHT_ship *ship);
+int kzgn_det_remote_gun_hit(KZSHT_ship *attacker, KZSHT_ship *target, const SDSHT_weapon_pos *slot);
+void kzgn_det_gun_fire_ship_hit();
+void kzgn_create_hit_ifx(const KZSHT_ship *ship, float damage, const float *hit);
+void kzgn_delete_ship_gun_fire(const KZSHT_ship *ship);
+uint32_t kzgn_find_free_gun_fire();
+void kzgn_move_sparks();
+// The gates every shot kind passes before it is made: heat, then the kind's cycle or wait.
+// 0 passed.
+int kzgn_pass_heat_gate(const KZSHT_ship *ship);
+// After a shot left: heat, the kind's sound (gate 1-3) and, for the player, its kick.
+void kzgn_after_shot(KZSHT_ship *ship, int gate, uint32_t sound, int kick, bool turret);
+// The `shots` lines of the dump.
+void kzgn_dump_shots();
+// Whether a slot's component indices name a component of the ship (65535 and beyond the
+// count are none).
+bool kzgn_comp_valid(const KZSHT_ship *ship, uint32_t comp);
+bool kzgn_comp_intact(const KZSHT_ship *ship, uint32_t comp);
+
+/* ---- rail-gun and plasma-cannon shots (kz_gun_rail.cpp) ---- */
+constexpr uint32_t KZGNRG_VERTICES = 8, KZGNRG_INDICES = 18;
+constexpr uint32_t KZGNBM_VERTICES = 24, KZGNBM_INDICES = 54;
+int kzgnrg_create_rail_gun_fire(KZSHT_ship *ship, const SDSHT_weapon_pos *slot,
+                                const SDWDT_gun *row, const float *direction, uint32_t ax,
+                                uint32_t ay, uint32_t az);
+int kzgnbm_create_beam_gun_fire(KZSHT_ship *ship, const SDSHT_weapon_pos *slot,
+                                const SDWDT_beam_weapon *row, const float *direction, uint32_t ax,
+                                uint32_t ay, uint32_t az);
+void kzgn_move_rail_gun_fire();
+void kzgn_move_beam_gun_fire();
+void kzgnrg_det_ship_hit(KZSHT_ship *ship, KZGNT_rail_gun_fire *shot, const float *nose,
+                         uint8_t *prepared);
+void kzgnbm_det_ship_hit(KZSHT_ship *ship, KZGNT_beam_gun_fire *shot, const float *nose,
+                         uint8_t *prepared);
+void kzgnrg_delete_rail_gun_fire(KZGNT_rail_gun_fire *shot);
+void kzgnbm_delete_beam_gun_fire(KZGNT_beam_gun_fire *shot);
+uint32_t kzgnrg_find_free_rail_gun_fire();
+uint32_t kzgnbm_find_free_beam_gun_fire();
+// Floating origin: shots in world coordinates move with the world.
+void kzgnrg_shift_rail_gun_fire(const float *d);
+void kzgnbm_shift_beam_gun_fire(const float *d);
+
+/* ---- laser shots (kz_gun_laser.cpp) ---- */
+constexpr uint32_t KZGNLS_VERTICES = 32, KZGNLS_INDICES = 48;
+constexpr uint32_t KZGNLS_LIFE = 30;
+int kzgnls_create_laser_gun_fire(KZSHT_ship *ship, const SDSHT_weapon_pos *slot,
+                                 const SDWDT_gun *row);
+void kzgnls_aim_laser(KZGNT_laser_gun_fire *laser);
+void kzgnls_aim_lasers();
+void kzgnls_det_ship_hit(KZSHT_ship *ship, KZGNT_laser_gun_fire *laser, uint8_t *prepared);
+void kzgn_move_laser_gun_fire();
+void kzgnls_create_laser_gun_fire_poly(KZGNT_laser_gun_fire *laser);
+void kzgnls_delete_laser_gun_fire(KZGNT_laser_gun_fire *laser);
+void kzgnls_delete_slot_laser_gun_fire(const SDSHT_weapon_pos *slot);
+uint32_t kzgnls_find_free_laser_gun_fire();
+void kzgnls_shift_laser_gun_fire(const float *d);
+
+/* ---- explosions (kz_explosion.cpp) ---- */
+struct BMT_texture;
+struct SDSHT_ship_comp;
+constexpr uint16_t KZEX_DEBRIS_KIND = 2048;
+constexpr uint16_t KZEX_DEBRIS_LIFE = 150;
+void kzex_create_explosion(const float *position, const float *direction, float size, float speed,
+                           BMT_texture *texture, uint32_t material, uint32_t sound);
+void kzex_create_comp_explosion(KZSHT_ship *ship, const float *position,
+                                const SDSHT_ship_comp *comp);
+int kzex_create_spark(const float *position, const float *velocity);
+int kzex_create_debris(const float *position, float size, const float *direction, float speed,
+                       BMT_texture *texture, uint32_t model);
+int kzex_add_debris_object(const float *position, float size, float scale, const float *direction,
+                           float speed, uint32_t model);
+
+/* ---- beams (kz_beam.cpp) ---- */
+void kzbm_delete_ship_beams(const KZSHT_ship *ship);
+int32_t kzbm_find_heavy_weapon_pos(const KZSHT_ship *ship);
+int kzbm_create_beam(KZSHT_ship *ship);
+
+/* ---- the weapon-hit core (collision_det.cpp) ---- */
+constexpr int CO_MAX_BSPHERES = 5000;
+constexpr uint32_t CO_PARTS_SHIP = 0;   // parts are SDSHT_ship_comp
+constexpr uint32_t CO_PARTS_PLACED = 1; // parts are SDT_design_comp
+// A collision object, built on the fly from the record it describes.
+struct COT_object {
+    float position[3];
+    float radius;
+    uint32_t angles[3];
+    uint32_t part_count; // 0: one sphere of the radius
+    uint32_t part_kind;  // CO_PARTS_*
+    const void *parts;
+};
+// "Collision Object1 Vertices" and "Collision Object2 Vertices".
+extern COT_bsphere *co_bsphere_list1, *co_bsphere_list2;
+extern uint32_t co_bsphere_count1, co_bsphere_count2;
+extern COT_object co_prep_object; // the prepared ship of the weapon tests
+// Strict overlap of two cubes (centre, half size): touching faces do not overlap.
+bool co_cubes_overlap(const float *a, float ra, const float *b, float rb);
+void co_create_bsphere_vert_list(const COT_object *object, COT_bsphere *list, uint32_t *count);
+void co_prep_det_ship_hit(const KZSHT_ship *ship);
+int co_det_ship_2d_hit(const KZSHT_ship *ship, const float *point, const float *origin,
+                       uint32_t ax, uint32_t ay, uint32_t az, int32_t *component, float *depth);
+int co_det_ship_hit(const KZSHT_ship *ship, const float *point, int32_t *component);

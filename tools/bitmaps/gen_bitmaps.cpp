@@ -668,8 +668,16 @@ void draw_gun(Image &im)
                 float across = 1.0f - std::fabs(float(x) - 29.0f) / 29.5f;
                 float along = 1.0f - float(y) / 89.0f * 0.5f;
                 uint32_t c = mix(colours[i], rgb(255, 255, 255), across * across * across);
-                im.put(i * 64 + x, 160 + y, scale(c, across * along));
+                im.put(i * 60 + x, 160 + y, scale(c, across * along));
             }
+    // Laser pulse cells of 79 x 79 at (0.3125, 0), (0.625, 0.3125), (0.3125, 0.3125) and
+    // (0, 0.3125). The gun bodies below are drawn over the part of the first that they share.
+    const int pulses[4][2] = {{80, 0}, {160, 80}, {80, 80}, {0, 80}};
+    for (int i = 0; i < 4; i++) {
+        float cx = float(pulses[i][0]) + 39.5f, cy = float(pulses[i][1]) + 39.5f;
+        glow(im, cx, cy, 39.0f, colours[i], 1.5f);
+        glow(im, cx, cy, 10.0f, rgb(255, 255, 255), 1.0f);
+    }
     // Gun bodies: the lathed bodies keep u 0-28 and move by up to 180 texels.
     for (int y = 0; y <= 39; y++)
         for (int x = 0; x <= 208; x++) {
