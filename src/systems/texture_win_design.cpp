@@ -68,6 +68,7 @@ static void txwn_default_layer(TXT_text_layer *layer)
     layer->noise_type = TX_PERLIN;
     layer->noise_type_switch[TX_PERLIN] = 1;
     layer->frequency = 0.05f;
+    layer->work_frequency = 0.05f; // what a save stores; a template saved before any generation keeps it
     layer->voronoi_frequency = 0.05f;
     layer->amplitude = 0.4f;
     layer->cell_weight = 0.04f;

@@ -72,6 +72,8 @@ protected:
         std::string cmd = "mkdir -p " + map_dir + "/galaxy && cp " DF_TEST_DATA
                           "/../../data/galaxy/gal_db_small.txt " + map_dir + "/galaxy/gal_db.txt";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         ASSERT_EQ(chdir(map_dir.c_str()), 0);
         ut_start_logs();
         ut_open_diag_log("w");
@@ -102,6 +104,7 @@ protected:
         sl_system_state.planet_count = 4;
         rn_init_poly(&ship_poly);
         kz_ships[0].poly = &ship_poly;
+        ASSERT_EQ(chdir(cwd), 0);
     }
     static void TearDownTestSuite()
     {
