@@ -503,7 +503,7 @@ void slmpwn_show_planet(uint32_t n)
     const bool station = p.station_index >= 0 && p.station_index < KZST_MAX_STATIONS && kzst_stations &&
                          kzst_stations[p.station_index].in_use;
     if (station) {
-        char name[WN_LABEL_SIZE];
+        char name[WN_LABEL_SIZE] = ""; // the designation is appended to what the buffer holds
         gldb_det_planet_name(sl_system_state.star, &p, name, sizeof name);
         slmpwn_append(slmpwn_station_text, SLMPWN_TEXT_SIZE, "\nSpace Station Orbiting %s", name);
         if (market) {
