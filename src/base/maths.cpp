@@ -26,6 +26,11 @@ uint32_t mt_srand(uint32_t seed)
     return mt_rand();
 }
 
+void mt_seed(uint32_t seed)
+{
+    mt_rand_state = seed;
+}
+
 uint32_t mt_rand()
 {
     mt_rand_state = mt_rand_state * 214013u + 2531011u;

@@ -7,6 +7,7 @@
 // One generator for the whole program: seeded designs, planets, species and offers repeat exactly.
 extern uint32_t mt_rand_state;
 uint32_t mt_srand(uint32_t seed); // seeds and returns the first draw
+void mt_seed(uint32_t seed);      // seeds without drawing
 uint32_t mt_rand();               // 0-32767
 
 /* ---- angle tables (maths.cpp) ---- */

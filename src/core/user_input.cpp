@@ -159,9 +159,8 @@ void get_screen_keys()
         in_set_key_guard();
     }
     if (in_screen_key(DIK_F1, SC_SOLAR_MAP)) {
-        uint32_t previous = sc_screen_mode;
         sc_screen_mode = SC_SOLAR_MAP;
-        slmp_init_solar_system_map(sl_planets, sl_system_state.planet_count, previous);
+        slmp_init_solar_system_map(sl_planets, sl_system_state.planet_count);
     }
     if (in_screen_key(DIK_F2, SC_GALACTIC_MAP)) {
         sc_screen_mode = SC_GALACTIC_MAP;

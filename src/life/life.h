@@ -146,8 +146,23 @@ struct SDANT_animal {
     SDANT_design design;
 };
 
+// An animal's animation as a preview drives it: the animal, its set 0-3 and its frame.
+struct SDANT_anim_state {
+    SDANT_animal *animal;
+    uint32_t set;
+    uint32_t frame;
+};
+
 void sdan_init();
 void sdan_create_animal(int dummy);
+// A planet's species, as the planet surface and the solar map's preview ask for them. Until the
+// life designer builds them the animal stays empty and no vegetation model is made.
+void sdan_free_pd_ids(SDANT_animal *animal);
+void sdan_create_species(uint32_t hip_id, uint32_t planet, uint32_t species, SDANT_animal *animal);
+void sdan_animate_animal(SDANT_anim_state *state);
+extern uint32_t ve_last_pd_id; // the level-0 model the last vegetation build left; 65535 none
+void ve_create_planet_tree(uint32_t hip_id, uint32_t planet, uint32_t species, void *table);
+void ve_create_planet_plant(uint32_t hip_id, uint32_t planet, uint32_t species, void *table);
 void sdan_draw_animal(int dummy);
 void sdan_draw_design_win();
 int sdanwn_win_get_user_input();

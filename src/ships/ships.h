@@ -262,6 +262,9 @@ void kzdk_start_undocking(uint32_t ship);
 uint32_t kzld_request_landing();
 void kzld_start_takeoff(uint32_t ship);
 void kzshnv_auto_pilot_request();
+// The autopilot towards a vertex of a planet's model from manual flight; in any other mode the
+// request to end that mode.
+void kzshnv_auto_pilot_to_planet(KZSHT_ship *ship, uint32_t planet, uint32_t vertex);
 void kzshnv_avoid_planet();
 uint32_t kzshsv_request_salvage();
 uint32_t kzshsv_release_salvage();

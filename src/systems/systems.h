@@ -379,8 +379,7 @@ void nptx_select_near_planets();
 /* ---- solar map (solar_map.cpp, solar_map_win.cpp) ---- */
 void slmp_display_solar_system_map(int dummy);
 int slmp_get_user_input();
-void slmp_init_solar_system_map(PLT_planet *planets, uint32_t planet_count,
-                                uint32_t previous_mode);
+void slmp_init_solar_system_map(PLT_planet *planets, uint32_t planet_count);
 void slmpwn_window_init();
 void slmpwn_draw_win();
 void slmpwn_display_error(const char *text);

@@ -4,6 +4,7 @@
 #include "base/pool.h"
 #include "base/settings.h"
 #include "systems/systems.h"
+#include "systems/texture_win.h"
 
 #include <cstring>
 
@@ -67,6 +68,7 @@ static void txwn_default_layer(TXT_text_layer *layer)
     layer->noise_type = TX_PERLIN;
     layer->noise_type_switch[TX_PERLIN] = 1;
     layer->frequency = 0.05f;
+    layer->work_frequency = 0.05f; // what a save stores; a template saved before any generation keeps it
     layer->voronoi_frequency = 0.05f;
     layer->amplitude = 0.4f;
     layer->cell_weight = 0.04f;
@@ -141,16 +143,6 @@ void txwn_window_init()
     txwn_load_sun_templates();
     std::memset(&txut_work_temp, 0, sizeof txut_work_temp);
     txut_list_temp_files();
+    txwn_build_windows();
 }
 
-// The designer's windows and preview planet come with the designer screen.
-void txwn_create_planet() {}
-
-void txwn_draw_design(int) {}
-
-void txwn_draw_design_win() {}
-
-int txwn_win_get_user_input()
-{
-    return 0;
-}

@@ -89,3 +89,9 @@ struct WNT_window;
 void miwn_create_mission_win(WNT_window *window, WNT_window *next, WNT_window *previous,
                              void (*callback)(uint32_t pane, uint32_t gadget));
 void miwn_mission_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget);
+struct WNT_pane;
+// The view boxes (gadgets 11-17) and angle sliders (20-22) of a 3-D item view; gear may be null.
+void dc_create_view_option_pane(WNT_pane *pane, uint32_t option, uint32_t *x_angle, uint32_t *y_angle,
+                                uint32_t *z_angle, uint32_t *gear, int32_t x, int32_t y,
+                                void (*callback)(uint32_t pane, uint32_t gadget));
+void dc_set_view_option(WNT_pane *pane, uint32_t option);

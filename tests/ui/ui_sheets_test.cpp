@@ -96,11 +96,19 @@ TEST(FontSheets, HoldTheGlyphsInTheTopLeftOfTheirCellsInWhite)
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x) {
                 const uint32_t p = b.at(x, y);
-                outside_glyphs += p != 0 && (x % 16 >= 7 || y % 16 >= 11);
+                const int code = (y / 16) * 16 + x / 16;
+                const bool marker = code == 154 || code == 155; // 9 x 9 cells
+                outside_glyphs += p != 0 && (marker ? (x % 16 >= 9 || y % 16 >= 9)
+                                                    : (x % 16 >= 7 || y % 16 >= 11));
                 not_white += p != 0 && p != 0xFFFFFF;
             }
         EXPECT_EQ(outside_glyphs, 0);
         EXPECT_EQ(not_white, 0);
+        // The map markers: a dot, and a ring round it whose centre stays clear.
+        EXPECT_EQ(ink_in(b, 16 * 11 + 4, 16 * 9 + 4, 1, 1), 1); // the centre of 155
+        EXPECT_EQ(ink_in(b, 16 * 10 + 4, 16 * 9 + 4, 1, 1), 0); // the centre of 154
+        EXPECT_GE(ink_in(b, 16 * 10, 16 * 9, 9, 9), 20);
+        EXPECT_EQ(ink_in(b, 16 * 10 + 8, 16 * 9 + 4, 1, 1), 1); // the right edge of 154
     }
 }
 

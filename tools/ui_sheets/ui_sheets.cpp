@@ -14,13 +14,14 @@
 namespace {
 
 constexpr int GLYPH_W = 7, GLYPH_H = 11, CELL = 16, SHEET = 256;
+constexpr int MARKER_SIZE = 9; // the map markers' cells, drawn 9 x 9
 constexpr int POINTER_SHEET = 128;
 constexpr uint32_t INK = 0xFFFFFF;
 // Every channel of the outline stays at 8 or more, so it survives 16-bit packing.
 constexpr uint32_t POINTER_OUTLINE = 0x404040;
 constexpr uint32_t POINTER_FILL = 0xFFFFFF;
 
-using Glyph = std::array<std::string, GLYPH_H>; // rows of 7 '#'/'.'
+using Glyph = std::array<std::string, GLYPH_H>; // rows of 7 '#'/'.' (9 for a marker, its last rows empty)
 
 struct Image {
     int width, height;
@@ -92,6 +93,22 @@ std::map<int, Glyph> read_glyph_table(const char *path)
             }
             for (size_t i = 0; i < codes.size(); ++i)
                 glyphs[codes[i]] = block[i];
+        } else if (verb == "marker") {
+            int code = 0;
+            if (!(words >> code) || code <= 0 || code > 255 || glyphs.count(code))
+                fail(where() + ": a marker needs one new code");
+            Glyph g;
+            for (int r = 0; r < MARKER_SIZE; ++r) {
+                if (!std::getline(in, line))
+                    fail(where() + ": a marker has 9 rows");
+                ++line_no;
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                if (!valid_row(line, MARKER_SIZE))
+                    fail(where() + ": expected a row of 9");
+                g[static_cast<size_t>(r)] = line;
+            }
+            glyphs[code] = g;
         } else if (verb == "mark") {
             std::string name, a, b;
             if (!(words >> name >> a >> b) || !valid_row(a, 5) || !valid_row(b, 5))
@@ -119,7 +136,7 @@ Glyph thicken(const Glyph &g)
 {
     Glyph b = g;
     for (size_t r = 0; r < b.size(); ++r)
-        for (size_t k = 1; k < GLYPH_W; ++k)
+        for (size_t k = 1; k < GLYPH_W && k < g[r].size(); ++k)
             if (g[r][k - 1] == '#')
                 b[r][k] = '#';
     return b;
@@ -132,7 +149,7 @@ Image font_sheet(const std::map<int, Glyph> &glyphs, bool bold)
     for (const auto &[code, glyph] : glyphs) {
         const Glyph g = bold ? thicken(glyph) : glyph;
         for (size_t r = 0; r < GLYPH_H; ++r)
-            for (size_t k = 0; k < GLYPH_W; ++k)
+            for (size_t k = 0; k < g[r].size(); ++k)
                 if (g[r][k] == '#')
                     sheet.set(CELL * (code & 15) + static_cast<int>(k),
                               CELL * (code >> 4) + static_cast<int>(r), INK);

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The solar map and the texture designer of the real program, on the small fixture catalogue: F1
+# with the planet window, F1 again back to flight, F11 with "TEMPLATE FILES"; a snapshot of each,
+# the windows each frame lists, and every window allocated under its label.
+set -u
+game_dir=$1
+here=$(cd "$(dirname "$0")" && pwd)
+fixture="$here/../../data/galaxy/gal_db_small.txt"
+work=$(mktemp -d /tmp/deepfield_solar_XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+export ALSOFT_DRIVERS=null
+cp -r "$game_dir" "$work/run"
+cp "$fixture" "$work/run/galaxy/gal_db.txt"
+mkdir -p "$work/run/snaps"
+cat > "$work/maps.txt" <<'SCRIPT'
+5 pointer 1200 1000
+40 key DIK_F1 down
+41 key DIK_F1 up
+70 key DIK_PERIOD down
+71 key DIK_PERIOD up
+90 key DIK_F1 down
+91 key DIK_F1 up
+110 key DIK_F11 down
+111 key DIK_F11 up
+150 key DIK_PERIOD down
+151 key DIK_PERIOD up
+SCRIPT
+(cd "$work/run" && DEEPFIELD_INPUT="$work/maps.txt" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=200 \
+    DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 bash "$here/../xvfb.sh" ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "the run exited $rc"
+cd "$work/run" || exit 1
+
+pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
+    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
+}
+lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not black
+    local x y
+    for ((y = $3; y <= $5; y++)); do
+        for ((x = $2; x <= $4; x++)); do
+            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && return 0
+        done
+    done
+    return 1
+}
+
+grep -q '^70 windows [0-9]* 0 30 30 700 420 [0-9]* 0 0 "SELECTED PLANETARY BODY"$' dump.txt ||
+    fail "no shown SELECTED PLANETARY BODY window on frame 70"
+grep -q '^70 windows [0-9]* 1 0 0 ' dump.txt || fail "no menubar on the map on frame 70"
+grep -q '^100 windows ' dump.txt && fail "F1 again did not leave the map"
+grep -q '^150 windows [0-9]* 0 160 160 855 610 [0-9]* 0 0 "TEMPLATE FILES"$' dump.txt ||
+    fail "no shown TEMPLATE FILES window on frame 150"
+[ "$(grep -c '^150 windows ' dump.txt)" = 8 ] || fail "the designer does not list its eight windows"
+grep -q 'Failed to' error_fl.txt && fail "error_fl.txt: $(grep -m3 'Failed to' error_fl.txt)"
+for label in slmpwn_planet_win slmpwn_ship_win slmpwn_option_win slmpwn_error_win slmpwn_msg_win \
+    slmpwn_mission_win slmpwn_menubar_win txwn_text1_win txwn_text2_win txwn_text3_win txwn_text4_win \
+    txwn_blend_win txwn_main_win txwn_option_win txwn_menubar; do
+    grep -q "^Allocating Memory : $label -> " diag_fl.txt || fail "no allocation of $label"
+done
+if [ -e snaps/screen0.bmp ]; then
+    lit_in snaps/screen0.bmp 60 60 300 80 || fail "no star text in the planet window"
+    lit_in snaps/screen0.bmp 560 560 720 720 || fail "no orbit or body about the map's centre"
+else
+    fail "no map snapshot"
+fi
+if [ -e snaps/screen1.bmp ]; then
+    lit_in snaps/screen1.bmp 200 200 260 215 || fail "no NAME row in the template window"
+else
+    fail "no designer snapshot"
+fi
+
+[ $failures -eq 0 ] && echo "solar map checks passed"
+exit $((failures > 0))
