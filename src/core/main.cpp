@@ -325,6 +325,7 @@ int game_shutdown()
     in_release_static_vbs();
     kzvp_release_vb();
     fr_release_vb();
+    em_release_env_map();
     bm_release_texture_surfaces();
     dd_release_display();
     di_release_devices();

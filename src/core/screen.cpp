@@ -407,7 +407,8 @@ void sc_draw_view(int input_result)
     KZSHT_ship *player = sc_player();
     RNT_poly *player_model = player ? static_cast<RNT_poly *>(player->poly) : nullptr;
 
-    SC_STAGE(em_render_scene(em_env_map, player_model, rn_render_env_map));
+    const float *player_position = player_model ? &player_model->x : nullptr;
+    SC_STAGE(em_render_scene(em_env_map, player_position, rn_render_env_map));
     mouse_sel_object_count = 0;
     sc_begin_scene();
 

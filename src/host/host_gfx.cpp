@@ -443,6 +443,21 @@ int host_gfx_read_back_buffer(uint32_t *pixels, uint32_t width, uint32_t height)
 
 /*
 ==================
+host_gfx_read_cube_face
+
+A cube face's memory image, row 0 first, as 0x00RRGGBB.
+==================
+*/
+int host_gfx_read_cube_face(HostObject *face, uint32_t *pixels, uint32_t width, uint32_t height)
+{
+    if (!host_is(face, HOST_OBJ_SURFACE) || face->role != HOST_SURF_CUBE_FACE || !face->cube ||
+        !pixels || width != face->width || height != face->height)
+        return 0;
+    return hostn_gfx_read_face(face, pixels);
+}
+
+/*
+==================
 host_gfx_read_window
 
 What the last flip showed, as 0x00RRGGBB.
@@ -520,7 +535,22 @@ uint32_t host_release(HostObject *object)
                 host_release(object->attached);
             host_display.back = nullptr;
         } else if (object->role == HOST_SURF_Z) {
-            hostn_gfx_destroy_depth();
+            hostn_gfx_destroy_depth(object->native);
+            object->native = 0; // a depth handle, not a texture
+        } else if (object->role == HOST_SURF_CUBE_FACE) {
+            if (host_display.target == object) {
+                host_display.target = nullptr;
+                hostn_gfx_set_target(nullptr);
+            }
+            if (object->attached)
+                host_release(object->attached);
+            // The cube holds its other faces; a face the caller still holds outlives it unbound.
+            if (object->cube == object)
+                for (int i = 1; i < 6; ++i)
+                    if (HostObject *face = object->faces[i]) {
+                        face->cube = nullptr;
+                        host_release(face);
+                    }
         }
     }
     hostn_gfx_release_native(object);
@@ -738,10 +768,12 @@ static HostResult host_create_zbuffer(const HostSurfaceDesc *desc, HostObject **
     uint32_t depth = desc->pixel_format.bit_count;
     if (depth != 16 && depth != 24 && depth != 32)
         return HOST_E_INVALID;
-    if (!hostn_gfx_create_depth(desc->width, desc->height))
+    uint32_t native = hostn_gfx_create_depth(desc->width, desc->height);
+    if (!native)
         return HOST_E_FAIL;
     HostObject *z = host_new(HOST_OBJ_SURFACE);
     z->role = HOST_SURF_Z;
+    z->native = native;
     z->width = desc->width;
     z->height = desc->height;
     z->bpp = depth;
@@ -751,11 +783,46 @@ static HostResult host_create_zbuffer(const HostSurfaceDesc *desc, HostObject **
     return HOST_OK;
 }
 
+// A cube map of six square faces drawn into by GL; the +X face is the cube and holds the others.
+static HostResult host_create_cube(const HostSurfaceDesc *desc, HostObject **out)
+{
+    if (HostResult r = host_gate(HOST_CALL_CREATE_SURFACE))
+        return r;
+    uint32_t bpp = desc->pixel_format.bit_count;
+    if (desc->width == 0 || desc->width > 4096 || desc->height != desc->width ||
+        (bpp != 16 && bpp != 32) || (desc->caps2 & HOST_CAPS2_CUBEMAP_ALLFACES) != HOST_CAPS2_CUBEMAP_ALLFACES)
+        return HOST_E_INVALID;
+    HostObject *faces[6];
+    for (uint32_t i = 0; i < 6; ++i) {
+        HostObject *f = host_new(HOST_OBJ_SURFACE);
+        f->role = HOST_SURF_CUBE_FACE;
+        f->width = desc->width;
+        f->height = desc->height;
+        f->bpp = bpp;
+        f->caps = desc->caps;
+        f->caps2 = HOST_CAPS2_CUBEMAP | (HOST_CAPS2_CUBEMAP_POSITIVEX << i);
+        f->format = desc->pixel_format;
+        f->face = i;
+        faces[i] = f;
+    }
+    HostObject *cube = faces[0];
+    for (uint32_t i = 0; i < 6; ++i) {
+        faces[i]->cube = cube;
+        cube->faces[i] = faces[i];
+    }
+    if (!hostn_gfx_create_cube(cube)) {
+        host_release(cube);
+        return HOST_E_FAIL;
+    }
+    *out = cube;
+    return HOST_OK;
+}
+
 /*
 ==================
 host_dd_create_surface
 
-A primary surface with its back buffer, a Z buffer, or a texture with its CPU shadow.
+A primary surface with its back buffer, a Z buffer, a cube map, or a texture with its CPU shadow.
 ==================
 */
 HostResult host_dd_create_surface(HostObject *dd, const HostSurfaceDesc *desc, HostObject **out)
@@ -767,6 +834,8 @@ HostResult host_dd_create_surface(HostObject *dd, const HostSurfaceDesc *desc, H
         return host_create_chain(desc, out);
     if (desc->caps & HOST_CAPS_ZBUFFER)
         return host_create_zbuffer(desc, out);
+    if (desc->caps2 & HOST_CAPS2_CUBEMAP)
+        return host_create_cube(desc, out);
     if (HostResult r = host_gate(HOST_CALL_CREATE_SURFACE))
         return r;
     uint32_t bpp = desc->pixel_format.bit_count;
@@ -892,7 +961,8 @@ HostResult host_clipper_get_bounds(HostObject *clipper, HostRect *bounds)
 ==================
 host_surface_get_attached
 
-The back buffer of a primary surface, with a reference of its own.
+The back buffer of a primary surface, or a face of a cube other than +X (the cube itself), with
+a reference of its own.
 ==================
 */
 HostResult host_surface_get_attached(HostObject *surface, uint32_t caps, HostObject **out)
@@ -902,6 +972,17 @@ HostResult host_surface_get_attached(HostObject *surface, uint32_t caps, HostObj
         return HOST_E_INVALID;
     if (HostResult r = host_gate(HOST_CALL_GET_ATTACHED))
         return r;
+    if (surface->role == HOST_SURF_CUBE_FACE) {
+        if (!(caps & HOST_CAPS2_CUBEMAP) || surface->cube != surface)
+            return HOST_E_NOT_FOUND;
+        for (uint32_t i = 1; i < 6; ++i)
+            if ((caps & HOST_CAPS2_CUBEMAP_ALLFACES) == (HOST_CAPS2_CUBEMAP_POSITIVEX << i)) {
+                surface->faces[i]->refs++;
+                *out = surface->faces[i];
+                return HOST_OK;
+            }
+        return HOST_E_NOT_FOUND;
+    }
     if (!(caps & HOST_CAPS_BACKBUFFER) || surface->role != HOST_SURF_PRIMARY || !surface->attached)
         return HOST_E_NOT_FOUND;
     surface->attached->refs++;
@@ -913,7 +994,8 @@ HostResult host_surface_get_attached(HostObject *surface, uint32_t caps, HostObj
 ==================
 host_surface_add_attached
 
-Attaches a Z buffer; on the back buffer it becomes the depth of both FBOs.
+Attaches a Z buffer; on the back buffer it becomes the depth of both FBOs, on a cube face the
+depth drawn with that face.
 ==================
 */
 HostResult host_surface_add_attached(HostObject *surface, HostObject *attach)
@@ -923,10 +1005,11 @@ HostResult host_surface_add_attached(HostObject *surface, HostObject *attach)
         return HOST_E_INVALID;
     if (HostResult r = host_gate(HOST_CALL_ADD_ATTACHED))
         return r;
-    if (surface->role == HOST_SURF_BACK) {
+    if (surface->role == HOST_SURF_BACK || surface->role == HOST_SURF_CUBE_FACE) {
         if (surface->attached)
             return HOST_E_FAIL;
-        hostn_gfx_attach_depth();
+        if (surface->role == HOST_SURF_BACK)
+            hostn_gfx_attach_depth(attach->native);
     }
     attach->refs++;
     surface->attached = attach;
@@ -1409,15 +1492,22 @@ HostResult host_dev_get_caps(HostObject *dev, HostDeviceDesc *desc)
 ==================
 host_dev_set_render_target
 
-Only the back buffer can be the target.
+The back buffer, or a face of a live cube map. Drawing into a face never involves the 2-D image.
 ==================
 */
 HostResult host_dev_set_render_target(HostObject *dev, HostObject *target, uint32_t)
 {
-    if (!host_is(dev, HOST_OBJ_DEVICE) || !host_is(target, HOST_OBJ_SURFACE) ||
-        target->role != HOST_SURF_BACK)
+    if (!host_is(dev, HOST_OBJ_DEVICE) || !host_is(target, HOST_OBJ_SURFACE))
         return HOST_E_INVALID;
-    return host_gate(HOST_CALL_SET_TARGET);
+    bool face = target->role == HOST_SURF_CUBE_FACE && target->cube;
+    if (target->role != HOST_SURF_BACK && !face)
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_SET_TARGET))
+        return r;
+    if (!hostn_gfx_set_target(face ? target : nullptr))
+        return HOST_E_FAIL;
+    host_display.target = face ? target : nullptr;
+    return HOST_OK;
 }
 
 /*
@@ -1527,7 +1617,9 @@ HostResult host_dev_set_texture(HostObject *dev, uint32_t stage, HostObject *tex
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || stage >= 8)
         return HOST_E_INVALID;
-    if (texture && (!host_is(texture, HOST_OBJ_SURFACE) || texture->role != HOST_SURF_TEXTURE))
+    if (texture && (!host_is(texture, HOST_OBJ_SURFACE) ||
+                    (texture->role != HOST_SURF_TEXTURE &&
+                     !(texture->role == HOST_SURF_CUBE_FACE && texture->cube == texture))))
         return HOST_E_INVALID;
     if (stage < 2)
         host_gfx_stats.textures[stage] = texture;
@@ -1595,15 +1687,16 @@ HostResult host_dev_light_enable(HostObject *dev, uint32_t index, int enable)
 ==================
 host_dev_set_viewport
 
-The viewport in screen pixels and its depth range; it must lie inside the display.
+The viewport in pixels and its depth range; it must lie inside the render target.
 ==================
 */
 HostResult host_dev_set_viewport(HostObject *dev, const HostViewport *viewport)
 {
     if (!host_is(dev, HOST_OBJ_DEVICE) || !viewport)
         return HOST_E_INVALID;
-    if (viewport->x + viewport->width > host_display.width ||
-        viewport->y + viewport->height > host_display.height)
+    const HostObject *t = host_display.target;
+    if (viewport->x + viewport->width > (t ? t->width : host_display.width) ||
+        viewport->y + viewport->height > (t ? t->height : host_display.height))
         return HOST_E_INVALID;
     host_display.viewport = *viewport;
     host_gfx_stats.viewport[0] = viewport->x;
@@ -1646,6 +1739,21 @@ HostResult host_dev_clear(HostObject *dev, uint32_t count, const HostRect *rects
         return HOST_E_INVALID;
     host_gfx_stats.clears++;
     host_gfx_stats.clear_flags = flags;
+    if (const HostObject *t = host_display.target) {
+        const HostViewport &v = host_display.viewport;
+        HostRect face = {0, 0, static_cast<int32_t>(t->width), static_cast<int32_t>(t->height)};
+        HostRect fv = host_clip(HostRect{static_cast<int32_t>(v.x), static_cast<int32_t>(v.y),
+                                         static_cast<int32_t>(v.x + v.width),
+                                         static_cast<int32_t>(v.y + v.height)},
+                                face);
+        uint32_t n = (count && rects) ? count : 1;
+        for (uint32_t i = 0; i < n; ++i) {
+            HostRect r = (count && rects) ? host_clip(rects[i], fv) : fv;
+            if (r.right > r.left && r.bottom > r.top)
+                hostn_gfx_clear(r, flags, colour, z);
+        }
+        return HOST_OK;
+    }
     HostRect vp = host_viewport_rect();
     HostRect full = host_full_rect();
     uint32_t n = (count && rects) ? count : 1;
@@ -1684,13 +1792,16 @@ static HostResult host_draw(HostObject *dev, uint32_t primitive, uint32_t fvf, c
         for (uint32_t i = 0; i < index_count; ++i)
             if (indices[i] >= num_vertices)
                 return HOST_E_INVALID;
-    host_sync_for_gl();
+    const bool face = host_display.target != nullptr;
+    if (!face)
+        host_sync_for_gl();
     hostn_gfx_draw(primitive, fvf, vertices, vb, start, num_vertices, indices, index_count);
     host_gfx_stats.draws++;
     host_gfx_stats.indices_drawn += indices ? index_count : num_vertices;
     if (host_gfx_draw_observer)
         host_gfx_draw_observer();
-    host_grow_dirty(host_viewport_rect());
+    if (!face)
+        host_grow_dirty(host_viewport_rect());
     return HOST_OK;
 }
 

@@ -73,6 +73,15 @@ constexpr uint32_t HOST_CAPS_3DDEVICE = 0x2000;
 constexpr uint32_t HOST_CAPS_VIDEOMEMORY = 0x4000;
 constexpr uint32_t HOST_CAPS_ZBUFFER = 0x20000;
 constexpr uint32_t HOST_CAPS2_TEXTUREMANAGE = 0x10;
+// A cube-map texture: one surface per face, the +X face being the cube itself.
+constexpr uint32_t HOST_CAPS2_CUBEMAP = 0x200;
+constexpr uint32_t HOST_CAPS2_CUBEMAP_POSITIVEX = 0x400;
+constexpr uint32_t HOST_CAPS2_CUBEMAP_NEGATIVEX = 0x800;
+constexpr uint32_t HOST_CAPS2_CUBEMAP_POSITIVEY = 0x1000;
+constexpr uint32_t HOST_CAPS2_CUBEMAP_NEGATIVEY = 0x2000;
+constexpr uint32_t HOST_CAPS2_CUBEMAP_POSITIVEZ = 0x4000;
+constexpr uint32_t HOST_CAPS2_CUBEMAP_NEGATIVEZ = 0x8000;
+constexpr uint32_t HOST_CAPS2_CUBEMAP_ALLFACES = 0xFC00;
 
 struct HostSurfaceDesc {
     uint32_t size; // 124 in the game's descriptors
@@ -210,6 +219,7 @@ HostResult host_clipper_set_clip_list(HostObject *clipper, const HostRect *bound
                                       const HostRect *rects, uint32_t count, uint32_t flags);
 HostResult host_clipper_get_bounds(HostObject *clipper, HostRect *bounds);
 
+// On a cube map, caps holds the second capabilities: the cube-map flag and one face's flag.
 HostResult host_surface_get_attached(HostObject *surface, uint32_t caps, HostObject **out);
 HostResult host_surface_add_attached(HostObject *surface, HostObject *attach);
 HostResult host_surface_get_desc(HostObject *surface, HostSurfaceDesc *desc);
@@ -244,6 +254,7 @@ HostResult host_vb_lock(HostObject *vb, uint32_t flags, void **data, uint32_t *s
 HostResult host_vb_unlock(HostObject *vb);
 
 HostResult host_dev_get_caps(HostObject *dev, HostDeviceDesc *desc);
+// The back buffer or a cube-map face (drawn with the Z buffer attached to it).
 HostResult host_dev_set_render_target(HostObject *dev, HostObject *target, uint32_t flags);
 HostResult host_dev_enum_texture_formats(HostObject *dev, HostFormatCallback callback,
                                          void *context);
@@ -356,5 +367,7 @@ extern HostGfxStats host_gfx_stats;
 const void *host_gfx_image(uint32_t *width, uint32_t *height, uint32_t *bpp);
 // Reads the back buffer's picture (after any pending 2-D image is drawn) as 0x00RRGGBB.
 int host_gfx_read_back_buffer(uint32_t *pixels, uint32_t width, uint32_t height);
+// Reads a cube-map face's memory image, row 0 first, as 0x00RRGGBB; 0 when there is none.
+int host_gfx_read_cube_face(HostObject *face, uint32_t *pixels, uint32_t width, uint32_t height);
 // Reads what the window shows after the last flip, as 0x00RRGGBB (null: the front image).
 int host_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height);

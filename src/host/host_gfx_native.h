@@ -19,6 +19,7 @@ enum HostSurfaceRole : uint32_t {
     HOST_SURF_BACK,
     HOST_SURF_Z,
     HOST_SURF_TEXTURE, // a texture or any other off-screen surface with its own pixels
+    HOST_SURF_CUBE_FACE, // one face of a cube map, drawn into by GL only (no CPU pixels)
 };
 
 struct HostObject {
@@ -36,7 +37,12 @@ struct HostObject {
     bool keyed_dirty = true;  // the same for the colour-keyed copy of a texture
     uint32_t native = 0;      // back-end handle (GL texture, buffer or renderbuffer)
     uint32_t native_keyed = 0;
-    HostObject *attached = nullptr; // primary -> back buffer, back buffer -> Z buffer
+    HostObject *attached = nullptr; // primary -> back buffer, back buffer or cube face -> Z buffer
+    // cube-map faces: the +X face is the cube and holds the others; each knows its cube
+    HostObject *cube = nullptr;
+    HostObject *faces[6] = {};
+    uint32_t face = 0;       // 0-5: +X, -X, +Y, -Y, +Z, -Z
+    uint32_t native_fbo = 0; // the framebuffer that draws into the face
     // clippers
     HostRect bounds = {};
     // vertex buffers
@@ -61,6 +67,7 @@ struct HostDisplay {
     HostObject *primary = nullptr;
     HostObject *back = nullptr;
     HostViewport viewport = {};
+    HostObject *target = nullptr; // the cube face drawn into, or null for the back buffer
 };
 extern HostDisplay host_display;
 
@@ -80,9 +87,13 @@ void hostn_gfx_device_name(char *name, size_t size);
 void hostn_gfx_device_limits(HostDeviceDesc *desc);
 int hostn_gfx_create_chain(uint32_t width, uint32_t height);
 void hostn_gfx_destroy_chain();
-int hostn_gfx_create_depth(uint32_t width, uint32_t height);
-void hostn_gfx_attach_depth();
-void hostn_gfx_destroy_depth();
+uint32_t hostn_gfx_create_depth(uint32_t width, uint32_t height); // the depth's handle, 0 failed
+void hostn_gfx_attach_depth(uint32_t depth); // becomes the back buffer's depth
+void hostn_gfx_destroy_depth(uint32_t depth);
+int hostn_gfx_create_cube(HostObject *cube); // 1 done; the GL cube texture into cube->native
+// Draws into a cube face (with its attached depth) or, for null, the back buffer; 1 done.
+int hostn_gfx_set_target(HostObject *face);
+int hostn_gfx_read_face(HostObject *face, uint32_t *pixels); // width x height, row 0 first
 void hostn_gfx_reset_device_state(); // Direct3D's defaults at device creation
 void hostn_gfx_read_image(const HostRect &rect);  // back picture -> host_display.image
 // The pixels of the rectangle whose mask byte is set -> back picture.

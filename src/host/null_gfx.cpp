@@ -51,12 +51,24 @@ int hostn_gfx_create_chain(uint32_t, uint32_t)
 }
 
 void hostn_gfx_destroy_chain() {}
-int hostn_gfx_create_depth(uint32_t, uint32_t)
+uint32_t hostn_gfx_create_depth(uint32_t, uint32_t)
 {
     return 1;
 }
-void hostn_gfx_attach_depth() {}
-void hostn_gfx_destroy_depth() {}
+void hostn_gfx_attach_depth(uint32_t) {}
+void hostn_gfx_destroy_depth(uint32_t) {}
+int hostn_gfx_create_cube(HostObject *)
+{
+    return 1;
+}
+int hostn_gfx_set_target(HostObject *)
+{
+    return 1;
+}
+int hostn_gfx_read_face(HostObject *, uint32_t *)
+{
+    return 0;
+}
 void hostn_gfx_reset_device_state() {}
 void hostn_gfx_read_image(const HostRect &) {}
 void hostn_gfx_draw_image(const HostRect &) {}

@@ -35,6 +35,11 @@ struct GlState {
     bool lights_dirty = true;
     int max_units = 1;
     std::vector<uint8_t> scratch;
+    // While a cube face is the target: its framebuffer, depth and height. A face is drawn upside
+    // down so that its memory holds the picture's top row first, as a cube map's faces are read.
+    GLuint face_fbo = 0, face_depth = 0;
+    uint32_t face_height = 0;
+    bool cube_unit[8] = {}; // the unit has the cube map and its reflection texgen switched on
 } gl;
 
 const float host_identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -180,6 +185,57 @@ void set_combine(bool alpha, uint32_t op, uint32_t arg1, uint32_t arg2)
     }
 }
 
+// Direct3D's cull mode as GL's winding; a face drawn upside down turns every winding over.
+void apply_cull()
+{
+    uint32_t value = gl.rs[22];
+    if (value == 1) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    bool ccw = (value == 2) != (gl.face_fbo != 0);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(ccw ? GL_CCW : GL_CW);
+    glCullFace(GL_BACK);
+}
+
+void cube_unit_off(int u)
+{
+    if (!gl.cube_unit[u])
+        return;
+    glDisable(GL_TEXTURE_CUBE_MAP);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    gl.cube_unit[u] = false;
+}
+
+// The cube map on a unit: reflection vectors from the eye-space normals when the stage asks for
+// camera-space reflection coordinates, read through an identity texture matrix.
+void cube_unit_on(int u, const GlStage &s)
+{
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, s.texture->native);
+    glEnable(GL_TEXTURE_CUBE_MAP);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, s.state[16] == 2 ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, s.state[17] == 2 ? GL_LINEAR : GL_NEAREST);
+    bool reflect = (s.state[11] >> 16) == 3;
+    for (GLenum c : {GL_S, GL_T, GL_R})
+        glTexGeni(c, GL_TEXTURE_GEN_MODE, GL_REFLECTION_MAP);
+    for (GLenum g : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R}) {
+        if (reflect)
+            glEnable(g);
+        else
+            glDisable(g);
+    }
+    if (!gl.cube_unit[u]) {
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    gl.cube_unit[u] = true;
+}
+
 GLint address_mode(uint32_t v)
 {
     switch (v) {
@@ -252,16 +308,22 @@ void apply_stages()
             on = false; // a disabled stage ends the cascade
         if (!on || !s.texture) {
             glDisable(GL_TEXTURE_2D);
+            cube_unit_off(u);
             continue;
         }
         HostObject *t = s.texture;
-        // Under colour keying the keyed copy is drawn, so the texture's own alpha reads opaque.
-        upload_texture(t, keying && t->has_key);
-        glEnable(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.state[16] == 2 ? GL_LINEAR : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.state[17] == 2 ? GL_LINEAR : GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, address_mode(s.state[13]));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address_mode(s.state[14]));
+        if (t->role == HOST_SURF_CUBE_FACE) {
+            cube_unit_on(u, s);
+        } else {
+            cube_unit_off(u);
+            // Under colour keying the keyed copy is drawn, so the texture's own alpha reads opaque.
+            upload_texture(t, keying && t->has_key);
+            glEnable(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.state[16] == 2 ? GL_LINEAR : GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.state[17] == 2 ? GL_LINEAR : GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, address_mode(s.state[13]));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address_mode(s.state[14]));
+        }
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         set_combine(false, s.state[1], s.state[2], s.state[3]);
         if (s.state[4] == 1 && u == 0 && keying && t->has_key)
@@ -283,16 +345,22 @@ void apply_stages()
     }
 }
 
+// Direct3D's rows run down the target. GL's up: the back buffer flips them by its height; a face,
+// itself drawn upside down, keeps them.
 void set_gl_viewport(const HostViewport &v)
 {
-    glViewport(v.x, static_cast<GLint>(gl.height) - static_cast<GLint>(v.y + v.height), v.width,
-               v.height);
+    if (gl.face_fbo)
+        glViewport(v.x, v.y, v.width, v.height);
+    else
+        glViewport(v.x, static_cast<GLint>(gl.height) - static_cast<GLint>(v.y + v.height), v.width,
+                   v.height);
     glDepthRange(v.min_z, v.max_z);
 }
 
+// Binds the current render target: the back FBO, or the cube face drawn into.
 void bind_back()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo[gl.back]);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.face_fbo ? gl.face_fbo : gl.fbo[gl.back]);
 }
 
 } // namespace
@@ -440,19 +508,21 @@ void hostn_gfx_destroy_chain()
     gl.fbo[0] = gl.fbo[1] = gl.colour[0] = gl.colour[1] = gl.image_tex = gl.mask_tex = 0;
 }
 
-int hostn_gfx_create_depth(uint32_t width, uint32_t height)
+// Every Z buffer has at least 24 bits whatever depth was asked for; the surface reports the asked.
+uint32_t hostn_gfx_create_depth(uint32_t width, uint32_t height)
 {
     if (!SDL_GL_GetCurrentContext())
         return 0;
-    hostn_gfx_destroy_depth();
-    glGenRenderbuffers(1, &gl.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, gl.depth);
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    return 1;
+    return depth;
 }
 
-void hostn_gfx_attach_depth()
+void hostn_gfx_attach_depth(uint32_t depth)
 {
+    gl.depth = depth;
     for (int i = 0; i < 2; ++i) {
         glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo[i]);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gl.depth);
@@ -462,19 +532,90 @@ void hostn_gfx_attach_depth()
     bind_back();
 }
 
-void hostn_gfx_destroy_depth()
+void hostn_gfx_destroy_depth(uint32_t depth)
 {
-    if (!gl.depth || !SDL_GL_GetCurrentContext())
+    if (!depth || !SDL_GL_GetCurrentContext())
         return;
-    for (int i = 0; i < 2; ++i)
-        if (gl.fbo[i]) {
-            glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo[i]);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-        }
-    glDeleteRenderbuffers(1, &gl.depth);
-    gl.depth = 0;
+    if (depth == gl.depth) {
+        for (int i = 0; i < 2; ++i)
+            if (gl.fbo[i]) {
+                glBindFramebuffer(GL_FRAMEBUFFER, gl.fbo[i]);
+                glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+            }
+        gl.depth = 0;
+    }
+    if (depth == gl.face_depth)
+        gl.face_depth = 0;
+    GLuint name = depth;
+    glDeleteRenderbuffers(1, &name);
     if (gl.fbo[0])
         bind_back();
+}
+
+int hostn_gfx_create_cube(HostObject *cube)
+{
+    if (!SDL_GL_GetCurrentContext())
+        return 0;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+    for (GLenum i = 0; i < 6; ++i)
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGBA8, cube->width, cube->height, 0,
+                     GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    cube->native = name;
+    cube->native_dirty = false;
+    return 1;
+}
+
+int hostn_gfx_set_target(HostObject *face)
+{
+    if (!SDL_GL_GetCurrentContext())
+        return 0;
+    if (!face) {
+        gl.face_fbo = gl.face_depth = 0;
+        gl.face_height = 0;
+    } else {
+        if (!face->cube || !face->cube->native)
+            return 0;
+        if (!face->native_fbo)
+            glGenFramebuffers(1, &face->native_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, face->native_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face->face, face->cube->native, 0);
+        GLuint depth = face->attached ? face->attached->native : 0;
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            bind_back();
+            return 0;
+        }
+        gl.face_fbo = face->native_fbo;
+        gl.face_depth = depth;
+        gl.face_height = face->height;
+    }
+    bind_back();
+    apply_cull();
+    return 1;
+}
+
+int hostn_gfx_read_face(HostObject *face, uint32_t *pixels)
+{
+    if (!SDL_GL_GetCurrentContext() || !face->cube || !face->cube->native)
+        return 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, face->cube->native);
+    glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face->face, 0, GL_BGRA,
+                  GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    size_t n = static_cast<size_t>(face->width) * face->height;
+    for (size_t i = 0; i < n; ++i)
+        pixels[i] &= 0xFFFFFFu;
+    return 1;
 }
 
 void hostn_gfx_reset_device_state()
@@ -524,9 +665,13 @@ void hostn_gfx_reset_device_state()
     glDepthMask(GL_TRUE);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glShadeModel(GL_SMOOTH);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glCullFace(GL_BACK);
+    apply_cull();
+    for (int u = 0; u < gl.max_units; ++u) {
+        gl.cube_unit[u] = true;
+        glActiveTexture(GL_TEXTURE0 + u);
+        cube_unit_off(u);
+    }
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ZERO);
     glDisable(GL_DITHER);
@@ -712,14 +857,18 @@ void hostn_gfx_clear(const HostRect &r, uint32_t flags, uint32_t colour, float z
     GLbitfield bits = 0;
     if (flags & HOST_CLEAR_TARGET)
         bits |= GL_COLOR_BUFFER_BIT;
-    if ((flags & HOST_CLEAR_ZBUFFER) && gl.depth)
+    if ((flags & HOST_CLEAR_ZBUFFER) && (gl.face_fbo ? gl.face_depth : gl.depth))
         bits |= GL_DEPTH_BUFFER_BIT;
     if (!bits)
         return;
     float c[4];
     colour_argb(colour, c);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(r.left, static_cast<GLint>(gl.height) - r.bottom, r.right - r.left, r.bottom - r.top);
+    if (gl.face_fbo)
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    else
+        glScissor(r.left, static_cast<GLint>(gl.height) - r.bottom, r.right - r.left,
+                  r.bottom - r.top);
     // GL's clear obeys the write masks; Direct3D's does not.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -766,13 +915,8 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
         glBlendFunc(blend_factor(gl.rs[19]), blend_factor(value));
         break;
     case 22:
-        if (value == 1) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glFrontFace(value == 2 ? GL_CCW : GL_CW);
-            glCullFace(GL_BACK);
-        }
+        gl.rs[22] = value;
+        apply_cull();
         break;
     case 23:
         glDepthFunc(compare_func(value));
@@ -936,6 +1080,13 @@ void hostn_gfx_release_native(HostObject *object)
         if (s.texture == object)
             s.texture = nullptr;
     if (object->kind == HOST_OBJ_SURFACE) {
+        if (object->native_fbo) {
+            if (gl.face_fbo == object->native_fbo)
+                gl.face_fbo = gl.face_depth = 0;
+            glDeleteFramebuffers(1, &object->native_fbo);
+            object->native_fbo = 0;
+            bind_back();
+        }
         if (object->native)
             glDeleteTextures(1, &object->native);
         if (object->native_keyed)
@@ -1001,11 +1152,17 @@ void hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, Host
     if (l.pretransformed) {
         const HostViewport &v = host_display.viewport;
         glLoadIdentity();
-        glOrtho(v.x, v.x + v.width, v.y + v.height, v.y, 0.0, -1.0);
+        if (gl.face_fbo)
+            glOrtho(v.x, v.x + v.width, v.y, v.y + v.height, 0.0, -1.0);
+        else
+            glOrtho(v.x, v.x + v.width, v.y + v.height, v.y, 0.0, -1.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     } else {
-        glLoadMatrixf(gl.proj);
+        glLoadIdentity();
+        if (gl.face_fbo)
+            glScalef(1.0f, -1.0f, 1.0f); // the face upside down
+        glMultMatrixf(gl.proj);
         if (gl.lights_dirty)
             apply_lights();
         glMatrixMode(GL_MODELVIEW);

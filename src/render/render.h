@@ -427,10 +427,22 @@ void fe_draw_fire_pixels(const int32_t *grid, uint32_t width, uint32_t height,
                          void *pixels, uint32_t x, uint32_t y, uint32_t pitch);
 
 /* ---- environment cube map (env_mapping.cpp) ---- */
-struct EMT_cube_map;
+struct EMT_cube_map {
+    uint32_t width, height;   // of each face: 512
+    HostObject *cube;         // the cube texture, the same surface as face +X
+    HostObject *faces[6];     // +X, -X, +Y, -Y, +Z, -Z
+    HostObject *z_buffer;     // attached to all six faces
+};
+constexpr uint32_t EM_FACE_SIZE = 512;
+extern EMT_cube_map *em_env_map; // the environment cube map; null until it is first made
 void em_init();
-void em_create_z_buffer(EMT_cube_map *target);
-extern EMT_cube_map *em_env_map; // the environment cube map; null until it exists
-// The cube-map surface that render mode 11 binds; null while there is none.
+void em_create_env_map();
+void em_create_cube_map(EMT_cube_map *map);
+void em_create_z_buffer(EMT_cube_map *map);
+void em_release_env_map();
+void em_release_cube_map(EMT_cube_map *map);
+int em_set_proj_transform(); // 0 done, 1 failed
+// The cube-map surface that render mode 11 binds; null while the map is off or incomplete.
 HostObject *em_cube_map_surface();
-void em_render_scene(EMT_cube_map *state, RNT_poly *model, void (*face_callback)(uint32_t face));
+// Renders the six faces around a position (null: the origin); the callback draws one whole scene.
+void em_render_scene(EMT_cube_map *map, const float *position, void (*face_callback)(uint32_t face));

@@ -250,6 +250,14 @@ for n in 0 1; do
 done
 [ -e snaps/screen2.bmp ] && fail "more than two snapshots were written"
 cd - > /dev/null
+# The full stop's picture shows the player's blue hull at the middle of the screen.
+bmp_blue_in() { # file x0 y0 x1 y1: clearly blue pixels in the box of a 1280 x 1024 snapshot
+    od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
+        awk -v x0="$2" -v x1="$4" '{ x = (NR - 1) % 1280 }
+            x >= x0 && x <= x1 && $1 > 120 && $1 > $3 + 40 { n++ } END { print n + 0 }'
+}
+[ "$(bmp_blue_in "$work/game/snaps/screen1.bmp" 540 440 740 560)" -gt 300 ] ||
+    fail "the full stop's snapshot does not show the player's ship"
 
 # 5. A bad script line is logged with its number and text and skipped; a missing script is fatal.
 # The same run has a window skin smaller than its pieces: refused with one error entry.
@@ -455,6 +463,26 @@ in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Start Render Sun'
 for entry in "${scene_errors[@]}"; do
     grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry"
 done
+grep -qxF 'Number of Ships 1' "$work/game/trace_fl.txt" || fail "the ship pass did not list the player's ship alone"
+# The environment cube map switched on (video.sav offset 24): six faces in the last frame's trace,
+# none of the map's failures logged, the player's hull no longer its plain blue skin.
+fresh_copy
+{ for v in 1 -1 -1 -1 1 0 1 0 512 256 512 512 512 512 512 -1; do le32 $v; done; } > "$work/game/user/video.sav"
+echo TRACE >> "$work/game/user/debug.txt"
+printf '20 key DIK_PERIOD down\n21 key DIK_PERIOD up\n' > "$work/env_input.txt"
+(cd "$work/game" && DEEPFIELD_INPUT="$work/env_input.txt" DEEPFIELD_FRAMES=30 DEEPFIELD_WINDOWED=1 \
+    DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+rc=$?
+[ $rc -eq 0 ] || fail "run with the environment cube map exited $rc"
+[ "$(count_of "$work/game/trace_fl.txt" 'START RENDER EM MAP')" = 6 ] ||
+    fail "the last frame did not draw the six cube-map faces"
+for entry in "Failed to Create surface" "Failed to get attached surface" "Failed to Create Z Buffer" \
+    "Failed to Attach Z Buffer" "Failed to Set Render Target" "Unrecogised direction" \
+    "Failed to set Projection Transformation" "${scene_errors[@]}"; do
+    grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry with the cube map"
+done
+[ "$(bmp_blue_in "$work/game/snaps/screen0.bmp" 540 440 740 560)" -lt 100 ] ||
+    fail "the player's hull does not reflect the cube map"
 fresh_copy
 { for v in 1 -1 -1 -1 1 1 0 0 512 256 512 512 512 512 512 -1; do le32 $v; done; } > "$work/game/user/video.sav"
 (cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
