@@ -88,8 +88,10 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
     nv_reposition_planets(offset, d);
     if (kz_ships)
         for (int i = 0; i < KZ_MAX_SHIPS; ++i)
-            if (kz_ships[i].poly && !nv_in_polygons(kz_ships[i].poly))
+            if (kz_ships[i].poly && !nv_in_polygons(kz_ships[i].poly)) {
                 nv_shift_poly(kz_ships[i].poly, d);
+                kzshnv_shift_nav_points(&kz_ships[i], d);
+            }
     if (pt_particles)
         for (int i = 0; i < PT_MAX_PARTICLES; ++i)
             if (pt_particles[i].in_use)

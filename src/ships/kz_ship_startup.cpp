@@ -16,5 +16,4 @@ uint32_t kzshpl_police_light_ids[2] = {65535, 65535};
 void kzex_create_debris_poly(uint32_t *, float) {}
 void kzex_create_veg_debris_poly(uint32_t *, float) {}
 void kzshsv_create_tractor_beam() {}
-void kzshpl_create_police_lights(uint32_t *, uint32_t, uint32_t, uint32_t, uint32_t) {}
 void kzshdm_det_ship_status(KZSHT_ship *) {}

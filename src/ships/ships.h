@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "render/render.h"
+#include "ships/ships_ai.h"
 
 constexpr int KZ_MAX_SHIPS = 500;
 constexpr uint8_t KZ_MODE_USER = 0;
@@ -257,8 +258,6 @@ uint32_t kzdk_request_docking();
 void kzdk_start_undocking(uint32_t ship);
 uint32_t kzld_request_landing();
 void kzld_start_takeoff(uint32_t ship);
-void kzshnv_auto_pilot_request();
-void kzshnv_avoid_planet();
 uint32_t kzshsv_request_salvage();
 uint32_t kzshsv_release_salvage();
 // The text of a request's result code ("SUCCESS" is 0); an unknown code gives an empty text.
@@ -268,6 +267,10 @@ uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship);
 /* ---- damage (kz_ship_damage.cpp) ---- */
 void kzshdm_destroy_ship(KZSHT_ship *ship, KZSHT_ship *attacker);
 void kzshdm_damage_ship_randomly(KZSHT_ship *ship, KZSHT_ship *attacker);
+// Drops stale attacker entries of a ship.
+void kzshdm_expire_hits(uint32_t ship);
+// Clears all component damage unless the ship is for sale.
+void kzshdm_repair_ship(KZSHT_ship *ship);
 // Ships near the player attacking it, counted afresh every frame.
 extern uint32_t kzshmv_player_attackers;
 

@@ -13,6 +13,11 @@ KZGNT_beam_gun_fire *kzgn_beam_fire = nullptr;
 KZGNT_laser_gun_fire *kzgn_laser_fire = nullptr;
 
 void kzgn_fire_ship_guns(KZSHT_ship *, int) {}
+void kzgn_det_fire_ship_guns(KZSHT_ship *) {}
+uint32_t kzgn_det_remote_gun_hit(KZSHT_ship *, KZSHT_ship *, uint32_t, float)
+{
+    return 1;
+}
 
 void kzgn_move_gun_fire() {}
 void kzgn_move_ship_turrets(KZSHT_ship *) {}

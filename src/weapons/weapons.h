@@ -89,6 +89,10 @@ void co_init();
 struct KZSHT_ship;
 // Fires the ship's fixed guns and heavy mounts whose fire counters allow it.
 void kzgn_fire_ship_guns(KZSHT_ship *ship, int dummy);
+// The fighting ships' entry to their guns: nothing for a ship without a model.
+void kzgn_det_fire_ship_guns(KZSHT_ship *ship);
+// A statistical hit of one weapon slot without a projectile, for fights out of sight: 0 hit, 1 none.
+uint32_t kzgn_det_remote_gun_hit(KZSHT_ship *attacker, KZSHT_ship *target, uint32_t slot, float distance);
 // 0, or 12 none free, 13 illegal magazine, 14 empty.
 uint32_t kzms_launch_missile(uint32_t ship, uint32_t magazine);
 
