@@ -58,7 +58,7 @@ cat > "$work/fight.txt" <<'SCRIPT'
 300 place 4 7 -1500 0 20000 81
 300 place 4 5 1500 0 20000 81
 SCRIPT
-run fight 700 "$work/fight.txt"
+run fight 900 "$work/fight.txt"
 cd "$work/fight"
 cancel=$(ships 0 | awk '$1 >= 282 && $1 < 300 {print $8 ":" $19}' | uniq | tr '\n' ' ')
 ships 0 | awk '$1 >= 281 && $1 < 300 {if (seen && $8 == 13 && $19 > p) bad = 1; if ($8 == 0 && $19 != 0) bad = 1;
@@ -80,7 +80,7 @@ ships 2 | awk '$32 != -1 {if (seen && $32 != (p + 100) % 3600) bad = 1; if (!see
 grep -q "UNKNOWN MODE" error_fl.txt && fail "error_fl.txt: an UNKNOWN MODE entry"
 
 # 3. The same script again writes the same dump, byte for byte.
-run again 700 "$work/fight.txt"
+run again 900 "$work/fight.txt"
 cmp -s "$work/fight/dump.txt" "$work/again/dump.txt" || fail "two runs gave different dumps"
 
 [ $failures -eq 0 ] && echo "navigation dump checks passed"
