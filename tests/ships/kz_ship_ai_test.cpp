@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/models.h"
+#include "galaxy/galaxy.h"
 #include "platform/platform_bitmap.h"
 #include "platform/platform_display.h"
 #include "ships/ships.h"
@@ -480,6 +481,120 @@ TEST_F(ShipAiTest, NavIndicesThatNameNothingCancelTheRun)
         EXPECT_EQ(s.halt, 1) << c.kind << " " << c.index;
         EXPECT_EQ(s.nav_kind, NONE);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string posted_subject, posted_text;
+void capture_message(const char *subject, const char *, const char *text)
+{
+    posted_subject = subject;
+    posted_text = text;
+}
+
+TEST_F(ShipAiTest, AFightTurnsToDefenceOnlyWhenDamagedAndThreatened)
+{
+    const struct {
+        uint32_t sum, max;
+        float threat_distance;
+        uint8_t mode;
+    } cases[] = {
+        {30, 100, 3000.0f, KZ_MODE_DEFENDING}, // over 29 percent, threat within 4000
+        {29, 100, 3000.0f, KZ_MODE_ATTACKING}, // 29 percent is not over
+        {30, 100, 5000.0f, KZ_MODE_ATTACKING}, // the threat too far
+        {30, 0, 3000.0f, KZ_MODE_ATTACKING},   // no maximum yet: 0 percent
+    };
+    for (const auto &c : cases) {
+        KZSHT_ship &s = place(1, 5, KZ_MODE_ATTACKING, 0, 0, 0);
+        place(2, 1, 14, 0, 0, 20000.0f);
+        place(3, 7, 14, c.threat_distance, 0, 0);
+        s.target_ship = &kz_ships[2];
+        s.attack_manoeuvre = 1;
+        s.damage_sums[0] = c.sum;
+        s.damage_sums[1] = c.max;
+        hit(s, 0, 3, 900);
+        kzshcb_attack(&s);
+        EXPECT_EQ(s.mode, c.mode) << c.sum << "/" << c.max << " " << c.threat_distance;
+        EXPECT_EQ(s.target_ship, &kz_ships[c.mode == KZ_MODE_DEFENDING ? 3 : 2]);
+    }
+    // A target gone ends the fight and the ship coasts on.
+    KZSHT_ship &s = place(1, 5, KZ_MODE_ATTACKING, 0, 0, 0);
+    s.target_ship = &kz_ships[2];
+    kz_ships[2].poly = nullptr;
+    s.speed = 10.0f;
+    kzshcb_attack(&s);
+    EXPECT_EQ(s.mode, KZ_MODE_ENDED);
+    EXPECT_EQ(s.target_ship, nullptr);
+    EXPECT_FLOAT_EQ(s.poly->z, 10.0f);
+}
+
+TEST_F(ShipAiTest, TradersAnswerAttackersLargeFreightersWithTurretsOnly)
+{
+    for (uint32_t type : {KZ_TYPE_LARGE_FREIGHTER, KZ_TYPE_MEDIUM_FREIGHTER}) {
+        KZSHT_ship &s = place(1, 1, KZ_MODE_AUTO_PILOT, 0, 0, 0);
+        s.type = type;
+        s.design.gear[0].extension = s.design.gear[1].extension = 900;
+        s.mode_counter = 50;
+        place(2, 5, 14, 3000.0f, 0, 0);
+        hit(s, 0, 2, 900);
+        kzshtr_det_defence(1);
+        bool large = type == KZ_TYPE_LARGE_FREIGHTER;
+        EXPECT_EQ(s.target_ship, &kz_ships[2]);
+        EXPECT_EQ(s.second_target, &kz_ships[2]);
+        EXPECT_EQ(s.mode, large ? KZ_MODE_AUTO_PILOT : KZ_MODE_DEFENDING);
+        EXPECT_EQ(s.attack_manoeuvre, large ? 6 : 1);
+        EXPECT_EQ(s.design.gear[0].extension, large ? 900u : 0u);
+        EXPECT_EQ(s.mode_counter, large ? 50u : 0u);
+        // Out of the attacker list, the defence ends.
+        s.attackers[0] = {-1, 0, 0};
+        kzshtr_det_defence(1);
+        EXPECT_EQ(s.target_ship, nullptr);
+    }
+    KZSHT_ship &docked = place(1, 1, KZ_MODE_STATION_DOCKED, 0, 0, 0);
+    place(2, 5, 14, 3000.0f, 0, 0);
+    hit(docked, 0, 2, 900);
+    kzshtr_det_defence(1);
+    EXPECT_EQ(docked.target_ship, nullptr);
+    EXPECT_EQ(docked.mode, KZ_MODE_STATION_DOCKED);
+}
+
+TEST_F(ShipAiTest, AnObstacleOnThePathGivesAWaypointBesideIt)
+{
+    planet(0, 0, 0, -9000000.0f, 10.0f);
+    planet(1, 0, 0, 500000.0f, 50000.0f);
+    planet(2, 0, 0, 1000000.0f, 10000.0f);
+    sl_system_state.current_planet = 1;
+    KZSHT_ship &s = place(1, 5, KZ_MODE_AUTO_PILOT, 1000.0f, 0, 0);
+    kzshnv_set_planet_nav_target(&s, 2);
+    kzshnv_det_route(&s);
+    EXPECT_EQ(s.autopilot_step, 2);
+    MTT_vector w = {s.nav_point2[0], s.nav_point2[1], s.nav_point2[2] - 500000.0f};
+    EXPECT_NEAR(mt_det_vector_length(&w), 100000.0f, 1.0f); // twice the radius out
+    EXPECT_GT(w.x, 0.0f);                                   // on the ship's side
+    // With nothing between, straight on.
+    planet(1, 0, 400000.0f, 500000.0f, 50000.0f);
+    kzshnv_det_route(&s);
+    EXPECT_EQ(s.autopilot_step, 1);
+    // At rest and not halted, a ship always accelerates.
+    s.speed = s.acceleration = 0.0f;
+    kzshnv_det_auto_pilot_speed(&s, 4000.0f, s.poly->ax, s.poly->ay);
+    EXPECT_GT(s.speed, 0.0f);
+}
+
+TEST_F(ShipAiTest, ACaptureBountyWithoutAStationIsNothing)
+{
+    KZSHT_ship &w = place(1, KZ_PURPOSE_WRECK, 96, 0, 0, 0);
+    w.station = -1;
+    KZSHT_ship &s = place(2, 5, 14, 0, 0, 0);
+    s.cash = 500;
+    gldb_post_message = capture_message;
+    kzshal_reward_capture(1, 2);
+    gldb_post_message = nullptr;
+    EXPECT_EQ(s.cash, 500u);
+    EXPECT_EQ(posted_subject, "ALIEN RAIDER CAPTURED");
+    EXPECT_EQ(posted_text, "ALIEN RAIDER captured\n\nBounty \xA3" "0\n\nYour account has been credited.");
 }
 
 } // namespace
