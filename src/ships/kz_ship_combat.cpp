@@ -746,7 +746,9 @@ void kzshcb_attack(KZSHT_ship *s)
     case 5: kzcb_extend(s, t); break;
     default: break;
     }
-    if (!s->poly || !t->poly)
+    // A manoeuvre's low-altitude check may have made a wreck of the ship: a wreck avoids, chases
+    // and launches nothing.
+    if (!s->poly || !t->poly || s->purpose == KZ_PURPOSE_WRECK)
         return;
     int32_t ns = s->nearest_ship;
     if (s->nearest_station >= 0 && s->nearest_station_radii < 1.3f) {
