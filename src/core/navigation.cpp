@@ -88,8 +88,11 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
     nv_reposition_planets(offset, d);
     if (kz_ships)
         for (int i = 0; i < KZ_MAX_SHIPS; ++i)
-            if (kz_ships[i].poly && !nv_in_polygons(kz_ships[i].poly))
-                nv_shift_poly(kz_ships[i].poly, d);
+            if (kz_ships[i].poly) {
+                if (!nv_in_polygons(kz_ships[i].poly))
+                    nv_shift_poly(kz_ships[i].poly, d);
+                kzshnv_shift_nav_points(&kz_ships[i], d);
+            }
     kzgnrg_shift_rail_gun_fire(d);
     kzgnls_shift_laser_gun_fire(d);
     kzgnbm_shift_beam_gun_fire(d);

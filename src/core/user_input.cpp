@@ -483,10 +483,13 @@ void get_game_keys()
         in_toggle_window(&scwn_msg_win);
     if (in_key_pressed(DIK_C))
         in_toggle_window(&scwn_mission_win);
-    if (in_key_pressed(DIK_A) && running)
-        kzshnv_auto_pilot_request();
-    if (in_key_pressed(DIK_G) && running)
-        kzshnv_avoid_planet();
+    if (in_key_pressed(DIK_A) && running && kz_ships) {
+        const KZNVT_player_target target = {tg_target_kind,   tg_target_ship, tg_target_station,
+                                            tg_target_planet, tg_target_city, tg_target_base};
+        kzshnv_auto_pilot_request(&kz_ships[0], &target);
+    }
+    if (in_key_pressed(DIK_G) && running && kz_ships)
+        kzshnv_avoid_planet(&kz_ships[0]);
     if (in_key_pressed(DIK_LBRACKET) && running) {
         in_show_result(kzshsv_request_salvage());
         in_set_key_guard();

@@ -107,7 +107,11 @@ mode stays ended.
 */
 void kzmv_role(uint32_t index)
 {
-    kzshmv_execute_mode(index);
+    KZSHT_role role = kzsh_combat_role(kz_ships[index].purpose);
+    if (role)
+        role(index);
+    else
+        kzshmv_execute_mode(index);
 }
 
 /* ---- the light-speed jump ---- */
@@ -344,7 +348,9 @@ void kzmv_fire_counter(KZSHT_ship *s)
 void kzmv_far_outcome(KZSHT_ship *s)
 {
     uint8_t m = s->mode;
-    if (m == KZ_MODE_GAINING_ALTITUDE || m == KZ_MODE_AVOID_STATION || m == KZ_MODE_AVOID_SHIP) {
+    if (m == KZ_MODE_ATTACKING || m == KZ_MODE_DEFENDING) {
+        kzshcb_attack_far(s);
+    } else if (m == KZ_MODE_GAINING_ALTITUDE || m == KZ_MODE_AVOID_STATION || m == KZ_MODE_AVOID_SHIP) {
         s->mode = KZ_MODE_ENDED;
     } else if (m == KZ_MODE_STATION_DOCK_INIT) {
         s->mode = 40;
@@ -376,7 +382,11 @@ void kzmv_far_outcome(KZSHT_ship *s)
         s->mode = KZ_MODE_ENDED;
     } else if (m == KZ_MODE_PATROL_MODE3) {
         s->mode = KZ_MODE_PATROL_MODE_OOR;
+    } else if (m == KZ_MODE_PATROL_MODE_OOR) {
+        kzshnv_patrol(kzmv_index(s));
     }
+    if (s->poly)
+        kzshcb_fire_far_turrets(s);
 }
 
 // Stage 2: a far ship that has just come into range.
@@ -415,11 +425,47 @@ void kzmv_run_handler(KZSHT_ship *s, bool player)
         if (!player)
             kzshmv_avoid_ship(index);
         break;
+    case KZ_MODE_AUTO_PILOT: kzshnv_move_auto_pilot(s); break;
+    case KZ_MODE_ATTACKING:
+    case KZ_MODE_DEFENDING: kzshcb_attack(s); break;
+    case KZ_MODE_PATROL_MODE1:
+    case KZ_MODE_PATROL_MODE2:
+    case KZ_MODE_PATROL_MODE3:
+        if (!player)
+            kzshnv_patrol(index);
+        break;
     default: break; // the handlers of docking, landing, fighting and the rest come with their work
     }
 }
 
 } // namespace
+
+/*
+==================
+kzshmv_check_atmosphere
+
+Low over a live planet surface a ship with usable wings climbs; one without them, or one about to
+touch the ground, is lost as a wreck.
+==================
+*/
+void kzshmv_check_atmosphere(KZSHT_ship *s)
+{
+    if (!s || s->altitude >= 10000.0f || frrg_active || !fr_active)
+        return;
+    if (s->speed < 4.0f)
+        s->speed = 4.0f;
+    bool wings = (s->status & KZSH_STATUS_LIFT) && (s->status & KZSH_STATUS_LIFT_INTACT);
+    if (s->altitude >= 200.0f && wings) {
+        if (s->altitude < 2000.0f)
+            s->mode = KZ_MODE_GAINING_ALTITUDE;
+        return;
+    }
+    s->purpose = KZ_PURPOSE_WRECK;
+    s->choice[0][0] = s->choice[0][1] = s->choice[1][0] = s->choice[1][1] = -1;
+    s->mode = static_cast<uint8_t>(96 + mt_rand() % 3);
+    s->mode_counter = 0;
+    s->mode_duration = mt_rand() % 1000 + 1000;
+}
 
 /* ---- steering ---- */
 
@@ -934,10 +980,12 @@ void kzsh_dump_ships()
         int target = s.target_ship ? static_cast<int>(s.target_ship - kz_ships) : -1;
         host_dump_line("ships",
                        "%d %7.7s %u %u %u %u %u %u %u %d %.9g %.9g %.9g %u %u %u %.9g %.9g %d %d "
-                       "%u %.9g",
+                       "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d",
                        i, s.registration, s.type, s.design_number, s.purpose, s.mode,
                        s.mode_counter, s.mode_duration, s.attack_manoeuvre, target, p->x, p->y,
                        p->z, p->ax, p->ay, p->az, s.speed, s.acceleration, s.shields, s.hull,
-                       s.tractor_state, s.range);
+                       s.tractor_state, s.range, s.autopilot_step, s.nav_kind, s.nav_index,
+                       s.nav_point[0], s.nav_point[1], s.nav_point[2], s.nav_distance,
+                       s.police_light_angle);
     }
 }

@@ -11,4 +11,3 @@
 uint32_t kzshpl_police_light_ids[2] = {65535, 65535};
 
 void kzshsv_create_tractor_beam() {}
-void kzshpl_create_police_lights(uint32_t *, uint32_t, uint32_t, uint32_t, uint32_t) {}

@@ -1,5 +1,4 @@
-// The ships' per-step bookkeeping that comes with later work: attackers and incidents.
+// The ships' per-step bookkeeping that comes with later work: incidents.
 #include "ships/ships.h"
 
-void kzshcb_count_attackers() {}
 void kzshin_create_incident() {}

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "render/render.h"
+#include "ships/ships_ai.h"
 
 constexpr int KZ_MAX_SHIPS = 500;
 constexpr uint8_t KZ_MODE_USER = 0;
@@ -261,11 +262,6 @@ uint32_t kzdk_request_docking();
 void kzdk_start_undocking(uint32_t ship);
 uint32_t kzld_request_landing();
 void kzld_start_takeoff(uint32_t ship);
-void kzshnv_auto_pilot_request();
-// The autopilot towards a vertex of a planet's model from manual flight; in any other mode the
-// request to end that mode.
-void kzshnv_auto_pilot_to_planet(KZSHT_ship *ship, uint32_t planet, uint32_t vertex);
-void kzshnv_avoid_planet();
 uint32_t kzshsv_request_salvage();
 uint32_t kzshsv_release_salvage();
 // The text of a request's result code ("SUCCESS" is 0); an unknown code gives an empty text.

@@ -44,6 +44,45 @@ protected:
     }
 };
 
+// The autopilot keeps world positions of its own: they move with the world, or a run across a
+// shift would fly to where its target used to be.
+TEST_F(NavigationTest, AnOriginShiftInMidRunLeavesTheNavPointOnItsTarget)
+{
+    std::memset(kz_ships, 0, KZ_MAX_SHIPS * sizeof(KZSHT_ship));
+    sl_system_state.planet_count = 2;
+    sl_system_state.current_planet = 1;
+    PLT_planet &p = sl_planets[1];
+    p.poly = &rn_polys[5];
+    rn_polys[5].in_use = 1;
+    p.x = rn_polys[5].x = 1500000.0f;
+    p.radius = 20000.0f;
+    p.station_index = -1;
+    KZSHT_ship &s = kz_ships[0];
+    s.poly = &rn_polys[0];
+    s.player = 1;
+    rn_polys[0].in_use = 1;
+    rn_polys[0].x = 900000.0f;
+    s.max_speed = 60.0f;
+    s.max_acceleration = 1.0f;
+    s.design.max_rotation = 100;
+    kzshnv_set_planet_nav_target(&s, 1);
+    s.mode = KZ_MODE_AUTO_PILOT;
+    for (int i = 0; i < 20; ++i)
+        kzshnv_move_auto_pilot(&s);
+    rn_polys[0].x = 1000064.0f;
+    nv_check_origin();
+    ASSERT_LT(rn_polys[5].x, 1000000.0f); // the world moved
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(s.nav_point[0], rn_polys[5].x);
+        EXPECT_FLOAT_EQ(s.nav_point[1], rn_polys[5].y);
+        EXPECT_FLOAT_EQ(s.nav_point[2], rn_polys[5].z);
+        kzshnv_move_auto_pilot(&s);
+    }
+    EXPECT_EQ(s.mode, KZ_MODE_AUTO_PILOT);
+    std::memset(kz_ships, 0, KZ_MAX_SHIPS * sizeof(KZSHT_ship));
+    sl_system_state.planet_count = 0;
+}
+
 TEST_F(NavigationTest, NoShiftAtExactlyAMillionAndThePlayerAtTheOriginJustBeyond)
 {
     rn_polys[0].x = 1000000.0f;

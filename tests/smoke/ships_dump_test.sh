@@ -75,7 +75,7 @@ reg=$(ship_field 1 4 | awk 'NR == 1 {print $2}')
 [[ "$reg" =~ ^[ACEGIKMOQSUW][A-Z][A-T]-[0-9]{3}$ ]] || fail "placed ship registration $reg"
 grep -q "Placed harness ship 1" diag_fl.txt || fail "diag_fl.txt: no Placed harness ship 1"
 near=$(awk '$2 == "ships" && $3 == 1 {print $8 ":" $9}' dump.txt | uniq | tr '\n' ' ')
-case "$near" in "81:1 "*"81:99 255:100 ") ;; *) fail "near wormhole ship ran ${near:0:60}...";; esac
+case "$near" in "81:1 "*"81:99 128:100 "*) ;; *) fail "near wormhole ship ran ${near:0:60}...";; esac
 far=$(awk '$2 == "ships" && $3 == 2 {print $9}' dump.txt | uniq -c | awk 'NR > 1 && NR < 5 {print $1}' | tr '\n' ' ')
 [ "$far" = "10 10 10 " ] || fail "far ship counter did not change every 10th frame: $far"
 steps=$(awk '$2 == "ships" && $3 == 2 {print $9}' dump.txt | uniq | awk 'NR > 1 && NR < 5 {print $1 - p} {p = $1}' | sort -u)
