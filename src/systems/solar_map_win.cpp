@@ -147,6 +147,19 @@ void slmpwn_set_target(uint8_t kind, const void *object)
         *slmp_app.target_object = object;
 }
 
+// The autopilot towards the player's target as the map has just set it.
+void slmpwn_auto_pilot()
+{
+    if (!kz_ships)
+        return;
+    const auto word = [](const uint32_t *v) { return v ? *v : 0xFFFFFFFFu; };
+    const KZNVT_player_target target = {slmp_app.target_kind ? *slmp_app.target_kind : 0u,
+                                        word(slmp_app.target_ship),   word(slmp_app.target_station),
+                                        word(slmp_app.target_planet), word(slmp_app.target_city),
+                                        0xFFFFFFFFu};
+    kzshnv_auto_pilot_request(&kz_ships[0], &target);
+}
+
 void slmpwn_clear_lock()
 {
     if (slmp_app.target_lock)
@@ -560,7 +573,7 @@ void slmpwn_planet_win_cb(uint32_t pane, uint32_t gadget)
             if (slmp_app.target_planet)
                 *slmp_app.target_planet = slmpwn_planet_id;
             slmpwn_clear_lock();
-            kzshnv_auto_pilot_request();
+            slmpwn_auto_pilot();
             return;
         case 10: slmpwn_details_page(); return;
         case 20: slmpwn_cities_page(); return;
@@ -583,7 +596,7 @@ void slmpwn_planet_win_cb(uint32_t pane, uint32_t gadget)
             *slmp_app.target_planet = slmpwn_planet_id;
         if (slmp_app.target_city)
             *slmp_app.target_city = slmpwn_city_id;
-        kzshnv_auto_pilot_request();
+        slmpwn_auto_pilot();
     } else if (gadget == 20) {
         if (!kzst_stations || p->station_index < 0 || p->station_index >= KZST_MAX_STATIONS)
             return;
@@ -591,7 +604,7 @@ void slmpwn_planet_win_cb(uint32_t pane, uint32_t gadget)
             *slmp_app.target_station = static_cast<uint32_t>(p->station_index);
         slmpwn_set_target(1, &kzst_stations[p->station_index]);
         slmpwn_clear_lock();
-        kzshnv_auto_pilot_request();
+        slmpwn_auto_pilot();
     } else if (gadget >= 30 && gadget <= 44) {
         slmpwn_animal_id = gadget - 30;
         slmpwn_create_animal(static_cast<uint32_t>(sl_system_state.hip_id), slmpwn_planet_id, slmpwn_animal_id);
