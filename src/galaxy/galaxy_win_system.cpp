@@ -174,6 +174,8 @@ uint32_t glwn_view_height(uint32_t w)
 // A window standing over the system window takes the click, not the body beneath it.
 bool glwn_covered(int32_t x, int32_t y)
 {
+    if (sc_screen_mode == SC_GALAXY_EDIT)
+        return gledwn_covers_system_win(x, y) != 0;
     if (!glwn_system_win)
         return false;
     for (const WNT_window *w : glwn_win_list)
@@ -193,16 +195,7 @@ bool glwn_clicked_near(int32_t cx, int32_t cy, int32_t half)
 void glwn_select_body(uint32_t c)
 {
     glwn_sel_planet = c;
-    std::memcpy(static_cast<void *>(&glwn_sel_copy), &gl_planets[c], sizeof glwn_sel_copy);
-    static RNT_poly sel_poly, sel_atmos;
-    glwn_init_placed(&sel_poly, gmsel_planet_poly_id);
-    glwn_init_placed(&sel_atmos, gmsel_atmos_poly_id);
-    glwn_sel_copy.poly = &sel_poly;
-    glwn_sel_copy.atmos_poly = glwn_model_built(gmsel_atmos_poly_id) ? &sel_atmos : nullptr;
-    if (SPT_d3d_poly_def *model = glwn_model(gmsel_planet_poly_id)) {
-        const float origin[3] = {0.0f, 0.0f, 0.0f};
-        pl_generate_planet_structure(&glwn_sel_copy, origin, glwn_size_class(gmsel_planet_poly_id), model);
-    }
+    glwn_build_selected_copy(c);
     nptx_near_planet_slot[1] = c | NPTX_REQUESTED;
     nptx_create_near_planet_text(1, &glwn_sel_copy, GLWN_NEAR_TEXT_BUDGET);
     const uint32_t type = glwn_sel_copy.type;
@@ -212,8 +205,13 @@ void glwn_select_body(uint32_t c)
         model->texture = &bm_textures[GLWN_SELECTED_SLOT];
     glwn_make_texture(&glwn_sel_copy, GLWN_SELECTED_SLOT);
     const int32_t market = glwn_det_market_flag(gl_sel_star_id);
-    if (sc_screen_mode == SC_GALAXY_EDIT)
+    if (sc_screen_mode == SC_GALAXY_EDIT) {
+        if (c == 0)
+            gledwn_system_menu();
+        else
+            gledwn_planet_menu();
         return;
+    }
     if (c == 0)
         glwn_show_sun_info(market);
     else
@@ -323,6 +321,34 @@ void glwn_species_view(int32_t x, int32_t y, bool fauna)
 }
 
 } // namespace
+
+/*
+==================
+glwn_build_selected_copy
+
+The selected body's copy for the close-up, built into the "GMSEL" models.
+==================
+*/
+void glwn_build_selected_copy(uint32_t c)
+{
+    if (!gl_planets || c >= static_cast<uint32_t>(GL_PLANETS))
+        return;
+    std::memcpy(static_cast<void *>(&glwn_sel_copy), &gl_planets[c], sizeof glwn_sel_copy);
+    static RNT_poly sel_poly, sel_atmos;
+    glwn_init_placed(&sel_poly, gmsel_planet_poly_id);
+    glwn_init_placed(&sel_atmos, gmsel_atmos_poly_id);
+    glwn_sel_copy.poly = &sel_poly;
+    glwn_sel_copy.atmos_poly = glwn_model_built(gmsel_atmos_poly_id) ? &sel_atmos : nullptr;
+    if (SPT_d3d_poly_def *model = glwn_model(gmsel_planet_poly_id)) {
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        pl_generate_planet_structure(&glwn_sel_copy, origin, glwn_size_class(gmsel_planet_poly_id), model);
+    }
+}
+
+PLT_planet *glwn_selected_copy()
+{
+    return &glwn_sel_copy;
+}
 
 /*
 ==================
@@ -438,6 +464,8 @@ void glwn_load_planet_system(int32_t star)
     glwn_view_mode = GLWN_VIEW_BODY;
     if (sc_screen_mode != SC_GALAXY_EDIT)
         glwn_show_sun_info(market);
+    else
+        gledwn_system_menu();
     LOG_TRACE("Leaving Planetary System");
 }
 
@@ -690,6 +718,8 @@ void glwn_draw_body_detail(int32_t x, int32_t y)
         body.z = copy.ring ? copy.visible_radius / t * 0.9f
                            : glwn_model_radius(gmsel_planet_poly_id) / t * 1.15f;
         body.ay = static_cast<uint32_t>(glwn_body_rotation);
+        if (sc_screen_mode == SC_GALAXY_EDIT && gledwn_rotate == 0)
+            body.ay = gledwn_y_angle % 3600u;
         body.az = 300;
         if (pl_is_gas_giant(copy.type))
             body.texture_override = &bm_textures[GLWN_SELECTED_SLOT];
