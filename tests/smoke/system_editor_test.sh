@@ -19,7 +19,7 @@ run() { # folder, system file, input script
     cp -r "$game_dir" "$work/$1"
     cp "$fixture" "$work/$1/galaxy/gal_db.txt"
     cp "$2" "$work/$1/galaxy/systems/hip_3821.txt"
-    (cd "$work/$1" && DEEPFIELD_INPUT="$3" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=80 \
+    (cd "$work/$1" && DEEPFIELD_INPUT="$3" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=56 \
         DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 bash "$here/../xvfb.sh" ./deepfield)
     local rc=$?
     [ $rc -eq 0 ] || fail "run $1 exited $rc"
@@ -38,7 +38,8 @@ lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not 
     return 1
 }
 blocks() { grep -c '^START_PLANET$' "$1"; }
-# F8, then a click (pointer, press, release) at each "X Y" given from frame 20 on, ten frames apart.
+# F8, then a click (pointer, press, release) at each "X Y" given from frame 20 on, ten frames apart,
+# and a snapshot ten frames after the last.
 script() {
     local out=$1 frame=20
     shift
@@ -48,7 +49,7 @@ script() {
         frame=$((frame + 10))
         shift
     done
-    printf '70 key DIK_PERIOD down\n71 key DIK_PERIOD up\n' >> "$out"
+    printf '%d key DIK_PERIOD down\n%d key DIK_PERIOD up\n' $frame $((frame + 1)) >> "$out"
 }
 SAVE="102 240"
 ADD_PLANET="282 260"
