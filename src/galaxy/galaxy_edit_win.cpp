@@ -262,8 +262,6 @@ The star's system built into "GL Planets" and shown with the system menu.
 void gledwn_load_planet_system(int32_t star)
 {
     glwn_load_planet_system(star);
-    if (gledwn_system_win)
-        gledwn_system_win->hidden = 0;
 }
 
 void gledwn_hide_system_win()

@@ -453,6 +453,8 @@ void glwn_load_planet_system(int32_t star)
         glin_create_sun_text(gl_sel_star_id, gl_planets, market, glwn_info_text, GL_TEXT_SIZE);
     if (glwn_system_win)
         glwn_system_win->hidden = 0;
+    if (gledwn_system_win)
+        gledwn_system_win->hidden = 0;
     LOG_TRACE("Generating Planet Polygons");
     nptx_near_planet_slot[1] = PL_NONE;
     glwn_gen_planet_polygons();
