@@ -213,7 +213,9 @@ int gled_add_planet(uint32_t n, uint32_t type)
         gledwn_show_error("Cannot add a Sun");
         return 1;
     }
-    if (n > glwn_planet_count) {
+    // Main planets stand before the moons: a place past the last main planet would put one among
+    // them and break the table's order.
+    if (n > glwn_planet_count || n > glwn_main_count) {
         gledwn_show_error("Out of Sequence Main Planet");
         return 1;
     }

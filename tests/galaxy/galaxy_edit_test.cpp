@@ -168,6 +168,7 @@ TEST_F(SystemEditTest, RefusesWithItsMessageAndChangesNothing)
         {"delete a planet with moons", [] { return gled_delete_planet(2); }, "Planet's moons must be deleted first"},
         {"add a sun", [] { return gled_add_planet(0, 5); }, "Cannot add a Sun"},
         {"add past the end", [] { return gled_add_planet(8, 5); }, "Out of Sequence Main Planet"},
+        {"add among the moons", [] { return gled_add_planet(5, 5); }, "Out of Sequence Main Planet"},
         {"a moon of the sun", [] { return gled_add_moon(0, 1, 5); }, "Cannot add a Moon to the Sun"},
         {"a moon of a moon", [] { return gled_add_moon(4, 1, 5); }, "Unrecognised Planet"},
         {"a moon past the table", [] { return gled_add_moon(40, 1, 5); }, "Unrecognised Planet"},
