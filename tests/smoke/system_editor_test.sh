@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The system editor of the real program on the small fixture catalogue and a start system of three
-# planets and one moon: F8 with its four windows, SAVE, a planet added and saved, and the saved
-# file read back and saved again unchanged.
+# planets and one moon: F8 with its four windows, a ring given to the gas giant and SAVE, a planet
+# added and saved, and the saved file read back and saved again unchanged.
 set -u
 game_dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,12 +14,13 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 export ALSOFT_DRIVERS=null
-run() { # folder, system file, input script
+run() { # folder, system file, input script (its last frame gives the run's length)
     rm -rf "${work:?}/$1"
     cp -r "$game_dir" "$work/$1"
     cp "$fixture" "$work/$1/galaxy/gal_db.txt"
     cp "$2" "$work/$1/galaxy/systems/hip_3821.txt"
-    (cd "$work/$1" && DEEPFIELD_INPUT="$3" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=56 \
+    local frames=$(($(tail -1 "$3" | cut -d' ' -f1) + 4))
+    (cd "$work/$1" && DEEPFIELD_INPUT="$3" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$frames \
         DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 bash "$here/../xvfb.sh" ./deepfield)
     local rc=$?
     [ $rc -eq 0 ] || fail "run $1 exited $rc"
@@ -52,15 +53,29 @@ script() {
     printf '%d key DIK_PERIOD down\n%d key DIK_PERIOD up\n' $frame $((frame + 1)) >> "$out"
 }
 SAVE="102 240"
+GAS_GIANT="235 169"   # the second body of the row
+RING="372 260"
+ADD_RING="140 303"
+APPLY_RING="216 304"
 ADD_PLANET="282 260"
 ADD_PLANET_PAGE="284 330"
 
-# 1. F8 and SAVE: the four windows in their places, and the system written as it was read.
-script "$work/save.txt" "$SAVE"
+# 1. F8, the gas giant picked, its "Ring" page, "Add Ring ", "APPLY SETTINGS" and SAVE: the four
+# windows in their places, and the system written with the ring in its default colours.
+script "$work/save.txt" "$GAS_GIANT" "$RING" "$ADD_RING" "$APPLY_RING" "$SAVE"
 run save "$system" "$work/save.txt"
 cd "$work/save"
 saved=galaxy/systems/hip_3821.txt
 [ "$(blocks $saved)" = 4 ] || fail "SAVE wrote $(blocks $saved) START_PLANET blocks, not 4"
+grep -q '^RING                    1400000         2100000$' $saved || fail "no ring of 2 and 3 radii: $(grep RING $saved)"
+grep -q '^RING_COLOUR             0x00da5d26      0x00d9d9d9      0x0073593e$' $saved ||
+    fail "the ring lacks its default colours: $(grep RING_COLOUR $saved)"
+snap=snaps/screen0.bmp
+if [ -e $snap ]; then
+    lit_in $snap 118 368 150 378 || fail "no primary colour swatch on the Ring page"
+else
+    fail "no snapshot of the Ring page"
+fi
 grep -q '^15 windows [0-9]* 0 30 30 760 500 [0-9]* 0 0 "SELECTED SYSTEM"$' dump.txt ||
     fail "no SELECTED SYSTEM of 760 x 500 at (30, 30) after F8: $(grep '^15 windows' dump.txt)"
 grep -q '^15 windows [0-9]* 0 20 30 360 340 [0-9]* 1 0 "OPTIONS"$' dump.txt || fail "no hidden OPTIONS of 360 x 340"
