@@ -484,8 +484,10 @@ void glwn_gen_planet_polygons()
     for (uint32_t k = 0; k < glwn_planet_count; ++k) {
         PLT_planet *p = &gl_planets[k];
         p->texture = GLWN_FIRST_TEXTURE_SLOT + k;
+        // The ring builds into the map's own ring model of its gas-giant index, registered with the
+        // ring's vertex count, so loading systems again and again claims no new model records.
         const uint32_t ring_id = gm_ring_poly_ids[p->gas_index % 6u];
-        p->ring_poly_id = p->ring && glwn_model_built(ring_id) ? ring_id : GLWN_NO_RING;
+        p->ring_poly_id = p->ring && glwn_model(ring_id) ? ring_id : GLWN_NO_RING;
         const uint32_t type = p->type;
         if (pl_is_gas_giant(type) || pl_is_sun(type)) {
             if (k >= 10)
