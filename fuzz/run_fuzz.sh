@@ -30,6 +30,7 @@ targets=(
     "midi 8192"
     "music 4600"
     "star_catalogue 8192 data/galaxy"
+    "star_construction 8192 tests/galaxy/fixtures"
     "city_names 4096 data/galaxy"
     "inbox 20480"
     "input_script 4096"

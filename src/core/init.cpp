@@ -65,6 +65,7 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
      [] {
          gl_init();
          lt_window_sets[1] = glwn_system_win; // "language/galactic_windows.txt"
+         lt_window_sets[3] = gledwn_system_win; // "language/galactic_edit_windows.txt"
      }},
     {"fr_init", fr_init},
     {"ve_init", ve_init},

@@ -129,6 +129,7 @@ extern GLT_app_calls gl_app;
 
 /* ---- name tables ---- */
 extern const char gl_constellation_names[GL_CONSTELLATIONS][26]; // genitives
+extern const char gl_constellation_alt_names[GL_CONSTELLATIONS][26]; // where an abbreviation begins no genitive
 extern const char gl_greek_names[GL_GREEK_LETTERS][9];
 extern const char gl_lum_class_text[16][5];
 
@@ -241,6 +242,36 @@ struct GLDBKV_lines {
 };
 void gldbkv_open_lines(GLDBKV_lines *lines, FILE *fp, size_t block);
 int gldbkv_next_line(GLDBKV_lines *lines, char *line, size_t size);
+void gldbkv_append_sun(GLT_galaxy_db *sun);
+void gldbkv_det_position(GLT_galaxy_db *star);
+void gldbkv_sort_table(GLT_galaxy_db *table); // the first gl_star_count records
+void gldbkv_set_indexes();
+
+/* ---- readers that prepare star data from other catalogues (galaxy_db_hp.cpp, galaxy_db_pk.cpp) ---- */
+// The Hipparcos Main Catalogue, its designations by Hipparcos number and common names by Henry
+// Draper number; a comma-separated star list. Fatal on an unreadable file or a row without
+// coordinates; everything else is traced.
+int gldbhp_read_galaxy_file(const char *path, GLT_galaxy_db *table);
+void gldbhp_add_designations(const char *path, GLT_galaxy_db *table);
+void gldbhp_add_common_name(const char *path, GLT_galaxy_db *table);
+void gldbhp_construct_ky_vemro_db(const char *path);
+// Exactly n characters of a fixed record into line (n + 1 bytes), blank-padded; the LF or CRLF is
+// consumed. 1 at the end of the file.
+int gldbhp_read_fixed_line(FILE *fp, char *line, int n);
+// Designations written with the catalogue's abbreviations (alf, And ...).
+void gldbhp_read_designation(const char *text, GLT_galaxy_db *star);
+int gldbpk_read_galaxy_file(const char *path, GLT_galaxy_db *table);
+
+/* ---- designation and spectral parsers (galaxy_db.cpp) ---- */
+constexpr int GLDB_FIELD_SIZE = 300; // a comma-separated field or line holds at most 299 characters
+// The text up to the first comma into field (GLDB_FIELD_SIZE bytes); the length taken, or -1 when
+// the field does not fit.
+int gldb_copy_field(const char *text, char *field);
+void gldb_read_designation(const char *text, GLT_galaxy_db *star);
+// Appends up to four spectral types; the sub-decimal and a second luminosity class go to the high nibbles.
+void gldb_read_spectral_type(const char *text, GLT_galaxy_db *star);
+// The luminosity class at the start of text: its code (255 none) and the characters it took.
+void gldb_read_lum_class(const char *text, uint8_t *code, int *length);
 
 /* ---- star table and queries (galaxy_db.cpp) ---- */
 void gldb_create_hipparcos_table();

@@ -688,3 +688,273 @@ int gldb_det_planet_explored(int star, int planet)
         return 0;
     return (*word >> planet) & 1u;
 }
+
+/* ---- designation and spectral parsers of the catalogue construction readers ---- */
+
+// The alternative constellation names, in the genitives' order, where an abbreviation is not the
+// beginning of the genitive.
+const char gl_constellation_alt_names[GL_CONSTELLATIONS][26] = {
+    "Andromedae", "Antlia", "Aps", "Aqr", "Aql", "Arae", "Arietis", "Aurigae", "Bootis", "Caelum",
+    "Columbae", "Camelopardalis", "Cnc", "CVn", "CMa", "CMi", "Capricorni", "Carinae", "Cassiopeiae",
+    "Centauri", "Cephei", "Ceti", "Chamaeleon", "Circini", "Col", "Comae Berenices", "CrA", "CrB",
+    "Crv", "Crt", "Crucis", "Cygni", "Delphini", "Doradus", "Draconis", "Equuleus", "Eridani",
+    "Fornax", "Geminorum", "Grus", "Herculis", "Horologium", "Hya", "Hyi", "Indus", "Lacertae",
+    "Leonis", "LMi", "Leporis", "Librae", "Lupus", "Lyncis", "Lyrae", "Mensa", "Microscopii",
+    "Moncerotis", "Musca Australis", "Normae", "Octanis", "Ophiuchi", "Orionis", "Pavo", "Pegasi",
+    "Persei", "Phe", "PsA", "Psc", "Pictoris", "Puppis", "Pyxidis", "Reticulum", "Sge", "Sgr",
+    "Scorpii", "Scl", "Sct", "Serpentis", "Sextans", "Tauri", "Telescopii", "TrA", "Trianguli",
+    "Tucanae", "UMa", "UMi", "Velorum", "Virginis", "Volantis", "Vulpeculae"};
+
+namespace {
+
+constexpr int GLDB_MAX_TOKENS = 6;
+constexpr int GLDB_TOKEN_SIZE = 20; // 19 characters and the terminator
+
+struct GLDBT_tokens {
+    char text[GLDB_MAX_TOKENS][GLDB_TOKEN_SIZE];
+    int count;
+};
+
+bool gldb_is_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool gldb_is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Runs of letters and runs of digits; anything else separates them. Longer runs are cut to 19
+// characters, and tokens past the sixth are dropped.
+void gldb_split_tokens(const char *text, GLDBT_tokens *tokens)
+{
+    tokens->count = 0;
+    const char *p = text;
+    while (*p) {
+        const bool letters = gldb_is_letter(*p);
+        if (!letters && !gldb_is_digit(*p)) {
+            ++p;
+            continue;
+        }
+        int n = 0;
+        char *out = tokens->count < GLDB_MAX_TOKENS ? tokens->text[tokens->count] : nullptr;
+        while (*p && (letters ? gldb_is_letter(*p) : gldb_is_digit(*p))) {
+            if (out && n < GLDB_TOKEN_SIZE - 1)
+                out[n++] = *p;
+            ++p;
+        }
+        if (out) {
+            out[n] = '\0';
+            ++tokens->count;
+        }
+    }
+}
+
+// A digit token's value; a number beyond the 16-bit codes is none.
+uint16_t gldb_token_number(const char *token)
+{
+    long long value = 0;
+    bool out_of_range = false;
+    gldbkv_parse_long(token, 10, &value, &out_of_range);
+    return out_of_range || value < 0 || value >= GL_NO_CODE ? GL_NO_CODE : static_cast<uint16_t>(value);
+}
+
+bool gldb_name_begins_with(const char *name, const char *token)
+{
+    return std::strncmp(name, token, std::strlen(token)) == 0;
+}
+
+// The first of count names of a table (slots of stride bytes) that begins with the token, or -1.
+int gldb_find_prefixed(const char *token, const char *table, int count, size_t stride)
+{
+    for (int i = 0; i < count; ++i)
+        if (gldb_name_begins_with(table + static_cast<size_t>(i) * stride, token))
+            return i;
+    return -1;
+}
+
+// The constellation of a token: the genitives first, then the alternative names.
+int gldb_find_constellation(const char *token)
+{
+    int c = gldb_find_prefixed(token, gl_constellation_names[0], GL_CONSTELLATIONS, sizeof gl_constellation_names[0]);
+    if (c < 0)
+        c = gldb_find_prefixed(token, gl_constellation_alt_names[0], GL_CONSTELLATIONS,
+                               sizeof gl_constellation_alt_names[0]);
+    return c;
+}
+
+void gldb_clear_codes(GLT_galaxy_db *star)
+{
+    star->flamsteed = star->bayer_sup = star->constellation = star->greek = GL_NO_CODE;
+}
+
+} // namespace
+
+/*
+==================
+gldb_copy_field
+
+The characters up to the first comma. A field too long for its buffer is cut and -1 returned, so the
+reader can refuse the row rather than read a damaged value.
+==================
+*/
+int gldb_copy_field(const char *text, char *field)
+{
+    int n = 0;
+    while (text[n] && text[n] != ',') {
+        if (n >= GLDB_FIELD_SIZE - 1) {
+            field[n] = '\0';
+            return -1;
+        }
+        field[n] = text[n];
+        ++n;
+    }
+    field[n] = '\0';
+    return n;
+}
+
+/*
+==================
+gldb_read_designation
+
+Flamsteed number, Bayer superscript, Greek letter and constellation from a text with full or
+abbreviated names ("21Alp And"); each name is the first in its table that begins with the token.
+==================
+*/
+void gldb_read_designation(const char *text, GLT_galaxy_db *star)
+{
+    gldb_clear_codes(star);
+    if (!text || !text[0])
+        return;
+    GLDBT_tokens t;
+    gldb_split_tokens(text, &t);
+    int greek_token = -1;
+    for (int i = 0; i < t.count; ++i) {
+        const char *token = t.text[i];
+        if (gldb_is_digit(token[0])) {
+            if (i == 0)
+                star->flamsteed = gldb_token_number(token);
+            else
+                star->bayer_sup = gldb_token_number(token);
+            continue;
+        }
+        if (star->greek == GL_NO_CODE) {
+            int g = gldb_find_prefixed(token, gl_greek_names[0], GL_GREEK_LETTERS, sizeof gl_greek_names[0]);
+            if (g >= 0) {
+                star->greek = static_cast<uint16_t>(g);
+                greek_token = i;
+                continue;
+            }
+        }
+        if (star->constellation == GL_NO_CODE) {
+            int c = gldb_find_constellation(token);
+            if (c >= 0)
+                star->constellation = static_cast<uint16_t>(c);
+        }
+    }
+    // A letter without a constellation: the tokens other than the letter's are tried once more.
+    if (star->greek != GL_NO_CODE && star->constellation == GL_NO_CODE)
+        for (int i = 0; i < t.count && star->constellation == GL_NO_CODE; ++i)
+            if (i != greek_token && gldb_is_letter(t.text[i][0])) {
+                int c = gldb_find_constellation(t.text[i]);
+                if (c >= 0)
+                    star->constellation = static_cast<uint16_t>(c);
+            }
+    if (star->constellation == GL_NO_CODE)
+        ut_diag("No Constellation ( %s)", text);
+}
+
+/*
+==================
+gldb_read_lum_class
+
+The luminosity class at the start of the text after one blank or ":": the numerals are tried in
+the order III, II, Ib, Ia, IV, VI, V, so each takes its longest form.
+==================
+*/
+void gldb_read_lum_class(const char *text, uint8_t *code, int *length)
+{
+    static const struct {
+        const char *numeral;
+        uint8_t code;
+    } numerals[] = {{"III", 3}, {"II", 2}, {"Ib", 1}, {"Ia", 0}, {"IV", 4}, {"VI", 6}, {"V", 5}};
+    *length = 0;
+    *code = GL_SP_UNKNOWN;
+    if (*text == ' ' || *text == ':') {
+        ++text;
+        *length = 1;
+    }
+    for (const auto &n : numerals) {
+        const int l = static_cast<int>(std::strlen(n.numeral));
+        if (std::strncmp(text, n.numeral, static_cast<size_t>(l)) == 0) {
+            *length += l;
+            *code = n.code;
+            return;
+        }
+    }
+}
+
+/*
+==================
+gldb_read_spectral_type
+
+Appends the types of a text such as "G8III/IV" or "A1/A2V" to the star, up to four: the class, the
+subclass with its tenths in the high nibble, the luminosity class with a second one in the high
+nibble; "/" before a class letter starts the next type.
+==================
+*/
+void gldb_read_spectral_type(const char *text, GLT_galaxy_db *star)
+{
+    const char *s = text;
+    while (s && *s && star->spectra_count < 4) {
+        GLT_spectral_type &t = star->spectra[star->spectra_count];
+        t = {GL_SP_UNKNOWN, GL_SP_UNKNOWN, GL_SP_UNKNOWN};
+        const char c = *s;
+        if (c == 'g' || c == 'k' || c == 'm') {
+            t.sp_class = static_cast<uint8_t>(c);
+            ++star->spectra_count;
+            return;
+        }
+        if (!std::strchr("OBAFGKMRNC", c))
+            return;
+        t.sp_class = static_cast<uint8_t>(c);
+        ++s;
+        if (!gldb_is_digit(*s)) {
+            ++star->spectra_count;
+            return;
+        }
+        t.sp_sub = static_cast<uint8_t>(*s - '0');
+        ++s;
+        if (*s == '.' && gldb_is_digit(s[1])) {
+            t.sp_sub = static_cast<uint8_t>(t.sp_sub | (s[1] - '0') << 4);
+            s += 2;
+        }
+        uint8_t code;
+        int length;
+        gldb_read_lum_class(s, &code, &length);
+        if (code == GL_SP_UNKNOWN) {
+            ++star->spectra_count;
+            if (*s != '/')
+                return;
+            ++s;
+            continue;
+        }
+        t.lum_class = code;
+        s += length;
+        if (*s == '-' || (*s == '/' && (s[1] == 'I' || s[1] == 'V'))) {
+            uint8_t second;
+            gldb_read_lum_class(s + 1, &second, &length);
+            if (second == GL_SP_UNKNOWN) {
+                ++star->spectra_count;
+                return;
+            }
+            t.lum_class = static_cast<uint8_t>(t.lum_class | second << 4);
+            s += 1 + length;
+        }
+        ++star->spectra_count;
+        if (*s != '/')
+            return;
+        ++s;
+    }
+}

@@ -264,27 +264,6 @@ bool gldbkv_scan_float(const char *field, float *value)
     return true;
 }
 
-void gldbkv_append_sun(GLT_galaxy_db *sun)
-{
-    std::memset(sun, 0, sizeof *sun);
-    sun->id = 0;
-    sun->hip_id = 0;
-    sun->hd_id = -1;
-    sun->aux_id = -1;
-    sun->dm_id = 0xFFFFFFFFu;
-    std::snprintf(sun->name, sizeof sun->name, "%s", "SOL");
-    sun->flamsteed = sun->bayer_sup = sun->constellation = sun->greek = GL_NO_CODE;
-    sun->app_mag = -25.0f;
-    sun->abs_mag = 4.8f;
-    sun->spectra_count = 1;
-    sun->spectra[0] = {'G', 2, 5};
-    for (int i = 1; i < 4; ++i)
-        sun->spectra[i] = {GL_SP_UNKNOWN, GL_SP_UNKNOWN, GL_SP_UNKNOWN};
-    sun->colour_index = 1.0f;
-    sun->radius = 1.0f;
-    sun->luminosity = 1.0f;
-}
-
 enum GldbkvRow { GLDBKV_ROW_REFUSED, GLDBKV_ROW_ACCEPTED };
 
 // Fills slot from one data line; fatal without coordinates.
@@ -376,11 +355,7 @@ GldbkvRow gldbkv_read_row(const char *line, int row, GLT_galaxy_db *star)
         star->name[n] = '\0';
     }
 
-    float dc = star->dc * GLDBKV_RAD_PER_DEG;
-    float ra = star->ra * GLDBKV_DEG_PER_HOUR * GLDBKV_RAD_PER_DEG;
-    star->x = star->distance * std::cos(dc) * std::cos(ra);
-    star->y = star->distance * std::cos(dc) * std::sin(ra);
-    star->z = star->distance * std::sin(dc);
+    gldbkv_det_position(star);
 
     if (!std::isfinite(star->ra) || !std::isfinite(star->dc) || !std::isfinite(star->app_mag)) {
         LOG_ERROR_AS("gldbkv_read_galaxy_file", "Bad number in entry %d", row);
@@ -393,6 +368,34 @@ GldbkvRow gldbkv_read_row(const char *line, int row, GLT_galaxy_db *star)
 }
 
 } // namespace
+
+/*
+==================
+gldbkv_append_sun
+
+The Sun's record, as every reader appends it after the catalogue's stars.
+==================
+*/
+void gldbkv_append_sun(GLT_galaxy_db *sun)
+{
+    std::memset(sun, 0, sizeof *sun);
+    sun->id = 0;
+    sun->hip_id = 0;
+    sun->hd_id = -1;
+    sun->aux_id = -1;
+    sun->dm_id = 0xFFFFFFFFu;
+    std::snprintf(sun->name, sizeof sun->name, "%s", "SOL");
+    sun->flamsteed = sun->bayer_sup = sun->constellation = sun->greek = GL_NO_CODE;
+    sun->app_mag = -25.0f;
+    sun->abs_mag = 4.8f;
+    sun->spectra_count = 1;
+    sun->spectra[0] = {'G', 2, 5};
+    for (int i = 1; i < 4; ++i)
+        sun->spectra[i] = {GL_SP_UNKNOWN, GL_SP_UNKNOWN, GL_SP_UNKNOWN};
+    sun->colour_index = 1.0f;
+    sun->radius = 1.0f;
+    sun->luminosity = 1.0f;
+}
 
 // The benchmark's yardstick: the same file read in the same blocks and split into the same line
 // buffer, nothing parsed. Returns the milliseconds it took.
@@ -467,16 +470,49 @@ int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table)
     gldbkv_append_sun(&table[gl_star_count]);
     ++gl_star_count;
 
-    // Equal x has no order of its own; the Hipparcos number keeps every run identical.
+    gldbkv_sort_table(table);
+    gldbkv_set_indexes();
+    return 0;
+}
+
+/*
+==================
+gldbkv_sort_table
+
+The table by x. Equal x has no order of its own; the Hipparcos number keeps every run identical.
+==================
+*/
+void gldbkv_sort_table(GLT_galaxy_db *table)
+{
     std::sort(table, table + gl_star_count, [](const GLT_galaxy_db &a, const GLT_galaxy_db &b) {
         int c = gldb_compare_star_x(&a, &b);
         return c != 0 ? c < 0 : a.hip_id < b.hip_id;
     });
+}
+
+// "Galactic Indexes" and "Galactic Near Indexes" in table order.
+void gldbkv_set_indexes()
+{
     for (uint32_t i = 0; i < gl_star_count; ++i) {
         if (gl_galactic_indexes)
             gl_galactic_indexes[i] = static_cast<int32_t>(i);
         if (gl_near_indexes)
             gl_near_indexes[i] = static_cast<int32_t>(i);
     }
-    return 0;
+}
+
+/*
+==================
+gldbkv_det_position
+
+x, y, z in parsecs from right ascension (hours), declination (degrees) and distance, worked in float.
+==================
+*/
+void gldbkv_det_position(GLT_galaxy_db *star)
+{
+    float dc = star->dc * GLDBKV_RAD_PER_DEG;
+    float ra = star->ra * GLDBKV_DEG_PER_HOUR * GLDBKV_RAD_PER_DEG;
+    star->x = star->distance * std::cos(dc) * std::cos(ra);
+    star->y = star->distance * std::cos(dc) * std::sin(ra);
+    star->z = star->distance * std::sin(dc);
 }

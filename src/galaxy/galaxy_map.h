@@ -141,7 +141,28 @@ struct GLWNT_row_place {
 void glwn_det_row_places(const PLT_planet *planets, uint32_t main_count, uint32_t count,
                          GLWNT_row_place *places);
 
-/* ---- the system editor (galaxy_edit_win.cpp): the least the map needs ---- */
+// The selected body's copy the close-up draws, and its rebuild into the "GMSEL" models.
+void glwn_build_selected_copy(uint32_t c);
+PLT_planet *glwn_selected_copy();
+
+/* ---- the system editor's operations on "GL Planets" (galaxy_edit.cpp) ---- */
+// 0 done, 1 refused with the refusal shown in the error statement.
+int gled_delete_planet(uint32_t n);
+int gled_add_planet(uint32_t n, uint32_t type);
+int gled_add_moon(uint32_t p, uint32_t k, uint32_t type);
+int gled_update_planet(uint32_t n);
+void gled_copy_atmos_to_system(uint32_t n);
+void gled_rebuild_rings();
+void gled_move_moons(uint32_t old_number, uint32_t new_number);
+void gled_recount_moons();
+
+/* ---- the system editor's windows (galaxy_edit_win.cpp) ---- */
+constexpr int GLEDWN_WINDOWS = 4;
+extern WNT_window *gledwn_system_win, *gledwn_option_win, *gledwn_error_win, *gledwn_menubar_win;
+extern WNT_window *gledwn_win_list[GLEDWN_WINDOWS];
+extern char *gledwn_error_text;
+extern uint32_t gledwn_rotate;  // 1: the close-up turns by itself
+extern uint32_t gledwn_y_angle; // tenths of a degree while it does not
 void gledwn_window_init();
 void gledwn_draw_win();
 int gledwn_win_get_user_input();
@@ -149,3 +170,29 @@ void gledwn_load_planet_system(int32_t star);
 void gledwn_hide_system_win();
 void gledwn_toggle_option_win();
 int gledwn_mouse_in_window();
+// 1 when a window above "SELECTED SYSTEM" covers the point, so a body under it is not picked.
+int gledwn_covers_system_win(int32_t x, int32_t y);
+void gledwn_system_menu();
+void gledwn_planet_menu();
+void gledwn_system_menu_cb(uint32_t pane, uint32_t gadget);
+void gledwn_planet_menu_cb(uint32_t pane, uint32_t gadget);
+void gledwn_edit_description();
+void gledwn_edit_planet_description();
+void gledwn_show_info_text();
+void gledwn_body_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+
+/* ---- the system editor's pages (galaxy_edit_win_page.cpp) ---- */
+void gledwn_details_page();
+void gledwn_ring_page();
+void gledwn_atmosphere_page();
+void gledwn_texture_page();
+void gledwn_add_moon_page();
+void gledwn_nebula_page();
+void gledwn_add_planet_page();
+void gledwn_details_page_cb(uint32_t pane, uint32_t gadget);
+void gledwn_ring_page_cb(uint32_t pane, uint32_t gadget);
+void gledwn_atmosphere_page_cb(uint32_t pane, uint32_t gadget);
+void gledwn_texture_page_cb(uint32_t pane, uint32_t gadget);
+void gledwn_add_moon_page_cb(uint32_t pane, uint32_t gadget);
+void gledwn_nebula_page_cb(uint32_t pane, uint32_t gadget);
+void gledwn_add_planet_page_cb(uint32_t pane, uint32_t gadget);

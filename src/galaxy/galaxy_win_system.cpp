@@ -168,6 +168,8 @@ uint32_t glwn_view_height(uint32_t w)
 // A window standing over the system window takes the click, not the body beneath it.
 bool glwn_covered(int32_t x, int32_t y)
 {
+    if (sc_screen_mode == SC_GALAXY_EDIT)
+        return gledwn_covers_system_win(x, y) != 0;
     if (!glwn_system_win)
         return false;
     for (const WNT_window *w : glwn_win_list)
@@ -187,16 +189,7 @@ bool glwn_clicked_near(int32_t cx, int32_t cy, int32_t half)
 void glwn_select_body(uint32_t c)
 {
     glwn_sel_planet = c;
-    std::memcpy(static_cast<void *>(&glwn_sel_copy), &gl_planets[c], sizeof glwn_sel_copy);
-    static RNT_poly sel_poly, sel_atmos;
-    glwn_init_placed(&sel_poly, gmsel_planet_poly_id);
-    glwn_init_placed(&sel_atmos, gmsel_atmos_poly_id);
-    glwn_sel_copy.poly = &sel_poly;
-    glwn_sel_copy.atmos_poly = glwn_model_built(gmsel_atmos_poly_id) ? &sel_atmos : nullptr;
-    if (SPT_d3d_poly_def *model = glwn_model(gmsel_planet_poly_id)) {
-        const float origin[3] = {0.0f, 0.0f, 0.0f};
-        pl_generate_planet_structure(&glwn_sel_copy, origin, glwn_size_class(gmsel_planet_poly_id), model);
-    }
+    glwn_build_selected_copy(c);
     nptx_near_planet_slot[1] = c | NPTX_REQUESTED;
     nptx_create_near_planet_text(1, &glwn_sel_copy, GLWN_NEAR_TEXT_BUDGET);
     const uint32_t type = glwn_sel_copy.type;
@@ -206,8 +199,13 @@ void glwn_select_body(uint32_t c)
         model->texture = &bm_textures[GLWN_SELECTED_SLOT];
     glwn_make_texture(&glwn_sel_copy, GLWN_SELECTED_SLOT);
     const int32_t market = glwn_det_market_flag(gl_sel_star_id);
-    if (sc_screen_mode == SC_GALAXY_EDIT)
+    if (sc_screen_mode == SC_GALAXY_EDIT) {
+        if (c == 0)
+            gledwn_system_menu();
+        else
+            gledwn_planet_menu();
         return;
+    }
     if (c == 0)
         glwn_show_sun_info(market);
     else
@@ -320,6 +318,34 @@ void glwn_species_view(int32_t x, int32_t y, bool fauna)
 
 /*
 ==================
+glwn_build_selected_copy
+
+The selected body's copy for the close-up, built into the "GMSEL" models.
+==================
+*/
+void glwn_build_selected_copy(uint32_t c)
+{
+    if (!gl_planets || c >= static_cast<uint32_t>(GL_PLANETS))
+        return;
+    std::memcpy(static_cast<void *>(&glwn_sel_copy), &gl_planets[c], sizeof glwn_sel_copy);
+    static RNT_poly sel_poly, sel_atmos;
+    glwn_init_placed(&sel_poly, gmsel_planet_poly_id);
+    glwn_init_placed(&sel_atmos, gmsel_atmos_poly_id);
+    glwn_sel_copy.poly = &sel_poly;
+    glwn_sel_copy.atmos_poly = glwn_model_built(gmsel_atmos_poly_id) ? &sel_atmos : nullptr;
+    if (SPT_d3d_poly_def *model = glwn_model(gmsel_planet_poly_id)) {
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        pl_generate_planet_structure(&glwn_sel_copy, origin, glwn_size_class(gmsel_planet_poly_id), model);
+    }
+}
+
+PLT_planet *glwn_selected_copy()
+{
+    return &glwn_sel_copy;
+}
+
+/*
+==================
 gl_create_gm_poly_defs
 
 The map's models, registered once; registration stops quietly when the tables are full.
@@ -421,6 +447,8 @@ void glwn_load_planet_system(int32_t star)
         glin_create_sun_text(gl_sel_star_id, gl_planets, market, glwn_info_text, GL_TEXT_SIZE);
     if (glwn_system_win)
         glwn_system_win->hidden = 0;
+    if (gledwn_system_win)
+        gledwn_system_win->hidden = 0;
     LOG_TRACE("Generating Planet Polygons");
     nptx_near_planet_slot[1] = PL_NONE;
     glwn_gen_planet_polygons();
@@ -432,6 +460,8 @@ void glwn_load_planet_system(int32_t star)
     glwn_view_mode = GLWN_VIEW_BODY;
     if (sc_screen_mode != SC_GALAXY_EDIT)
         glwn_show_sun_info(market);
+    else
+        gledwn_system_menu();
     LOG_TRACE("Leaving Planetary System");
 }
 
@@ -448,8 +478,10 @@ void glwn_gen_planet_polygons()
     for (uint32_t k = 0; k < glwn_planet_count; ++k) {
         PLT_planet *p = &gl_planets[k];
         p->texture = GLWN_FIRST_TEXTURE_SLOT + k;
+        // The ring builds into the map's own ring model of its gas-giant index, registered with the
+        // ring's vertex count, so loading systems again and again claims no new model records.
         const uint32_t ring_id = gm_ring_poly_ids[p->gas_index % 6u];
-        p->ring_poly_id = p->ring && glwn_model_built(ring_id) ? ring_id : GLWN_NO_RING;
+        p->ring_poly_id = p->ring && glwn_model(ring_id) ? ring_id : GLWN_NO_RING;
         const uint32_t type = p->type;
         if (pl_is_gas_giant(type) || pl_is_sun(type)) {
             if (k >= 10)
@@ -684,6 +716,8 @@ void glwn_draw_body_detail(int32_t x, int32_t y)
         body.z = copy.ring ? copy.visible_radius / t * 0.9f
                            : glwn_model_radius(gmsel_planet_poly_id) / t * 1.15f;
         body.ay = static_cast<uint32_t>(glwn_body_rotation);
+        if (sc_screen_mode == SC_GALAXY_EDIT && gledwn_rotate == 0)
+            body.ay = gledwn_y_angle % 3600u;
         body.az = 300;
         if (pl_is_gas_giant(copy.type))
             body.texture_override = &bm_textures[GLWN_SELECTED_SLOT];

@@ -1,6 +1,7 @@
 // Writing system description files: agreement with the reader, repeatable output, the texts the
 // reader could not read back, and a failing disk.
 #include "system_file_fixture.h"
+#include "base/settings.h"
 
 #include <unistd.h>
 
@@ -129,16 +130,22 @@ TEST_F(SystemSaveTest, AFailingWriteLeavesTheOldFile)
     copy_shipped_files();
     show(START);
     std::string old = read_file(path_of(START));
+    if (!gledwn_error_win)
+        gledwn_window_init();
+    const uint32_t saved_timeout = in_window_settings.error_timeout;
+    in_window_settings.error_timeout = 5;
     ASSERT_EQ(symlink("/dev/full", (path_of(START) + ".tmp").c_str()), 0);
     gledsv_save_system();
     EXPECT_EQ(read_file(path_of(START)), old);
-    EXPECT_NE(errors().find("FAILED TO WRITE SYSTEM FILE"), std::string::npos) << errors();
+    EXPECT_STREQ(gledwn_error_text, "FAILED TO WRITE SYSTEM FILE");
+    EXPECT_EQ(gledwn_error_win->hidden, 0u);
     EXPECT_EQ(access((path_of(START) + ".tmp").c_str(), F_OK), -1);
 
-    ut_start_logs();
     ASSERT_EQ(std::system("rm -rf galaxy/systems"), 0);
     gledsv_save_system();
-    EXPECT_NE(errors().find("FAILED TO OPEN SYSTEM FILE"), std::string::npos) << errors();
+    EXPECT_STREQ(gledwn_error_text, "FAILED TO OPEN SYSTEM FILE");
+    in_window_settings.error_timeout = saved_timeout;
+    gledwn_error_win->hidden = 1;
 }
 
 } // namespace

@@ -112,8 +112,8 @@ distinct=$(grep '^Border Star ' diag_fl.txt | sort -u | wc -l)
 [ "$lines" -gt 0 ] && [ "$lines" = "$distinct" ] || fail "border star lines: $lines, distinct $distinct"
 cd - > /dev/null
 
-# 3. F8 shows the map without the map's windows; F8 again returns to flight. On the map a right
-# click clears a selection made by FIND.
+# 3. F8 shows the map with the editor's windows, not the map's; F8 again returns to flight. On the
+# map a right click clears a selection made by FIND.
 cat > "$work/edit.txt" <<'SCRIPT'
 5 key DIK_F8 down
 6 key DIK_F8 up
@@ -143,7 +143,7 @@ run edit "$work/edit.txt" 56
 cd "$work/edit"
 only_start_entries error_fl.txt
 grep -q '^5 galactic ' dump.txt || fail "F8 drew no map"
-grep -qE '^([5-9]|1[0-4]) windows ' dump.txt && fail "F8 drew the map's windows"
+grep -qE '^([5-9]|1[0-4]) windows [0-9]* 0 30 30 760 480 ' dump.txt && fail "F8 drew the map's windows"
 grep -q '^1[5-9] galactic ' dump.txt && fail "F8 again did not leave the map"
 grep -q '^49 galactic [0-9]' dump.txt || fail "FIND selected nothing: $(grep '^49 galactic' dump.txt)"
 grep -q '^53 galactic -1 ' dump.txt || fail "the right click kept the selection: $(grep '^53 galactic' dump.txt)"

@@ -1,6 +1,8 @@
 // Decoding of stellarium-data's star files, designations and names, and the catalogue row format.
 #include "stars_convert.h"
 
+#include "galaxy/galaxy.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -127,53 +129,6 @@ uint16_t constellation_code(const std::string &abbreviation)
     return STARS_NONE16;
 }
 
-// The luminosity class at the start of text: code and length; code 0xFF when none.
-uint8_t read_lum_class(const char *text, size_t *length)
-{
-    static const struct {
-        const char *numeral;
-        uint8_t code;
-    } numerals[] = {{"III", 3}, {"II", 2}, {"Ib", 1}, {"Ia", 0}, {"IV", 4}, {"VI", 6}, {"V", 5}};
-    *length = 0;
-    if (*text == ' ' || *text == ':') {
-        ++text;
-        *length = 1;
-    }
-    for (const auto &n : numerals) {
-        size_t l = std::strlen(n.numeral);
-        if (std::strncmp(text, n.numeral, l) == 0) {
-            *length += l;
-            return n.code;
-        }
-    }
-    return STARS_NONE8;
-}
-
-// The first spectral type as the game's own spectral parser reads it.
-void parse_plain(const char *s, uint8_t *sp_class, uint8_t *sp_sub, uint8_t *lum)
-{
-    *sp_class = *sp_sub = *lum = STARS_NONE8;
-    if (*s == '\0')
-        return;
-    if (std::strchr("OBAFGKMRNC", *s)) {
-        *sp_class = static_cast<uint8_t>(*s);
-    } else if (std::strchr("gkm", *s)) {
-        *sp_class = static_cast<uint8_t>(*s);
-        return;
-    } else {
-        return;
-    }
-    ++s;
-    if (*s < '0' || *s > '9')
-        return;
-    *sp_sub = static_cast<uint8_t>(*s - '0');
-    ++s;
-    if (*s == '.' && s[1] >= '0' && s[1] <= '9')
-        s += 2; // the tenths go to the high nibble, which the file does not carry
-    size_t length;
-    *lum = read_lum_class(s, &length);
-}
-
 } // namespace
 
 
@@ -282,7 +237,14 @@ void stars_parse_spectral(const std::string &text, uint8_t *sp_class, uint8_t *s
         s = s.substr(2);
         dwarf = true;
     }
-    parse_plain(s.c_str(), sp_class, sp_sub, lum);
+    // The first type as the game's own spectral parser reads it.
+    GLT_galaxy_db star = {};
+    star.spectra_count = 0;
+    star.spectra[0] = {STARS_NONE8, STARS_NONE8, STARS_NONE8};
+    gldb_read_spectral_type(s.c_str(), &star);
+    *sp_class = star.spectra[0].sp_class;
+    *sp_sub = star.spectra[0].sp_sub;
+    *lum = star.spectra[0].lum_class;
     if (dwarf && *sp_class != STARS_NONE8)
         *lum = 6;
     if (*sp_sub != STARS_NONE8)

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The system editor of the real program on the small fixture catalogue and a start system of three
+# planets and one moon: F8 with its four windows, a ring given to the gas giant and SAVE, a planet
+# added and saved, and the saved file read back and saved again unchanged.
+set -u
+game_dir=$1
+here=$(cd "$(dirname "$0")" && pwd)
+fixture="$here/../../data/galaxy/gal_db_small.txt"
+system="$here/fixtures/hip_3821.txt"
+work=$(mktemp -d /tmp/deepfield_editor_XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+export ALSOFT_DRIVERS=null
+run() { # folder, system file, input script (its last frame gives the run's length)
+    rm -rf "${work:?}/$1"
+    cp -r "$game_dir" "$work/$1"
+    cp "$fixture" "$work/$1/galaxy/gal_db.txt"
+    cp "$2" "$work/$1/galaxy/systems/hip_3821.txt"
+    local frames=$(($(tail -1 "$3" | cut -d' ' -f1) + 4))
+    (cd "$work/$1" && DEEPFIELD_INPUT="$3" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$frames \
+        DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 bash "$here/../xvfb.sh" ./deepfield)
+    local rc=$?
+    [ $rc -eq 0 ] || fail "run $1 exited $rc"
+}
+
+pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
+    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
+}
+lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not black
+    local x y
+    for ((y = $3; y <= $5; y++)); do
+        for ((x = $2; x <= $4; x++)); do
+            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && return 0
+        done
+    done
+    return 1
+}
+blocks() { grep -c '^START_PLANET$' "$1"; }
+# F8, then a click (pointer, press, release) at each "X Y" given from frame 20 on, ten frames apart,
+# and a snapshot ten frames after the last.
+script() {
+    local out=$1 frame=20
+    shift
+    printf '10 key DIK_F8 down\n11 key DIK_F8 up\n' > "$out"
+    while [ $# -gt 0 ]; do
+        printf '%d pointer %s\n%d mouse 0 0 1\n%d mouse 0 0 0\n' $frame "$1" $((frame + 1)) $((frame + 2)) >> "$out"
+        frame=$((frame + 10))
+        shift
+    done
+    printf '%d key DIK_PERIOD down\n%d key DIK_PERIOD up\n' $frame $((frame + 1)) >> "$out"
+}
+SAVE="102 240"
+GAS_GIANT="235 169"   # the second body of the row
+RING="372 260"
+ADD_RING="140 303"
+APPLY_RING="216 304"
+ADD_PLANET="282 260"
+ADD_PLANET_PAGE="284 330"
+
+# 1. F8, the gas giant picked, its "Ring" page, "Add Ring ", "APPLY SETTINGS" and SAVE: the four
+# windows in their places, and the system written with the ring in its default colours.
+script "$work/save.txt" "$GAS_GIANT" "$RING" "$ADD_RING" "$APPLY_RING" "$SAVE"
+run save "$system" "$work/save.txt"
+cd "$work/save"
+saved=galaxy/systems/hip_3821.txt
+[ "$(blocks $saved)" = 4 ] || fail "SAVE wrote $(blocks $saved) START_PLANET blocks, not 4"
+grep -q '^RING                    1400000         2100000$' $saved || fail "no ring of 2 and 3 radii: $(grep RING $saved)"
+grep -q '^RING_COLOUR             0x00da5d26      0x00d9d9d9      0x0073593e$' $saved ||
+    fail "the ring lacks its default colours: $(grep RING_COLOUR $saved)"
+snap=snaps/screen0.bmp
+if [ -e $snap ]; then
+    lit_in $snap 118 368 150 378 || fail "no primary colour swatch on the Ring page"
+else
+    fail "no snapshot of the Ring page"
+fi
+grep -q '^15 windows [0-9]* 0 30 30 760 500 [0-9]* 0 0 "SELECTED SYSTEM"$' dump.txt ||
+    fail "no SELECTED SYSTEM of 760 x 500 at (30, 30) after F8: $(grep '^15 windows' dump.txt)"
+grep -q '^15 windows [0-9]* 0 20 30 360 340 [0-9]* 1 0 "OPTIONS"$' dump.txt || fail "no hidden OPTIONS of 360 x 340"
+grep -q '^15 windows [0-9]* 0 10 10 380 110 [0-9]* 1 0 "ERROR STATEMENT"$' dump.txt || fail "no hidden ERROR STATEMENT"
+grep -q '^15 windows [0-9]* 1 ' dump.txt || fail "no menubar after F8"
+[ "$(grep -c '^15 windows' dump.txt)" = 4 ] || fail "F8 drew other windows than the editor's four"
+cd - > /dev/null
+
+# 2. "Add Planet", "ADD PLANET" and SAVE: a fifth block, the new grey rock first.
+script "$work/add.txt" "$ADD_PLANET" "$ADD_PLANET_PAGE" "$SAVE"
+run add "$system" "$work/add.txt"
+cd "$work/add"
+[ "$(blocks $saved)" = 5 ] || fail "after adding a planet SAVE wrote $(blocks $saved) blocks, not 5"
+first=$(awk '/^START_PLANET$/ {n++} n == 1' $saved)
+grep -q '^PLANET_TYPE             5$' <<< "$first" || fail "the first planet is not a grey rock: $first"
+radius=$(awk '$1 == "PLANET_RADIUS" {print $2}' <<< "$first")
+[ "${radius:-0}" -ge 14000 ] && [ "${radius:-0}" -le 17999 ] || fail "the new planet's radius is $radius"
+grep -q PLANET_NAME <<< "$first" && fail "the new planet has a name: $first"
+snap=snaps/screen0.bmp
+if [ -e $snap ]; then
+    lit_in $snap 60 228 140 250 || fail "no SAVE button in the snapshot"
+    lit_in $snap 50 285 450 300 || fail "no description in the lower pane"
+    lit_in $snap 540 300 720 470 || fail "no sun in the body view"
+else
+    fail "no editor snapshot"
+fi
+cp $saved "$work/added.txt"
+cd - > /dev/null
+
+# 3. The saved file is read back without complaint, and saved again byte for byte.
+script "$work/again.txt" "$SAVE"
+run again "$work/added.txt" "$work/again.txt"
+cd "$work/again"
+grep -qE 'System Verification Failed|Failed to Load System' ./*_fl.txt &&
+    fail "the saved system was refused: $(grep -hE 'System Verification|Failed to Load' ./*_fl.txt)"
+cmp -s $saved "$work/added.txt" || fail "a second SAVE changed the file: $(diff "$work/added.txt" $saved | head -20)"
+cd - > /dev/null
+
+[ $failures -eq 0 ] || exit 1
+echo "system editor: all checks passed"
