@@ -140,11 +140,81 @@ void sdst_load_earthwork_mesh(const SDT_poly_def *ground, uint32_t kind, float h
 void sdst_create_earthwork_piece(const SDT_poly_def *ground, uint32_t kind, uint32_t detail,
                                  float surface, float height, float radius, uint32_t *id);
 
+/* ---- station layouts (sys_station_layout.cpp) ---- */
+constexpr int SDST_MAX_PARTS = 500;
+constexpr int SDST_MAX_LEVELS = 4;
+
+struct SDSTT_level {
+    uint32_t first;      // the index after which the level's ring parts follow
+    float height;        // set by the level's hub
+    uint32_t ring_count; // parts counted towards the level's ring
+};
+
+// The generator's working layout, reused for every station.
+struct SDSTT_station_layout {
+    uint32_t type; // 1-11; any other builds the default layout
+    float radius;
+    uint32_t part_count;
+    SDT_design_comp parts[SDST_MAX_PARTS];
+    uint32_t level_count;
+    float port_x;
+    float port_height;
+    float port_radius; // negated: -1500, type 9 -2300
+    SDSTT_level levels[SDST_MAX_LEVELS];
+};
+extern SDSTT_station_layout sdst_layout;
+extern uint32_t sdst_design_type;            // the design screen's STATION TYPE
+extern KZSTT_station *sdst_design_station;   // the design screen's own record
+
+// The layout of the record's kind into the record; with none, the design screen's type into the
+// screen's own record.
+void sdst_create_station(KZSTT_station *station);
+void sdst_set_docking_ports(KZSTT_station *station);
+float sdst_det_level_height(const SDSTT_station_layout *l, uint32_t level, uint32_t half);
+void sdst_det_layout_radius(SDSTT_station_layout *l);
+void sdst_create_ring_layout(SDSTT_station_layout *l, uint32_t levels);
+void sdst_create_garden_layout(SDSTT_station_layout *l, uint32_t levels);
+void sdst_create_frame_layout(SDSTT_station_layout *l, uint32_t levels);
+void sdst_create_wide_frame_layout(SDSTT_station_layout *l, uint32_t levels);
+void sdst_create_big_ring_layout(SDSTT_station_layout *l, uint32_t levels);
+void sdst_create_alien_layout(SDSTT_station_layout *l, uint32_t levels);
+// The placers; those that count take the ring level q last (-1 counts nowhere).
+void sdst_place_core(SDSTT_station_layout *l);
+void sdst_place_alien_core(SDSTT_station_layout *l);
+void sdst_place_big_garden(SDSTT_station_layout *l, float y);
+void sdst_place_hub(SDSTT_station_layout *l, uint32_t r);
+void sdst_place_tall_hub(SDSTT_station_layout *l, uint32_t r);
+void sdst_place_framed_hub(SDSTT_station_layout *l, uint32_t r);
+void sdst_place_bottom(SDSTT_station_layout *l, uint32_t levels);
+void sdst_place_canopy(SDSTT_station_layout *l, float y);
+void sdst_place_big_canopy(SDSTT_station_layout *l, float y);
+void sdst_place_canopy_ring(SDSTT_station_layout *l, float y);
+void sdst_place_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, int q);
+void sdst_place_big_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, int q);
+void sdst_place_garden_level(SDSTT_station_layout *l, uint32_t r, int q);
+void sdst_place_frame_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, uint32_t lower,
+                            uint32_t upper, int q);
+void sdst_place_cross_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, uint32_t lower,
+                            uint32_t upper, int q);
+void sdst_place_spokes(SDSTT_station_layout *l, uint32_t r, uint32_t a, int q);
+void sdst_place_long_spokes(SDSTT_station_layout *l, uint32_t r, uint32_t a, int q);
+void sdst_place_short_spokes(SDSTT_station_layout *l, uint32_t r, uint32_t a, int q);
+void sdst_place_bent_spokes(SDSTT_station_layout *l, uint32_t r, uint32_t a, int q);
+
+/* ---- station textures (sys_station_textures.cpp) ---- */
+constexpr int SDST_MAX_TEXTURE_NAMES = 200;
+constexpr int SDST_TEXTURE_NAME_SIZE = 100;
+constexpr int SDST_FIRST_TEXTURE_SLOT = 78;
+constexpr int SDST_TEXTURE_SLOTS = 6;
+extern char sdst_texture_names[SDST_MAX_TEXTURE_NAMES][SDST_TEXTURE_NAME_SIZE];
+extern uint32_t sdst_texture_count;
+void sdst_list_station_textures();
+// Six station textures into slots 78-83; always six draws.
+void sdst_assign_station_textures();
+
 /* ---- stations (sys_station_design.cpp) ---- */
 void sdst_init();
-void sdst_create_station(int dummy);
 void sdst_create_station_pieces();
-void sdst_set_docking_ports(KZSTT_station *station);
 void sd_draw_station(int dummy);
 void sdst_draw_design_win();
 int sdst_get_user_input();

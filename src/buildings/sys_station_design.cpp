@@ -15,10 +15,6 @@ void sdst_init()
     sdst_load_piece_templates();
 }
 
-void sdst_create_station(int) {}
-
-void sdst_set_docking_ports(KZSTT_station *) {}
-
 void sd_draw_station(int) {}
 
 void sdst_draw_design_win() {}

@@ -578,6 +578,7 @@ void sc_move_objects()
     ut_end_profile(SC_PROF_MOVE_OBJECTS_PART + 5);
     SC_STAGE(hr_dump_player());
     SC_STAGE(kzsh_dump_ships());
+    SC_STAGE(kzst_dump_stations());
     LOG_TRACE("End of Move Objects");
     ut_end_profile(UT_PROF_MOVE_OBJECTS);
 }

@@ -179,3 +179,31 @@ TEST_F(StationPiecesTest, EarthworkIsADiskOfItsRadiusWithTheGroundTexture)
 }
 
 } // namespace
+
+namespace {
+
+// A template the piece builders index by its grid stops the start-up, naming the file.
+class StationTemplateDeathTest : public KitTest {
+protected:
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        seed_texture_slots();
+        ASSERT_EQ(std::system("cp -r " DF_GAME_DIR "/objects objects"), 0);
+    }
+};
+
+TEST_F(StationTemplateDeathTest, ACanopyOtherThanSixBySevenStopsTheStartUp)
+{
+    std::string panel = "station_canopy1\n4 1 0 1.0\n0 0 0\n1 0 0\n1 0 1\n0 0 1\n"
+                        "0 0 0 0 0 0 0 0 station_gen.bmp station_gen.bmp 4 0 1 2 3 0 0 0 9 9 9 9 0\n";
+    FILE *f = std::fopen("objects/station_canopy1.txt", "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(panel.c_str(), f);
+    std::fclose(f);
+    EXPECT_EXIT(sdst_load_piece_templates(), ::testing::ExitedWithCode(1), "");
+    EXPECT_NE(errors().find("Station template not a 6 x 7 grid : objects/station_canopy1.txt"),
+              std::string::npos);
+}
+
+} // namespace
