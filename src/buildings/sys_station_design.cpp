@@ -12,13 +12,8 @@ The station designer's start-up: the station profiles.
 void sdst_init()
 {
     sd_load_cylinder_profiles(100, 140);
+    sdst_load_piece_templates();
 }
-
-void sdst_create_station(int) {}
-
-void sdst_create_station_pieces() {}
-
-void sdst_set_docking_ports(KZSTT_station *) {}
 
 void sd_draw_station(int) {}
 

@@ -108,6 +108,11 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
     for (int i = 0; kzbm_beams && i < KZBM_MAX_BEAMS; ++i)
         if (kzbm_beams[i].poly && !nv_in_polygons(kzbm_beams[i].poly))
             nv_shift_poly(kzbm_beams[i].poly, d);
+    for (int i = 0; kzst_stations && i < KZST_MAX_STATIONS; ++i)
+        if (kzst_stations[i].in_use) {
+            nv_shift(kzst_stations[i].position, d);
+            kzst_reposition_station(static_cast<uint32_t>(i));
+        }
     if (rn_lines)
         for (int i = 0; i < RN_MAX_LINES; ++i)
             if (rn_lines[i].in_use) {

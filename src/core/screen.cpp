@@ -580,6 +580,7 @@ void sc_move_objects()
     SC_STAGE(hr_dump_player());
     SC_STAGE(kzsh_dump_ships());
     SC_STAGE(kzgn_dump_shots());
+    SC_STAGE(kzst_dump_stations());
     LOG_TRACE("End of Move Objects");
     ut_end_profile(UT_PROF_MOVE_OBJECTS);
 }

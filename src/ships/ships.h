@@ -361,6 +361,15 @@ struct PLT_planet;
 // A planet's station kind and orbit point; its draws belong to every planet's sequence.
 void kzst_det_planet_station(PLT_planet *planet);
 void kzst_generate_sys_station(PLT_planet *planets, uint32_t planet_count);
+// Claims and fills one record: 0, or 1 when all 30 are in use (*index untouched).
+uint32_t kzst_create_station(const float *orbit_point, uint32_t kind, int32_t *index, uint32_t seed,
+                             uint32_t planet);
+// An alien station above its planet's first city: 0, or 1 when the planet has none.
+uint32_t kzst_det_station_position(uint32_t index);
+// After a station was moved: alien stations re-placed, the ports recomputed.
+void kzst_reposition_station(uint32_t index);
+// The frame's "station" dump lines.
+void kzst_dump_stations();
 uint32_t kzst_count_stations();
 void kzst_clear_station(KZSTT_station *station);
 // The market of a station record, null when there is none.

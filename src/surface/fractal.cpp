@@ -1,6 +1,8 @@
 // The planet surface's start-up, loading and vertex buffers.
 #include "surface/surface.h"
 
+#include "base/pool.h"
+
 RNT_poly *fr_active = nullptr;
 RNT_poly *frrg_active = nullptr;
 int32_t fr_text_planet = -1;
@@ -9,7 +11,27 @@ float fr_view_altitude = 0.0f;
 uint8_t fr_planet_type = 0;
 
 void fr_release_vb() {}
-void fr_init() {}
+FRT_fractal_poly *fr_base_poly = nullptr;
+FRT_fractal_poly *fr_split_poly = nullptr;
+FRT_fractal_db *fr_db = nullptr;
+PLT_planet *fr_planet = nullptr;
+uint32_t fr_planet_seed = 0;
+
+/*
+==================
+fr_init
+
+The surface's tables, taken once in their fixed order; the rest of them come with the planet
+surface itself.
+==================
+*/
+void fr_init()
+{
+    fr_base_poly = static_cast<FRT_fractal_poly *>(in_malloc(sizeof(FRT_fractal_poly), "Fractal Poly"));
+    fr_split_poly = static_cast<FRT_fractal_poly *>(in_malloc(sizeof(FRT_fractal_poly), "Fractal Poly"));
+    fr_db = static_cast<FRT_fractal_db *>(in_malloc(sizeof(FRT_fractal_db), "Fractal DB"));
+    fr_text_planet = -1;
+}
 
 // The surface's vertex buffers come with the planet surface; until then there are none to make.
 int fr_create_vb()

@@ -1050,6 +1050,9 @@ void sl_jump_to_planet(uint32_t planet)
             station->position[0] = q->station_position[0];
             station->position[1] = q->station_position[1];
             station->position[2] = q->station_position[2];
+            // The orbit point is only where a human station sits; an alien one goes back above
+            // its city, and the ports follow either way.
+            kzst_reposition_station(static_cast<uint32_t>(q->station_index));
         }
     }
     RNT_poly *user = kz_ships ? kz_ships[0].poly : nullptr;

@@ -17,6 +17,8 @@ inline void seed_texture_slots()
     std::snprintf(bm_textures[3].path, sizeof bm_textures[3].path, "textures/station_gen.bmp");
     std::snprintf(bm_textures[15].path, sizeof bm_textures[15].path, "textures/gun.bmp");
     std::snprintf(bm_textures[16].path, sizeof bm_textures[16].path, "textures/missile.bmp");
+    std::snprintf(bm_textures[17].path, sizeof bm_textures[17].path, "textures/grass.bmp");
+    std::snprintf(bm_textures[19].path, sizeof bm_textures[19].path, "textures/advert1.bmp");
     std::snprintf(bm_textures[30].path, sizeof bm_textures[30].path, "textures/ship_part.bmp");
     std::snprintf(bm_textures[31].path, sizeof bm_textures[31].path, "textures/ships/ship_tiger.bmp");
     std::snprintf(bm_textures[51].path, sizeof bm_textures[51].path, "textures/build_gen.bmp");

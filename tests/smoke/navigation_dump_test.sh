@@ -64,18 +64,21 @@ cancel=$(ships 0 | awk '$1 >= 282 && $1 < 300 {print $8 ":" $19}' | uniq | tr '\
 ships 0 | awk '$1 >= 281 && $1 < 300 {if (seen && $8 == 13 && $19 > p) bad = 1; if ($8 == 0 && $19 != 0) bad = 1;
     p = $19; seen = 1} END {exit bad}' || fail "cancel: the speed did not fall to 0: $cancel"
 case "$cancel" in *"0:0 ") ;; *) fail "cancel: no stop in manual flight: $cancel";; esac
-modes=$(ships 1 | awk '{print $8}' | uniq | tr '\n' ' ')
+# The placed ships' records, in placing order: the system's own traffic may hold the first ones.
+read -r p1 p2 p3 <<< "$(grep -o 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}' | tr '\n' ' ')"
+[ -n "$p3" ] || fail "diag_fl.txt: not three Placed harness ship lines"
+modes=$(ships "$p1" | awk '{print $8}' | uniq | tr '\n' ' ')
 case "$modes" in "81 128 14 "*) ;; *) fail "pirate modes ran ${modes:0:40}";; esac
-[ -z "$(ships 1 | awk '$8 == 14 && $12 != 0')" ] || fail "the pirate attacked another than the player"
-[ -z "$(ships 1 | awk '$8 == 14 && $11 != 1 && $11 != 3 && $11 != 4 && $11 != 5')" ] ||
+[ -z "$(ships "$p1" | awk '$8 == 14 && $12 != 0')" ] || fail "the pirate attacked another than the player"
+[ -z "$(ships "$p1" | awk '$8 == 14 && $11 != 1 && $11 != 3 && $11 != 4 && $11 != 5')" ] ||
     fail "the pirate flew a manoeuvre outside 1, 3, 4, 5"
-moves=$(ships 1 | awk '$8 == 14 {print $11}' | uniq | awk 'NR > 1 {print p "" $1} {p = $1}' | sort -u | tr '\n' ' ')
+moves=$(ships "$p1" | awk '$8 == 14 {print $11}' | uniq | awk 'NR > 1 {print p "" $1} {p = $1}' | sort -u | tr '\n' ' ')
 for m in $moves; do
     case " 13 14 31 34 45 51 " in *" $m "*) ;; *) fail "pirate manoeuvre change $m";; esac
 done
 [ -n "$moves" ] || fail "the pirate never changed its manoeuvre"
-[ "$(ships 2 | awk '$8 == 14 {print $12}' | sort -u)" = 3 ] || fail "the police ship did not hunt the pirate"
-ships 2 | awk '$32 != -1 {if (seen && $32 != (p + 100) % 3600) bad = 1; if (!seen && $32 != 0) bad = 1;
+[ "$(ships "$p2" | awk '$8 == 14 {print $12}' | sort -u)" = "$p3" ] || fail "the police ship did not hunt the pirate"
+ships "$p2" | awk '$32 != -1 {if (seen && $32 != (p + 100) % 3600) bad = 1; if (!seen && $32 != 0) bad = 1;
     p = $32; seen = 1} END {exit bad || !seen}' || fail "the police lights did not turn by 100 from 0"
 grep -q "UNKNOWN MODE" error_fl.txt && fail "error_fl.txt: an UNKNOWN MODE entry"
 

@@ -24,6 +24,8 @@ run() { # folder, frames, script
 }
 player() { awk -v f="$1" '$1 == f && $2 == "player" {print $'"$2"'}' dump.txt; }
 ship_field() { awk -v i="$1" '$2 == "ships" && $3 == i {print $1, $'"$2"'}' dump.txt; }
+# The record of the n-th placed ship: the system's traders come first, so it is read from the log.
+placed() { grep '^Placed harness ship ' diag_fl.txt | sed -n "${1}p" | awk '{print $4}'; }
 
 # 1. Flight: the arrival, turning by the pointer, the throttle up, a stop through zero and a
 #    reverse; a near and a far placed ship.
@@ -71,15 +73,29 @@ stopped=$(awk '$2 == "player" && $1 >= 230 && $1 < 270 && $12 == 0 && $13 == 0 {
 [ -z "$(awk -v s="$stopped" '$2 == "player" && $1 > s && $1 < 270 && ($12 != 0 || $13 != 0)' dump.txt)" ] ||
     fail "the stopped ship moved while - was held"
 [ "$(player 329 12 | cut -c1)" = "-" ] || fail "- after the release did not reverse the ship"
-reg=$(ship_field 1 4 | awk 'NR == 1 {print $2}')
+p1=$(placed 1) p2=$(placed 2)
+[ -n "$p1" ] && [ -n "$p2" ] || fail "diag_fl.txt: not two Placed harness ship lines"
+reg=$(ship_field "$p1" 4 | awk 'NR == 1 {print $2}')
 [[ "$reg" =~ ^[ACEGIKMOQSUW][A-Z][A-T]-[0-9]{3}$ ]] || fail "placed ship registration $reg"
-grep -q "Placed harness ship 1" diag_fl.txt || fail "diag_fl.txt: no Placed harness ship 1"
-near=$(awk '$2 == "ships" && $3 == 1 {print $8 ":" $9}' dump.txt | uniq | tr '\n' ' ')
+near=$(awk -v p="$p1" '$2 == "ships" && $3 == p && $1 >= 300 {print $8 ":" $9}' dump.txt | uniq | tr '\n' ' ')
 case "$near" in "81:1 "*"81:99 128:100 "*) ;; *) fail "near wormhole ship ran ${near:0:60}...";; esac
-far=$(awk '$2 == "ships" && $3 == 2 {print $9}' dump.txt | uniq -c | awk 'NR > 1 && NR < 5 {print $1}' | tr '\n' ' ')
+far=$(awk -v p="$p2" '$2 == "ships" && $3 == p && $1 >= 300 {print $9}' dump.txt | uniq -c | awk 'NR > 1 && NR < 5 {print $1}' | tr '\n' ' ')
 [ "$far" = "10 10 10 " ] || fail "far ship counter did not change every 10th frame: $far"
-steps=$(awk '$2 == "ships" && $3 == 2 {print $9}' dump.txt | uniq | awk 'NR > 1 && NR < 5 {print $1 - p} {p = $1}' | sort -u)
+steps=$(awk -v p="$p2" '$2 == "ships" && $3 == p && $1 >= 300 {print $9}' dump.txt | uniq | awk 'NR > 1 && NR < 5 {print $1 - p} {p = $1}' | sort -u)
 [ "$steps" = 20 ] || fail "far ship counter steps were $steps, not 20"
+
+# Stations: each frame one line per station the system line counts; the rings turn a tenth of a
+# degree a frame; the six station textures are six different files.
+stations=$(awk '$2 == "system" {n = $8} END {print n}' dump.txt)
+[ "${stations:-0}" -gt 0 ] || fail "the start system has no stations"
+bad=$(awk -v n="$stations" '$2 == "station" {c[$1]++} $2 == "player" {f[$1] = 1}
+    END {for (k in f) if (c[k] != n) print k}' dump.txt | head -1)
+[ -z "$bad" ] || fail "frame $bad has not $stations station lines"
+turn=$(awk '$2 == "station" && $3 == 0 && ($1 == 100 || $1 == 101) {print $20}' dump.txt | tr '\n' ' ')
+[ "$turn" = "101 102 " ] || fail "station 0's ring angle ran $turn, not 101 102"
+[ "$(grep -c '^Assign : textures/stations/' diag_fl.txt)" = 6 ] || fail "diag_fl.txt: not six Assign lines"
+[ "$(grep '^Assign : ' diag_fl.txt | sort -u | wc -l)" = 6 ] || fail "diag_fl.txt: a station texture assigned twice"
+[ "$(grep -c ' : NOT USED$' diag_fl.txt)" = 3 ] || fail "diag_fl.txt: not three NOT USED pieces"
 
 # 2. The same script again writes the same dump, byte for byte.
 run again 400 "$work/flight.txt"
@@ -92,10 +108,11 @@ cat > "$work/light.txt" <<'SCRIPT'
 SCRIPT
 run light 830 "$work/light.txt"
 cd "$work/light"
-engage=$(awk '$2 == "ships" && $3 == 1 && $8 == 4 {print $9}' dump.txt | tr '\n' ' ')
+p1=$(placed 1)
+engage=$(awk -v p="$p1" '$2 == "ships" && $3 == p && $1 >= 210 && $8 == 4 {print $9}' dump.txt | tr '\n' ' ')
 [ "$engage" = "$(seq -s ' ' 0 50) " ] || fail "light jump: mode 4 counters were ${engage:0:40}..."
-awk '$2 == "ships" && $3 == 1 && $8 == 5' dump.txt | grep -q . || fail "light jump: no mode 5"
-[ "$(awk '$1 == 829 && $2 == "ships" && $3 == 1' dump.txt)" = "" ] || fail "light jump: ship still there"
+awk -v p="$p1" '$2 == "ships" && $3 == p && $1 >= 210 && $8 == 5' dump.txt | grep -q . || fail "light jump: no mode 5"
+[ "$(awk -v p="$p1" '$1 == 829 && $2 == "ships" && $3 == p' dump.txt)" = "" ] || fail "light jump: ship still there"
 
 # 4. A wormhole jump to a selected star: the modes, the arrival logged, earlier ships gone.
 cat > "$work/jump.txt" <<'SCRIPT'
@@ -114,7 +131,9 @@ case "$wormhole" in "80:1-99 81:0-99 0:"*) ;; *) fail "wormhole modes ran $wormh
 [ "$(grep -c '^Entering ' diag_fl.txt)" = 2 ] || fail "diag_fl.txt: not two Entering lines"
 grep -q '^[0-9]* system [0-9]* 59803 ' dump.txt || fail "the jump did not build HIP 59803"
 exit_frame=$(awk '$2 == "player" && $16 == 81 {print $1; exit}' dump.txt)
-[ -z "$(awk -v f="$exit_frame" '$2 == "ships" && $1 >= f && $3 != 0' dump.txt)" ] ||
+old=$(awk -v f="$exit_frame" '$2 == "ships" && $1 == f - 2 && $3 != 0 {print $4}' dump.txt | sort)
+new=$(awk -v f="$exit_frame" '$2 == "ships" && $1 == f && $3 != 0 {print $4}' dump.txt | sort)
+[ -z "$(comm -12 <(echo "$old") <(echo "$new") | grep .)" ] ||
     fail "ships of the old system are still there after the jump"
 grep -q "ship select" error_fl.txt && fail "ship select was refused"
 

@@ -62,7 +62,9 @@ frames=$(awk '$2 == "shots" && $3 != "spark" && $5 == 0 && $1 >= 472 && $1 <= 77
 [ "$frames" = 299 ] || fail "shots of the player's ship in $frames of the frames 472-770"
 [ -z "$(awk '$2 == "shots" && $1 < 470' dump.txt | grep -v ' spark ')" ] ||
     fail "shots before the trigger was pressed"
-shields=$(awk '$2 == "ships" && $3 == 1 && ($1 == 460 || $1 == 799) {print $21}' dump.txt | tr '\n' ' ')
+parked=$(grep -o 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}')
+shields=$(awk -v n="$parked" '$2 == "ships" && $3 == n && ($1 == 460 || $1 == 799) {print $21}' dump.txt |
+          tr '\n' ' ')
 set -- $shields
 [ $# -eq 2 ] && [ "$2" -lt "$1" ] || fail "the parked ship's shields did not fall: $shields"
 grep -q "Unable to Find Gun Fire" error_fl.txt && fail "error_fl.txt: a shot block was lost"

@@ -77,6 +77,15 @@ constexpr BitmapFile bitmap_files[] = {
     {"textures/fireball.bmp", 256, 256, 24},
     {"textures/planets/planet_detail1bw.bmp", 512, 512, 24},
     {"textures/planets/planet_detail2bw.bmp", 512, 512, 24},
+    // The hull platings a system's stations draw from (slots 78-83, chosen per system).
+    {"textures/stations/hull1.bmp", 256, 256, 24},
+    {"textures/stations/hull2.bmp", 256, 256, 24},
+    {"textures/stations/hull3.bmp", 256, 256, 24},
+    {"textures/stations/hull4.bmp", 256, 256, 24},
+    {"textures/stations/hull5.bmp", 256, 256, 24},
+    {"textures/stations/hull6.bmp", 256, 256, 24},
+    {"textures/stations/hull7.bmp", 256, 256, 24},
+    {"textures/stations/hull8.bmp", 256, 256, 24},
 };
 constexpr int bitmap_file_count = sizeof bitmap_files / sizeof bitmap_files[0];
-static_assert(bitmap_file_count == 66); // the font and pointer sheets come from tools/ui_sheets
+static_assert(bitmap_file_count == 74); // the font and pointer sheets come from tools/ui_sheets

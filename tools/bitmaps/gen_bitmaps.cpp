@@ -803,6 +803,24 @@ void draw_station_gen(Image &im)
     fill_rect(im, 251, 63, 253, 79, rgb(96, 160, 207)); // frame colour
 }
 
+// A station's hull plating. A whole station is drawn colour keyed, so pixel value 0 would be a
+// hole: every channel stays at 8 or above.
+void draw_station_hull(Image &im, int kind)
+{
+    static const uint32_t tints[8][2] = {
+        {rgb(70, 75, 85), rgb(170, 175, 185)},  {rgb(85, 70, 55), rgb(200, 170, 130)},
+        {rgb(50, 70, 90), rgb(140, 175, 210)},  {rgb(90, 90, 80), rgb(210, 205, 180)},
+        {rgb(60, 80, 60), rgb(150, 185, 150)},  {rgb(95, 60, 60), rgb(205, 150, 140)},
+        {rgb(40, 45, 60), rgb(120, 125, 150)},  {rgb(100, 95, 100), rgb(230, 225, 235)}};
+    noise_fill(im, 4101 + uint32_t(kind), 8 + kind % 3 * 4, 4, tints[kind][0], tints[kind][1]);
+    panel_lines(im, 16 << (kind % 3), 0.25f + 0.05f * float(kind % 4));
+    for (int y = 12 + kind * 3; y < 256; y += 48 + kind * 4) // rows of lit ports
+        for (int x = 6; x < 250; x += 10 + kind)
+            fill_rect(im, x, y, x + 3, y + 2, ((x + y + kind) % 7 == 0) ? rgb(40, 40, 50) : rgb(255, 235, 170));
+    for (uint32_t &c : im.px)
+        c = rgb(std::max(red(c), 8), std::max(green(c), 8), std::max(blue(c), 8));
+}
+
 void draw_building(Image &im, uint32_t seed, uint32_t wall, uint32_t glass)
 {
     noise_fill(im, seed, 16, 4, scale(wall, 0.75f), wall);
@@ -1037,6 +1055,7 @@ void draw(const BitmapFile &f, Image &im)
     else if (name.rfind("liquid", 0) == 0) draw_liquid(im, name[6] - '1');
     else if (name == "planet_detail1bw") draw_detail_atlas(im, 3901);
     else if (name == "planet_detail2bw") draw_detail_atlas(im, 3902);
+    else if (path.rfind("textures/stations/hull", 0) == 0) draw_station_hull(im, name[4] - '1');
     else
         std::fprintf(stderr, "gen_bitmaps: no drawing for %s\n", f.path);
 }

@@ -1,0 +1,161 @@
+// Station layouts built from the real catalogue: the parts and ring lists of every kind, the
+// docking ports, the ring turning and the independence of one build from the one before.
+#include "../geometry/kit_test_support.h"
+#include "../geometry/model_test_support.h"
+#include "buildings/buildings.h"
+#include "ships/ships.h"
+#include "surface/surface.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class StationLayoutTest : public KitTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!fr_db)
+            fr_init();
+    }
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        seed_texture_slots();
+        ASSERT_TRUE(link_shipped_objects());
+        sd_load_cylinder_profiles(21, 21);
+        sdst_init();
+        sdst_create_station_pieces();
+        station = std::make_unique<KZSTT_station>();
+    }
+    KZSTT_station *build(uint32_t kind)
+    {
+        *station = KZSTT_station{};
+        station->in_use = 1;
+        station->kind = kind;
+        mt_srand(1234);
+        sdst_create_station(station.get());
+        return station.get();
+    }
+    std::unique_ptr<KZSTT_station> station;
+};
+
+TEST_F(StationLayoutTest, EveryKindHasItsPartsAndRingLists)
+{
+    const struct {
+        uint32_t kind;
+        uint32_t parts, rings;
+        uint32_t lists[3];
+    } cases[] = {
+        {0, 217, 3, {36, 100, 36}},  {1, 178, 2, {68, 68, 0}},   {2, 107, 1, {68, 0, 0}},
+        {3, 187, 3, {36, 70, 36}},   {4, 153, 3, {84, 0, 24}},   {5, 126, 2, {84, 0, 0}},
+        {6, 83, 1, {44, 0, 0}},      {7, 174, 2, {28, 104, 0}},  {8, 205, 3, {28, 104, 28}},
+        {9, 384, 3, {72, 104, 28}},  {10, 99, 3, {0, 12, 0}},    {11, 99, 3, {0, 12, 0}},
+        {12, 217, 3, {36, 100, 36}},
+    };
+    for (const auto &c : cases) {
+        KZSTT_station *s = build(c.kind);
+        EXPECT_EQ(s->part_count, c.parts) << "kind " << c.kind;
+        EXPECT_EQ(s->ring_count, c.rings) << "kind " << c.kind;
+        for (uint32_t r = 0; r < 3; ++r)
+            EXPECT_EQ(s->rings[r].count, c.lists[r]) << "kind " << c.kind << " level " << r;
+        // Every list runs on from its level's first index, inside the layout.
+        for (uint32_t r = 0; r < s->ring_count; ++r)
+            for (uint32_t k = 0; k < s->rings[r].count; ++k) {
+                ASSERT_LT(s->rings[r].parts[k], s->part_count);
+                if (k > 0)
+                    EXPECT_EQ(s->rings[r].parts[k], s->rings[r].parts[k - 1] + 1);
+            }
+        for (uint32_t i = 0; i < s->part_count; ++i)
+            ASSERT_LT(s->base_parts[i].angles[1], 3600u) << "kind " << c.kind << " part " << i;
+        EXPECT_GT(s->radius, 0.0f);
+    }
+}
+
+TEST_F(StationLayoutTest, PortsRingTheAxisAtTheKindsHeightAndRadius)
+{
+    const struct {
+        uint32_t kind;
+        float height, radius;
+    } cases[] = {{0, -300.0f, 1500.0f}, {9, 50.0f, 2300.0f}};
+    for (const auto &c : cases) {
+        KZSTT_station *s = build(c.kind);
+        s->position[0] = 1000.0f;
+        sdst_set_docking_ports(s);
+        EXPECT_FLOAT_EQ(s->ports[0].local[0], 0.0f);
+        EXPECT_FLOAT_EQ(s->ports[0].local[1], c.height);
+        EXPECT_FLOAT_EQ(s->ports[0].local[2], c.radius);
+        EXPECT_FLOAT_EQ(s->centre[0], 1000.0f);
+        EXPECT_FLOAT_EQ(s->centre[1], c.height);
+        for (int n = 0; n < KZST_PORTS; ++n) {
+            const KZSTT_dock_port &p = s->ports[n];
+            EXPECT_NEAR(std::hypot(p.local[0], p.local[2]), c.radius, 0.05f) << "port " << n;
+            EXPECT_FLOAT_EQ(p.world[0], p.local[0] + 1000.0f);
+            EXPECT_NEAR(p.inward[0] * p.local[0] + p.inward[2] * p.local[2], -c.radius, 0.05f);
+            EXPECT_EQ(p.occupant, 0xFFFFFFFFu);
+        }
+        // Port 9 lies a quarter turn round from port 0.
+        EXPECT_NEAR(std::fabs(s->ports[9].local[0]), c.radius, 0.05f);
+    }
+}
+
+TEST_F(StationLayoutTest, RingsTurnOppositeWaysAndComeBackAfter3600Frames)
+{
+    KZSTT_station *s = build(0);
+    const uint32_t even = s->rings[0].parts[0], odd = s->rings[1].parts[0];
+    kzst_turn_docking_rings(s);
+    EXPECT_EQ(s->parts[even].angles[1], (s->base_parts[even].angles[1] + 1) % 3600);
+    EXPECT_EQ(s->parts[odd].angles[1], (s->base_parts[odd].angles[1] + 3599) % 3600);
+    for (int f = 1; f < 3600; ++f)
+        kzst_turn_docking_rings(s);
+    EXPECT_EQ(s->ring_angle, 0u);
+    for (uint32_t i = 0; i < s->part_count; ++i)
+        ASSERT_EQ(s->parts[i].angles[1], s->base_parts[i].angles[1]) << "part " << i;
+}
+
+TEST_F(StationLayoutTest, AKindComesOutTheSameWhateverWasBuiltBefore)
+{
+    // Frame layouts place level 1's spokes before level 1's hub sets its height.
+    const uint32_t kinds[] = {4, 5, 9};
+    for (uint32_t kind : kinds) {
+        build(9);
+        build(kind);
+        auto first = std::make_unique<KZSTT_station>(*station);
+        build(2);
+        build(kind);
+        EXPECT_EQ(station->part_count, first->part_count);
+        EXPECT_EQ(std::memcmp(station->base_parts, first->base_parts,
+                              station->part_count * sizeof(SDT_design_comp)),
+                  0)
+            << "kind " << kind;
+    }
+}
+
+TEST_F(StationLayoutTest, OnlyTheFirstPartOfARingCarriesTheRingWideRecord)
+{
+    KZSTT_station *s = build(2);
+    const uint32_t first = s->rings[0].parts[0];
+    const SDT_comp_shape &ring = s->base_parts[first].shape;
+    EXPECT_EQ(ring.kind, 5);
+    EXPECT_FLOAT_EQ(ring.min[0], -1250.0f);
+    EXPECT_FLOAT_EQ(ring.max[2], 1250.0f);
+    // The strips and ring pieces after it carry none; spacers their own.
+    EXPECT_EQ(s->base_parts[first + 1].shape.kind, -1);
+    EXPECT_EQ(s->base_parts[first + 2].shape.kind, -1);
+    EXPECT_EQ(s->base_parts[first + 3].shape.kind, 4);
+}
+
+TEST_F(StationLayoutTest, MovedStationTakesItsPortsAlong)
+{
+    KZSTT_station *s = build(1);
+    const float before = s->ports[5].world[2];
+    s->position[2] += 5000.0f;
+    kzst_stations = s; // record 0 of a one-record table
+    kzst_reposition_station(0);
+    kzst_stations = nullptr;
+    EXPECT_FLOAT_EQ(s->ports[5].world[2], before + 5000.0f);
+    EXPECT_FLOAT_EQ(s->centre[2], 5000.0f);
+}
+
+} // namespace
