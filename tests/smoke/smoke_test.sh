@@ -453,7 +453,8 @@ scene_errors=("Failed to Clear Back and Z Buffers" "Failed to set Light" "Failed
     "Sprite list full")
 fresh_copy
 echo TRACE >> "$work/game/user/debug.txt"
-(cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+(cd "$work/game" && DEEPFIELD_FRAMES=60 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 DEEPFIELD_DUMP=dump.txt \
+    xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "traced flight run exited $rc"
 in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Start Render Sun' 'Start Render Planets' \
@@ -463,7 +464,12 @@ in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Start Render Sun'
 for entry in "${scene_errors[@]}"; do
     grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry"
 done
-grep -qxF 'Number of Ships 1' "$work/game/trace_fl.txt" || fail "the ship pass did not list the player's ship alone"
+# The ship pass lists every ship in use: the player's and the system's traffic of the last frame.
+in_use=$(awk '$1 == 59 && $2 == "ships"' "$work/game/dump.txt" | wc -l)
+[ "$(awk '$1 == 59 && $2 == "ships" && $3 == 0' "$work/game/dump.txt" | wc -l)" = 1 ] ||
+    fail "the last frame's dump has no line of the player's ship"
+grep -qxF "Number of Ships $in_use" "$work/game/trace_fl.txt" ||
+    fail "the ship pass did not list the $in_use ships in use"
 # The environment cube map switched on (video.sav offset 24): six faces in the last frame's trace,
 # none of the map's failures logged, the player's hull no longer its plain blue skin.
 fresh_copy
