@@ -1,17 +1,10 @@
 // The ship and effect renderers drawn by the sdl display under Xvfb through the real scene: a ship
 // with its flames, the same design faded in a wormhole, a damaged ship close up, a missile with its
 // flame, lines, an explosion's particles, a tractor beam, police lights and the damage diagram.
-#include "base/log.h"
-#include "base/maths.h"
+#include "sdl_fixture.h"
+
 #include "base/profile.h"
-#include "base/models.h"
-#include "base/screen.h"
-#include "base/settings.h"
-#include "core/test_support.h"
-#include "geometry/geometry.h"
 #include "geometry/geometry_lathe.h"
-#include "host/host.h"
-#include "platform/platform.h"
 #include "render/render.h"
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
@@ -27,47 +20,18 @@
 
 namespace {
 
-int64_t test_proc(uint32_t, uint64_t, int64_t) { return 0; }
-
-char video_text[IN_VIDEO_DESCRIPTION_SIZE];
-
 constexpr float DEPTH = 400.0f;
 
-class SdlEffects : public TempDirTest {
+class SdlEffects : public SdlDisplayTest {
 protected:
+    void prepare() override
+    {
+        in_user_settings.ambient_level = 64;
+    }
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        setenv("DEEPFIELD_WINDOWED", "1", 1);
-        ut_start_logs();
-        mt_create_angle_tables();
-        ASSERT_EQ(host_register_class("WINCLASS1", test_proc), 1);
-        ASSERT_EQ(host_create_window("GAME", 400, 300), 1);
-        in_video_description = video_text;
-        in_video_settings.width = in_video_settings.height = in_video_settings.bits_per_pixel = -1;
-        in_video_settings.surface_text_size = -1;
-        in_user_settings.hi_alt_detail = -1;
-        in_user_settings.ambient_level = 64;
-        in_choose_display_mode = 1;
-        d3d_choose_device = 1;
-        d3d_best_device = -1;
-        sc_screen.req_width = 1280;
-        sc_screen.req_height = 1024;
-        sc_screen.bits_per_pixel = 32;
-        in_set_screen_geometry();
-        in_use_static_vbs = 1;
-        ASSERT_EQ(in_screen_init(), 0) << read_file("error_fl.txt");
-        in_set_screen_geometry();
-
-        table.assign(SP_POLY_TABLE_SIZE, SPT_poly_entry{});
-        sp_poly_table = table.data();
-        for (int c = 0; c < SP_CLASSES; ++c) {
-            pools[c].assign(static_cast<size_t>(sp_poly_def_record_size(c + 1)) *
-                                sp_poly_classes[c].records,
-                            0);
-            sp_poly_defs[c] = pools[c].data();
-        }
-        in_fill_static_vbs();
+        ASSERT_NO_FATAL_FAILURE(SdlDisplayTest::SetUp());
+        open_models();
         polys.assign(RN_MAX_POLYS + 1, RNT_poly{});
         rn_polys = polys.data();
         view_objects.assign(CL_MAX_OBJECTS, CLT_view_object{});
@@ -96,7 +60,7 @@ protected:
         mkdir("snaps", 0755);
         sn_init();
         for (int slot : {2, 12, 13, 20, 23, 84, 85, 92})
-            make_texture(slot, slot == 84 || slot == 85 ? 0xFF2000 : 0xE0D0B0);
+            make_texture(bm_textures[slot], 16, slot == 84 || slot == 85 ? 0xFF2000 : 0xE0D0B0);
     }
     void TearDown() override
     {
@@ -105,13 +69,6 @@ protected:
             bm_textures[slot] = BMT_texture{};
         }
         sn_release_surface();
-        d3d_release_device();
-        in_release_static_vbs();
-        dd_release_display();
-        host_destroy_window();
-        sp_poly_table = nullptr;
-        for (auto &p : sp_poly_defs)
-            p = nullptr;
         rn_polys = nullptr;
         cl_view_objects = nullptr;
         cl_view_primitives = nullptr;
@@ -125,35 +82,14 @@ protected:
         kzms_missiles = nullptr;
         kzshsv_tractor_beam_id = 65535;
         kzshpl_police_light_ids[0] = kzshpl_police_light_ids[1] = 65535;
-        TempDirTest::TearDown();
+        SdlDisplayTest::TearDown();
     }
 
-    void make_texture(int slot, uint32_t colour)
-    {
-        BMT_texture &t = bm_textures[slot];
-        t = BMT_texture{};
-        t.width = t.height = 16;
-        t.surface = dd_create_surface(16, 16, HOST_CAPS_TEXTURE, 0);
-        ASSERT_NE(t.surface, nullptr);
-        HostSurfaceDesc d = {};
-        d.size = 124;
-        ASSERT_EQ(host_surface_lock(t.surface, &d, HOST_LOCK_WAIT), HOST_OK);
-        for (uint32_t y = 0; y < d.height; ++y)
-            for (uint32_t x = 0; x < d.width; ++x)
-                reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(d.surface) +
-                                             static_cast<size_t>(y) * d.pitch)[x] = colour;
-        ASSERT_EQ(host_surface_unlock(t.surface), HOST_OK);
-    }
     uint32_t sphere(float radius, int texture)
     {
         auto comp = std::make_unique<SDT_comp_poly_def>();
         sdsp_create_sphere(comp.get(), radius, 1);
-        sd_det_vertex_normals(comp.get());
-        uint32_t id = SP_NO_POLY_DEF;
-        sd_create_split_d3d_structure(&id, comp.get());
-        EXPECT_LT(id, static_cast<uint32_t>(SP_POLY_TABLE_SIZE));
-        sp_poly_table[id].model->texture = &bm_textures[texture];
-        return id;
+        return convert_model(comp.get(), &bm_textures[texture]);
     }
     // World position of a screen point at the given depth.
     static void at_screen(int32_t sx, int32_t sy, float depth, float *out)
@@ -244,8 +180,6 @@ protected:
         return n;
     }
 
-    std::vector<SPT_poly_entry> table;
-    std::vector<uint8_t> pools[SP_CLASSES];
     std::vector<RNT_poly> polys;
     std::vector<CLT_view_object> view_objects;
     std::vector<CLT_view_primitive> prims;

@@ -1,15 +1,8 @@
 // The environment cube map drawn by the sdl display under Xvfb: each face's memory image against
 // the picture its camera sees on the screen, a marker's face and quadrant, and mode 11 reading
 // the map.
-#include "base/log.h"
-#include "base/maths.h"
-#include "base/models.h"
-#include "base/screen.h"
-#include "base/settings.h"
-#include "core/test_support.h"
-#include "geometry/geometry.h"
-#include "host/host.h"
-#include "platform/platform.h"
+#include "sdl_fixture.h"
+
 #include "render/render.h"
 #include "ui/ui.h"
 
@@ -19,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-int64_t test_proc(uint32_t, uint64_t, int64_t) { return 0; }
-
-char video_text[IN_VIDEO_DESCRIPTION_SIZE];
 
 constexpr uint32_t FACE = 512;
 
@@ -48,43 +37,18 @@ void draw_markers(uint32_t)
     EXPECT_EQ(host_dev_end_scene(dev), HOST_OK);
 }
 
-class SdlEnvMap : public TempDirTest {
+class SdlEnvMap : public SdlDisplayTest {
 protected:
+    void prepare() override
+    {
+        in_video_settings = INT_video_settings{};
+        in_video_settings.env_mapping = 1;
+        in_user_settings.ambient_level = 64;
+    }
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        setenv("DEEPFIELD_WINDOWED", "1", 1);
-        ut_start_logs();
-        mt_create_angle_tables();
-        ASSERT_EQ(host_register_class("WINCLASS1", test_proc), 1);
-        ASSERT_EQ(host_create_window("GAME", 400, 300), 1);
-        in_video_description = video_text;
-        in_video_settings = INT_video_settings{};
-        in_video_settings.width = in_video_settings.height = in_video_settings.bits_per_pixel = -1;
-        in_video_settings.surface_text_size = -1;
-        in_video_settings.env_mapping = 1;
-        in_user_settings.hi_alt_detail = -1;
-        in_user_settings.ambient_level = 64;
-        in_choose_display_mode = 1;
-        d3d_choose_device = 1;
-        d3d_best_device = -1;
-        sc_screen.req_width = 1280;
-        sc_screen.req_height = 1024;
-        sc_screen.bits_per_pixel = 32;
-        in_set_screen_geometry();
-        in_use_static_vbs = 1;
-        ASSERT_EQ(in_screen_init(), 0) << read_file("error_fl.txt");
-        in_set_screen_geometry();
-
-        table.assign(SP_POLY_TABLE_SIZE, SPT_poly_entry{});
-        sp_poly_table = table.data();
-        for (int c = 0; c < SP_CLASSES; ++c) {
-            pools[c].assign(static_cast<size_t>(sp_poly_def_record_size(c + 1)) *
-                                sp_poly_classes[c].records,
-                            0);
-            sp_poly_defs[c] = pools[c].data();
-        }
-        in_fill_static_vbs();
+        ASSERT_NO_FATAL_FAILURE(SdlDisplayTest::SetUp());
+        open_models();
         sc_view = SCT_view{};
         texture = BMT_texture{};
         texture.width = texture.height = 64;
@@ -103,15 +67,8 @@ protected:
         em_release_env_map();
         markers.clear();
         dd_release_surface(texture.surface);
-        d3d_release_device();
-        in_release_static_vbs();
-        dd_release_display();
-        host_destroy_window();
-        sp_poly_table = nullptr;
-        for (auto &p : sp_poly_defs)
-            p = nullptr;
         in_video_settings.env_mapping = 0;
-        TempDirTest::TearDown();
+        SdlDisplayTest::TearDown();
     }
 
     static void fill_texture(HostObject *surface, uint32_t colour)
@@ -133,13 +90,7 @@ protected:
     {
         auto comp = std::make_unique<SDT_comp_poly_def>();
         sdsp_create_sphere(comp.get(), radius, 1);
-        sd_det_vertex_normals(comp.get());
-        uint32_t id = SP_NO_POLY_DEF;
-        sd_create_split_d3d_structure(&id, comp.get());
-        EXPECT_LT(id, static_cast<uint32_t>(SP_POLY_TABLE_SIZE));
-        if (id < SP_POLY_TABLE_SIZE && sp_poly_table[id].model)
-            sp_poly_table[id].model->texture = &texture;
-        return id;
+        return convert_model(comp.get(), &texture);
     }
     void add_marker(float x, float y, float z, uint8_t mode)
     {
@@ -188,8 +139,6 @@ protected:
         return gap;
     }
 
-    std::vector<SPT_poly_entry> table;
-    std::vector<uint8_t> pools[SP_CLASSES];
     BMT_texture texture = {};
     uint32_t sphere_id = 0;
 };

@@ -1,72 +1,19 @@
 // A sphere built by the geometry kit, converted and drawn from its static vertex buffer by the sdl
 // display under Xvfb: it must show as a disc at the screen centre.
-#include "base/log.h"
-#include "base/maths.h"
-#include "base/models.h"
-#include "base/screen.h"
-#include "base/settings.h"
-#include "core/test_support.h"
-#include "geometry/geometry.h"
-#include "host/host.h"
-#include "platform/platform.h"
+#include "sdl_fixture.h"
 
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-int64_t test_proc(uint32_t, uint64_t, int64_t) { return 0; }
-
-char video_text[IN_VIDEO_DESCRIPTION_SIZE];
-
-class SdlGeometry : public TempDirTest {
+class SdlGeometry : public SdlDisplayTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        setenv("DEEPFIELD_WINDOWED", "1", 1);
-        ut_start_logs();
-        mt_create_angle_tables();
-        ASSERT_EQ(host_register_class("WINCLASS1", test_proc), 1);
-        ASSERT_EQ(host_create_window("GAME", 400, 300), 1);
-        in_video_description = video_text;
-        in_video_settings.width = in_video_settings.height = in_video_settings.bits_per_pixel = -1;
-        in_video_settings.surface_text_size = -1;
-        in_user_settings.hi_alt_detail = -1;
-        in_choose_display_mode = 1;
-        d3d_choose_device = 1;
-        d3d_best_device = -1;
-        sc_screen.req_width = 1280;
-        sc_screen.req_height = 1024;
-        sc_screen.bits_per_pixel = 32;
-        in_set_screen_geometry();
-        in_use_static_vbs = 1;
-        ASSERT_EQ(in_screen_init(), 0) << read_file("error_fl.txt");
-        in_set_screen_geometry();
-
-        table.assign(SP_POLY_TABLE_SIZE, SPT_poly_entry{});
-        sp_poly_table = table.data();
-        for (int c = 0; c < SP_CLASSES; ++c) {
-            pools[c].assign(static_cast<size_t>(sp_poly_def_record_size(c + 1)) *
-                                sp_poly_classes[c].records,
-                            0);
-            sp_poly_defs[c] = pools[c].data();
-        }
-        in_fill_static_vbs();
+        ASSERT_NO_FATAL_FAILURE(SdlDisplayTest::SetUp());
+        open_models();
     }
-    void TearDown() override
-    {
-        d3d_release_device();
-        in_release_static_vbs();
-        dd_release_display();
-        host_destroy_window();
-        sp_poly_table = nullptr;
-        for (auto &p : sp_poly_defs)
-            p = nullptr;
-        TempDirTest::TearDown();
-    }
-    std::vector<SPT_poly_entry> table;
-    std::vector<uint8_t> pools[SP_CLASSES];
 };
 
 TEST_F(SdlGeometry, AConvertedSphereShowsAsADiscAtTheScreenCentre)

@@ -1,14 +1,7 @@
 // The real scene passes drawn by the sdl display under Xvfb: twelve models made with the geometry
 // kit, one per render mode, placed as general objects in a 4 x 3 grid and lit by the sun light.
-#include "base/log.h"
-#include "base/maths.h"
-#include "base/models.h"
-#include "base/screen.h"
-#include "base/settings.h"
-#include "core/test_support.h"
-#include "geometry/geometry.h"
-#include "host/host.h"
-#include "platform/platform.h"
+#include "sdl_fixture.h"
+
 #include "render/render.h"
 #include "ui/ui.h"
 
@@ -20,49 +13,20 @@
 
 namespace {
 
-int64_t test_proc(uint32_t, uint64_t, int64_t) { return 0; }
-
-char video_text[IN_VIDEO_DESCRIPTION_SIZE];
-
 constexpr float DEPTH = 400.0f;  // every model's distance ahead of the camera
 constexpr float RADIUS = 40.0f;  // every model's size
 constexpr int COLUMNS = 4, ROWS = 3;
 
-class SdlScene : public TempDirTest {
+class SdlScene : public SdlDisplayTest {
 protected:
+    void prepare() override
+    {
+        in_user_settings.ambient_level = 64;
+    }
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        setenv("DEEPFIELD_WINDOWED", "1", 1);
-        ut_start_logs();
-        mt_create_angle_tables();
-        ASSERT_EQ(host_register_class("WINCLASS1", test_proc), 1);
-        ASSERT_EQ(host_create_window("GAME", 400, 300), 1);
-        in_video_description = video_text;
-        in_video_settings.width = in_video_settings.height = in_video_settings.bits_per_pixel = -1;
-        in_video_settings.surface_text_size = -1;
-        in_user_settings.hi_alt_detail = -1;
-        in_user_settings.ambient_level = 64;
-        in_choose_display_mode = 1;
-        d3d_choose_device = 1;
-        d3d_best_device = -1;
-        sc_screen.req_width = 1280;
-        sc_screen.req_height = 1024;
-        sc_screen.bits_per_pixel = 32;
-        in_set_screen_geometry();
-        in_use_static_vbs = 1;
-        ASSERT_EQ(in_screen_init(), 0) << read_file("error_fl.txt");
-        in_set_screen_geometry();
-
-        table.assign(SP_POLY_TABLE_SIZE, SPT_poly_entry{});
-        sp_poly_table = table.data();
-        for (int c = 0; c < SP_CLASSES; ++c) {
-            pools[c].assign(static_cast<size_t>(sp_poly_def_record_size(c + 1)) *
-                                sp_poly_classes[c].records,
-                            0);
-            sp_poly_defs[c] = pools[c].data();
-        }
-        in_fill_static_vbs();
+        ASSERT_NO_FATAL_FAILURE(SdlDisplayTest::SetUp());
+        open_models();
         polys.assign(RN_MAX_POLYS + 1, RNT_poly{});
         rn_polys = polys.data();
         view_objects.assign(CL_MAX_OBJECTS, CLT_view_object{});
@@ -84,17 +48,10 @@ protected:
     {
         dd_release_surface(texture.surface);
         sn_release_surface();
-        d3d_release_device();
-        in_release_static_vbs();
-        dd_release_display();
-        host_destroy_window();
-        sp_poly_table = nullptr;
-        for (auto &p : sp_poly_defs)
-            p = nullptr;
         rn_polys = nullptr;
         cl_view_objects = nullptr;
         cl_view_primitives = nullptr;
-        TempDirTest::TearDown();
+        SdlDisplayTest::TearDown();
     }
 
     // Light stone squares with darker mortar, so the texture shows without hiding the lighting.
@@ -119,16 +76,7 @@ protected:
         ASSERT_EQ(host_surface_unlock(surface), HOST_OK);
     }
 
-    uint32_t convert(SDT_comp_poly_def *comp)
-    {
-        sd_det_vertex_normals(comp);
-        uint32_t id = SP_NO_POLY_DEF;
-        sd_create_split_d3d_structure(&id, comp);
-        EXPECT_LT(id, static_cast<uint32_t>(SP_POLY_TABLE_SIZE));
-        if (id < SP_POLY_TABLE_SIZE && sp_poly_table[id].model)
-            sp_poly_table[id].model->texture = &texture;
-        return id;
-    }
+    uint32_t convert(SDT_comp_poly_def *comp) { return convert_model(comp, &texture); }
     uint32_t sphere(bool subdivided)
     {
         auto comp = std::make_unique<SDT_comp_poly_def>();
@@ -206,8 +154,6 @@ protected:
         return n;
     }
 
-    std::vector<SPT_poly_entry> table;
-    std::vector<uint8_t> pools[SP_CLASSES];
     std::vector<RNT_poly> polys;
     std::vector<CLT_view_object> view_objects;
     std::vector<CLT_view_primitive> prims;

@@ -1,16 +1,11 @@
 // Three window sets drawn by the sdl display under Xvfb and driven by a scripted mouse: a messages
 // window, a window with one gadget of every kind and a menubar, plus darkened windows over a grey
 // picture. Checked by the `windows` dump lines and by the pixels of the frames.
+#include "sdl_fixture.h"
+
 #include "base/clock.h"
-#include "base/log.h"
-#include "base/maths.h"
-#include "base/screen.h"
-#include "base/settings.h"
 #include "core/core_init.h"
 #include "core/core_main.h"
-#include "core/test_support.h"
-#include "host/host.h"
-#include "platform/platform.h"
 #include "ui/ui.h"
 
 #include <cstdio>
@@ -22,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-int64_t test_proc(uint32_t, uint64_t, int64_t) { return 0; }
-
-char video_text[IN_VIDEO_DESCRIPTION_SIZE];
 
 constexpr uint32_t GREY = 0x808080; // the picture behind the windows
 
@@ -193,34 +184,19 @@ void build_menubar(WNT_window &bar)
     }
 }
 
-class SdlWindows : public TempDirTest {
+class SdlWindows : public SdlDisplayTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        TempDirTest::SetUp();
-        setenv("DEEPFIELD_WINDOWED", "1", 1);
         const std::string game = DF_GAME_DIR;
         ASSERT_EQ(std::system(("ln -s '" + game + "/textures' textures").c_str()), 0);
         write_script();
         setenv("DEEPFIELD_INPUT", (dir_ + "/input.txt").c_str(), 1);
         setenv("DEEPFIELD_DUMP", (dir_ + "/dump.txt").c_str(), 1);
-        ut_start_logs();
-        mt_create_angle_tables();
-        ASSERT_EQ(host_register_class("WINCLASS1", test_proc), 1);
-        ASSERT_EQ(host_create_window("GAME", 400, 300), 1);
-        in_video_description = video_text;
-        in_video_settings.width = in_video_settings.height = in_video_settings.bits_per_pixel = -1;
-        in_video_settings.surface_text_size = -1;
-        in_choose_display_mode = 1;
-        d3d_choose_device = 1;
-        d3d_best_device = -1;
-        sc_screen.req_width = 1280;
-        sc_screen.req_height = 1024;
-        sc_screen.bits_per_pixel = 32;
-        in_set_screen_geometry();
-        in_use_static_vbs = 1;
-        ASSERT_EQ(in_screen_init(), 0) << read_file("error_fl.txt");
-        in_set_screen_geometry();
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SdlDisplayTest::SetUp());
         mkdir_snaps();
         sn_init();
         ASSERT_EQ(in_input_init(), 0) << read_file("error_fl.txt"); // the script and the dump too
@@ -250,12 +226,8 @@ protected:
         host_dump_close();
         di_release_devices();
         sn_release_surface();
-        d3d_release_device();
-        in_release_static_vbs();
-        dd_release_display();
-        host_destroy_window();
         scene = nullptr;
-        TempDirTest::TearDown();
+        SdlDisplayTest::TearDown();
     }
 
     static void mkdir_snaps() { ASSERT_EQ(std::system("mkdir -p snaps"), 0); }

@@ -1,17 +1,10 @@
 // The world renderers drawn by the sdl display under Xvfb: a sun with its glare, two overlapping
 // planets (one ringed, one with an atmosphere), a station, a building, a train and an animal, all
 // small stand-ins made with the geometry kit; and the fog and far-body cases of the display.
+#include "sdl_fixture.h"
+
 #include "buildings/buildings.h"
-#include "base/log.h"
-#include "base/maths.h"
-#include "base/models.h"
-#include "base/screen.h"
-#include "base/settings.h"
-#include "core/test_support.h"
-#include "geometry/geometry.h"
-#include "host/host.h"
 #include "life/life.h"
-#include "platform/platform.h"
 #include "render/render.h"
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
@@ -26,47 +19,18 @@
 
 namespace {
 
-int64_t test_proc(uint32_t, uint64_t, int64_t) { return 0; }
-
-char video_text[IN_VIDEO_DESCRIPTION_SIZE];
-
 enum Slot { GLARE = 6, SUN = 10, RED = 11, BLUE = 12, GREEN = 13, GREY = 14, STONE = 15, CLOUD = 101 };
 
-class SdlWorld : public TempDirTest {
+class SdlWorld : public SdlDisplayTest {
 protected:
+    void prepare() override
+    {
+        in_user_settings.ambient_level = 64;
+    }
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        setenv("DEEPFIELD_WINDOWED", "1", 1);
-        ut_start_logs();
-        mt_create_angle_tables();
-        ASSERT_EQ(host_register_class("WINCLASS1", test_proc), 1);
-        ASSERT_EQ(host_create_window("GAME", 400, 300), 1);
-        in_video_description = video_text;
-        in_video_settings.width = in_video_settings.height = in_video_settings.bits_per_pixel = -1;
-        in_video_settings.surface_text_size = -1;
-        in_user_settings.hi_alt_detail = -1;
-        in_user_settings.ambient_level = 64;
-        in_choose_display_mode = 1;
-        d3d_choose_device = 1;
-        d3d_best_device = -1;
-        sc_screen.req_width = 1280;
-        sc_screen.req_height = 1024;
-        sc_screen.bits_per_pixel = 32;
-        in_set_screen_geometry();
-        in_use_static_vbs = 1;
-        ASSERT_EQ(in_screen_init(), 0) << read_file("error_fl.txt");
-        in_set_screen_geometry();
-
-        table.assign(SP_POLY_TABLE_SIZE, SPT_poly_entry{});
-        sp_poly_table = table.data();
-        for (int c = 0; c < SP_CLASSES; ++c) {
-            pools[c].assign(static_cast<size_t>(sp_poly_def_record_size(c + 1)) *
-                                sp_poly_classes[c].records,
-                            0);
-            sp_poly_defs[c] = pools[c].data();
-        }
-        in_fill_static_vbs();
+        ASSERT_NO_FATAL_FAILURE(SdlDisplayTest::SetUp());
+        open_models();
         polys.assign(RN_MAX_POLYS + 1, RNT_poly{});
         rn_polys = polys.data();
         view_objects.assign(CL_MAX_OBJECTS, CLT_view_object{});
@@ -93,14 +57,8 @@ protected:
                                                     {RED, 0xE02020},   {BLUE, 0x2040E0},
                                                     {GREEN, 0x20E020}, {GREY, 0x808080},
                                                     {STONE, 0xC0B090}, {CLOUD, 0x606060}};
-        for (const auto &[slot, colour] : colours) {
-            BMT_texture &t = bm_textures[slot];
-            t = BMT_texture{};
-            t.width = t.height = 16;
-            t.surface = dd_create_surface(16, 16, HOST_CAPS_TEXTURE, 0);
-            ASSERT_NE(t.surface, nullptr);
-            fill(t.surface, colour);
-        }
+        for (const auto &[slot, colour] : colours)
+            ASSERT_NO_FATAL_FAILURE(make_texture(bm_textures[slot], 16, colour));
     }
     void TearDown() override
     {
@@ -109,13 +67,6 @@ protected:
             bm_textures[slot] = BMT_texture{};
         }
         sn_release_surface();
-        d3d_release_device();
-        in_release_static_vbs();
-        dd_release_display();
-        host_destroy_window();
-        sp_poly_table = nullptr;
-        for (auto &p : sp_poly_defs)
-            p = nullptr;
         rn_polys = nullptr;
         cl_view_objects = nullptr;
         cl_cull_list = nullptr;
@@ -125,25 +76,9 @@ protected:
         sl_suns = nullptr;
         kzst_stations = nullptr;
         sl_system_state = SLT_system_state{};
-        TempDirTest::TearDown();
+        SdlDisplayTest::TearDown();
     }
 
-    static void fill(HostObject *surface, uint32_t c)
-    {
-        HostSurfaceDesc d = {};
-        d.size = 124;
-        ASSERT_EQ(host_surface_lock(surface, &d, HOST_LOCK_WAIT), HOST_OK);
-        for (uint32_t y = 0; y < d.height; ++y)
-            for (uint32_t x = 0; x < d.width; ++x) {
-                uint8_t *row = static_cast<uint8_t *>(d.surface) + static_cast<size_t>(y) * d.pitch;
-                if (d.pixel_format.bit_count == 16)
-                    reinterpret_cast<uint16_t *>(row)[x] = static_cast<uint16_t>(
-                        ((c >> 8) & 0xF800) | ((c >> 5) & 0x07C0) | ((c >> 3) & 0x1F));
-                else
-                    reinterpret_cast<uint32_t *>(row)[x] = c;
-            }
-        ASSERT_EQ(host_surface_unlock(surface), HOST_OK);
-    }
     uint32_t sphere(float radius, int slot)
     {
         auto comp = std::make_unique<SDT_comp_poly_def>();
@@ -160,13 +95,7 @@ protected:
     }
     uint32_t convert(SDT_comp_poly_def *comp, int slot)
     {
-        sd_det_vertex_normals(comp);
-        uint32_t id = SP_NO_POLY_DEF;
-        sd_create_split_d3d_structure(&id, comp);
-        EXPECT_LT(id, static_cast<uint32_t>(SP_POLY_TABLE_SIZE));
-        if (id < SP_POLY_TABLE_SIZE && sp_poly_table[id].model)
-            sp_poly_table[id].model->texture = slot >= 0 ? &bm_textures[slot] : nullptr;
-        return id;
+        return convert_model(comp, slot >= 0 ? &bm_textures[slot] : nullptr);
     }
     // Planet record i: a sphere of the given world radius at the point, built at that size as the
     // planet builders do (a scaled placed model would scale its normals too).
@@ -238,8 +167,6 @@ protected:
         return count(px, x0, y0, x1, y1, [](uint32_t c) { return luma(c) > 24; });
     }
 
-    std::vector<SPT_poly_entry> table;
-    std::vector<uint8_t> pools[SP_CLASSES];
     std::vector<RNT_poly> polys;
     std::vector<CLT_view_object> view_objects;
     std::vector<CLT_cull_object> cull;

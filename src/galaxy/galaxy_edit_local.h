@@ -1,12 +1,12 @@
 // What the system editor's window and page files share and nothing else uses.
 #pragma once
 #include "ui/ui.h"
+#include "ui/window_util.h"
 
 #include <cstdint>
 
 struct PLT_planet;
 
-void gledwn_free_gadgets(WNT_pane_body &b);
 // A gadget slot made ready: kind, label, place, width (-1 automatic) and callback.
 WNT_gadget &gledwn_gadget(WNT_pane_body &b, int index, uint8_t kind, const char *label, int32_t x, int32_t y,
                           int32_t width, WNT_callback callback);

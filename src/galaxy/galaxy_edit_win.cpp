@@ -12,6 +12,7 @@
 #include "platform/platform_input.h"
 #include "screens/screens.h"
 #include "systems/systems.h"
+#include "ui/window_util.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,66 +26,21 @@ uint32_t gledwn_y_angle = 0;
 
 namespace {
 
-WNT_window *gledwn_alloc_window(const char *label)
-{
-    auto *w = static_cast<WNT_window *>(in_malloc(sizeof(WNT_window), label));
-    wn_init_window(w);
-    return w;
-}
-
-// Place and size; the size is also the largest the window may be.
-void gledwn_frame(WNT_window &w, const char *title, int32_t x, int32_t y, int32_t width, int32_t height,
-                  int32_t min_w, int32_t min_h)
-{
-    wn_set_label(w.title, "%s", title);
-    w.x = x, w.y = y, w.width = width, w.height = height;
-    w.min_width = min_w, w.min_height = min_h, w.max_width = width, w.max_height = height;
-    w.active_pane = w.active_gadget = -1;
-}
-
-WNT_pane_body &gledwn_pane(WNT_window &w, int index, uint32_t type, uint8_t frame, const uint32_t *fill,
-                           int32_t x, int32_t y, int32_t full_w, int32_t full_h, int32_t min_w, int32_t min_h)
-{
-    WNT_pane &p = w.panes[index];
-    p.type = type;
-    WNT_pane_body &b = p.body;
-    b.frame_style = frame;
-    b.fill_colour = fill;
-    b.g = {};
-    b.g.x = x, b.g.y = y;
-    b.g.full_width = full_w, b.g.full_height = full_h;
-    b.g.min_width = min_w, b.g.min_height = min_h;
-    return b;
-}
-
-void gledwn_text_pane(WNT_pane_body &b, char *text)
-{
-    b.text = {};
-    b.text.text = text;
-    b.text.text_colour = &in_window_settings.text_colour;
-}
-
-void gledwn_link(WNT_window *w, WNT_window *next, WNT_window *previous)
-{
-    w->next = next;
-    w->previous = previous;
-}
-
 void gledwn_init_system_win(WNT_window &w)
 {
-    gledwn_frame(w, "SELECTED SYSTEM", 30, 30, 760, 500, 50, 50);
+    wnut_frame(w, "SELECTED SYSTEM", 30, 30, 760, 500, 50, 50, 760, 500);
     w.fill_colour = &in_window_settings.fill_colour;
     w.close_icon = 1;
     w.hidden = 0;
     const uint32_t *none = &in_window_settings.pane_colour;
-    gledwn_text_pane(gledwn_pane(w, 0, WN_PANE_TEXT, 0, none, 20, 20, 750, 90, 100, 40), glwn_star_text);
-    WNT_pane_body &row = gledwn_pane(w, 1, WN_PANE_DRAWING, 0, none, 20, 75, 750, 150, 10, 10);
+    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, none, 20, 20, 750, 90, 100, 40), glwn_star_text);
+    WNT_pane_body &row = wnut_pane(w, 1, WN_PANE_DRAWING, 0, none, 20, 75, 750, 150, 10, 10);
     row.drawing = {};
     row.drawing.draw = glwn_sys_win_da_cb;
-    WNT_pane_body &view = gledwn_pane(w, 2, WN_PANE_DRAWING, 0, none, 460, 240, 290, 290, 290, 250);
+    WNT_pane_body &view = wnut_pane(w, 2, WN_PANE_DRAWING, 0, none, 460, 240, 290, 290, 290, 250);
     view.drawing = {};
     view.drawing.draw = gledwn_body_win_da_cb;
-    gledwn_free_gadgets(gledwn_pane(w, 3, WN_PANE_BUTTONS, 0, none, 20, 190, 700, 60, 80, 5));
+    wnut_free_gadgets(wnut_pane(w, 3, WN_PANE_BUTTONS, 0, none, 20, 190, 700, 60, 80, 5));
     gledwn_show_info_text();
 }
 
@@ -100,42 +56,28 @@ void gledwn_init_option_win(WNT_window *w, WNT_window *next, WNT_window *previou
 
 void gledwn_init_error_win(WNT_window &w)
 {
-    gledwn_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110);
+    wnut_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
     w.fill_colour = &in_window_settings.error_back_colour;
     w.close_icon = 1;
     w.hidden = 1;
     w.stay_on_top = 1;
     w.auto_close = in_window_settings.error_timeout;
-    gledwn_text_pane(gledwn_pane(w, 0, WN_PANE_TEXT, 0, &in_window_settings.pane_colour, 20, 20, 320, 140, 80,
+    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, &in_window_settings.pane_colour, 20, 20, 320, 140, 80,
                                  30),
                      gledwn_error_text);
 }
 
 void gledwn_init_menubar_win(WNT_window &w)
 {
-    w.kind = WN_MENUBAR_WINDOW;
-    w.close_icon = 0;
-    w.active_pane = w.active_gadget = -1;
-    WNT_pane &p = w.panes[0];
-    p.type = WN_PANE_MENUBAR;
-    WNT_menu &menu = p.bar.menus[0];
-    wn_init_menu(&menu);
-    wn_set_label(menu.label, "%s", "MAIN");
-    menu.x = 20;
-    menu.first_item = 0;
-    menu.item_count = 1;
-    WNT_menu_item &item = p.bar.items[0];
-    wn_init_menu_item(&item);
-    item.menu = 0;
-    wn_set_label(item.label, "%s", "OPTIONS     <O>");
-    item.window = gledwn_option_win;
+    const WNUTT_menu_def menus[1] = {{"MAIN", 20, {{"OPTIONS     <O>", gledwn_option_win}}, 1}};
+    wnut_build_menubar(w, menus, 1);
 }
 
 // Pane 3 emptied for a menu.
 WNT_pane_body &gledwn_menu_pane()
 {
     WNT_pane_body &b = gledwn_system_win->panes[3].body;
-    gledwn_free_gadgets(b);
+    wnut_free_gadgets(b);
     return b;
 }
 
@@ -168,24 +110,11 @@ bool gledwn_options_open()
 
 } // namespace
 
-void gledwn_free_gadgets(WNT_pane_body &b)
-{
-    for (WNT_gadget &g : b.gadgets)
-        g.kind = WN_GADGET_UNUSED;
-}
-
 WNT_gadget &gledwn_gadget(WNT_pane_body &b, int index, uint8_t kind, const char *label, int32_t x, int32_t y,
                           int32_t width, WNT_callback callback)
 {
-    WNT_gadget &g = b.gadgets[index];
-    wn_init_gadget(&g);
-    g.kind = kind;
-    g.alignment = 0;
-    g.x = x, g.y = y;
+    WNT_gadget &g = wnut_gadget(b, index, kind, label, x, y, callback);
     g.width = width;
-    g.callback = callback;
-    g.a.u = g.b.u = g.c.u = 0;
-    wn_set_label(g.label, "%s", label);
     return g;
 }
 
@@ -199,27 +128,25 @@ neither the skin nor the font sizes.
 */
 void gledwn_window_init()
 {
-    gledwn_error_text = static_cast<char *>(in_malloc(GLWN_ERROR_TEXT_SIZE, "gledwn_error_text"));
-    gledwn_error_text[0] = '\0';
-    gledwn_system_win = gledwn_alloc_window("gledwn_system_win");
-    gledwn_option_win = gledwn_alloc_window("gledwn_option_win");
-    gledwn_error_win = gledwn_alloc_window("gledwn_error_win");
-    gledwn_menubar_win = gledwn_alloc_window("gledwn_menubar_win");
+    gledwn_error_text = wnut_alloc_text("gledwn_error_text", GLWN_ERROR_TEXT_SIZE);
+    gledwn_system_win = wnut_alloc_window("gledwn_system_win");
+    gledwn_option_win = wnut_alloc_window("gledwn_option_win");
+    gledwn_error_win = wnut_alloc_window("gledwn_error_win");
+    gledwn_menubar_win = wnut_alloc_window("gledwn_menubar_win");
     gledwn_rotate = 1;
     gledwn_y_angle = 0;
 
     gledwn_init_system_win(*gledwn_system_win);
-    gledwn_link(gledwn_system_win, gledwn_option_win, nullptr);
+    wnut_link(gledwn_system_win, gledwn_option_win, nullptr);
     gledwn_init_option_win(gledwn_option_win, gledwn_error_win, gledwn_system_win);
     gledwn_init_error_win(*gledwn_error_win);
-    gledwn_link(gledwn_error_win, gledwn_menubar_win, gledwn_option_win);
+    wnut_link(gledwn_error_win, gledwn_menubar_win, gledwn_option_win);
     gledwn_init_menubar_win(*gledwn_menubar_win);
-    gledwn_link(gledwn_menubar_win, nullptr, gledwn_error_win);
+    wnut_link(gledwn_menubar_win, nullptr, gledwn_error_win);
 
-    WNT_window *list[GLEDWN_WINDOWS] = {gledwn_system_win, gledwn_option_win, gledwn_error_win,
-                                        gledwn_menubar_win};
-    std::memcpy(gledwn_win_list, list, sizeof gledwn_win_list);
-    wn_number_windows(gledwn_system_win);
+    WNT_window *const list[GLEDWN_WINDOWS] = {gledwn_system_win, gledwn_option_win, gledwn_error_win,
+                                              gledwn_menubar_win};
+    wnut_set_window_list(gledwn_win_list, list, GLEDWN_WINDOWS);
 }
 
 /*
@@ -468,7 +395,7 @@ void gledwn_show_info_text()
     glwn_view_mode = GLWN_VIEW_BODY;
     if (!gledwn_system_win)
         return;
-    gledwn_text_pane(gledwn_pane(*gledwn_system_win, 4, WN_PANE_TEXT, 1, &in_window_settings.fill_colour, 20, 250,
+    wnut_text_pane(wnut_pane(*gledwn_system_win, 4, WN_PANE_TEXT, 1, &in_window_settings.fill_colour, 20, 250,
                                  420, 250, 100, 40),
                      glwn_info_text);
 }

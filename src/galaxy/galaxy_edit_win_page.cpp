@@ -75,7 +75,7 @@ WNT_pane_body *gledwn_page_pane(int32_t height)
     b.g.min_width = 100, b.g.min_height = 40;
     b.g.full_width = b.g.content_width = 420;
     b.g.full_height = b.g.content_height = height;
-    gledwn_free_gadgets(b);
+    wnut_free_gadgets(b);
     return &b;
 }
 

@@ -87,6 +87,7 @@ extern WNT_window *glwn_win_list[GLWN_WINDOWS];
 extern char *glwn_star_text, *glwn_info_text, *glwn_error_text;
 void glwn_window_init();
 void glwn_init_option_win(WNT_window *window, WNT_window *next, WNT_window *previous);
+void glwn_build_menubar(WNT_window &w, WNT_window *option, WNT_window *ship, WNT_window *msg, WNT_window *mission);
 void glwn_draw_win();
 int glwn_win_get_user_input();
 void glwn_display_error(const char *text);

@@ -11,6 +11,7 @@
 #include "platform/platform_input.h"
 #include "screens/screens.h"
 #include "trade/trade.h"
+#include "ui/window_util.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,144 +26,35 @@ char *glwn_error_text = nullptr;
 
 namespace {
 
-WNT_window *glwn_alloc_window(const char *label)
-{
-    auto *w = static_cast<WNT_window *>(in_malloc(sizeof(WNT_window), label));
-    wn_init_window(w);
-    return w;
-}
-
-void glwn_frame(WNT_window &w, const char *title, int32_t x, int32_t y, int32_t width, int32_t height,
-                int32_t min_w, int32_t min_h)
-{
-    wn_set_label(w.title, "%s", title);
-    w.x = x, w.y = y, w.width = width, w.height = height;
-    w.min_width = min_w, w.min_height = min_h, w.max_width = width, w.max_height = height;
-    w.active_pane = w.active_gadget = -1;
-}
-
-WNT_pane_body &glwn_pane(WNT_window &w, int index, uint32_t type, uint8_t frame, const uint32_t *fill,
-                         int32_t x, int32_t y, int32_t full_w, int32_t full_h, int32_t min_w,
-                         int32_t min_h)
-{
-    WNT_pane &p = w.panes[index];
-    p.type = type;
-    WNT_pane_body &b = p.body;
-    b.frame_style = frame;
-    b.fill_colour = fill;
-    b.g = {};
-    b.g.x = x, b.g.y = y;
-    b.g.full_width = full_w, b.g.full_height = full_h;
-    b.g.min_width = min_w, b.g.min_height = min_h;
-    return b;
-}
-
-void glwn_text_pane(WNT_pane_body &b, char *text)
-{
-    b.text = {};
-    b.text.text = text;
-    b.text.text_colour = &in_window_settings.text_colour;
-}
-
-void glwn_free_gadgets(WNT_pane_body &b)
-{
-    for (WNT_gadget &g : b.gadgets)
-        g.kind = WN_GADGET_UNUSED;
-}
-
-WNT_gadget &glwn_gadget(WNT_pane_body &b, int index, uint8_t kind, const char *label, int32_t x,
-                        int32_t y, WNT_callback callback)
-{
-    WNT_gadget &g = b.gadgets[index];
-    wn_init_gadget(&g);
-    g.kind = kind;
-    g.alignment = 0;
-    g.x = x, g.y = y;
-    g.callback = callback;
-    g.a.u = g.b.u = g.c.u = 0;
-    wn_set_label(g.label, "%s", label);
-    return g;
-}
-
 void glwn_build_system_win(WNT_window &w)
 {
-    glwn_frame(w, "SELECTED SYSTEM", 30, 30, 760, 480, 50, 50);
+    wnut_frame(w, "SELECTED SYSTEM", 30, 30, 760, 480, 50, 50, 760, 480);
     w.close_icon = 1;
     w.hidden = 0;
     const uint32_t *none = &in_window_settings.pane_colour;
-    glwn_text_pane(glwn_pane(w, 0, WN_PANE_TEXT, 0, none, 20, 20, 750, 90, 100, 40), glwn_star_text);
-    WNT_pane_body &row = glwn_pane(w, 1, WN_PANE_DRAWING, 0, none, 20, 75, 750, 150, 10, 10);
+    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, none, 20, 20, 750, 90, 100, 40), glwn_star_text);
+    WNT_pane_body &row = wnut_pane(w, 1, WN_PANE_DRAWING, 0, none, 20, 75, 750, 150, 10, 10);
     row.drawing = {};
     row.drawing.draw = glwn_sys_win_da_cb;
-    WNT_pane_body &view = glwn_pane(w, 2, WN_PANE_DRAWING, 0, none, 460, 220, 290, 290, 290, 250);
+    WNT_pane_body &view = wnut_pane(w, 2, WN_PANE_DRAWING, 0, none, 460, 220, 290, 290, 290, 250);
     view.drawing = {};
     view.drawing.draw = glwn_view_win_da_cb;
-    glwn_text_pane(glwn_pane(w, 3, WN_PANE_TEXT, 1, &in_window_settings.fill_colour, 20, 230, 420, 250,
+    wnut_text_pane(wnut_pane(w, 3, WN_PANE_TEXT, 1, &in_window_settings.fill_colour, 20, 230, 420, 250,
                              100, 40),
                    glwn_info_text);
-    glwn_free_gadgets(glwn_pane(w, 4, WN_PANE_BUTTONS, 0, none, 20, 190, 640, 60, 80, 5));
+    wnut_free_gadgets(wnut_pane(w, 4, WN_PANE_BUTTONS, 0, none, 20, 190, 640, 60, 80, 5));
 }
 
 void glwn_build_error_win(WNT_window &w)
 {
-    glwn_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110);
+    wnut_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
     w.fill_colour = &in_window_settings.error_back_colour;
     w.close_icon = 1;
     w.hidden = 1;
     w.stay_on_top = 1;
-    glwn_text_pane(glwn_pane(w, 0, WN_PANE_TEXT, 0, &in_window_settings.pane_colour, 20, 20, 320, 140,
+    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, &in_window_settings.pane_colour, 20, 20, 320, 140,
                              80, 30),
                    glwn_error_text);
-}
-
-void glwn_build_menubar(WNT_window &w)
-{
-    w.kind = WN_MENUBAR_WINDOW;
-    w.close_icon = 0;
-    w.active_pane = w.active_gadget = -1;
-    WNT_pane &p = w.panes[0];
-    p.type = WN_PANE_MENUBAR;
-    struct Item {
-        const char *label;
-        WNT_window *window;
-    };
-    struct Menu {
-        const char *label;
-        int32_t x;
-        Item items[3];
-        uint32_t count;
-    };
-    const Menu menus[2] = {
-        {"MAIN", 20, {{"OPTIONS     <O>", glwn_option_win}}, 1},
-        {"CONTACTS",
-         120,
-         {{"LONG RANGE SCANNERS    <L>", glwn_ship_win},
-          {"MESSAGES               <M>", glwn_msg_win},
-          {"CONTRACTS              <C>", glwn_mission_win}},
-         3},
-    };
-    int item = 0;
-    for (int m = 0; m < 2; ++m) {
-        WNT_menu &menu = p.bar.menus[m];
-        wn_init_menu(&menu);
-        wn_set_label(menu.label, "%s", menus[m].label);
-        menu.x = menus[m].x;
-        menu.first_item = item;
-        menu.item_count = menus[m].count;
-        for (uint32_t i = 0; i < menus[m].count; ++i, ++item) {
-            WNT_menu_item &it = p.bar.items[item];
-            wn_init_menu_item(&it);
-            it.menu = static_cast<uint32_t>(m);
-            wn_set_label(it.label, "%s", menus[m].items[i].label);
-            it.window = menus[m].items[i].window;
-        }
-    }
-}
-
-void glwn_link(WNT_window *w, WNT_window *next, WNT_window *previous)
-{
-    w->next = next;
-    w->previous = previous;
 }
 
 bool glwn_options_open()
@@ -171,6 +63,28 @@ bool glwn_options_open()
 }
 
 } // namespace
+
+/*
+==================
+glwn_build_menubar
+
+The maps' menubar: MAIN with the options, CONTACTS with the scanner, messages and contracts. The
+solar map builds its own with this too.
+==================
+*/
+void glwn_build_menubar(WNT_window &w, WNT_window *option, WNT_window *ship, WNT_window *msg, WNT_window *mission)
+{
+    const WNUTT_menu_def menus[2] = {
+        {"MAIN", 20, {{"OPTIONS     <O>", option}}, 1},
+        {"CONTACTS",
+         120,
+         {{"LONG RANGE SCANNERS    <L>", ship},
+          {"MESSAGES               <M>", msg},
+          {"CONTRACTS              <C>", mission}},
+         3},
+    };
+    wnut_build_menubar(w, menus, 2);
+}
 
 /*
 ==================
@@ -184,15 +98,15 @@ void glwn_init_option_win(WNT_window *window, WNT_window *next, WNT_window *prev
 {
     WNT_window &w = *window;
     wn_init_window(&w);
-    glwn_frame(w, "OPTIONS", 20, 30, 360, 280, 50, 50);
+    wnut_frame(w, "OPTIONS", 20, 30, 360, 280, 50, 50, 360, 280);
     w.icon_x = 20, w.icon_y = 30;
     w.close_icon = 1;
     w.hidden = 1;
-    glwn_link(&w, next, previous);
-    WNT_pane_body &b = glwn_pane(w, 0, WN_PANE_BUTTONS, 1, &in_window_settings.fill_colour, 20, 20, 320,
+    wnut_link(&w, next, previous);
+    WNT_pane_body &b = wnut_pane(w, 0, WN_PANE_BUTTONS, 1, &in_window_settings.fill_colour, 20, 20, 320,
                                  220, 80, 40);
     b.g.content_width = 300, b.g.content_height = 220;
-    glwn_free_gadgets(b);
+    wnut_free_gadgets(b);
     struct Check {
         int index;
         const char *label;
@@ -203,13 +117,13 @@ void glwn_init_option_win(WNT_window *window, WNT_window *next, WNT_window *prev
                              {11, "DISPLAY LABELS         ", 30, &gl_show_labels},
                              {12, "SNAP TO SELECTED STAR  ", 50, &gl_snap_to_sel}};
     for (const Check &c : checks)
-        glwn_gadget(b, c.index, WN_CHECK_BOX, c.label, 10, c.y, glwn_option_win_cb).d = c.value;
-    WNT_gadget &slider = glwn_gadget(b, 20, WN_SLIDER_FLOAT, "STAR SCAN RADIUS", 10, 170, glwn_option_win_cb);
+        wnut_gadget(b, c.index, WN_CHECK_BOX, c.label, 10, c.y, glwn_option_win_cb).d = c.value;
+    WNT_gadget &slider = wnut_gadget(b, 20, WN_SLIDER_FLOAT, "STAR SCAN RADIUS", 10, 170, glwn_option_win_cb);
     slider.width = 250;
     slider.a.f = 1.0f, slider.b.f = 8.0f, slider.c.f = 0.1f;
     slider.d = &gl_scan_radius;
-    glwn_gadget(b, 30, WN_PUSH_BUTTON, "FIND", 248, 90, glwn_option_win_cb);
-    WNT_gadget &find = glwn_gadget(b, 31, WN_EDIT_FIELD, "FIND SYSTEM", 10, 90, glwn_option_win_cb);
+    wnut_gadget(b, 30, WN_PUSH_BUTTON, "FIND", 248, 90, glwn_option_win_cb);
+    WNT_gadget &find = wnut_gadget(b, 31, WN_EDIT_FIELD, "FIND SYSTEM", 10, 90, glwn_option_win_cb);
     find.width = GL_FIND_TEXT_SIZE - 1;
     find.d = gl_find_text;
 }
@@ -224,39 +138,37 @@ defaults. Builders fill records only; nothing is drawn before the window module 
 */
 void glwn_window_init()
 {
-    glwn_star_text = static_cast<char *>(in_malloc(GL_TEXT_SIZE, "glwn_star_text"));
-    glwn_info_text = static_cast<char *>(in_malloc(GL_TEXT_SIZE, "glwn_info_text"));
-    glwn_error_text = static_cast<char *>(in_malloc(GLWN_ERROR_TEXT_SIZE, "glwn_error_text"));
-    glwn_system_win = glwn_alloc_window("glwn_system_win");
-    glwn_option_win = glwn_alloc_window("glwn_option_win");
-    glwn_error_win = glwn_alloc_window("glwn_error_win");
-    glwn_ship_win = glwn_alloc_window("glwn_ship_win");
-    glwn_msg_win = glwn_alloc_window("glwn_msg_win");
-    glwn_mission_win = glwn_alloc_window("glwn_mission_win");
-    glwn_menubar_win = glwn_alloc_window("glwn_menubar_win");
+    glwn_star_text = wnut_alloc_text("glwn_star_text", GL_TEXT_SIZE);
+    glwn_info_text = wnut_alloc_text("glwn_info_text", GL_TEXT_SIZE);
+    glwn_error_text = wnut_alloc_text("glwn_error_text", GLWN_ERROR_TEXT_SIZE);
+    glwn_system_win = wnut_alloc_window("glwn_system_win");
+    glwn_option_win = wnut_alloc_window("glwn_option_win");
+    glwn_error_win = wnut_alloc_window("glwn_error_win");
+    glwn_ship_win = wnut_alloc_window("glwn_ship_win");
+    glwn_msg_win = wnut_alloc_window("glwn_msg_win");
+    glwn_mission_win = wnut_alloc_window("glwn_mission_win");
+    glwn_menubar_win = wnut_alloc_window("glwn_menubar_win");
 
     glwn_build_system_win(*glwn_system_win);
-    glwn_link(glwn_system_win, glwn_option_win, nullptr);
+    wnut_link(glwn_system_win, glwn_option_win, nullptr);
     glwn_init_option_win(glwn_option_win, glwn_error_win, glwn_system_win);
     glwn_build_error_win(*glwn_error_win);
-    glwn_link(glwn_error_win, glwn_ship_win, glwn_option_win);
+    wnut_link(glwn_error_win, glwn_ship_win, glwn_option_win);
     lr_create_ship_win(glwn_ship_win, glwn_msg_win, glwn_option_win);
     if (gl_app.msg_init_win)
         gl_app.msg_init_win(glwn_msg_win, glwn_mission_win, glwn_ship_win, glwn_msg_win_cb);
-    glwn_link(glwn_msg_win, glwn_mission_win, glwn_ship_win);
+    wnut_link(glwn_msg_win, glwn_mission_win, glwn_ship_win);
     miwn_create_mission_win(glwn_mission_win, glwn_menubar_win, glwn_msg_win, glwn_mission_win_cb);
     for (WNT_window *w : {glwn_msg_win, glwn_mission_win}) {
         w->close_icon = 1;
         w->hidden = 1;
     }
-    glwn_build_menubar(*glwn_menubar_win);
-    glwn_link(glwn_menubar_win, nullptr, glwn_mission_win);
+    glwn_build_menubar(*glwn_menubar_win, glwn_option_win, glwn_ship_win, glwn_msg_win, glwn_mission_win);
+    wnut_link(glwn_menubar_win, nullptr, glwn_mission_win);
 
-    WNT_window *list[GLWN_WINDOWS] = {glwn_system_win, glwn_option_win, glwn_error_win,
-                                             glwn_ship_win,   glwn_msg_win,    glwn_mission_win,
-                                             glwn_menubar_win};
-    std::memcpy(glwn_win_list, list, sizeof glwn_win_list);
-    wn_number_windows(glwn_system_win);
+    WNT_window *const list[GLWN_WINDOWS] = {glwn_system_win, glwn_option_win,  glwn_error_win,  glwn_ship_win,
+                                            glwn_msg_win,    glwn_mission_win, glwn_menubar_win};
+    wnut_set_window_list(glwn_win_list, list, GLWN_WINDOWS);
 
     gl_lock_to_sel = 1;
     gl_show_labels = 0;

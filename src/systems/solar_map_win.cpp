@@ -13,6 +13,7 @@
 #include "screens/screens.h"
 #include "ships/ships.h"
 #include "trade/trade.h"
+#include "ui/window_util.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -31,64 +32,6 @@ namespace {
 constexpr uint32_t SLMPWN_EQUIP_TRADING = 5, SLMPWN_EQUIP_ENHANCED_TRADING = 6;
 constexpr int SLMPWN_LIST_CITIES = 6;
 constexpr int32_t SLMPWN_SLOT_X[5] = {10, 80, 150, 220, 290};
-
-WNT_window *slmpwn_alloc(const char *label)
-{
-    auto *w = static_cast<WNT_window *>(in_malloc(sizeof(WNT_window), label));
-    wn_init_window(w);
-    return w;
-}
-
-void slmpwn_frame(WNT_window &w, const char *title, int32_t x, int32_t y, int32_t width, int32_t height,
-                  int32_t min_w, int32_t min_h, int32_t max_w, int32_t max_h)
-{
-    wn_set_label(w.title, "%s", title);
-    w.x = x, w.y = y, w.width = width, w.height = height;
-    w.min_width = min_w, w.min_height = min_h, w.max_width = max_w, w.max_height = max_h;
-    w.active_pane = w.active_gadget = -1;
-}
-
-WNT_pane_body &slmpwn_pane(WNT_window &w, int index, uint32_t type, uint8_t frame, const uint32_t *fill,
-                           int32_t x, int32_t y, int32_t full_w, int32_t full_h, int32_t min_w, int32_t min_h)
-{
-    WNT_pane &p = w.panes[index];
-    p.type = type;
-    WNT_pane_body &b = p.body;
-    b.frame_style = frame;
-    b.fill_colour = fill;
-    b.g = {};
-    b.g.x = x, b.g.y = y;
-    b.g.full_width = full_w, b.g.full_height = full_h;
-    b.g.min_width = min_w, b.g.min_height = min_h;
-    return b;
-}
-
-void slmpwn_text_pane(WNT_pane_body &b, char *text)
-{
-    b.text = {};
-    b.text.text = text;
-    b.text.text_colour = &in_window_settings.text_colour;
-}
-
-void slmpwn_free_gadgets(WNT_pane_body &b)
-{
-    for (WNT_gadget &g : b.gadgets)
-        g.kind = WN_GADGET_UNUSED;
-}
-
-WNT_gadget &slmpwn_gadget(WNT_pane_body &b, int index, uint8_t kind, const char *label, int32_t x, int32_t y,
-                          WNT_callback callback)
-{
-    WNT_gadget &g = b.gadgets[index];
-    wn_init_gadget(&g);
-    g.kind = kind;
-    g.alignment = 0;
-    g.x = x, g.y = y;
-    g.callback = callback;
-    g.a.u = g.b.u = g.c.u = 0;
-    wn_set_label(g.label, "%s", label);
-    return g;
-}
 
 const uint32_t *slmpwn_no_fill()
 {
@@ -120,10 +63,10 @@ void slmpwn_list_off()
 
 WNT_pane_body &slmpwn_list(int32_t x, int32_t y, int32_t w, int32_t h, int32_t cw, int32_t ch)
 {
-    WNT_pane_body &b = slmpwn_pane(*slmpwn_planet_win, 4, WN_PANE_BUTTONS, 1, &in_window_settings.fill_colour, x,
+    WNT_pane_body &b = wnut_pane(*slmpwn_planet_win, 4, WN_PANE_BUTTONS, 1, &in_window_settings.fill_colour, x,
                                    y, w, h, 100, 40);
     b.g.content_width = cw, b.g.content_height = ch;
-    slmpwn_free_gadgets(b);
+    wnut_free_gadgets(b);
     return b;
 }
 
@@ -168,7 +111,7 @@ void slmpwn_clear_lock()
 
 void slmpwn_rotate_slider()
 {
-    WNT_gadget &g = slmpwn_gadget(slmpwn_buttons(), 61, WN_SLIDER_INT, "Y Rotation Angle", 480, 30,
+    WNT_gadget &g = wnut_gadget(slmpwn_buttons(), 61, WN_SLIDER_INT, "Y Rotation Angle", 480, 30,
                                   slmpwn_planet_win_cb);
     g.width = 155;
     g.a.i = 0, g.b.i = 3600, g.c.i = 10;
@@ -195,11 +138,11 @@ void slmpwn_cities_page()
     for (uint32_t k = 0; k < cities; ++k) {
         char name[PL_NAME_SIZE + 1];
         std::snprintf(name, sizeof name, "%s", p->cities[k].name);
-        slmpwn_gadget(b, static_cast<int>(10 + k), WN_PUSH_BUTTON, name, 10, static_cast<int32_t>(10 + 20 * k),
+        wnut_gadget(b, static_cast<int>(10 + k), WN_PUSH_BUTTON, name, 10, static_cast<int32_t>(10 + 20 * k),
                       slmpwn_planet_win_cb)
             .width = 150;
     }
-    slmpwn_gadget(b, 19, WN_PRESS_BUTTON, "AUTO PILOT TO CITY", 170, 10, slmpwn_planet_win_cb).kind =
+    wnut_gadget(b, 19, WN_PRESS_BUTTON, "AUTO PILOT TO CITY", 170, 10, slmpwn_planet_win_cb).kind =
         WN_GADGET_UNUSED;
 }
 
@@ -208,7 +151,7 @@ void slmpwn_stations_page()
     slmpwn_view_mode = SLMPWN_VIEW_STATION;
     slmpwn_set_page_text(slmpwn_station_text, 160);
     WNT_pane_body &b = slmpwn_list(20, 340, 350, 40, 350, 40);
-    slmpwn_gadget(b, 20, WN_PRESS_BUTTON, "AUTO PILOT TO SPACE STATION", 10, 10, slmpwn_planet_win_cb);
+    wnut_gadget(b, 20, WN_PRESS_BUTTON, "AUTO PILOT TO SPACE STATION", 10, 10, slmpwn_planet_win_cb);
 }
 
 void slmpwn_species_page(bool fauna)
@@ -220,7 +163,7 @@ void slmpwn_species_page(bool fauna)
     if (fauna) {
         for (int k = 0; k < 15; ++k) {
             std::snprintf(label, sizeof label, "Animal %d", k + 1);
-            slmpwn_gadget(b, 30 + k, WN_PUSH_BUTTON, label, 10, 10 + 20 * k, slmpwn_planet_win_cb).width = 100;
+            wnut_gadget(b, 30 + k, WN_PUSH_BUTTON, label, 10, 10 + 20 * k, slmpwn_planet_win_cb).width = 100;
         }
         slmpwn_animal_id = 0;
         slmpwn_create_animal(static_cast<uint32_t>(sl_system_state.hip_id), slmpwn_planet_id, 0);
@@ -228,11 +171,11 @@ void slmpwn_species_page(bool fauna)
     }
     for (int k = 0; k < 15; ++k) {
         std::snprintf(label, sizeof label, "Tree %d", k + 1);
-        slmpwn_gadget(b, 50 + k, WN_PUSH_BUTTON, label, 10, 10 + 20 * k, slmpwn_planet_win_cb).width = 100;
+        wnut_gadget(b, 50 + k, WN_PUSH_BUTTON, label, 10, 10 + 20 * k, slmpwn_planet_win_cb).width = 100;
     }
     for (int k = 0; k < 5; ++k) {
         std::snprintf(label, sizeof label, "Plant %d", k + 1);
-        slmpwn_gadget(b, 70 + k, WN_PUSH_BUTTON, label, 170, 10 + 20 * k, slmpwn_planet_win_cb).width = 100;
+        wnut_gadget(b, 70 + k, WN_PUSH_BUTTON, label, 170, 10 + 20 * k, slmpwn_planet_win_cb).width = 100;
     }
     slmpwn_veg_id = 0;
     slmpwn_create_tree(static_cast<uint32_t>(sl_system_state.hip_id), slmpwn_planet_id, 0);
@@ -258,95 +201,45 @@ void slmpwn_choose_city(uint32_t k)
 
 void slmpwn_build_planet_win(WNT_window &w)
 {
-    slmpwn_frame(w, "SELECTED PLANETARY BODY", 30, 30, 700, 420, 50, 50, 700, 420);
+    wnut_frame(w, "SELECTED PLANETARY BODY", 30, 30, 700, 420, 50, 50, 700, 420);
     w.close_icon = 1;
     w.hidden = 0;
-    slmpwn_text_pane(slmpwn_pane(w, 0, WN_PANE_TEXT, 0, slmpwn_no_fill(), 20, 20, 650, 65, 100, 20),
+    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, slmpwn_no_fill(), 20, 20, 650, 65, 100, 20),
                      slmpwn_star_text);
-    slmpwn_free_gadgets(slmpwn_pane(w, 1, WN_PANE_BUTTONS, 0, slmpwn_no_fill(), 10, 90, 640, 60, 80, 60));
-    WNT_pane_body &view = slmpwn_pane(w, 2, WN_PANE_DRAWING, 0, slmpwn_no_fill(), 390, 150, 270, 270, 270, 270);
+    wnut_free_gadgets(wnut_pane(w, 1, WN_PANE_BUTTONS, 0, slmpwn_no_fill(), 10, 90, 640, 60, 80, 60));
+    WNT_pane_body &view = wnut_pane(w, 2, WN_PANE_DRAWING, 0, slmpwn_no_fill(), 390, 150, 270, 270, 270, 270);
     view.drawing = {};
     view.drawing.draw = slmpwn_planet_win_da_cb;
-    slmpwn_text_pane(slmpwn_pane(w, 3, WN_PANE_TEXT, 1, &in_window_settings.fill_colour, 20, 150, 350, 250, 100,
+    wnut_text_pane(wnut_pane(w, 3, WN_PANE_TEXT, 1, &in_window_settings.fill_colour, 20, 150, 350, 250, 100,
                                  40),
                      slmpwn_planet_text);
-    slmpwn_free_gadgets(slmpwn_pane(w, 4, WN_PANE_BUTTONS, 0, slmpwn_no_fill(), 20, 150, 350, 250, 100, 40));
+    wnut_free_gadgets(wnut_pane(w, 4, WN_PANE_BUTTONS, 0, slmpwn_no_fill(), 20, 150, 350, 250, 100, 40));
     w.panes[4].type = WN_PANE_UNUSED;
 }
 
 void slmpwn_build_option_win(WNT_window &w)
 {
-    slmpwn_frame(w, "OPTIONS", 20, 40, 360, 220, 50, 50, 360, 300);
+    wnut_frame(w, "OPTIONS", 20, 40, 360, 220, 50, 50, 360, 300);
     w.icon_x = 20, w.icon_y = 40;
     w.close_icon = 1;
     w.hidden = 1;
-    WNT_pane_body &b = slmpwn_pane(w, 0, WN_PANE_BUTTONS, 1, &in_window_settings.fill_colour, 20, 20, 320, 280,
+    WNT_pane_body &b = wnut_pane(w, 0, WN_PANE_BUTTONS, 1, &in_window_settings.fill_colour, 20, 20, 320, 280,
                                    80, 40);
     b.g.content_width = 300, b.g.content_height = 270;
-    slmpwn_free_gadgets(b);
-    slmpwn_gadget(b, 10, WN_LABEL, "Snap to Planet", 20, 10, slmpwn_option_win_cb);
-    slmpwn_gadget(b, 11, WN_CHECK_BOX, "", 200, 10, slmpwn_option_win_cb).d = &slmpwn_snap_to_planet;
+    wnut_free_gadgets(b);
+    wnut_gadget(b, 10, WN_LABEL, "Snap to Planet", 20, 10, slmpwn_option_win_cb);
+    wnut_gadget(b, 11, WN_CHECK_BOX, "", 200, 10, slmpwn_option_win_cb).d = &slmpwn_snap_to_planet;
 }
 
 void slmpwn_build_error_win(WNT_window &w)
 {
-    slmpwn_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
+    wnut_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
     w.fill_colour = &in_window_settings.error_back_colour;
     w.close_icon = 1;
     w.hidden = 1;
     w.stay_on_top = 1;
-    slmpwn_text_pane(slmpwn_pane(w, 0, WN_PANE_TEXT, 0, slmpwn_no_fill(), 20, 20, 320, 140, 80, 30),
+    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, slmpwn_no_fill(), 20, 20, 320, 140, 80, 30),
                      slmpwn_error_text);
-}
-
-void slmpwn_build_menubar(WNT_window &w)
-{
-    w.kind = WN_MENUBAR_WINDOW;
-    w.close_icon = 0;
-    w.active_pane = w.active_gadget = -1;
-    WNT_pane &p = w.panes[0];
-    p.type = WN_PANE_MENUBAR;
-    struct Item {
-        const char *label;
-        WNT_window *window;
-    };
-    struct Menu {
-        const char *label;
-        int32_t x;
-        Item items[3];
-        uint32_t count;
-    };
-    const Menu menus[2] = {
-        {"MAIN", 20, {{"OPTIONS     <O>", slmpwn_option_win}}, 1},
-        {"CONTACTS",
-         120,
-         {{"LONG RANGE SCANNERS    <L>", slmpwn_ship_win},
-          {"MESSAGES               <M>", slmpwn_msg_win},
-          {"CONTRACTS              <C>", slmpwn_mission_win}},
-         3},
-    };
-    int item = 0;
-    for (int m = 0; m < 2; ++m) {
-        WNT_menu &menu = p.bar.menus[m];
-        wn_init_menu(&menu);
-        wn_set_label(menu.label, "%s", menus[m].label);
-        menu.x = menus[m].x;
-        menu.first_item = item;
-        menu.item_count = menus[m].count;
-        for (uint32_t i = 0; i < menus[m].count; ++i, ++item) {
-            WNT_menu_item &it = p.bar.items[item];
-            wn_init_menu_item(&it);
-            it.menu = static_cast<uint32_t>(m);
-            wn_set_label(it.label, "%s", menus[m].items[i].label);
-            it.window = menus[m].items[i].window;
-        }
-    }
-}
-
-void slmpwn_link(WNT_window *w, WNT_window *next, WNT_window *previous)
-{
-    w->next = next;
-    w->previous = previous;
 }
 
 void slmpwn_msg_win_cb(uint32_t pane, uint32_t gadget)
@@ -358,13 +251,6 @@ void slmpwn_msg_win_cb(uint32_t pane, uint32_t gadget)
 void slmpwn_mission_win_cb(uint32_t pane, uint32_t gadget)
 {
     miwn_mission_win_cb(slmpwn_mission_win, pane, gadget);
-}
-
-char *slmpwn_text(const char *label, uint32_t size)
-{
-    auto *text = static_cast<char *>(in_malloc(size, label));
-    text[0] = 0;
-    return text;
 }
 
 } // namespace
@@ -399,18 +285,18 @@ numbered from the planet window.
 */
 void slmpwn_window_init()
 {
-    slmpwn_star_text = slmpwn_text("slmpwn_star_text", SLMPWN_TEXT_SIZE);
-    slmpwn_planet_text = slmpwn_text("slmpwn_planet_text", SLMPWN_TEXT_SIZE);
-    slmpwn_station_text = slmpwn_text("slmpwn_station_text", SLMPWN_TEXT_SIZE);
-    slmpwn_city_text = slmpwn_text("slmpwn_city_text", SLMPWN_TEXT_SIZE);
-    slmpwn_error_text = slmpwn_text("slmpwn_error_text", SLMPWN_ERROR_TEXT_SIZE);
-    slmpwn_ship_win = slmpwn_alloc("slmpwn_ship_win");
-    slmpwn_planet_win = slmpwn_alloc("slmpwn_planet_win");
-    slmpwn_option_win = slmpwn_alloc("slmpwn_option_win");
-    slmpwn_error_win = slmpwn_alloc("slmpwn_error_win");
-    slmpwn_msg_win = slmpwn_alloc("slmpwn_msg_win");
-    slmpwn_mission_win = slmpwn_alloc("slmpwn_mission_win");
-    slmpwn_menubar_win = slmpwn_alloc("slmpwn_menubar_win");
+    slmpwn_star_text = wnut_alloc_text("slmpwn_star_text", SLMPWN_TEXT_SIZE);
+    slmpwn_planet_text = wnut_alloc_text("slmpwn_planet_text", SLMPWN_TEXT_SIZE);
+    slmpwn_station_text = wnut_alloc_text("slmpwn_station_text", SLMPWN_TEXT_SIZE);
+    slmpwn_city_text = wnut_alloc_text("slmpwn_city_text", SLMPWN_TEXT_SIZE);
+    slmpwn_error_text = wnut_alloc_text("slmpwn_error_text", SLMPWN_ERROR_TEXT_SIZE);
+    slmpwn_ship_win = wnut_alloc_window("slmpwn_ship_win");
+    slmpwn_planet_win = wnut_alloc_window("slmpwn_planet_win");
+    slmpwn_option_win = wnut_alloc_window("slmpwn_option_win");
+    slmpwn_error_win = wnut_alloc_window("slmpwn_error_win");
+    slmpwn_msg_win = wnut_alloc_window("slmpwn_msg_win");
+    slmpwn_mission_win = wnut_alloc_window("slmpwn_mission_win");
+    slmpwn_menubar_win = wnut_alloc_window("slmpwn_menubar_win");
     slmpwn_veg_pd_id = 65535;
     slmpwn_rotate = 1;
     slmpwn_snap_to_planet = 1;
@@ -418,26 +304,26 @@ void slmpwn_window_init()
 
     lr_create_ship_win(slmpwn_ship_win, slmpwn_option_win, slmpwn_planet_win);
     slmpwn_build_planet_win(*slmpwn_planet_win);
-    slmpwn_link(slmpwn_planet_win, slmpwn_ship_win, nullptr);
+    wnut_link(slmpwn_planet_win, slmpwn_ship_win, nullptr);
     slmpwn_build_option_win(*slmpwn_option_win);
-    slmpwn_link(slmpwn_option_win, slmpwn_error_win, slmpwn_ship_win);
+    wnut_link(slmpwn_option_win, slmpwn_error_win, slmpwn_ship_win);
     slmpwn_build_error_win(*slmpwn_error_win);
-    slmpwn_link(slmpwn_error_win, slmpwn_msg_win, slmpwn_option_win);
+    wnut_link(slmpwn_error_win, slmpwn_msg_win, slmpwn_option_win);
     if (slmp_app.msg_init_win)
         slmp_app.msg_init_win(slmpwn_msg_win, slmpwn_mission_win, slmpwn_option_win, slmpwn_msg_win_cb);
-    slmpwn_link(slmpwn_msg_win, slmpwn_mission_win, slmpwn_option_win);
+    wnut_link(slmpwn_msg_win, slmpwn_mission_win, slmpwn_option_win);
     miwn_create_mission_win(slmpwn_mission_win, slmpwn_menubar_win, slmpwn_msg_win, slmpwn_mission_win_cb);
     for (WNT_window *w : {slmpwn_msg_win, slmpwn_mission_win}) {
         w->close_icon = 1;
         w->hidden = 1;
     }
-    slmpwn_build_menubar(*slmpwn_menubar_win);
-    slmpwn_link(slmpwn_menubar_win, nullptr, slmpwn_mission_win);
+    glwn_build_menubar(*slmpwn_menubar_win, slmpwn_option_win, slmpwn_ship_win, slmpwn_msg_win,
+                       slmpwn_mission_win);
+    wnut_link(slmpwn_menubar_win, nullptr, slmpwn_mission_win);
 
-    WNT_window *list[SLMPWN_WINDOWS] = {slmpwn_planet_win, slmpwn_ship_win,    slmpwn_option_win, slmpwn_error_win,
-                                        slmpwn_msg_win,    slmpwn_mission_win, slmpwn_menubar_win};
-    std::memcpy(slmpwn_win_ptrs, list, sizeof slmpwn_win_ptrs);
-    wn_number_windows(slmpwn_planet_win);
+    WNT_window *const list[SLMPWN_WINDOWS] = {slmpwn_planet_win, slmpwn_ship_win,    slmpwn_option_win, slmpwn_error_win,
+                                              slmpwn_msg_win,    slmpwn_mission_win, slmpwn_menubar_win};
+    wnut_set_window_list(slmpwn_win_ptrs, list, SLMPWN_WINDOWS);
 }
 
 void slmpwn_draw_win()
@@ -490,7 +376,7 @@ void slmpwn_show_sun(int32_t market)
         glin_create_sun_text(sl_system_state.star, slmp_planets, market, slmpwn_planet_text, SLMPWN_TEXT_SIZE);
     slmpwn_view_mode = SLMPWN_VIEW_SUN;
     slmpwn_planet_id = 0;
-    slmpwn_free_gadgets(slmpwn_buttons());
+    wnut_free_gadgets(slmpwn_buttons());
     slmpwn_set_page_text(slmpwn_planet_text, 250);
     slmpwn_list_off();
 }
@@ -532,9 +418,9 @@ void slmpwn_show_planet(uint32_t n)
     nptx_create_near_planet_text(1, &p, nptx_det_texel_budget(in_user_settings.near_text_create));
 
     WNT_pane_body &b = slmpwn_buttons();
-    slmpwn_free_gadgets(b);
-    slmpwn_gadget(b, 5, WN_PRESS_BUTTON, "AUTO PILOT TO PLANET", 10, 10, slmpwn_planet_win_cb).width = 200;
-    slmpwn_gadget(b, 10, WN_PUSH_BUTTON, "Details", 10, 30, slmpwn_planet_win_cb).width = 60;
+    wnut_free_gadgets(b);
+    wnut_gadget(b, 5, WN_PRESS_BUTTON, "AUTO PILOT TO PLANET", 10, 10, slmpwn_planet_win_cb).width = 200;
+    wnut_gadget(b, 10, WN_PUSH_BUTTON, "Details", 10, 30, slmpwn_planet_win_cb).width = 60;
     const bool life = pl_is_life(p.type) && explored;
     const struct {
         int gadget;
@@ -547,9 +433,9 @@ void slmpwn_show_planet(uint32_t n)
     int slot = 1;
     for (const auto &page : pages)
         if (page.present)
-            slmpwn_gadget(b, page.gadget, WN_PUSH_BUTTON, page.label, SLMPWN_SLOT_X[slot++], 30, slmpwn_planet_win_cb)
+            wnut_gadget(b, page.gadget, WN_PUSH_BUTTON, page.label, SLMPWN_SLOT_X[slot++], 30, slmpwn_planet_win_cb)
                 .width = 60;
-    slmpwn_gadget(b, 60, WN_CHECK_BOX, "ROTATE ", 400, 30, slmpwn_planet_win_cb).d = &slmpwn_rotate;
+    wnut_gadget(b, 60, WN_CHECK_BOX, "ROTATE ", 400, 30, slmpwn_planet_win_cb).d = &slmpwn_rotate;
     slmpwn_rotate_slider();
     slmpwn_planet_win_cb(1, 10);
 }
