@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Shared by the headless scenarios of the real program (tests/smoke/smoke_*.sh): each is sourced
+# with the runtime folder as its argument, works in a folder of its own and ends with smoke_finish.
+# Every run gets its own virtual screen, so the scenarios run side by side under ctest -j.
+set -u
+game_dir=$1
+smoke_name=$(basename "$0" .sh)
+work=$(mktemp -d "/tmp/deepfield_${smoke_name}_XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+fresh_copy() {
+    rm -rf "$work/game"
+    cp -r "$game_dir" "$work/game"
+}
+
+# Sound goes to OpenAL Soft's null output: CI has no audio server. Runs that measure the sound or
+# take the device away set their own.
+export ALSOFT_DRIVERS=null
+
+# The screen the game's display modes need; plain xvfb-run gives 640x480x8.
+xvfb=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/xvfb.sh
+xrun() { bash "$xvfb" "$@"; }
+
+starts_with() { # file, expected head (printf escapes)
+    local want
+    want=$(printf "$2")
+    [ "$(head -c ${#want} "$1" 2>/dev/null)" = "$want" ] || fail "$1 does not begin with $2"
+}
+
+in_order() { # file, texts (printf escapes) that must appear in this order
+    local file=$1 rest needle
+    shift
+    rest=$(cat "$file"; echo x)
+    for needle in "$@"; do
+        needle=$(printf "$needle"; echo x)
+        needle=${needle%x}
+        if [[ "$rest" != *"$needle"* ]]; then
+            fail "$file lacks, or has out of order: $needle"
+            return
+        fi
+        rest=${rest#*"$needle"}
+    done
+}
+
+count_of() { # file, fixed text: how many lines hold it
+    grep -cF -- "$2" "$1" 2>/dev/null
+}
+
+contains() { # file, text (printf escapes)
+    grep -qF -- "$(printf "$2" | tr -d '\n')" <(tr -d '\n' < "$1") || fail "$1 lacks $2"
+}
+
+le32() { for shift in 0 8 16 24; do printf "\\$(printf '%03o' $((($1 >> shift) & 255)))"; done; }
+
+poke() { # file, offset, bytes (printf escapes)
+    printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+
+bmp_blue_in() { # file x0 y0 x1 y1: clearly blue pixels in the box of a 1280 x 1024 snapshot
+    od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
+        awk -v x0="$2" -v x1="$4" '{ x = (NR - 1) % 1280 }
+            x >= x0 && x <= x1 && $1 > 120 && $1 > $3 + 40 { n++ } END { print n + 0 }'
+}
+
+pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
+    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
+}
+
+bmp_yellow_in() { # file x0 y0 x1 y1: pixels of (255, 255, 0) in the box of a 1280 x 1024 snapshot
+    local y n=0
+    for y in $(seq "$3" "$5"); do
+        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
+            grep -c '00 ff ff')))
+    done
+    echo $n
+}
+
+# The failures of the runs the flight scene's renderers log.
+scene_errors=("Failed to Clear Back and Z Buffers" "Failed to set Light" "Failed to set Texture"
+    "Failed to set World Transformation" "Failed to Copy D3D Vertices"
+    "Failed to Draw Index Primitive" "Failed to Render Vertices" "Failed to set Render State"
+    "Sprite list full")
+
+smoke_finish() {
+    if [ $failures -eq 0 ]; then
+        echo "$smoke_name: all checks passed"
+        exit 0
+    fi
+    echo "$smoke_name: $failures check(s) failed"
+    exit 1
+}
