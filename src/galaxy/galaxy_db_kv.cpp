@@ -55,14 +55,20 @@ const char *gldbkv_parse_long(const char *text, int base, long long *value, bool
     // The magnitude is gathered unsigned, up to what the sign allows.
     const unsigned long long limit =
         negative ? static_cast<unsigned long long>(LLONG_MAX) + 1u : static_cast<unsigned long long>(LLONG_MAX);
+    // One division a number, not one a digit: past cutoff, or at it with a digit above the
+    // remainder, the next digit would pass the limit.
+    const unsigned long long ubase = static_cast<unsigned>(base);
+    const unsigned long long cutoff = limit / ubase;
+    const unsigned cut_digit = static_cast<unsigned>(limit % ubase);
     unsigned long long magnitude = 0;
     for (int d; (d = digit(*p)) >= 0; ++p) {
         if (*out_of_range)
             continue;
-        if (magnitude > (limit - static_cast<unsigned>(d)) / static_cast<unsigned>(base))
+        const unsigned ud = static_cast<unsigned>(d);
+        if (magnitude > cutoff || (magnitude == cutoff && ud > cut_digit))
             *out_of_range = true;
         else
-            magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+            magnitude = magnitude * ubase + ud;
     }
     if (*out_of_range)
         *value = negative ? LLONG_MIN : LLONG_MAX;
@@ -432,6 +438,8 @@ int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table)
     const bool profiled = host_env_text("DEEPFIELD_PROFILE") != nullptr;
     double bare_ms = profiled ? gldbkv_time_bare_read(path) : 0.0;
     const uint64_t load_start = host_perf_counter();
+    // The table is filled front to back once: most of a cold load went to its page faults.
+    host_advise_large_table(table, sizeof(GLT_galaxy_db) * GL_MAX_STARS);
     FILE *fp = std::fopen(path, "rb");
     if (!fp)
         LOG_FATAL("Unable to open File %s", path);

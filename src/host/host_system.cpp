@@ -1,8 +1,10 @@
-// Memory figures for the start-up report, read from /proc/meminfo.
+// Memory figures for the start-up report, read from /proc/meminfo, and advice on large tables.
 #include "host/host.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sys/mman.h>
 
 void host_memory_status(HostMemoryStatus *status)
 {
@@ -24,4 +26,16 @@ void host_memory_status(HostMemoryStatus *status)
     if (status->total_phys > 0 && status->avail_phys <= status->total_phys)
         status->load_percent =
             static_cast<uint32_t>(100 - (status->avail_phys * 100) / status->total_phys);
+}
+
+void host_advise_large_table(void *block, size_t bytes)
+{
+    // Only whole huge pages inside the block can be advised.
+    constexpr uintptr_t huge = 2u << 20;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(huge - 1);
+#ifdef MADV_HUGEPAGE
+    if (block && end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+#endif
 }

@@ -1,5 +1,6 @@
 // Window and message pump, ticks, performance counter, memory status, crash guard and the harness variables.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 
@@ -59,6 +60,9 @@ struct HostMemoryStatus {
     uint64_t avail_phys;
 };
 void host_memory_status(HostMemoryStatus *status);
+// Asks the system to back a large table filled in one pass with huge pages, so that its first
+// touch takes a few page faults rather than thousands. Only advice: nothing changes if refused.
+void host_advise_large_table(void *block, size_t bytes);
 
 /* ---- crash guard (host_guard.cpp) ---- */
 // Runs fn(arg) with processor faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) caught.
