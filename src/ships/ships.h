@@ -182,6 +182,7 @@ struct KZSHT_ship {
     uint32_t beam_counter;
     uint32_t salvage[2]; // a wreck's salvage state
     uint32_t tractor_counter; // frames the beam has reached out, one ring every 10
+    float landing_spot[3];    // the world point a landing ship settles on
 };
 
 // "Ships", allocated at start-up; nullptr before.

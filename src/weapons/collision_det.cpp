@@ -245,3 +245,57 @@ int co_det_ship_hit(const KZSHT_ship *ship, const float *point, int32_t *compone
     ut_end_profile(CO_PROF_SHIP_HIT);
     return result;
 }
+
+/*
+==================
+co_det_pos_ship_collision
+
+The landing-spot search asks whether a candidate point is already taken by any ship in use.
+==================
+*/
+int co_det_pos_ship_collision(const float *point, float half_size)
+{
+    if (!kz_ships)
+        return 0;
+    for (int i = 0; i < KZ_MAX_SHIPS; ++i) {
+        const KZSHT_ship &s = kz_ships[i];
+        if (!s.poly)
+            continue;
+        const float centre[3] = {s.poly->x, s.poly->y, s.poly->z};
+        if (co_cubes_overlap(point, half_size, centre, s.radius))
+            return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// Landing, landed at a city and taking off: the ships that hold on to a landing spot.
+bool co_holds_landing_spot(uint8_t mode)
+{
+    return (mode >= 48 && mode <= 51) || mode == 55 || (mode >= 59 && mode <= 62) ||
+           (mode >= 64 && mode <= 67);
+}
+
+} // namespace
+
+/*
+==================
+co_det_pos_landing_ship_collision
+
+A ship still on its way down or up is tested at the spot it claimed, not where it is now.
+==================
+*/
+int co_det_pos_landing_ship_collision(const float *point, float half_size)
+{
+    if (!kz_ships)
+        return 0;
+    for (int i = 0; i < KZ_MAX_SHIPS; ++i) {
+        const KZSHT_ship &s = kz_ships[i];
+        if (!s.poly || !co_holds_landing_spot(s.mode))
+            continue;
+        if (co_cubes_overlap(point, half_size, s.landing_spot, s.radius))
+            return 1;
+    }
+    return 0;
+}

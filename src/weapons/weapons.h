@@ -284,3 +284,10 @@ void co_prep_det_ship_hit(const KZSHT_ship *ship);
 int co_det_ship_2d_hit(const KZSHT_ship *ship, const float *point, const float *origin,
                        uint32_t ax, uint32_t ay, uint32_t az, int32_t *component, float *depth);
 int co_det_ship_hit(const KZSHT_ship *ship, const float *point, int32_t *component);
+
+/* ---- landing-spot occupancy (collision_det.cpp) ---- */
+// 1 when any ship's cube (position, radius) overlaps the cube of half size h about the point.
+int co_det_pos_ship_collision(const float *point, float half_size);
+// 1 when the cube about the landing spot of any ship landing, landed at a city or taking off
+// overlaps the cube of half size h about the point.
+int co_det_pos_landing_ship_collision(const float *point, float half_size);
