@@ -265,6 +265,8 @@ uint32_t kzld_request_landing();
 void kzld_start_takeoff(uint32_t ship);
 uint32_t kzshsv_request_salvage();
 uint32_t kzshsv_release_salvage();
+// A contact breaks the ship's tow, whether it tows or is towed.
+void kzshsv_dislodge_salvage(uint32_t ship);
 // The text of a request's result code ("SUCCESS" is 0); an unknown code gives an empty text.
 const char *kzsh_action_result_text(uint32_t code);
 uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship);
