@@ -266,6 +266,7 @@ TEST_F(CollisionTest, ThePlayersJoltIsAKindThreePushInTheShipsFrame)
         ASSERT_EQ(static_cast<int>(j.size()), before + 1);
         const HostNullRecord &r = j.back();
         EXPECT_EQ(r.constant.magnitude, c.magnitude);
+        EXPECT_EQ(r.envelope.attack_level, static_cast<uint32_t>(0.75f * std::abs(c.magnitude)));
         EXPECT_EQ(r.envelope.attack_time, 10000u); // one second
         // Turned into the ship's frame the push runs along its own z: the stick's forward axis.
         EXPECT_EQ(r.direction[0], 0);
