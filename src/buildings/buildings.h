@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "systems/systems.h"
+
 struct BMT_texture;
 struct KZSTT_station;
 
@@ -45,6 +47,39 @@ struct SDBDT_build {
     BMT_texture *texture;      // for part models without a texture of their own
     uint32_t ring_count;       // 0-10
     uint32_t ring_list[SDBD_RING_LIST_SIZE]; // parts the surface turns each frame
+};
+
+// One landing pad of a city instance.
+struct SDBDT_pad {
+    float half_width;  // the pad's collision radius
+    float half_height; // its collision half-height
+    float distance;    // from the planet's centre
+    SDT_design_comp part; // world position (the pad's centre), angles, model, radius
+    float anchor[3];
+    uint32_t station_pad;
+    uint32_t visible;
+};
+
+constexpr int SDBD_MAX_PADS = 10;
+
+// One city or base of the planet whose surface is live.
+struct SDBDT_build_inst {
+    PLT_city city;     // a copy of the planet's record
+    float size;
+    float quarter_size;
+    SDT_design_comp base_part; // world position and angles of the city; radius = bounding radius
+    uint32_t pad_count;
+    SDBDT_pad pads[SDBD_MAX_PADS];
+    float dome_radius;
+    float dome_height;
+    SDT_design_comp dome_part;
+    SDT_design_comp dome_frame_part;
+    uint32_t visible;
+    float camera_distance;
+    float station_city;
+    float detail_scale;
+    uint32_t detail_level;
+    uint32_t building_count; // the city's buildings follow one another in the surface's table
 };
 
 // "Building DB": a u32 count, then one design per building type of the current system.

@@ -5,6 +5,8 @@
 #include "base/settings.h"
 #include "platform/platform.h"
 
+#include <cmath>
+
 uint32_t ix_fx_this_second = 0;
 uint32_t ix_hit_fx_this_second = 0;
 
@@ -91,7 +93,9 @@ int32_t ix_create_const_force_ifx(int32_t kind, const float *direction, float st
     IXT_input_fx *fx = &ix_input_fx[slot];
     float magnitude = 10000.0f * strength;
     fx->constant.magnitude = static_cast<int32_t>(magnitude);
-    fx->envelope.attack_level = static_cast<uint32_t>(0.75f * magnitude);
+    // The envelope's level is unsigned: a push against the stick (negative magnitude) starts at
+    // the same level as one with it.
+    fx->envelope.attack_level = static_cast<uint32_t>(0.75f * std::fabs(magnitude));
     fx->envelope.attack_time = static_cast<uint32_t>(seconds * 10000.0f);
     fx->envelope.fade_level = 0;
     fx->envelope.fade_time = static_cast<uint32_t>(seconds * 150000.0f);

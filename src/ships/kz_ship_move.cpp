@@ -980,12 +980,13 @@ void kzsh_dump_ships()
         int target = s.target_ship ? static_cast<int>(s.target_ship - kz_ships) : -1;
         host_dump_line("ships",
                        "%d %7.7s %u %u %u %u %u %u %u %d %.9g %.9g %.9g %u %u %u %.9g %.9g %d %d "
-                       "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d",
+                       "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d %d %.9g %d %.9g",
                        i, s.registration, s.type, s.design_number, s.purpose, s.mode,
                        s.mode_counter, s.mode_duration, s.attack_manoeuvre, target, p->x, p->y,
                        p->z, p->ax, p->ay, p->az, s.speed, s.acceleration, s.shields, s.hull,
                        s.tractor_state, s.range, s.autopilot_step, s.nav_kind, s.nav_index,
                        s.nav_point[0], s.nav_point[1], s.nav_point[2], s.nav_distance,
-                       s.police_light_angle);
+                       s.police_light_angle, s.nearest_ship, s.nearest_ship_distance,
+                       s.nearest_station, s.nearest_station_distance);
     }
 }

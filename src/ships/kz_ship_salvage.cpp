@@ -14,3 +14,5 @@ uint32_t kzshsv_release_salvage()
 }
 
 void kzshsv_move_tractor_beams() {}
+
+void kzshsv_dislodge_salvage(uint32_t) {}

@@ -182,6 +182,7 @@ struct KZSHT_ship {
     uint32_t beam_counter;
     uint32_t salvage[2]; // a wreck's salvage state
     uint32_t tractor_counter; // frames the beam has reached out, one ring every 10
+    float landing_spot[3];    // the world point a landing ship settles on
 };
 
 // "Ships", allocated at start-up; nullptr before.
@@ -264,6 +265,8 @@ uint32_t kzld_request_landing();
 void kzld_start_takeoff(uint32_t ship);
 uint32_t kzshsv_request_salvage();
 uint32_t kzshsv_release_salvage();
+// A contact breaks the ship's tow, whether it tows or is towed.
+void kzshsv_dislodge_salvage(uint32_t ship);
 // The text of a request's result code ("SUCCESS" is 0); an unknown code gives an empty text.
 const char *kzsh_action_result_text(uint32_t code);
 uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship);

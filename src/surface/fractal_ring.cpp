@@ -2,6 +2,8 @@
 #include "surface/surface.h"
 
 FRT_asteroid *frrg_asteroids = nullptr;
+FRT_ring_near *frrg_near_asteroids = nullptr;
+uint32_t frrg_near_count = 0;
 
 void frrg_move_asteroid(FRT_asteroid *) {}
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/maths.h"
+#include "buildings/buildings.h"
 #include "render/render.h"
 
 /* ---- the surface meshes and their side tables (fractal.cpp) ---- */
@@ -104,16 +105,61 @@ struct FRT_asteroid {
     float radius;
 };
 extern FRT_asteroid *frrg_asteroids; // "Asteroids"
+
+// One asteroid of a ring planet's field.
+struct FRT_ring_asteroid {
+    float position[3];
+    uint32_t angles[3];
+    uint32_t history_bits;
+    uint32_t history_id;
+    uint32_t link;
+    float radius;
+    uint8_t shape;
+    uint8_t size_variant;
+    uint8_t in_range;
+    uint8_t destroyed;
+    uint16_t damage;
+    uint16_t strength;
+};
+// The asteroids near the camera at the last cull; null until the ring field is built.
+struct FRT_ring_near {
+    FRT_ring_asteroid *asteroid;
+    float distance;
+};
+extern FRT_ring_near *frrg_near_asteroids;
+extern uint32_t frrg_near_count;
 void frrg_delete_asteroid(FRT_asteroid *asteroid);
 // The planet record whose surface texture is built, all bits set when none.
 extern uint32_t fr_texture_planet;
 
 /* ---- cities of the live surface (fractal_build.cpp) ---- */
-// "City DB"; the full record comes with the planet surface.
+// "City DB": the cities (first) and bases of the planet whose surface is live.
+constexpr int FRBD_MAX_INSTANCES = 20;
 struct FRBDT_city_db {
-    int32_t city_count; // -1 = no cities
+    int32_t planet;   // the planet record; -1 when the player has left it
+    uint32_t cities;
+    uint32_t bases;
+    float building_size;
+    uint32_t alien;   // 1 alien cities
+    uint32_t domed;   // 1 human cities under domes
+    SDBDT_build_inst instances[FRBD_MAX_INSTANCES];
 };
 extern FRBDT_city_db *frbd_city_db;
+
+// A building placed in a city of the live surface.
+struct FRT_building {
+    float position[3];
+    uint32_t angles[3];
+    uint32_t design; // "Building DB" record
+    uint32_t z_bias;
+    uint32_t facing;
+};
+constexpr int FRBD_MAX_BUILDINGS = 10000;
+// "Active Fractal Building", null until the surface lays out cities; each instance's buildings
+// follow one another from its first index.
+extern FRT_building *frbd_active_buildings;
+extern uint32_t frbd_active_building_count;
+extern uint32_t frbd_first_building[FRBD_MAX_INSTANCES];
 
 struct RNT_poly;
 // The placed model of the planet whose close-up surface is live; null when none.

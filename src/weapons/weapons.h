@@ -284,3 +284,75 @@ void co_prep_det_ship_hit(const KZSHT_ship *ship);
 int co_det_ship_2d_hit(const KZSHT_ship *ship, const float *point, const float *origin,
                        uint32_t ax, uint32_t ay, uint32_t az, int32_t *component, float *depth);
 int co_det_ship_hit(const KZSHT_ship *ship, const float *point, int32_t *component);
+
+// Whether two one-sphere or multi-part objects touch: 1 with the deepest sphere pair's direction
+// (from A to B) and |L - ri - rj|. Builds A into list 1 and B into list 2.
+int co_det_object_collision(const COT_object *a, const COT_object *b, float *direction,
+                            float *depth);
+// The player's force-feedback jolt of a contact (effect kind 3); other ships feel nothing.
+constexpr int32_t CO_JOLT_KIND = 3;
+void co_create_collision_ifx(const KZSHT_ship *ship, float strength, const float *direction);
+// The pair tests of the frame's pass.
+void co_det_ship_ship_collision();
+void co_det_ship_asteroid_collision();
+void co_det_ship_ring_asteroid_collision();
+void co_det_ship_station_collision();
+void co_det_asteroid_asteroid_collision();
+void co_det_asteroid_station_collision();
+// The collision object of a ship: one sphere when `far_reduce` and the ship is not the player's
+// and 10000 or more from it.
+void co_make_ship_object(const KZSHT_ship *ship, bool far_reduce, COT_object *object);
+struct KZSTT_station;
+void co_make_station_object(const KZSTT_station *station, COT_object *object);
+// The world position of one bounding-sphere vertex of a placed part.
+struct SPT_d3d_poly_def;
+void co_det_part_vertex_pos(const COT_object *object, uint32_t part, const SPT_d3d_poly_def *model,
+                            uint32_t sphere, float *point);
+void co_prep_det_station_hit(const KZSTT_station *station);
+
+/* ---- collision shapes (collision_shape.cpp) ---- */
+constexpr int32_t CO_SHAPE_CUBE = 0;
+constexpr int32_t CO_SHAPE_BOX = 1;
+constexpr int32_t CO_SHAPE_CYLINDER = 4;
+constexpr int32_t CO_SHAPE_TUBE = 5;
+constexpr int32_t CO_SHAPE_DOME = 6;
+constexpr int32_t CO_SHAPE_BOWL = 7;
+struct SDT_design_comp;
+// Moves the sphere object out of the shaped object's parts; the out direction is the deepest
+// push, not normalised, and the depth its length.
+int co_det_shape_collision(const COT_object *shaped, COT_object *sphere, float *direction,
+                           float *depth);
+int co_det_cube_shape_collision(const COT_object *shaped, const SDT_design_comp *part,
+                                COT_object *sphere, float *push, float *depth);
+int co_det_box_shape_collision(const COT_object *shaped, const SDT_design_comp *part,
+                               COT_object *sphere, float *push, float *depth);
+int co_det_cylinder_shape_collision(const COT_object *shaped, const SDT_design_comp *part,
+                                    COT_object *sphere, float *push, float *depth);
+int co_det_tube_shape_collision(const COT_object *shaped, const SDT_design_comp *part,
+                                COT_object *sphere, float *push, float *depth);
+int co_det_dome_shape_collision(const COT_object *shaped, const SDT_design_comp *part,
+                                COT_object *sphere, float *push, float *depth);
+
+/* ---- ships against cities (collision_build.cpp) ---- */
+void cobd_det_ship_city_collision();
+void cobd_det_ship_city_dome_collision();
+void cobd_det_ship_landing_pad_collision();
+void cobd_det_ship_building_collision();
+void cobd_det_ship_city_part_collision(uint32_t ship, uint32_t city);
+// The older building test that nothing calls, with its four mechanisms (1 box, 2 spindle,
+// 3 cylinder, 4 part list).
+struct FRT_building;
+void cobd_det_ship_city_building_collision(uint32_t ship, uint32_t city);
+int cobd_det_box_collision(KZSHT_ship *ship, const FRT_building *building, float w, float h);
+int cobd_det_spindle_collision(KZSHT_ship *ship, const FRT_building *building, float w, float h);
+int cobd_det_cylinder_collision(KZSHT_ship *ship, const FRT_building *building, float r, float h);
+int cobd_det_part_list_collision(KZSHT_ship *ship, const FRT_building *building);
+// The selector the older building test runs; anything but 1-4 is logged and runs the box.
+int cobd_run_collision_mechanism(uint32_t selector, KZSHT_ship *ship, const FRT_building *building);
+
+/* ---- landing-spot occupancy (collision_det.cpp) ---- */
+// 1 when any ship's cube (position, radius) overlaps the cube of half size h about the point.
+int co_det_pos_ship_collision(const float *point, float half_size);
+// 1 when the cube about the landing spot of any ship landing, landed at a city or taking off
+// overlaps the cube of half size h about the point.
+int co_det_pos_landing_ship_collision(const float *point, float half_size);
