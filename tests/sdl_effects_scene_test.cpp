@@ -214,14 +214,14 @@ TEST_F(SdlEffects, EveryEffectHoldsItsRegionOfTheScreen)
 
     // Bottom left: a missile, a line and an explosion's fire balls.
     KZMST_missile &m = missiles[0];
-    m.in_use = 1;
     rn_init_poly(&m.poly);
     m.poly.poly_def_id = part;
     at_screen(200, 700, DEPTH, &m.poly.x);
-    SDWDT_missile row = {};
-    row.half_length = 6.0f;
-    row.body_radius = 2.0f;
-    m.row = &row;
+    // The catalogue sizes its rows at start-up; this scene sizes row 5 itself.
+    const SDWDT_missile saved_row = sdwd_missiles[5];
+    sdwd_missiles[5].half_length = 6.0f;
+    sdwd_missiles[5].body_radius = 2.0f;
+    m.row = 5;
     float a[3], b[3];
     at_screen(400, 600, DEPTH, a);
     at_screen(600, 650, DEPTH, b);
@@ -270,6 +270,7 @@ TEST_F(SdlEffects, EveryEffectHoldsItsRegionOfTheScreen)
     // The damage texture reddens the damaged hull against the clean one.
     EXPECT_NE(sum(px, 950, 200, 1150, 400), sum(px, 950, 650, 1150, 850));
     (void)clean;
+    sdwd_missiles[5] = saved_row;
 }
 
 } // namespace

@@ -403,7 +403,7 @@ static void in_free_object_tables()
         }
     if (kzms_missiles)
         for (int i = 0; i < KZMS_MAX_MISSILES; ++i)
-            kzms_missiles[i].in_use = 0;
+            kzms_missiles[i].poly.in_use = 0;
     if (kzbm_beams)
         for (int i = 0; i < KZBM_MAX_BEAMS; ++i)
             kzbm_beams[i].in_use = 0;
@@ -437,8 +437,56 @@ static void in_flight_ship_deleted(uint32_t ship)
     }
 }
 
+// What a missile launch reads of the target display, and the remote view a missile touches.
+static void in_missile_player_target(KZMST_player_target *target)
+{
+    target->kind = tg_target_kind;
+    target->index = -1;
+    target->model = nullptr;
+    target->lock = tg_target_lock;
+    if (tg_target_kind == TG_SHIP && tg_target_ship_live()) {
+        target->index = static_cast<int32_t>(tg_target_ship);
+        target->model = kz_ships[tg_target_ship].poly;
+    } else if (tg_target_kind == TG_PLANET && sl_planets && tg_target_planet < PL_MAX_PLANETS) {
+        target->index = static_cast<int32_t>(tg_target_planet);
+        target->model = sl_planets[tg_target_planet].poly;
+    } else if (tg_target_kind == TG_STATION) {
+        target->index = static_cast<int32_t>(tg_target_station);
+    } else if (tg_target_kind == TG_CITY) {
+        target->index = static_cast<int32_t>(tg_target_city);
+    } else if (tg_target_kind == TG_BASE) {
+        target->index = static_cast<int32_t>(tg_target_base);
+    }
+}
+
+static void in_missile_release_rem_view(const void *model)
+{
+    if (!scwn_rem_view_active || scwn_rem_view_model != model)
+        return;
+    scwn_rem_view_active = 0;
+    scwn_rem_view_kind = 0;
+    scwn_rem_view_model = nullptr;
+    scwn_rem_view_size = 0.0f;
+    scwn_rem_view_frames = 0;
+}
+
+static void in_missile_follow_rem_view(const RNT_poly *model, float radius, const char *title)
+{
+    if (scwn_rem_view_active)
+        return;
+    scwn_rem_view_active = 1;
+    scwn_rem_view_kind = 3;
+    scwn_rem_view_model = model;
+    scwn_rem_view_size = radius;
+    scwn_rem_view_frames = 0;
+    std::snprintf(scwn_rem_view_title, sizeof scwn_rem_view_title, "%s", title);
+}
+
 void in_set_flight_hooks()
 {
+    kzms_player_target_hook = in_missile_player_target;
+    kzms_release_rem_view_hook = in_missile_release_rem_view;
+    kzms_follow_rem_view_hook = in_missile_follow_rem_view;
     kz_set_camera_kind = in_flight_camera;
     kz_player_wormhole_jump = in_flight_wormhole_jump;
     kz_player_jump_to_planet = sl_jump_to_planet;

@@ -5,6 +5,7 @@
 #include "base/screen.h"
 #include "core/core_main.h"
 #include "galaxy/galaxy.h"
+#include "platform/platform.h"
 #include "render/render.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
@@ -74,6 +75,25 @@ static bool nv_planet_model(const RNT_poly *m)
     return false;
 }
 
+// The trail buffers hold world positions: they move too, and a buffer already uploaded goes up
+// again so its vertex buffer does not keep the old place.
+static void nv_reposition_vapour(const float *d)
+{
+    for (int i = 0; i < KZVP_TRAILS; ++i) {
+        SPT_d3d_poly_def *m = kzvp_trails[i];
+        if (!m)
+            continue;
+        D3DVERTEX *v = sp_poly_def_vertices(m);
+        for (uint32_t k = 0; k < m->vertex_count && k < KZVP_MAX_VERTICES; ++k) {
+            v[k].x += d[0];
+            v[k].y += d[1];
+            v[k].z += d[2];
+        }
+        if (m->use_static_vb && kzvp_vbs[i])
+            d3d_copy_vert_to_vb(kzvp_vbs[i], m->vertex_count, v);
+    }
+}
+
 /*
 ==================
 nv_reposition_objects
@@ -113,6 +133,7 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
             nv_shift(kzst_stations[i].position, d);
             kzst_reposition_station(static_cast<uint32_t>(i));
         }
+    kzms_shift_missiles(d);
     if (rn_lines)
         for (int i = 0; i < RN_MAX_LINES; ++i)
             if (rn_lines[i].in_use) {
@@ -128,6 +149,7 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
         nv_sun_position[1] = sl_planets[0].poly->y;
         nv_sun_position[2] = sl_planets[0].poly->z;
     }
+    nv_reposition_vapour(d);
     LOG_TRACE("Reposition objects END");
 }
 

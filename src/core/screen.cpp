@@ -552,7 +552,7 @@ void sc_move_objects()
             frrg_move_asteroid(&frrg_asteroids[i]);
     SC_STAGE(co_det_collision());
     for (int i = 0; kzms_missiles && i < KZMS_MAX_MISSILES; ++i)
-        if (kzms_missiles[i].in_use)
+        if (kzms_missiles[i].poly.in_use)
             kzms_determine_move_missile(&kzms_missiles[i]);
     ut_end_profile(SC_PROF_MOVE_OBJECTS_PART + 3);
 

@@ -80,7 +80,8 @@ bool sx_missile_aimed_at_player()
     if (!kzms_missiles)
         return false;
     for (int i = 0; i < KZMS_MAX_MISSILES; ++i)
-        if (kzms_missiles[i].in_use && kzms_missiles[i].target_ship == 0)
+        if (kzms_missiles[i].poly.in_use && kzms_missiles[i].target_kind == KZMS_TARGET_SHIP &&
+            kzms_missiles[i].target_index == 0)
             return true;
     return false;
 }

@@ -41,7 +41,7 @@ void rnwp_cull_missiles()
     cl_cull_count = 0;
     for (uint32_t i = 0; kzms_missiles && i < KZMS_MAX_MISSILES; ++i) {
         KZMST_missile &m = kzms_missiles[i];
-        if (!m.in_use)
+        if (!m.poly.in_use)
             continue;
         CLT_cull_object &o = cl_cull_list[cl_cull_count++];
         o = CLT_cull_object{};
@@ -51,7 +51,7 @@ void rnwp_cull_missiles()
         o.world[0] = m.poly.x;
         o.world[1] = m.poly.y;
         o.world[2] = m.poly.z;
-        o.radius = m.row ? m.row->half_length : 0.0f;
+        o.radius = m.row < static_cast<uint32_t>(SDWD_MISSILES) ? sdwd_missiles[m.row].half_length : 0.0f;
     }
     cl_cull_objects(0);
 }
@@ -132,12 +132,14 @@ void rnwp_render_missiles()
         if (cl_cull_list[i].hidden)
             continue;
         const KZMST_missile *m = static_cast<const KZMST_missile *>(cl_cull_list[i].object);
-        MTT_vector tail = {0.0f, 0.0f, m->row ? -m->row->half_length : 0.0f};
+        const SDWDT_missile *row =
+            m->row < static_cast<uint32_t>(SDWD_MISSILES) ? &sdwd_missiles[m->row] : nullptr;
+        MTT_vector tail = {0.0f, 0.0f, row ? -row->half_length : 0.0f};
         mt_rotate_vector(&tail, m->poly.ax, m->poly.ay, m->poly.az);
         flame.x = m->poly.x + tail.x;
         flame.y = m->poly.y + tail.y;
         flame.z = m->poly.z + tail.z;
-        flame.scale = m->row ? m->row->body_radius : 1.0f;
+        flame.scale = row ? row->body_radius : 1.0f;
         flame.ax = m->poly.ax;
         flame.ay = m->poly.ay;
         flame.az = m->poly.az;

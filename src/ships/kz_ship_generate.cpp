@@ -247,6 +247,7 @@ void kz_delete_ship(KZSHT_ship *ship)
     }
     kzgn_delete_ship_gun_fire(ship);
     kzbm_delete_ship_beams(ship);
+    kzms_delete_ship_missiles(ship);
     if (ship->poly)
         ship->poly->in_use = 0;
     ship->poly = nullptr;

@@ -308,12 +308,58 @@ void kzshmv_wormhole_exit(uint32_t index)
 
 /* ---- handlers of this Part's own modes ---- */
 
+// A ship too low, or without usable wings, is lost as a wreck tumbling about one of three axes.
+void kzmv_make_wreck(KZSHT_ship *s)
+{
+    kzmv_make_wreck(s);
+}
+
+// Turns towards the point at the design's rate; within 3 degrees on both axes the ship also levels
+// with the planet. Then it speeds up by 0.1 and moves.
+void kzmv_steer_and_climb(KZSHT_ship *s, const MTT_vector &aim, bool atmosphere)
+{
+    const MTT_vector from = {s->poly->x, s->poly->y, s->poly->z};
+    float distance = 0.0f;
+    uint32_t ax = 0, ay = 0, az = 0;
+    kz_det_direction_to_point(&from, &aim, &distance, &ax, &ay, &az);
+    int32_t dx = static_cast<int32_t>(ax), dy = static_cast<int32_t>(ay);
+    int32_t rate = s->design.max_rotation > 0 ? static_cast<int32_t>(s->design.max_rotation) : 1;
+    kz_turn_towards(rate, &s->poly->ax, &s->poly->ay, &dx, &dy);
+    MTT_vector f = {0.0f, 0.0f, 1.0f};
+    mt_rotate_vector(&f, s->poly->ax, s->poly->ay, s->poly->az);
+    s->poly->forward[0] = f.x, s->poly->forward[1] = f.y, s->poly->forward[2] = f.z;
+    if (kz_angle_within(dx, 30) && kz_angle_within(dy, 30))
+        kz_level_with_planet(s);
+    if (atmosphere)
+        kzshmv_check_atmosphere(s);
+    s->acceleration = 0.1f;
+    s->speed += 0.1f;
+    if (s->speed > s->max_speed)
+        s->speed = s->max_speed;
+    kzmv_move(s);
+}
+
 void kzshmv_gain_altitude(uint32_t index)
 {
     KZSHT_ship *s = kzmv_ship(index);
     // Without a live planet surface there is no ground to climb from.
-    if (s->altitude >= 4000.0f || !fr_active || frrg_active)
+    if (s->altitude >= 4000.0f || !fr_active || frrg_active) {
         s->mode = KZ_MODE_ENDED;
+        return;
+    }
+    if (s->altitude < 200.0f) {
+        kzmv_make_wreck(s);
+        return;
+    }
+    // Straight away from the planet's centre.
+    MTT_vector u = {fr_active->x - s->poly->x, fr_active->y - s->poly->y,
+                    fr_active->z - s->poly->z};
+    float l = mt_det_vector_length(&u);
+    if (l > 0.0f)
+        mt_div_vector(&u, l);
+    const MTT_vector aim = {s->poly->x - u.x * 4000.0f, s->poly->y - u.y * 4000.0f,
+                            s->poly->z - u.z * 4000.0f};
+    kzmv_steer_and_climb(s, aim, false);
 }
 
 void kzshmv_avoid_ship(uint32_t index)
@@ -326,11 +372,15 @@ void kzshmv_avoid_ship(uint32_t index)
         kzmv_move(s);
         return;
     }
-    s->acceleration = 0.1f;
-    s->speed += 0.1f;
-    if (s->speed > s->max_speed)
-        s->speed = s->max_speed;
-    kzmv_move(s);
+    // Away from the other ship, towards a point far beyond it on the far side.
+    MTT_vector d = {s->poly->x - other->poly->x, s->poly->y - other->poly->y,
+                    s->poly->z - other->poly->z};
+    float l = mt_det_vector_length(&d);
+    if (l > 0.0f)
+        mt_div_vector(&d, l);
+    const MTT_vector aim = {other->poly->x + d.x * 100000.0f, other->poly->y + d.y * 100000.0f,
+                            other->poly->z + d.z * 100000.0f};
+    kzmv_steer_and_climb(s, aim, true);
     if (s->nearest_ship_radii > 10.0f || s->nearest_ship_distance > 1500.0f)
         s->mode = KZ_MODE_ENDED;
 }
@@ -480,6 +530,130 @@ void kz_reset_orientation(RNT_poly *p)
     p->forward[0] = f.x, p->forward[1] = f.y, p->forward[2] = f.z;
 }
 
+/* ---- turning the ship's up reference ---- */
+
+namespace {
+
+// Each angle one step of at most the design's turn rate towards its target; true when all three
+// have reached their targets.
+bool kzmv_turn_to_angles(KZSHT_ship *s, const uint32_t *target)
+{
+    int32_t rate = static_cast<int32_t>(s->design.max_rotation);
+    uint32_t *angles[3] = {&s->poly->ax, &s->poly->ay, &s->poly->az};
+    bool reached = true;
+    for (int k = 0; k < 3; ++k) {
+        *angles[k] = static_cast<uint32_t>(mt_turn_angle(static_cast<int32_t>(*angles[k]),
+                                                         static_cast<int32_t>(target[k]),
+                                                         rate / 4, rate));
+        reached = reached && *angles[k] == target[k];
+    }
+    kz_reset_orientation(s->poly);
+    return reached;
+}
+
+bool kzmv_angles_within(const RNT_poly *p, const uint32_t *target)
+{
+    const uint32_t angles[3] = {p->ax, p->ay, p->az};
+    for (int k = 0; k < 3; ++k) {
+        int32_t d = static_cast<int32_t>(angles[k]) - static_cast<int32_t>(target[k]);
+        if (d <= -21 || d >= 21)
+            return false;
+    }
+    return true;
+}
+
+bool kzmv_normalise(MTT_vector *v)
+{
+    float l = mt_det_vector_length(v);
+    if (!(l > 0.0f))
+        return false;
+    mt_div_vector(v, l);
+    return true;
+}
+
+MTT_vector kzmv_forward(const RNT_poly *p)
+{
+    return {p->forward[0], p->forward[1], p->forward[2]};
+}
+
+} // namespace
+
+uint32_t kz_align_up_vector(KZSHT_ship *s, MTT_vector *v)
+{
+    if (!s || !s->poly)
+        return 1;
+    kzmv_normalise(v);
+    MTT_vector forward = kzmv_forward(s->poly), side, u;
+    mt_cross_product(v, &forward, &side);
+    if (!kzmv_normalise(&side))
+        return 1;
+    mt_cross_product(&forward, &side, &u);
+    u = {-u.x, -u.y, -u.z};
+    kzmv_normalise(&u);
+    uint32_t target[3];
+    mt_det_vector_angles(&forward, &u, &target[0], &target[1], &target[2]);
+    if (kzmv_angles_within(s->poly, target))
+        return 1;
+    return kzmv_turn_to_angles(s, target) ? 1 : 0;
+}
+
+uint32_t kz_align_ship_up(uint32_t index, const MTT_vector *v, bool force)
+{
+    if (!kz_ships || index >= static_cast<uint32_t>(KZ_MAX_SHIPS) || !kz_ships[index].poly)
+        return 1;
+    KZSHT_ship *s = &kz_ships[index];
+    MTT_vector b = kzmv_forward(s->poly), side;
+    b = {-b.x, -b.y, -b.z};
+    mt_cross_product(&b, v, &side);
+    float l = mt_det_vector_length(&side);
+    if (!(l > 0.0f)) {
+        mt_rotate_vector(&b, 100, 100, 0);
+        mt_cross_product(&b, v, &side);
+    }
+    MTT_vector sn = {-side.x, -side.y, -side.z}, f;
+    kzmv_normalise(&sn);
+    mt_cross_product(&sn, v, &f);
+    f = {-f.x, -f.y, -f.z};
+    kzmv_normalise(&f);
+    uint32_t target[3];
+    mt_det_vector_angles(&f, v, &target[0], &target[1], &target[2]);
+    if (!force && kzmv_angles_within(s->poly, target))
+        return 1;
+    return kzmv_turn_to_angles(s, target) ? 1 : 0;
+}
+
+uint32_t kz_set_ship_axes(uint32_t index, const MTT_vector *a, const MTT_vector *b, bool order,
+                          bool force, bool gradual)
+{
+    if (!kz_ships || index >= static_cast<uint32_t>(KZ_MAX_SHIPS) || !kz_ships[index].poly)
+        return 1;
+    KZSHT_ship *s = &kz_ships[index];
+    MTT_vector forward, up, c;
+    if (order) {
+        mt_cross_product(b, a, &c);
+        c = {-c.x, -c.y, -c.z};
+        mt_cross_product(&c, a, &forward);
+        up = *a;
+    } else {
+        mt_cross_product(a, b, &c);
+        c = {-c.x, -c.y, -c.z};
+        mt_cross_product(&c, b, &up);
+        forward = *b;
+    }
+    uint32_t target[3];
+    mt_det_vector_angles(&forward, &up, &target[0], &target[1], &target[2]);
+    if (!gradual) {
+        s->poly->ax = target[0];
+        s->poly->ay = target[1];
+        s->poly->az = target[2];
+        kz_reset_orientation(s->poly);
+        return 1;
+    }
+    if (!force && kzmv_angles_within(s->poly, target))
+        return 1;
+    return kzmv_turn_to_angles(s, target) ? 1 : 0;
+}
+
 // The differences are left unwrapped, as the autopilot's turn times read them.
 void kz_turn_towards(int32_t rate, uint32_t *ax, uint32_t *ay, int32_t *target_x, int32_t *target_y)
 {
@@ -546,6 +720,8 @@ void kz_move_user_ship(KZSHT_ship *s, int32_t roll, int32_t pitch)
     MTT_vector fw = {0.0f, 0.0f, 1.0f};
     mt_rotate_vector(&fw, p->ax, p->ay, p->az);
     p->forward[0] = fw.x, p->forward[1] = fw.y, p->forward[2] = fw.z;
+    if (roll == 0 && pitch == 0 && in_input_settings.control_method != 0)
+        kz_level_with_planet(s);
     if (s->player) {
         float next = s->speed + s->acceleration;
         if ((s->speed > 0.0f && next <= 0.0f) || (s->speed < 0.0f && next >= 0.0f)) {
@@ -852,8 +1028,35 @@ void kzshmv_det_ship_altitude()
     }
 }
 
-// Only over a live planet surface is there ground to keep above.
-void kzsh_keep_above_ground(KZSHT_ship *) {}
+/*
+==================
+kzsh_keep_above_ground
+
+Only over a live planet surface is there ground to keep above; landing, landed and take-off
+modes touch the ground on purpose. The push is at most 40 a frame.
+==================
+*/
+void kzsh_keep_above_ground(KZSHT_ship *s)
+{
+    if (!s || !s->poly || !fr_active)
+        return;
+    uint8_t m = s->mode;
+    if ((m >= KZ_MODE_LANDING_P1 && m <= KZ_MODE_CITY_LANDED) || (m >= 59 && m <= 62) ||
+        (m >= 64 && m <= 67))
+        return;
+    if (s->altitude == 0.0f || s->altitude - s->radius > 0.0f)
+        return;
+    MTT_vector d = {s->poly->x - fr_active->x, s->poly->y - fr_active->y,
+                    s->poly->z - fr_active->z};
+    if (!kzmv_normalise(&d))
+        return;
+    float push = s->radius - s->altitude;
+    if (push > 40.0f)
+        push = 40.0f;
+    s->poly->x += d.x * push;
+    s->poly->y += d.y * push;
+    s->poly->z += d.z * push;
+}
 
 void kzshmv_set_orbit_camera()
 {

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/models.h"
+#include "surface/surface.h"
 #include "systems/systems.h"
 
 #include <cmath>
@@ -758,8 +759,17 @@ void kzshnv_avoid_planet(KZSHT_ship *s)
     s->autopilot_step = 5;
 }
 
-// Levelling needs a live planet surface below 7000, which comes with the surface's flight.
-void kz_level_with_planet(KZSHT_ship *) {}
+// Levelling needs a live planet surface below 7000: the ship's up turns to the planet's radial.
+uint32_t kz_level_with_planet(KZSHT_ship *s)
+{
+    if (!s || !s->poly || !fr_active || s->altitude >= 7000.0f)
+        return 1;
+    KZNVT_planet_frame c = kznv_current_planet(s);
+    if (!c.valid)
+        return 1;
+    MTT_vector v = {s->poly->x - c.centre.x, s->poly->y - c.centre.y, s->poly->z - c.centre.z};
+    return kz_align_up_vector(s, &v);
+}
 
 void kzshnv_shift_nav_points(KZSHT_ship *s, const float *d)
 {

@@ -495,6 +495,12 @@ void kzshmv_replace_in_range(KZSHT_ship *ship);
 extern uint32_t kzshmv_live_counts[9];
 extern uint32_t kzshmv_update_counts[9];
 void kz_reset_orientation(RNT_poly *poly);
+// Gradual turns of the ship's attitude, each angle at most the design's turn rate a call; 1 when
+// the target attitude is reached (or within 2 degrees, unless forced).
+uint32_t kz_align_up_vector(KZSHT_ship *ship, MTT_vector *v); // v is normalised in place
+uint32_t kz_align_ship_up(uint32_t ship, const MTT_vector *up, bool force);
+uint32_t kz_set_ship_axes(uint32_t ship, const MTT_vector *a, const MTT_vector *b, bool order,
+                          bool force, bool gradual);
 void kz_turn_towards(int32_t rate, uint32_t *ax, uint32_t *ay, int32_t *target_x, int32_t *target_y);
 // Whether an angle difference lies within n tenths of a degree either side of 0.
 bool kz_angle_within(int32_t difference, int32_t n);

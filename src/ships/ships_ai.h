@@ -55,7 +55,7 @@ void kzshnv_shift_nav_points(KZSHT_ship *ship, const float *d);
 // Whether the run's target indices still name something; false cancels the run with a warning.
 bool kzshnv_nav_index_valid(const KZSHT_ship *ship);
 // Levels the ship with a live planet surface; without one it does nothing.
-void kz_level_with_planet(KZSHT_ship *ship);
+uint32_t kz_level_with_planet(KZSHT_ship *ship);
 
 /* ---- target choice and fighting (kz_ship_combat.cpp) ---- */
 bool kzshcb_is_law(uint32_t purpose);

@@ -376,7 +376,7 @@ void sl_clear_object_tables()
         kzst_clear_station(&kzst_stations[i]);
     }
     for (int i = 0; kzms_missiles && i < KZMS_MAX_MISSILES; ++i)
-        kzms_missiles[i].in_use = 0;
+        kzms_missiles[i].poly.in_use = 0;
 }
 
 // Rail-gun, plasma-cannon and laser shots are free while their first vertex and index are 65535.
@@ -800,7 +800,7 @@ void sl_clear_local_objects()
     kzgnls_init_laser_gun_fire();
     kzvp_init_vapour_trails();
     for (int i = 0; kzms_missiles && i < KZMS_MAX_MISSILES; ++i)
-        kzms_missiles[i].in_use = 0;
+        kzms_missiles[i].poly.in_use = 0;
     for (int i = 0; pt_particles && i < PT_MAX_PARTICLES; ++i)
         pt_particles[i].in_use = 0;
     for (int i = 0; frrg_asteroids && i < FRRG_MAX_ASTEROIDS; ++i)

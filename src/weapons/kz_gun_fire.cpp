@@ -553,4 +553,5 @@ void kzgn_dump_shots()
             host_dump_line("shots", "beam %d %d %.9g %.9g %.9g %u", i, kzgn_ship_index(b.owner),
                            b.poly->x, b.poly->y, b.poly->z, b.counter);
     }
+    kzms_dump_missiles();
 }

@@ -94,13 +94,43 @@ extern KZGNT_laser_gun_fire *kzgn_laser_fire; // "Laser Fire"
 constexpr int KZMS_MAX_MISSILES = 40;
 constexpr int KZBM_MAX_BEAMS = 5;
 struct SDWDT_missile;
+constexpr uint8_t KZMS_FLYING = 14;
+constexpr uint8_t KZMS_EXPLODING = 12; // removed on the next frame
+constexpr uint8_t KZMS_TARGET_SHIP = 0;
+constexpr uint8_t KZMS_TARGET_MISSILE = 6;
+constexpr uint8_t KZMS_TARGET_NONE = 255;
+constexpr uint32_t KZMS_NONE = 0xFFFFFFFFu;
+// A missile in flight; in use while its placed model's in-use flag is set. References are
+// indices, each in a 32-bit word, so the table is saved with the game as one fixed block.
 struct KZMST_missile {
-    uint8_t in_use;
-    int32_t target_ship; // index in "Ships"
-    // Read by the missile renderer.
-    RNT_poly poly;              // position, scale, angles and body model
-    const SDWDT_missile *row;   // catalogue row: half length and body radius; null none
+    RNT_poly poly;           // position, angles, the forward vector, the row's model
+    float speed;             // units per frame along the forward vector, constant in flight
+    float steer[5];          // the row's 0.1, its speed, its 0.1 again, 0, 0
+    uint32_t steer_words[4]; // the row's 20 twice, 0, 0 (the last two cleared at impact)
+    uint8_t state;           // KZMS_FLYING or KZMS_EXPLODING
+    uint8_t target_kind;     // KZMS_TARGET_*; a player's missile takes the target display's kind
+    int32_t target_index;    // -1 none
+    // The "Polygons" record it steers at; for a missile target the "Missile" record, whose
+    // placed model lies in the record itself. KZMS_NONE flies straight.
+    uint32_t target_model;
+    float age;               // frames since launch
+    uint32_t row;            // catalogue row 0-19
+    uint32_t owner;          // "Ships" record of the launching ship
+    int32_t vapour[2];       // previous and current trail segment; -1 none
 };
+// The player's target as a launch takes it: kind, index and the placed model it names (null
+// none), and the lock counter.
+struct KZMST_player_target {
+    uint8_t kind;
+    int32_t index;
+    const RNT_poly *model;
+    int32_t lock;
+};
+// The frame fills these: the player's target, and the remote view (released when it follows
+// the model; followed when idle). Null hooks: no target, no remote view.
+extern void (*kzms_player_target_hook)(KZMST_player_target *target);
+extern void (*kzms_release_rem_view_hook)(const void *model);
+extern void (*kzms_follow_rem_view_hook)(const RNT_poly *model, float radius, const char *title);
 // A continuous beam from a heavy mount; free while its placed model is null.
 struct KZBMT_beam {
     uint8_t in_use;     // set with the placed model, cleared with it
@@ -124,6 +154,25 @@ extern KZMST_missile *kzms_missiles; // "Missile"
 extern KZBMT_beam *kzbm_beams;       // "Beam"
 void kzbm_delete_beam(KZBMT_beam *beam);
 void kzvp_init_vapour_trails();
+/* ---- vapour trails (kz_vapour.cpp) ---- */
+constexpr uint32_t KZVP_MAX_VERTICES = 6400;
+constexpr uint32_t KZVP_MAX_INDICES = 9600;
+constexpr uint32_t KZVP_FULL_VERTICES = 6392; // 799 segments: no room for another
+constexpr uint32_t KZVP_FULL_INDICES = 9588;
+constexpr float KZVP_RANGE = 100000.0f;
+// Ring state: frames since the last switch (0-2), the buffer closed at the last switch (-1
+// none) and the one before the current.
+extern uint32_t kzvp_frame_counter;
+extern int32_t kzvp_last_closed;
+extern uint32_t kzvp_previous;
+void kzvp_create_ship_trails(KZSHT_ship *ship, bool switch_frame);
+void kzvp_create_missile_trail(KZMST_missile *missile, bool switch_frame);
+// A segment at `first` of the current buffer: the flame point in the object's frame, its half
+// width and length. Adding appends its 12 indices; updating rewrites the 8 positions only.
+void kzvp_add_trail_segment(const float *point, const RNT_poly *object, uint32_t first,
+                            uint32_t ax, uint32_t ay, uint32_t az, float w, float length);
+void kzvp_update_trail_segment(const float *point, const RNT_poly *object, uint32_t first,
+                               uint32_t ax, uint32_t ay, uint32_t az, float w, float length);
 
 /* ---- collisions (collision_det.cpp) ---- */
 void co_init();
@@ -133,6 +182,18 @@ struct KZSHT_ship;
 void kzgn_fire_ship_guns(KZSHT_ship *ship);
 // 0, or 12 none free, 13 illegal magazine, 14 empty.
 uint32_t kzms_launch_missile(uint32_t ship, uint32_t magazine);
+void kzms_explode_missile(KZMST_missile *missile);
+void kzms_delete_ship_missiles(const KZSHT_ship *ship);
+int32_t kzms_find_missile_mount(const KZSHT_ship *ship);
+// The placed model a missile steers at, null none.
+const RNT_poly *kzms_target_poly(const KZMST_missile *missile);
+// After a saved game is loaded: frees every missile whose row, owner or target does not fit the
+// tables; returns how many.
+uint32_t kzms_check_loaded_missiles();
+// The `missile` lines of the dump's `shots` tag.
+void kzms_dump_missiles();
+// Floating origin: missiles move with the world.
+void kzms_shift_missiles(const float *d);
 
 /* ---- the frame's weapon steps ---- */
 struct KZMST_missile;

@@ -214,8 +214,9 @@ TEST_F(PoolTest, WormholeTractorAndAlarmFollowTheShipsState)
                                 {2, 0, 0, SX_IDLE}};
     for (const AlarmCase &a : alarms) {
         test_ships[0].equipment[KZ_EQUIP_ENHANCED_SR_SCANNERS] = a.scanners;
-        test_missiles[7].in_use = a.in_use;
-        test_missiles[7].target_ship = a.target;
+        test_missiles[7].poly.in_use = static_cast<uint8_t>(a.in_use);
+        test_missiles[7].target_kind = KZMS_TARGET_SHIP;
+        test_missiles[7].target_index = a.target;
         sx_create_user_sfx();
         EXPECT_EQ(sx_sound_fx[95].state, a.state) << a.scanners << " " << a.target;
     }

@@ -17,27 +17,28 @@ protected:
         rn_view_window = {0, 1280, 640, 0, 1024, 512, static_cast<int32_t>(sc_screen.focal_length)};
         sd_thrust_pd_ids[0] = make_sphere(2.0f, &bm_textures[1]);
         sd_thrust_pd_ids[1] = make_sphere(2.0f, &bm_textures[1]);
-        row.half_length = 6.0f;
-        row.body_radius = 0.5f;
+        saved_row = sdwd_missiles[5];
+        sdwd_missiles[5].half_length = 6.0f;
+        sdwd_missiles[5].body_radius = 0.5f;
     }
     void TearDown() override
     {
         kzms_missiles = nullptr;
+        sdwd_missiles[5] = saved_row;
         kzgn_rail_mesh = kzgn_beam_mesh = kzgn_laser_mesh = nullptr;
         RenderTest::TearDown();
     }
     KZMST_missile &missile(int i, float z)
     {
         KZMST_missile &m = kzms_missiles[i];
-        m.in_use = 1;
         rn_init_poly(&m.poly);
         m.poly.poly_def_id = sphere_id;
         m.poly.z = z;
-        m.row = &row;
+        m.row = 5; // sized by the fixture
         return m;
     }
     std::vector<KZMST_missile> missiles;
-    SDWDT_missile row = {};
+    SDWDT_missile saved_row = {};
 };
 
 TEST_F(WeaponsTest, MissilesInViewAreDrawnWithTheirFlameAtTheTail)

@@ -242,7 +242,7 @@ TEST_F(SolarSystemTest, JumpClearsTheOldSystemAndPlacesThePlayerBesidePlanetOne)
 {
     rn_lines[5].in_use = 1;
     pt_particles[7].in_use = 1;
-    kzms_missiles[3].in_use = 1;
+    kzms_missiles[3].poly.in_use = 1;
     kzgn_gun_fire[2].line = &rn_lines[5];
     kz_ships[9].poly = &rn_polys[1500];
     rn_polys[1500].in_use = 1;
@@ -254,7 +254,7 @@ TEST_F(SolarSystemTest, JumpClearsTheOldSystemAndPlacesThePlayerBesidePlanetOne)
 
     EXPECT_EQ(rn_lines[5].in_use, 0);
     EXPECT_EQ(pt_particles[7].in_use, 0u);
-    EXPECT_EQ(kzms_missiles[3].in_use, 0);
+    EXPECT_EQ(kzms_missiles[3].poly.in_use, 0);
     EXPECT_EQ(kzgn_gun_fire[2].line, nullptr);
     EXPECT_EQ(kz_ships[9].poly, nullptr);
     EXPECT_EQ(kz_ships[0].poly, player);
