@@ -358,6 +358,7 @@ void kzmv_far_outcome(KZSHT_ship *s)
         s->mode = KZ_MODE_STATION_DOCKED;
     } else if (m == 37 || m == 38 || m == 39) {
         s->mode = KZ_MODE_ENDED;
+        kzdk_release_port(kzmv_index(s));
     } else if (m == 40) {
         s->mode_counter += s->step;
         s->speed = s->acceleration = 0.0f;
@@ -395,6 +396,9 @@ void kzmv_into_range(KZSHT_ship *s)
     uint8_t m = s->mode;
     if (m == KZ_MODE_ATTACKING || m == KZ_MODE_DEFENDING) {
         kzshmv_replace_in_range(s);
+    } else if (m >= KZ_MODE_STATION_DOCK_INIT && m <= KZ_MODE_STATION_DOCKED) {
+        if (kzdk_place_at_port(kzmv_index(s)) == 0)
+            s->mode = KZ_MODE_ENDED;
     } else if (m == 40) {
         kzshmv_replace_in_range(s);
         s->mode = KZ_MODE_STATION_DOCK_INIT;
@@ -425,6 +429,18 @@ void kzmv_run_handler(KZSHT_ship *s, bool player)
         if (!player)
             kzshmv_avoid_ship(index);
         break;
+    case KZ_MODE_AVOID_STATION:
+        if (!player)
+            kzst_avoid_station(index);
+        break;
+    case KZ_MODE_STATION_DOCK_INIT: kzdk_dock_init(index); break;
+    case 33: kzdk_dock_p1(index); break;
+    case 34: kzdk_dock_p2(index); break;
+    case 35: kzdk_dock_p3(index); break;
+    case KZ_MODE_STATION_DOCKED: kzdk_docked(index); break;
+    case KZ_MODE_STATION_UNDOCK_P1: kzdk_start_undocking(index); break;
+    case KZ_MODE_STATION_UNDOCK_P2: kzdk_undock_p2(index); break;
+    case KZ_MODE_STATION_DOCK_OOR: kzdk_dock_oor(index); break;
     case KZ_MODE_AUTO_PILOT: kzshnv_move_auto_pilot(s); break;
     case KZ_MODE_ATTACKING:
     case KZ_MODE_DEFENDING: kzshcb_attack(s); break;
@@ -478,6 +494,52 @@ void kz_reset_orientation(RNT_poly *p)
     p->right[0] = a.x, p->right[1] = a.y, p->right[2] = a.z;
     p->up[0] = b.x, p->up[1] = b.y, p->up[2] = b.z;
     p->forward[0] = f.x, p->forward[1] = f.y, p->forward[2] = f.z;
+}
+
+/*
+==================
+kz_set_ship_axes
+
+Target angles from a forward and an up vector built from a and b; at once, or one gradual step of
+each angle (a quarter of the turn rate up to the whole).
+==================
+*/
+uint32_t kz_set_ship_axes(uint32_t ship, const MTT_vector *a, const MTT_vector *b, uint32_t order,
+                          uint32_t force, uint32_t gradual)
+{
+    KZSHT_ship *s = kzmv_ship(ship);
+    if (!s || !s->poly)
+        return 0;
+    MTT_vector forward, up, side;
+    if (order) {
+        mt_cross_product(b, a, &side);
+        side = {-side.x, -side.y, -side.z};
+        mt_cross_product(&side, a, &forward);
+        up = *a;
+    } else {
+        forward = *b;
+        mt_cross_product(a, b, &side);
+        side = {-side.x, -side.y, -side.z};
+        mt_cross_product(&side, b, &up);
+    }
+    uint32_t tx, ty, tz;
+    mt_det_vector_angles(&forward, &up, &tx, &ty, &tz);
+    RNT_poly *p = s->poly;
+    if (!gradual) {
+        p->ax = tx, p->ay = ty, p->az = tz;
+        kz_reset_orientation(p);
+        return 1;
+    }
+    if (!force && kz_angle_within(static_cast<int32_t>(p->ax) - static_cast<int32_t>(tx), 21) &&
+        kz_angle_within(static_cast<int32_t>(p->ay) - static_cast<int32_t>(ty), 21) &&
+        kz_angle_within(static_cast<int32_t>(p->az) - static_cast<int32_t>(tz), 21))
+        return 1;
+    int32_t rate = static_cast<int32_t>(s->design.max_rotation > 0 ? s->design.max_rotation : 1);
+    p->ax = static_cast<uint32_t>(mt_turn_angle(static_cast<int32_t>(p->ax), static_cast<int32_t>(tx), rate / 4, rate));
+    p->ay = static_cast<uint32_t>(mt_turn_angle(static_cast<int32_t>(p->ay), static_cast<int32_t>(ty), rate / 4, rate));
+    p->az = static_cast<uint32_t>(mt_turn_angle(static_cast<int32_t>(p->az), static_cast<int32_t>(tz), rate / 4, rate));
+    kz_reset_orientation(p);
+    return p->ax == tx && p->ay == ty && p->az == tz ? 1 : 0;
 }
 
 // The differences are left unwrapped, as the autopilot's turn times read them.
@@ -980,12 +1042,12 @@ void kzsh_dump_ships()
         int target = s.target_ship ? static_cast<int>(s.target_ship - kz_ships) : -1;
         host_dump_line("ships",
                        "%d %7.7s %u %u %u %u %u %u %u %d %.9g %.9g %.9g %u %u %u %.9g %.9g %d %d "
-                       "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d",
+                       "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d %d %d",
                        i, s.registration, s.type, s.design_number, s.purpose, s.mode,
                        s.mode_counter, s.mode_duration, s.attack_manoeuvre, target, p->x, p->y,
                        p->z, p->ax, p->ay, p->az, s.speed, s.acceleration, s.shields, s.hull,
                        s.tractor_state, s.range, s.autopilot_step, s.nav_kind, s.nav_index,
                        s.nav_point[0], s.nav_point[1], s.nav_point[2], s.nav_distance,
-                       s.police_light_angle);
+                       s.police_light_angle, s.station, s.port);
     }
 }
