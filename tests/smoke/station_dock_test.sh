@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Stations in the real program, read through its dump, logs and snapshots: the system's traders
 # created docked sit at their ports; the player docks at station 0 (D), sees the docking camera's
-# view on the docked screen and undocks (U) back into manual flight.
+# view on the docked screen and undocks (U) back into manual flight; F7 shows the station design
+# screen with its window and a turning station, and F7 again returns to flight.
 set -u
-game_dir=$1
+game_dir=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/deepfield_dock_XXXXXX)
 xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
 trap 'rm -rf "$work"' EXIT
@@ -94,6 +95,42 @@ if [ -e snaps/screen0.bmp ]; then
     [ "$lit" -ge 100 ] || fail "the docked snapshot's middle is mostly black ($lit of 121 lit)"
 else
     fail "no snapshot while docked"
+fi
+
+# 2. The station design screen: F7, the snapshot, F7 again.
+cat > "$work/design.txt" <<'SCRIPT'
+0 mouse 640 512 0
+10 key DIK_F7 down
+11 key DIK_F7 up
+40 key DIK_PERIOD down
+41 key DIK_PERIOD up
+50 key DIK_F7 down
+51 key DIK_F7 up
+SCRIPT
+run design 60 "$work/design.txt"
+cd "$work/design" || exit 1
+[ "$(player_at 40 | cut -d' ' -f1)" = 7 ] || fail "frame 40: not the station design screen"
+[ "$(player_at 59 | cut -d' ' -f1)" = 0 ] || fail "frame 59: F7 again did not return to flight"
+grep -q '^40 windows [0-9]* 0 20 20 380 450 .*"MAIN"$' dump.txt || fail "frame 40: no MAIN window at (20, 20)"
+grep -q '^59 windows .*"MAIN"$' dump.txt && fail "frame 59: the MAIN window still shows in flight"
+yellow_in() { # file x0 y0 x1 y1: some pixel of the rectangle is yellow
+    local x y
+    for ((y = $3; y <= $5; y++)); do
+        for ((x = $2; x <= $4; x++)); do
+            pixel_at "$1" $x $y | awk '$1 > 200 && $2 > 200 && $3 < 80 {found = 1} END {exit !found}' && return 0
+        done
+    done
+    return 1
+}
+if [ -e snaps/screen0.bmp ]; then
+    # The window's pane shows its gadgets; the station fills the middle; "Radius : " starts in
+    # yellow at (10, 20), left of the window's frame.
+    [ "$(lit_count snaps/screen0.bmp 60 60 360 120 20)" -ge 10 ] || fail "the design window's pane is empty"
+    lit=$(lit_count snaps/screen0.bmp 440 312 840 712 40)
+    [ "$lit" -ge 100 ] || fail "no station in the middle of the design screen ($lit of 121 lit)"
+    yellow_in snaps/screen0.bmp 8 20 15 30 || fail "no yellow Radius text at (10, 20)"
+else
+    fail "no snapshot of the design screen"
 fi
 
 [ $failures -eq 0 ] && echo "station and docking runs passed"
