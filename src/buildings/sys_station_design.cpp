@@ -225,14 +225,16 @@ void sdst_main_win_cb(uint32_t pane, uint32_t gadget)
             sdst_design_type = 11;
         sdst_create_station(nullptr);
     } else if (pane == 0 && gadget == 30) {
+        // The list is made again first: a choice it no longer holds keeps the slot as it is.
+        sdst_list_station_textures();
+        if (sdst_texture_choice >= sdst_texture_count) {
+            LOG_ERROR("No station texture %u to load", sdst_texture_choice);
+            return;
+        }
         BMT_texture &t = bm_textures[SDST_FIRST_TEXTURE_SLOT];
         dd_release_surface(t.surface);
         t.surface = nullptr;
-        sdst_list_station_textures();
-        if (sdst_texture_choice < sdst_texture_count)
-            bm_read_bmp_file(sdst_texture_names[sdst_texture_choice], false, true, &t);
-        else
-            LOG_ERROR("No station texture %u to load", sdst_texture_choice);
+        bm_read_bmp_file(sdst_texture_names[sdst_texture_choice], false, true, &t);
     } else if (pane == 1 && gadget >= 11 && gadget < 11 + SDST_VIEW_MODES) {
         sdst_view_mode = gadget - 11;
         for (int k = 0; k < 3; ++k)
