@@ -253,3 +253,13 @@ void sdst_create_station_pieces();
 void sd_draw_station(int dummy);
 void sdst_draw_design_win();
 int sdst_get_user_input();
+// The design screen's window ("sdst_main_win"), view and choices; the chosen type is
+// sdst_design_type.
+struct WNT_window;
+struct WNT_list_item;
+extern WNT_window *sdst_main_win;
+extern uint32_t sdst_view_mode;       // 0 ROTATE ... 6 REAR
+extern uint32_t sdst_view_angles[3];  // tenths of a degree
+extern uint32_t sdst_texture_choice;  // index into the listed station textures
+void sdst_create_main_win();
+void sdst_main_win_cb(uint32_t pane, uint32_t gadget);

@@ -408,6 +408,7 @@ void kzmv_far_outcome(KZSHT_ship *s)
         s->mode = KZ_MODE_STATION_DOCKED;
     } else if (m == 37 || m == 38 || m == 39) {
         s->mode = KZ_MODE_ENDED;
+        kzdk_release_port(kzmv_index(s));
     } else if (m == 40) {
         s->mode_counter += s->step;
         s->speed = s->acceleration = 0.0f;
@@ -445,6 +446,9 @@ void kzmv_into_range(KZSHT_ship *s)
     uint8_t m = s->mode;
     if (m == KZ_MODE_ATTACKING || m == KZ_MODE_DEFENDING) {
         kzshmv_replace_in_range(s);
+    } else if (m >= KZ_MODE_STATION_DOCK_INIT && m <= KZ_MODE_STATION_DOCKED) {
+        if (kzdk_place_at_port(kzmv_index(s)) == 0)
+            s->mode = KZ_MODE_ENDED;
     } else if (m == 40) {
         kzshmv_replace_in_range(s);
         s->mode = KZ_MODE_STATION_DOCK_INIT;
@@ -475,6 +479,18 @@ void kzmv_run_handler(KZSHT_ship *s, bool player)
         if (!player)
             kzshmv_avoid_ship(index);
         break;
+    case KZ_MODE_AVOID_STATION:
+        if (!player)
+            kzst_avoid_station(index);
+        break;
+    case KZ_MODE_STATION_DOCK_INIT: kzdk_dock_init(index); break;
+    case 33: kzdk_dock_p1(index); break;
+    case 34: kzdk_dock_p2(index); break;
+    case 35: kzdk_dock_p3(index); break;
+    case KZ_MODE_STATION_DOCKED: kzdk_docked(index); break;
+    case KZ_MODE_STATION_UNDOCK_P1: kzdk_start_undocking(index); break;
+    case KZ_MODE_STATION_UNDOCK_P2: kzdk_undock_p2(index); break;
+    case KZ_MODE_STATION_DOCK_OOR: kzdk_dock_oor(index); break;
     case KZ_MODE_AUTO_PILOT: kzshnv_move_auto_pilot(s); break;
     case KZ_MODE_ATTACKING:
     case KZ_MODE_DEFENDING: kzshcb_attack(s); break;
@@ -1183,13 +1199,13 @@ void kzsh_dump_ships()
         int target = s.target_ship ? static_cast<int>(s.target_ship - kz_ships) : -1;
         host_dump_line("ships",
                        "%d %7.7s %u %u %u %u %u %u %u %d %.9g %.9g %.9g %u %u %u %.9g %.9g %d %d "
-                       "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d %d %.9g %d %.9g",
+                       "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d %d %.9g %d %.9g %d %d",
                        i, s.registration, s.type, s.design_number, s.purpose, s.mode,
                        s.mode_counter, s.mode_duration, s.attack_manoeuvre, target, p->x, p->y,
                        p->z, p->ax, p->ay, p->az, s.speed, s.acceleration, s.shields, s.hull,
                        s.tractor_state, s.range, s.autopilot_step, s.nav_kind, s.nav_index,
                        s.nav_point[0], s.nav_point[1], s.nav_point[2], s.nav_distance,
                        s.police_light_angle, s.nearest_ship, s.nearest_ship_distance,
-                       s.nearest_station, s.nearest_station_distance);
+                       s.nearest_station, s.nearest_station_distance, s.station, s.port);
     }
 }

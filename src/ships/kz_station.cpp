@@ -129,3 +129,45 @@ void kzst_dump_stations()
                        ports);
     }
 }
+
+/*
+==================
+kzst_count_station_traders
+
+Over the ships in use but the player's: ships for sale by where they are offered; system, local
+and counted-only traders once for each end of their route at this station, so a trader running
+from a station back to it counts twice.
+==================
+*/
+uint32_t kzst_count_station_traders(uint32_t station, uint32_t *for_sale, uint32_t *system,
+                                    uint32_t *local, uint32_t *counted)
+{
+    uint32_t n[4] = {0, 0, 0, 0}; // for sale, system, local, counted only
+    for (int i = 0; kz_ships && i < KZ_MAX_SHIPS; ++i) {
+        const KZSHT_ship &s = kz_ships[i];
+        if (!s.poly || s.player)
+            continue;
+        const bool origin = s.home_station >= 0 && static_cast<uint32_t>(s.home_station) == station;
+        const bool destination = s.dest_kind == KZNV_KIND_STATION && s.destination == station;
+        int slot = -1;
+        switch (s.purpose) {
+        case KZ_PURPOSE_FOR_SALE:
+            n[0] += origin ? 1 : 0;
+            continue;
+        case 1: slot = 1; break;
+        case 3: slot = 2; break;
+        case 2: slot = 3; break;
+        default: continue;
+        }
+        n[slot] += (origin ? 1 : 0) + (destination ? 1 : 0);
+    }
+    if (for_sale)
+        *for_sale = n[0];
+    if (system)
+        *system = n[1];
+    if (local)
+        *local = n[2];
+    if (counted)
+        *counted = n[3];
+    return n[0] + n[1] + n[2] + n[3];
+}

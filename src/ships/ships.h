@@ -134,7 +134,8 @@ struct KZSHT_ship {
     uint32_t attacker_count;
     uint32_t update_count;
     uint32_t missile_interval; // the random word: frames between missile decisions
-    int32_t station, port;
+    int32_t station, port;  // the station and port it docks at; -1 none
+    float undock_up[3];     // the station's up, held while the ship leaves it
     int32_t contract_links[2];
     int32_t nearest_ship;
     float nearest_ship_distance, nearest_ship_radii;
@@ -259,7 +260,9 @@ extern uint32_t kzshsq_squadron_count;
 
 /* ---- requests of the player (kz_ship_dock.cpp, kz_ship_land.cpp, kz_ship_nav.cpp,
    kz_ship_salvage.cpp); the result codes index kzsh_action_result_text ---- */
-uint32_t kzdk_request_docking();
+// Result codes 0-4 (kzsh_action_result_text); reserves a port and sets mode 33.
+uint32_t kzdk_request_docking(uint32_t ship);
+// The player's undock request (mode 36) and the handler of mode 37.
 void kzdk_start_undocking(uint32_t ship);
 uint32_t kzld_request_landing();
 void kzld_start_takeoff(uint32_t ship);
@@ -348,7 +351,8 @@ struct ECT_market;
 void kzsh_load_ship_cargo(uint32_t ship, ECT_market *source, ECT_market *destination, uint32_t zero);
 void kzsh_init_ship_record(uint32_t ship);
 void kzshcr_init_crime_record(uint32_t ship);
-// Non-zero when every docking port is taken.
+// Straight into the first free port, docked: 0, or 3 when every port is taken (or the station is
+// not in use).
 int kzdk_dock_at_station(uint32_t ship, uint32_t station);
 void kz_delete_ship(KZSHT_ship *ship);
 // Without a centre, a random point between two planet orbits.
@@ -514,3 +518,23 @@ extern void (*kz_player_wormhole_jump)();
 extern void (*kz_player_jump_to_planet)(uint32_t planet);
 // Writes the player and ships tags of the dump file.
 void kzsh_dump_ships();
+
+/* ---- docking (kz_ship_dock.cpp); stations and ports named by a ship are checked, anything out
+   of range is none ---- */
+void kzdk_free_stale_ports(uint32_t station);
+void kzdk_release_port(uint32_t ship);
+// Puts an AI ship at its reserved port; always 0.
+uint32_t kzdk_place_at_port(uint32_t ship);
+uint32_t kzdk_align_with_station(uint32_t ship, uint32_t gradual);
+// The handlers of modes 17 and 32-39.
+void kzst_avoid_station(uint32_t ship);
+void kzdk_dock_init(uint32_t ship);
+void kzdk_dock_p1(uint32_t ship);
+void kzdk_dock_p2(uint32_t ship);
+void kzdk_dock_p3(uint32_t ship);
+void kzdk_docked(uint32_t ship);
+void kzdk_undock_p2(uint32_t ship);
+void kzdk_dock_oor(uint32_t ship);
+// Zeroes the four counts, counts the traders of a station by purpose and returns their sum.
+uint32_t kzst_count_station_traders(uint32_t station, uint32_t *for_sale, uint32_t *system,
+                                    uint32_t *local, uint32_t *counted);

@@ -10,4 +10,6 @@ int dc_win_get_user_input()
 
 void dc_error_statement(const char *) {}
 
+void dc_enter_dock() {}
+
 void dc_draw_dock_win() {}

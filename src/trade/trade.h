@@ -62,6 +62,8 @@ void miwn_init();
 /* ---- the docked and landed screen (dock.cpp) ---- */
 int dc_win_get_user_input(); // nonzero when its windows took the mouse
 void dc_error_statement(const char *text);
+// The player's ship has docked at a station: the docked screen opens.
+void dc_enter_dock();
 
 /* ---- the frame's trade steps ---- */
 struct PLT_planet;

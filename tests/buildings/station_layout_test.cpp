@@ -5,10 +5,12 @@
 #include "buildings/buildings.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -156,6 +158,51 @@ TEST_F(StationLayoutTest, MovedStationTakesItsPortsAlong)
     kzst_stations = nullptr;
     EXPECT_FLOAT_EQ(s->ports[5].world[2], before + 5000.0f);
     EXPECT_FLOAT_EQ(s->centre[2], 5000.0f);
+}
+
+TEST_F(StationLayoutTest, DesignScreenBuildsItsOwnStationAndSetsItsViews)
+{
+    ASSERT_NE(sdst_main_win, nullptr);
+    ASSERT_NE(sdst_design_station, nullptr);
+    EXPECT_STREQ(sdst_main_win->title, "MAIN");
+    const WNT_gadget *type = sdst_main_win->panes[0].body.gadgets;
+    EXPECT_STREQ(type[10].label, "STATION TYPE");
+    EXPECT_EQ(type[20].kind, WN_CHOICE);
+    EXPECT_STREQ(type[30].label, "APPLY");
+    EXPECT_EQ(sdst_view_mode, 0u);
+    EXPECT_EQ(sdst_view_angles[0], 300u);
+    EXPECT_EQ(sdst_design_type, 0u);
+    // The type spin rebuilds the screen's own record; the system's stations are not touched.
+    KZSTT_station *saved = kzst_stations;
+    kzst_stations = nullptr;
+    for (auto [kind, parts, rings] : {std::tuple{9u, 384u, 3u}, {0u, 217u, 3u}, {40u, 99u, 3u}}) {
+        sdst_design_type = kind;
+        sdst_main_win_cb(0, 10);
+        EXPECT_EQ(sdst_design_station->part_count, parts) << kind;
+        EXPECT_EQ(sdst_design_station->ring_count, rings) << kind;
+        EXPECT_EQ(sdst_design_station->texture, 79u) << "slot 78";
+    }
+    EXPECT_EQ(sdst_design_type, 11u) << "a type past the spin's range comes back to 11";
+    kzst_stations = saved;
+    // TOP sets its angles and hides the angle gadgets; 3D keeps them and shows the gadgets.
+    const WNT_gadget *view = sdst_main_win->panes[1].body.gadgets;
+    sdst_main_win_cb(1, 13);
+    EXPECT_EQ(sdst_view_mode, 2u);
+    EXPECT_EQ(sdst_view_angles[0], 900u);
+    EXPECT_EQ(sdst_view_angles[1], 1800u);
+    EXPECT_EQ(view[13].kind, WN_TICKED_BOX);
+    EXPECT_EQ(view[20].kind, WN_GADGET_UNUSED);
+    sdst_main_win_cb(1, 12);
+    EXPECT_EQ(sdst_view_mode, 1u);
+    EXPECT_EQ(sdst_view_angles[0], 900u);
+    EXPECT_EQ(sdst_view_angles[1], 1800u);
+    EXPECT_EQ(sdst_view_angles[2], 0u);
+    for (int g = 20; g <= 22; ++g)
+        EXPECT_NE(view[g].kind, WN_GADGET_UNUSED) << g;
+    EXPECT_EQ(view[13].kind, WN_EMPTY_BOX);
+    sdst_main_win_cb(1, 11);
+    EXPECT_EQ(sdst_view_angles[0], 300u);
+    EXPECT_EQ(sdst_view_angles[1], 1800u) << "ROTATE turns on from where the view was";
 }
 
 } // namespace

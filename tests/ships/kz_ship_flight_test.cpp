@@ -327,6 +327,7 @@ TEST_F(FlightTest, FarOutcomesAndHandlersOfTheExecutor)
         s.nearest_ship = 0;
         s.fire_counter = 0;
         s.fire_side = -1;
+        s.mode_duration = 1000; // a docked ship waits this long before leaving
         kzshmv_execute_mode(i);
         EXPECT_EQ(s.mode, c.want);
         EXPECT_EQ(s.fire_side, 1);

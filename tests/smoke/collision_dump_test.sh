@@ -37,20 +37,20 @@ n=$(placed)
 # The last four fields of a ships line: nearest ship and its distance, nearest station and its.
 bad=$(awk -v n="$n" '$2 == "ships" && $1 >= 251 && ($3 == 0 || $3 == n) {
           other = $3 == 0 ? n : 0
-          if ($(NF - 3) != other) print $1, $3, "nearest", $(NF - 3)
-          d[$1, $3] = $(NF - 2); s[$1, $3] = $(NF - 1) " " $NF; f[$1] = 1
+          if ($33 != other) print $1, $3, "nearest", $33
+          d[$1, $3] = $34; s[$1, $3] = $35 " " $36; f[$1] = 1
       }
       END { for (k in f) if (d[k, 0] != d[k, n] || s[k, 0] == "") print k, "distances", d[k, 0], d[k, n] }' dump.txt)
 [ -z "$bad" ] || fail "nearest ships from frame 251: $(echo "$bad" | head -3)"
-d=$(awk -v n="$n" '$1 == 251 && $2 == "ships" && $3 == 0 {print $(NF - 2)}' dump.txt)
+d=$(awk -v n="$n" '$1 == 251 && $2 == "ships" && $3 == 0 {print $34}' dump.txt)
 awk -v d="$d" 'BEGIN {exit !(d > 550 && d < 650)}' || fail "the placed ship is $d from the player"
 # A lone record's reset values hold while the system's stations are all in use or none are.
 stations=$(awk '$2 == "station"' dump.txt | wc -l)
 if [ "$stations" = 0 ]; then
-    [ -z "$(awk '$2 == "ships" && ($(NF - 1) != -1 || $NF != 1e+10)' dump.txt)" ] ||
+    [ -z "$(awk '$2 == "ships" && ($35 != -1 || $36 != 1e+10)' dump.txt)" ] ||
         fail "a nearest station in a system without stations"
 else
-    [ -z "$(awk '$2 == "ships" && $(NF - 1) == -1' dump.txt)" ] || fail "a ship without a nearest station"
+    [ -z "$(awk '$2 == "ships" && $35 == -1' dump.txt)" ] || fail "a ship without a nearest station"
 fi
 moves=$(profiled sc_move_objects)
 for slot in co_det_collision co_det_ship_ship_collision co_det_ship_asteroid_collision \
@@ -76,7 +76,7 @@ run ram 340 "$work/ram.txt"
 [ $rc -eq 0 ] || fail "ramming run exited $rc"
 cd "$work/ram"
 n=$(placed)
-closest=$(awk -v n="$n" '$2 == "ships" && $3 == 0 && $1 > 250 {print $(NF - 2)}' dump.txt | sort -g | head -1)
+closest=$(awk -v n="$n" '$2 == "ships" && $3 == 0 && $1 > 250 {print $34}' dump.txt | sort -g | head -1)
 awk -v d="$closest" 'BEGIN {exit !(d > 100)}' || fail "the player came within $closest of the parked ship"
 start=$(awk -v n="$n" '$1 == 251 && $2 == "ships" && $3 == n {print $13, $14, $15}' dump.txt)
 end=$(awk -v n="$n" '$1 == 339 && $2 == "ships" && $3 == n {print $13, $14, $15}' dump.txt)
