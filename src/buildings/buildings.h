@@ -64,9 +64,14 @@ extern float sdbd_level_height;
 void sdbd_create_surface_piece(uint32_t passes, float k, float r, float h);
 // Stores a texture slot reference (slot + 1, 0 none) in the model behind a Poly Table id.
 void sdbd_set_pd_texture(uint32_t id, uint32_t texture);
+// The planet's ground texture (a slot reference) onto the eight earthworks.
+void sdbd_set_earthwork_texture(uint32_t texture);
 
 /* ---- buildings (sys_building_design.cpp) ---- */
 void sdbd_init();
+// The train design of the human cities, loaded at start-up.
+struct SDSHT_ship_design;
+extern SDSHT_ship_design sdbd_train_design;
 void sdbd_load_trains();
 // Designs the building types of the system of a catalogue number.
 void sdbd_create_sys_build(uint32_t hip_id, SDBDT_build_db *db);
