@@ -115,6 +115,8 @@ SPT_d3d_poly_def *sdbd_model(uint32_t id);
 void sdbd_count_indices();
 
 void sdbd_load_piece_templates();
+void sdbd_create_spacer_pieces(); // no draws
+void sdbd_create_pillar_piece();  // three draws
 void sdbd_create_build_pieces();
 
 /* ---- style piece builders ---- */
@@ -186,3 +188,16 @@ extern char sdbd_texture_names[SDBD_MAX_TEXTURE_NAMES][SDBD_TEXTURE_NAME_SIZE];
 extern uint32_t sdbd_texture_count;
 void sdbd_list_build_textures();
 void sdbd_assign_build_texture();
+
+/* ---- the design screen (sys_building_design.cpp) ---- */
+struct WNT_window;
+struct WNT_pane;
+extern uint32_t sdbd_view_mode;     // 0-6
+extern uint32_t sdbd_view_angle[3]; // tenths of a degree
+extern uint32_t sdbd_shown_type;
+extern WNT_window *sdbd_main_win;
+void sdbd_create_main_win();
+void sdbd_init_main_win();
+void sdbd_init_view_pane(WNT_pane *pane, uint32_t view_mode, uint32_t ax, uint32_t ay,
+                         uint32_t az, int32_t x, int32_t y, void (*callback)(uint32_t, uint32_t));
+void sdbd_main_win_cb(uint32_t pane, uint32_t gadget);

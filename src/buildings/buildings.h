@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "systems/systems.h"
+
 struct BMT_texture;
 struct KZSTT_station;
 
@@ -54,6 +56,49 @@ struct SDBDT_build_db {
     SDBDT_build builds[SDBD_MAX_BUILDS];
 };
 extern SDBDT_build_db *sdbd_build_db;
+
+/* ---- city instances (sys_building_city.cpp) ---- */
+constexpr int SDBD_MAX_INSTANCES = 20; // cities, then bases
+constexpr int SDBD_MAX_PADS = 10;
+
+// One landing pad of a city.
+struct SDBDT_pad {
+    float half_width;  // the pad's collision radius
+    float half_height; // its collision half-height
+    float distance;    // from the planet's centre
+    SDT_design_comp part; // world position (the pad's centre), angles, model, radius
+    float anchor[3];   // the world position before the alien pad offsets
+    uint32_t station_pad;
+    uint32_t visible;  // the surface's pad culling
+};
+
+// One city or base of the planet whose surface is built.
+struct SDBDT_build_inst {
+    PLT_city city;        // a copy of the planet's record
+    float size;
+    float quarter_size;   // human cities
+    SDT_design_comp base; // world position and angles of the city; radius its bounding radius
+    uint32_t pad_count;   // 1-4
+    SDBDT_pad pads[SDBD_MAX_PADS];
+    float dome_radius, dome_height;
+    SDT_design_comp dome, dome_frame;
+    uint32_t visible;
+    float camera_distance;
+    float station_city;   // 1.0 for the first city of an alien planet with a station
+    float detail_scale;   // 0.1 for a station city
+    uint32_t lod;         // 0-3
+    uint32_t building_count;
+};
+
+struct FRBDT_city_db;
+// The cities of a planet into "City DB" (a = the surface area of one face of the planet's base
+// mesh), then its bases.
+void sdbd_create_build_instances(const PLT_planet *planet, float a, FRBDT_city_db *db);
+void sdbd_set_build_instances(const PLT_planet *planet, float a, FRBDT_city_db *db);
+void sdbd_create_city_base_model(SDBDT_build_inst *inst, float r, uint32_t texture);
+void sdbd_create_city_pad_model(SDBDT_pad *pad, float r, uint32_t texture);
+void sdbd_create_city_dome_model(SDBDT_build_inst *inst, float r);
+void sdbd_reset_city_db(FRBDT_city_db *db);
 
 /* ---- ground pieces (sys_building_earthwork.cpp) ---- */
 // S and H: every building piece and style scales with them.

@@ -1,362 +1,310 @@
-// Building designs of the current system: the 45 building types every system builds from its
-// star's seed, their records and the system's building texture.
+// The building design screen (mode 9): one building type of the current system turning in front
+// of the camera, with a window to choose the type and the view; and the designer's start-up.
 #include "buildings/building_local.h"
 
 #include "base/log.h"
-#include "base/maths.h"
 #include "base/models.h"
+#include "base/pool.h"
+#include "base/screen.h"
 #include "platform/platform.h"
+#include "render/render.h"
+#include "screens/screens.h"
+#include "surface/surface.h"
+#include "ui/ui.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <dirent.h>
-#include <string>
-#include <vector>
 
-SDBDT_build_db *sdbd_build_db = nullptr;
-SDBDT_build_design sdbd_design;
-uint32_t sdbd_current_type = 100;
-char sdbd_texture_names[SDBD_MAX_TEXTURE_NAMES][SDBD_TEXTURE_NAME_SIZE];
-uint32_t sdbd_texture_count = 0;
+void sdbd_reset_tables();
+
+uint32_t sdbd_view_mode = 0;
+uint32_t sdbd_view_angle[3] = {700, 0, 0};
+uint32_t sdbd_shown_type = 0;
+WNT_window *sdbd_main_win = nullptr;
 
 namespace {
 
-constexpr char SDBD_TEXTURE_FOLDER[] = "textures/building";
+constexpr uint32_t SDBD_FIRST_VIEW_BUTTON = 11, SDBD_LAST_VIEW_BUTTON = 17;
+constexpr uint32_t SDBD_FIRST_ANGLE = 20, SDBD_LAST_ANGLE = 22;
+constexpr uint32_t SDBD_VIEW_3D = 1;
+constexpr uint32_t SDBD_KEPT = 0xFFFFFFFFu;
+constexpr uint32_t SDBD_RADIUS_COLOUR = 0xFFFF00;
 
-// "build*.bmp", matched exactly as written, sorted bytewise.
-std::vector<std::string> sdbd_list_bitmaps()
+constexpr uint32_t SDBD_RS_CULLMODE = 22;
+constexpr uint32_t SDBD_RS_SPECULARENABLE = 29;
+constexpr uint32_t SDBD_RS_COLORKEYENABLE = 41;
+constexpr uint32_t SDBD_RS_LIGHTING = 137;
+constexpr uint32_t SDBD_RS_AMBIENT = 139;
+constexpr uint32_t SDBD_CULL_CW = 2;
+
+// x, y and z of each view mode; SDBD_KEPT leaves the angle as it is.
+constexpr uint32_t sdbd_view_angles[7][3] = {
+    {700, SDBD_KEPT, 0},
+    {SDBD_KEPT, SDBD_KEPT, SDBD_KEPT},
+    {0, 0, 0},
+    {0, 1800, 0},
+    {900, 2700, 0},
+    {900, 1800, 0},
+    {900, 0, 0},
+};
+
+const uint32_t sdbd_no_fill = WN_NO_FILL;
+
+WNT_gadget &sdbd_gadget(WNT_pane &p, uint32_t index, uint8_t kind, int32_t x, int32_t y,
+                        const char *label)
 {
-    std::vector<std::string> names;
-    DIR *dir = opendir(SDBD_TEXTURE_FOLDER);
-    if (!dir)
-        return names;
-    while (const dirent *entry = readdir(dir)) {
-        std::string n = entry->d_name;
-        if (n.size() >= 9 && n.compare(0, 5, "build") == 0 &&
-            n.compare(n.size() - 4, 4, ".bmp") == 0)
-            names.push_back(n);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
+    WNT_gadget &g = p.body.gadgets[index];
+    wn_init_gadget(&g);
+    g.kind = kind;
+    g.alignment = 0;
+    g.x = x;
+    g.y = y;
+    wn_set_label(g.label, "%s", label);
+    g.callback = sdbd_main_win_cb;
+    g.a.u = g.b.u = g.c.u = 0;
+    return g;
 }
 
-// A part's own model, freed; shared pieces (128 and up) are left alone.
-void sdbd_free_part(SDT_design_comp &part)
+WNT_gadget &sdbd_spin(WNT_pane &p, uint32_t index, int32_t x, int32_t y, int32_t width,
+                      const char *label, uint32_t *value, int32_t high, int32_t step)
 {
-    if (part.piece_id < 128 && part.poly_def_id != SD_NO_ID)
-        sdbd_free_pd_id(&part.poly_def_id);
-    part.poly_def_id = SP_NO_POLY_DEF;
+    WNT_gadget &g = sdbd_gadget(p, index, WN_SLIDER_INT, x, y, label);
+    g.width = width;
+    g.a.i = 0, g.b.i = high, g.c.i = step;
+    g.d = value;
+    return g;
+}
+
+WNT_pane &sdbd_button_pane(WNT_window *w, int index, int32_t x, int32_t y, int32_t width,
+                           int32_t height, int32_t min_w, int32_t min_h, int32_t max_w,
+                           int32_t max_h)
+{
+    WNT_pane &p = w->panes[index];
+    p.type = WN_PANE_BUTTONS;
+    p.body.frame_style = 4;
+    p.body.fill_colour = &sdbd_no_fill;
+    p.body.g = {};
+    p.body.g.x = x;
+    p.body.g.y = y;
+    p.body.g.visible_width = width;
+    p.body.g.visible_height = height;
+    p.body.g.min_width = min_w;
+    p.body.g.min_height = min_h;
+    p.body.g.full_width = max_w;
+    p.body.g.full_height = max_h;
+    p.body.g.content_width = max_w;
+    p.body.g.content_height = max_h;
+    for (WNT_gadget &g : p.body.gadgets)
+        g.kind = WN_GADGET_UNUSED;
+    return p;
+}
+
+// The current mode's button pressed, the others up; the angle spinners only in the free view.
+void sdbd_show_view_gadgets(WNT_pane &p)
+{
+    for (uint32_t k = SDBD_FIRST_VIEW_BUTTON; k <= SDBD_LAST_VIEW_BUTTON; ++k)
+        p.body.gadgets[k].kind =
+            k - SDBD_FIRST_VIEW_BUTTON == sdbd_view_mode ? WN_TICKED_BOX : WN_EMPTY_BOX;
+    for (uint32_t k = SDBD_FIRST_ANGLE; k <= SDBD_LAST_ANGLE; ++k)
+        p.body.gadgets[k].kind = sdbd_view_mode == SDBD_VIEW_3D ? WN_SLIDER_INT : WN_GADGET_UNUSED;
+}
+
+void sdbd_view_states()
+{
+    d3d_set_render_state(SDBD_RS_COLORKEYENABLE, 0);
+    const D3DMATERIAL7 white = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 50.0f};
+    d3d_set_material(&white);
+    d3d_set_render_state(SDBD_RS_CULLMODE, SDBD_CULL_CW);
+    d3d_set_view_transform(0, 0, 0, 0, 0, 0);
+    d3d_set_proj_transform();
+    d3d_set_render_state(SDBD_RS_SPECULARENABLE, 1);
+    in_dx.d3d_result = host_dev_light_enable(in_dx.device, 0, 1);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR_AS("sdbd_draw_building", "Failed to set Light Enable : %x",
+                     static_cast<unsigned>(in_dx.d3d_result));
+    d3d_set_render_state(SDBD_RS_LIGHTING, 1);
+    d3d_set_render_state(SDBD_RS_AMBIENT, 0x808080u);
+    HostLight light = {};
+    light.type = HOST_LIGHT_POINT;
+    light.diffuse = {1, 1, 1, 1};
+    light.specular = {1, 1, 1, 1};
+    for (int i = 0; i < 3; ++i)
+        light.position[i] = rn_sun_light_position[i];
+    light.range = std::sqrt(3.402823466e38f);
+    light.falloff = 1.0f;
+    light.attenuation0 = 1.0f;
+    in_dx.d3d_result = host_dev_set_light(in_dx.device, 0, &light);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR_AS("sdbd_draw_building", "Failed to set Light Source : %x",
+                     static_cast<unsigned>(in_dx.d3d_result));
 }
 
 } // namespace
 
 /*
 ==================
-sdbd_list_build_textures
+sdbd_init_view_pane
 
-The bitmaps "textures/building/build*.bmp", sorted bytewise, into the list and the diagnostics
-log. A name too long for the list is skipped rather than cut; past 200 names the rest are left
-out with one warning.
+The seven view buttons and the three angle spinners of pane 1.
 ==================
 */
-void sdbd_list_build_textures()
+void sdbd_init_view_pane(WNT_pane *pane, uint32_t, uint32_t, uint32_t, uint32_t, int32_t x,
+                         int32_t y, WNT_callback)
 {
-    sdbd_texture_count = 0;
-    bool full = false;
-    for (const std::string &file : sdbd_list_bitmaps()) {
-        if (sdbd_texture_count >= static_cast<uint32_t>(SDBD_MAX_TEXTURE_NAMES)) {
-            full = true;
-            break;
-        }
-        char *slot = sdbd_texture_names[sdbd_texture_count];
-        int n = std::snprintf(slot, SDBD_TEXTURE_NAME_SIZE, "%s/%s", SDBD_TEXTURE_FOLDER,
-                              file.c_str());
-        if (n < 0 || n >= SDBD_TEXTURE_NAME_SIZE)
-            continue;
-        ++sdbd_texture_count;
-    }
-    if (full)
-        LOG_WARNING("More than %d building textures : the first %d are used",
-                    SDBD_MAX_TEXTURE_NAMES, SDBD_MAX_TEXTURE_NAMES);
-    ut_diag("\n\nBUILDING TEXTURES");
-    for (uint32_t i = 0; i < sdbd_texture_count; ++i)
-        ut_diag("\n%s", sdbd_texture_names[i]);
-    ut_diag("\n\n");
+    (void)x;
+    (void)y;
+    WNT_pane &p = *pane;
+    const char *const buttons[7] = {"ROTATE ", "3D     ", "TOP    ", "BOTTOM ",
+                                    "SIDE   ", "FRONT  ", "REAR   "};
+    for (uint32_t k = 0; k < 7; ++k)
+        sdbd_gadget(p, SDBD_FIRST_VIEW_BUTTON + k, WN_EMPTY_BOX, 10,
+                    static_cast<int32_t>(20 + 20 * k), buttons[k]);
+    const char *const angles[3] = {"X Rotation Angle", "Y Rotation Angle", "Z Rotation Angle"};
+    for (uint32_t k = 0; k < 3; ++k)
+        sdbd_spin(p, SDBD_FIRST_ANGLE + k, 191, static_cast<int32_t>(20 + 40 * k), 178, angles[k],
+                  &sdbd_view_angle[k], 3600, 10);
+    sdbd_show_view_gadgets(p);
+}
+
+void sdbd_init_main_win()
+{
+    WNT_window *w = sdbd_main_win;
+    wn_init_window(w);
+    wn_set_label(w->title, "%s", "MAIN");
+    w->kind = WN_NORMAL_WINDOW;
+    w->x = w->icon_x = 20;
+    w->y = w->icon_y = 20;
+    w->width = w->height = 350;
+    w->min_width = 80;
+    w->min_height = 50;
+    w->max_width = w->max_height = 350;
+    w->previous = w->next = nullptr;
+    w->close_icon = 1;
+    w->hidden = 0;
+    w->active_pane = w->active_gadget = -1;
+    WNT_pane &types = sdbd_button_pane(w, 0, 20, 20, 290, 100, 100, 40, 290, 100);
+    WNT_gadget &g = sdbd_spin(types, 10, 10, 20, 200, "BUILDING TYPE", &sdbd_shown_type, 44, 1);
+    g.height = -1;
+    WNT_pane &view = sdbd_button_pane(w, 1, 20, 150, 290, 140, 80, 40, 290, 270);
+    sdbd_init_view_pane(&view, sdbd_view_mode, sdbd_view_angle[0], sdbd_view_angle[1],
+                        sdbd_view_angle[2], 20, 150, sdbd_main_win_cb);
+}
+
+void sdbd_create_main_win()
+{
+    if (!sdbd_main_win)
+        sdbd_main_win = static_cast<WNT_window *>(in_malloc(sizeof(WNT_window), "sdbd_main_win"));
+    sdbd_view_mode = 0;
+    sdbd_view_angle[0] = 700;
+    sdbd_view_angle[1] = 0;
+    sdbd_view_angle[2] = 0;
+    sdbd_shown_type = 0;
+    sdbd_init_main_win();
+    wn_number_windows(sdbd_main_win);
 }
 
 /*
 ==================
-sdbd_assign_build_texture
+sdbd_main_win_cb
 
-One draw picks the system's building texture into slot 52. With no file to pick from, the draw
-is still made (so every later draw of the system stays the same), slot 52 keeps what it holds
-and an error entry says so.
+Only the view pane acts: a view button sets its mode and angles; any of its gadgets then shows
+the buttons and spinners for the mode.
 ==================
 */
-void sdbd_assign_build_texture()
+void sdbd_main_win_cb(uint32_t pane, uint32_t gadget)
 {
+    if (pane != 1 || !sdbd_main_win)
+        return;
+    if (gadget >= SDBD_FIRST_VIEW_BUTTON && gadget <= SDBD_LAST_VIEW_BUTTON) {
+        sdbd_view_mode = gadget - SDBD_FIRST_VIEW_BUTTON;
+        for (int k = 0; k < 3; ++k)
+            if (sdbd_view_angles[sdbd_view_mode][k] != SDBD_KEPT)
+                sdbd_view_angle[k] = sdbd_view_angles[sdbd_view_mode][k];
+    }
+    sdbd_show_view_gadgets(sdbd_main_win->panes[1]);
+}
+
+/*
+==================
+sdbd_init
+
+The designer's start-up: the window, the texture list, the design record, the sizes, the
+building meshes, then "Building DB" and "City DB" with no models.
+==================
+*/
+void sdbd_init()
+{
+    sdbd_create_main_win();
     sdbd_list_build_textures();
-    const uint32_t draw = mt_rand();
-    if (sdbd_texture_count == 0) {
-        LOG_ERROR("No building textures in %s", SDBD_TEXTURE_FOLDER);
+    sdbd_build_size = 140.0f;
+    sdbd_level_height = 140.0f;
+    sdbd_design.finish_value = 10.0f;
+    sdbd_load_piece_templates();
+    sdbd_reset_tables();
+    sdbd_reset_city_db(frbd_city_db);
+}
+
+/*
+==================
+sdbd_draw_building
+
+The shown type turning in the middle of the screen, lit from the scene's light, with its radius.
+A failed clear or light call is logged and the building is still drawn.
+==================
+*/
+void sdbd_draw_building(int)
+{
+    SDBDT_build *build = sdbd_shown_type < 45 && sdbd_build_db
+                             ? &sdbd_build_db->builds[sdbd_shown_type]
+                             : &sdbd_design.build;
+    const int32_t w = sc_screen.width, h = sc_screen.height;
+    RNT_view_window &v = rn_view_window;
+    v.left = 0;
+    v.right = w - 1;
+    v.top = 1;
+    v.bottom = h - 1;
+    v.half_width = (v.left + v.right) / 2;
+    v.half_height = (v.top + v.bottom) / 2;
+    v.proj_scale = sc_screen.focal_length;
+    HostViewport viewport = {0, 0, sc_screen.width, sc_screen.height, 0.0f, 1.0f};
+    host_dev_set_viewport(in_dx.device, &viewport);
+    in_dx.d3d_result = host_dev_clear(in_dx.device, 0, nullptr,
+                                      HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR("Failed to Clear Back and Z Buffers : %x", static_cast<unsigned>(in_dx.d3d_result));
+    sdbd_view_states();
+    if (sdbd_view_mode == 0)
+        sdbd_view_angle[1] = (sdbd_view_angle[1] + 30) % 3600;
+
+    const float r = build->collision.radius;
+    const float k = sc_screen.focal_length != 0 ? static_cast<float>(sc_screen.half_width) /
+                                                      static_cast<float>(sc_screen.focal_length)
+                                                : 1.0f;
+    const float position[3] = {0.0f, r / 2, r / k};
+    rnbd_render_building(build, position, 0, 3, 0, sdbd_view_angle[0], sdbd_view_angle[1],
+                         sdbd_view_angle[2]);
+
+    d3d_set_render_state(SDBD_RS_COLORKEYENABLE, 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "Radius : %f ", static_cast<double>(r));
+    const RNDDT_font &f = rndd_font;
+    rndd_draw_str(nullptr, text, SDBD_RADIUS_COLOUR, 10, 20, f.sheet, f.glyph_width,
+                  f.glyph_height, f.cell_size);
+}
+
+void sdbd_draw_design_win()
+{
+    LOG_TRACE("Start Drawing Options");
+    if (op_options_active || !sdbd_main_win)
         return;
-    }
-    const uint32_t r = draw % sdbd_texture_count;
-    BMT_texture &t = bm_textures[SDBD_BUILD_TEXTURE_SLOT];
-    if (t.surface) {
-        dd_release_surface(t.surface);
-        t.surface = nullptr;
-    }
-    bm_read_bmp_file(sdbd_texture_names[r], false, true, &t);
-    --sdbd_texture_count;
-    if (r != sdbd_texture_count)
-        std::memcpy(sdbd_texture_names[r], sdbd_texture_names[sdbd_texture_count],
-                    SDBD_TEXTURE_NAME_SIZE);
+    WNT_window *order[1] = {sdbd_main_win};
+    wn_draw_window_set(order, 1);
 }
 
-/* ---- the record operations ---- */
-
-void sdbd_reset_build(SDBDT_build_design *d)
+int sdbd_get_user_input()
 {
-    d->build.part_count = 0;
-    d->build.ring_count = 0;
-    d->style_mark = -1;
-    d->style_values[0] = d->style_values[1] = d->style_values[2] = 0;
-    for (SDT_cylinder_def &b : d->blocks)
-        b.reserved0 = 0;
-}
-
-void sdbd_add_build_comp(SDT_design_comp *part, uint32_t piece_id, uint8_t render_mode,
-                         uint32_t poly_def_id, uint32_t index, uint32_t *index_out,
-                         const float position[3], float radius)
-{
-    part->position[0] = position[0];
-    part->position[1] = position[1];
-    part->position[2] = position[2];
-    part->piece_id = piece_id;
-    part->render_mode = render_mode;
-    part->poly_def_id = poly_def_id;
-    part->radius = radius;
-    part->angles[0] = part->angles[1] = part->angles[2] = 0;
-    if (index_out)
-        *index_out = index;
-}
-
-uint32_t sdbd_place(SDBDT_build_design *d, uint32_t poly_def_id, float x, float y, float z,
-                    uint32_t piece_id, uint8_t render_mode)
-{
-    SDBDT_build &b = d->build;
-    if (b.part_count >= static_cast<uint32_t>(SDBD_MAX_PARTS)) {
-        LOG_ERROR("Building part list full : type %u", d->type);
-        return b.part_count - 1;
-    }
-    const float position[3] = {x, y, z};
-    uint32_t index = 0;
-    sdbd_add_build_comp(&b.parts[b.part_count], piece_id, render_mode, poly_def_id, b.part_count,
-                        &index, position, 0.0f);
-    ++b.part_count;
-    return index;
-}
-
-void sdbd_set_collision(SDBDT_build_design *d, float size)
-{
-    d->build.collision.shape.kind = 4;
-    d->build.collision.shape.value1 = size;
-}
-
-/*
-==================
-sdbd_det_build_extents
-
-The box and radius of all parts' models, from the origin out: an empty design measures 0. A
-part naming no model adds nothing.
-==================
-*/
-void sdbd_det_build_extents(SDBDT_build *build)
-{
-    SDT_comp_shape &s = build->collision.shape;
-    s.kind = 1;
-    s.angles[0] = s.angles[1] = s.angles[2] = 0;
-    for (int k = 0; k < 3; ++k)
-        s.min[k] = s.max[k] = 0.0f;
-    s.radius = 0.0f;
-    const uint32_t count = std::min<uint32_t>(build->part_count, SDBD_MAX_PARTS);
-    for (uint32_t i = 0; i < count; ++i) {
-        const SDT_design_comp &part = build->parts[i];
-        SPT_d3d_poly_def *model = sdbd_model(part.poly_def_id);
-        if (!model || model->vertex_count == 0)
-            continue;
-        float lo[3], hi[3], radius;
-        sd_det_poly_def_extents(model, &lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2], &radius);
-        const float *p = part.position;
-        radius += std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        for (int k = 0; k < 3; ++k) {
-            s.min[k] = std::min(s.min[k], lo[k] + p[k]);
-            s.max[k] = std::max(s.max[k], hi[k] + p[k]);
-        }
-        s.radius = std::max(s.radius, radius);
-    }
-    build->collision.radius = s.radius;
-}
-
-void sdbd_finish_build(SDBDT_build_design *d)
-{
-    SDT_design_comp &c = d->build.collision;
-    c.position[0] = c.position[1] = c.position[2] = 0.0f;
-    c.angles[0] = c.angles[1] = c.angles[2] = 0;
-    sdbd_det_build_extents(&d->build);
-    d->radius = c.radius;
-    d->build_size = sdbd_build_size;
-    d->finish_value = 10.0f;
-}
-
-void sdbd_free_build_comps(SDBDT_build_design *d)
-{
-    for (SDT_design_comp &part : d->build.parts)
-        sdbd_free_part(part);
-}
-
-uint32_t sdbd_find_build_comp_pd_id(uint32_t poly_def_id, const SDT_design_comp *parts,
-                                    uint32_t count)
-{
-    for (uint32_t i = 0; i < count; ++i)
-        if (parts[i].poly_def_id == poly_def_id)
-            return i;
-    return SD_NO_ID;
-}
-
-/*
-==================
-sdbd_load_build_vertex_buffers
-
-Each distinct model of the design into its own static buffer once, however many parts use it.
-==================
-*/
-void sdbd_load_build_vertex_buffers(SDBDT_build_design *d)
-{
-    const SDBDT_build &b = d->build;
-    const uint32_t count = std::min<uint32_t>(b.part_count, SDBD_MAX_PARTS);
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t id = b.parts[i].poly_def_id;
-        if (sdbd_find_build_comp_pd_id(id, b.parts, count) != i)
-            continue;
-        SPT_d3d_poly_def *model = sdbd_model(id);
-        if (!model || model->vertex_count == 0)
-            continue;
-        model->use_static_vb = 0;
-        if (in_use_static_vbs && model->static_vb &&
-            d3d_copy_vert_to_vb(static_cast<HostObject *>(model->static_vb), model->vertex_count,
-                                sp_poly_def_vertices(model)) == 0)
-            model->use_static_vb = 1;
-    }
-}
-
-/*
-==================
-sdbd_create_build
-
-The current building type's design through its style generator, copied whole to the
-destination, which now owns the design's own models.
-==================
-*/
-void sdbd_create_build(SDBDT_build *destination, uint32_t texture)
-{
-    LOG_TRACE("Creating Building");
-    SDBDT_build_design *d = &sdbd_design;
-    std::memset(sd_comp_poly.name, 0, sizeof sd_comp_poly.name);
-    std::strncpy(sd_comp_poly.name, "BUILDING COMP", sizeof sd_comp_poly.name - 1);
-    d->build.part_count = 0;
-    sdbd_free_build_comps(d);
-    d->type = sdbd_current_type;
-    d->first = 0;
-    d->build.collision.radius = 0.0f;
-    if (!destination) {
-        d->type = 33;
-        sdbd_create_build_pieces();
-    }
-    if (texture == 0) {
-        sdbd_assign_build_texture();
-        d->texture = SDBD_BUILD_TEXTURE;
-    } else {
-        d->texture = texture;
-    }
-    d->build.texture = sd_texture_slot(d->texture);
-
-    switch (d->type) {
-    case 0: case 1: sdbd_create_foundation_build(d); break;
-    case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9:
-    case 32: case 33: case 34: case 35: case 36: case 37: sdbd_create_earthwork_build(d); break;
-    case 10: case 11: sdbd_create_terrace_build(d); break;
-    case 27: case 28: case 29: case 30: case 31: sdbd_create_rw_build(d); break;
-    case 38: case 39: case 40: sdbd_create_disk_build(d); break;
-    case 41: case 42: case 43: case 44: sdbd_create_elevator_build(d); break;
-    default:
-        if (d->type >= 12 && d->type <= 26)
-            sdbd_create_tower_build(d);
-        else
-            sdbd_create_free_build(d); // the free-form variants 101-104 are not built
-        break;
-    }
-    sdbd_load_build_vertex_buffers(d);
-    if (destination)
-        *destination = d->build;
-}
-
-/*
-==================
-sdbd_create_sys_build
-
-The 45 building types of a system from its star's seed: texture, pieces, earthworks, then the
-types in order, all from the one generator seeded here.
-==================
-*/
-void sdbd_create_sys_build(uint32_t seed, SDBDT_build_db *db)
-{
-    LOG_TRACE("Creating Buildings Done");
-    if (db) {
-        for (SDBDT_build &b : db->builds) {
-            const uint32_t count = std::min<uint32_t>(b.part_count, SDBD_MAX_PARTS);
-            for (uint32_t i = 0; i < count; ++i)
-                sdbd_free_part(b.parts[i]);
-        }
-    }
-    mt_srand(seed);
-    std::memset(sd_comp_poly.name, 0, sizeof sd_comp_poly.name);
-    std::strncpy(sd_comp_poly.name, "BUILDING COMP", sizeof sd_comp_poly.name - 1);
-    sdbd_assign_build_texture();
-    sdbd_design.texture = SDBD_BUILD_TEXTURE;
-    sdbd_create_build_pieces();
-    sdbd_create_earthwork_pieces(seed);
-    if (!db)
-        return;
-    for (uint32_t t = 0; t < 45; ++t) {
-        sdbd_current_type = t;
-        sdbd_create_build(&db->builds[t], sdbd_design.texture);
-        for (SDT_design_comp &part : sdbd_design.build.parts)
-            part.poly_def_id = SP_NO_POLY_DEF;
-    }
-}
-
-/*
-==================
-sdbd_reset_tables
-
-Start-up state of the design record and "Building DB": no parts, no models.
-==================
-*/
-void sdbd_reset_tables()
-{
-    sdbd_design.build.part_count = 0;
-    for (SDT_design_comp &part : sdbd_design.build.parts)
-        part.poly_def_id = SP_NO_POLY_DEF;
-    sdbd_current_type = 100;
-    if (sdbd_build_db) {
-        sdbd_build_db->count = 0;
-        for (SDBDT_build &b : sdbd_build_db->builds)
-            for (SDT_design_comp &part : b.parts)
-                part.poly_def_id = SP_NO_POLY_DEF;
-    }
+    if (op_options_active || !sdbd_main_win)
+        return 0;
+    WNT_window *order[1] = {sdbd_main_win};
+    return static_cast<int>(wn_window_set_input(order, 1));
 }

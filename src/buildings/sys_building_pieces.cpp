@@ -327,8 +327,6 @@ void sdbd_create_tapered_piece(SDT_cylinder_def *cyl, const SDBDT_lathe &l, floa
     sdbd_lathe_result(sdbd_lathe_block(cyl, l, x, low, up, 2), l);
 }
 
-namespace {
-
 // The spacers: no draws.
 void sdbd_create_spacer_pieces()
 {
@@ -381,6 +379,8 @@ void sdbd_create_pillar_piece()
     l.spheres = 50;
     sdbd_create_box_piece(nullptr, l);
 }
+
+namespace {
 
 void sdbd_copy_mesh_piece(const SDT_poly_def &mesh, uint32_t texture, float x, float y, float z)
 {

@@ -146,7 +146,7 @@ static void nv_drop_surface()
     frrg_active = nullptr;
     fr_first_cycle = 0;
     if (frbd_city_db)
-        frbd_city_db->city_count = -1;
+        frbd_city_db->planet = -1;
 }
 
 /*
@@ -215,7 +215,7 @@ void nv_det_near_planet()
     nv_centre_on(p);
     sl_system_state.current_planet = static_cast<uint32_t>(target);
     if (frbd_city_db)
-        frbd_city_db->city_count = -1;
+        frbd_city_db->planet = -1;
     fr_load_fractal(static_cast<uint32_t>(target));
 }
 
