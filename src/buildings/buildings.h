@@ -49,39 +49,6 @@ struct SDBDT_build {
     uint32_t ring_list[SDBD_RING_LIST_SIZE]; // parts the surface turns each frame
 };
 
-// One landing pad of a city instance.
-struct SDBDT_pad {
-    float half_width;  // the pad's collision radius
-    float half_height; // its collision half-height
-    float distance;    // from the planet's centre
-    SDT_design_comp part; // world position (the pad's centre), angles, model, radius
-    float anchor[3];
-    uint32_t station_pad;
-    uint32_t visible;
-};
-
-constexpr int SDBD_MAX_PADS = 10;
-
-// One city or base of the planet whose surface is live.
-struct SDBDT_build_inst {
-    PLT_city city;     // a copy of the planet's record
-    float size;
-    float quarter_size;
-    SDT_design_comp base_part; // world position and angles of the city; radius = bounding radius
-    uint32_t pad_count;
-    SDBDT_pad pads[SDBD_MAX_PADS];
-    float dome_radius;
-    float dome_height;
-    SDT_design_comp dome_part;
-    SDT_design_comp dome_frame_part;
-    uint32_t visible;
-    float camera_distance;
-    float station_city;
-    float detail_scale;
-    uint32_t detail_level;
-    uint32_t building_count; // the city's buildings follow one another in the surface's table
-};
-
 // "Building DB": a u32 count, then one design per building type of the current system.
 constexpr int SDBD_MAX_BUILDS = 50;
 struct SDBDT_build_db {
@@ -89,6 +56,49 @@ struct SDBDT_build_db {
     SDBDT_build builds[SDBD_MAX_BUILDS];
 };
 extern SDBDT_build_db *sdbd_build_db;
+
+/* ---- city instances (sys_building_city.cpp) ---- */
+constexpr int SDBD_MAX_INSTANCES = 20; // cities, then bases
+constexpr int SDBD_MAX_PADS = 10;
+
+// One landing pad of a city.
+struct SDBDT_pad {
+    float half_width;  // the pad's collision radius
+    float half_height; // its collision half-height
+    float distance;    // from the planet's centre
+    SDT_design_comp part; // world position (the pad's centre), angles, model, radius
+    float anchor[3];   // the world position before the alien pad offsets
+    uint32_t station_pad;
+    uint32_t visible;  // the surface's pad culling
+};
+
+// One city or base of the planet whose surface is built.
+struct SDBDT_build_inst {
+    PLT_city city;        // a copy of the planet's record
+    float size;
+    float quarter_size;   // human cities
+    SDT_design_comp base; // world position and angles of the city; radius its bounding radius
+    uint32_t pad_count;   // 1-4
+    SDBDT_pad pads[SDBD_MAX_PADS];
+    float dome_radius, dome_height;
+    SDT_design_comp dome, dome_frame;
+    uint32_t visible;
+    float camera_distance;
+    float station_city;   // 1.0 for the first city of an alien planet with a station
+    float detail_scale;   // 0.1 for a station city
+    uint32_t lod;         // 0-3
+    uint32_t building_count;
+};
+
+struct FRBDT_city_db;
+// The cities of a planet into "City DB" (a = the surface area of one face of the planet's base
+// mesh), then its bases.
+void sdbd_create_build_instances(const PLT_planet *planet, float a, FRBDT_city_db *db);
+void sdbd_set_build_instances(const PLT_planet *planet, float a, FRBDT_city_db *db);
+void sdbd_create_city_base_model(SDBDT_build_inst *inst, float r, uint32_t texture);
+void sdbd_create_city_pad_model(SDBDT_pad *pad, float r, uint32_t texture);
+void sdbd_create_city_dome_model(SDBDT_build_inst *inst, float r);
+void sdbd_reset_city_db(FRBDT_city_db *db);
 
 /* ---- ground pieces (sys_building_earthwork.cpp) ---- */
 // S and H: every building piece and style scales with them.
@@ -99,9 +109,14 @@ extern float sdbd_level_height;
 void sdbd_create_surface_piece(uint32_t passes, float k, float r, float h);
 // Stores a texture slot reference (slot + 1, 0 none) in the model behind a Poly Table id.
 void sdbd_set_pd_texture(uint32_t id, uint32_t texture);
+// The planet's ground texture (a slot reference) onto the eight earthworks.
+void sdbd_set_earthwork_texture(uint32_t texture);
 
 /* ---- buildings (sys_building_design.cpp) ---- */
 void sdbd_init();
+// The train design of the human cities, loaded at start-up.
+struct SDSHT_ship_design;
+extern SDSHT_ship_design sdbd_train_design;
 void sdbd_load_trains();
 // Designs the building types of the system of a catalogue number.
 void sdbd_create_sys_build(uint32_t hip_id, SDBDT_build_db *db);

@@ -162,12 +162,19 @@ void hr_ship(const HostScriptCommand &command)
         LOG_ERROR("Script ship target: ship %d is not in use", static_cast<int>(ship));
 }
 
+// screen N: the screen mode from this frame on, for the screens no key reaches.
+void hr_screen(const HostScriptCommand &command)
+{
+    sc_screen_mode = static_cast<uint32_t>(std::atoi(command.args[0]));
+}
+
 constexpr HarnessVerb harness_verbs[] = {
     {"jump", hr_jump},
     {"near", hr_near},
     {"place", hr_place},
     {"ship", hr_ship},
     {"pointer", hr_pointer},
+    {"screen", hr_screen},
     {nullptr, nullptr}, // ends the table
 };
 

@@ -134,6 +134,14 @@ const char *check_near(char **args, int count)
     return nullptr;
 }
 
+const char *check_screen(char **args, int)
+{
+    long value;
+    if (!script_int(args[0], 0, 17, &value))
+        return "screen mode out of range";
+    return nullptr;
+}
+
 const char *check_ship(char **args, int count)
 {
     long value;
@@ -156,7 +164,7 @@ constexpr GameVerb game_verbs[] = {
     {"place", 5, 6, check_place},
     {"near", 2, 3, check_near},
     {"ship", 2, 2, check_ship},
-    {"screen", 1, 1, nullptr},
+    {"screen", 1, 1, check_screen},
     {"clock", 1, SCRIPT_WORDS_MAX - 3, nullptr},
     {"contract", 1, SCRIPT_WORDS_MAX - 3, nullptr},
     {"forsale", 1, SCRIPT_WORDS_MAX - 3, nullptr},

@@ -173,6 +173,9 @@ void ve_create_tree(int a, int b, int c, int d, float scale);
 // A station garden's tree k (0-2) of a seed, into the caller's id (its old model is freed). The
 // generator continues from the reseed.
 void ve_create_station_tree(uint32_t seed, uint32_t k, uint32_t *poly_def_id);
+// A city garden's tree of a seed and tree number, at a scale, into the caller's id (its old
+// model is freed). The generator continues from the reseed.
+void ve_create_building_tree(uint32_t seed, uint32_t number, uint32_t *poly_def_id, float scale);
 void ve_draw_vegetation(int dummy);
 void vewn_draw_design_win();
 int vewn_win_get_user_input();

@@ -133,16 +133,16 @@ void frrg_delete_asteroid(FRT_asteroid *asteroid);
 extern uint32_t fr_texture_planet;
 
 /* ---- cities of the live surface (fractal_build.cpp) ---- */
-// "City DB": the cities (first) and bases of the planet whose surface is live.
-constexpr int FRBD_MAX_INSTANCES = 20;
+constexpr int FRBD_MAX_INSTANCES = SDBD_MAX_INSTANCES;
+// "City DB": the cities and bases of the planet whose surface is built.
 struct FRBDT_city_db {
-    int32_t planet;   // the planet record; -1 when the player has left it
+    int32_t planet;      // the planet record's number; -1 when the player left it
     uint32_t cities;
     uint32_t bases;
-    float building_size;
-    uint32_t alien;   // 1 alien cities
-    uint32_t domed;   // 1 human cities under domes
-    SDBDT_build_inst instances[FRBD_MAX_INSTANCES];
+    float building_size; // 140.0, the city builders' unit
+    uint32_t alien;      // 1: alien cities
+    uint32_t domed;      // 1: human cities under domes
+    SDBDT_build_inst instances[SDBD_MAX_INSTANCES];
 };
 extern FRBDT_city_db *frbd_city_db;
 

@@ -194,7 +194,7 @@ void cobd_det_ship_city_dome_collision()
             if (!ship->poly || ship->far || cobd_skips_pads(ship->mode))
                 break;
             const SDBDT_build_inst &c = frbd_city_db->instances[i];
-            const SDT_design_comp &dome = c.dome_part;
+            const SDT_design_comp &dome = c.dome;
             if (!cobd_pre_test(ship->poly, ship->radius, dome.world, dome.radius))
                 continue;
             float radial, vertical;
@@ -283,7 +283,7 @@ void cobd_det_ship_city_part_collision(uint32_t ship_index, uint32_t city)
     if (!ship->poly)
         return;
     const SDBDT_build_inst &c = frbd_city_db->instances[city];
-    if (!cobd_pre_test(ship->poly, ship->radius, c.base_part.world, c.base_part.radius))
+    if (!cobd_pre_test(ship->poly, ship->radius, c.base.world, c.base.radius))
         return;
     const uint32_t first = frbd_first_building[city];
     const uint32_t count = cobd_building_span(city, c.building_count);
@@ -454,7 +454,7 @@ void cobd_det_ship_city_building_collision(uint32_t ship_index, uint32_t city)
     if (!ship->poly)
         return;
     const SDBDT_build_inst &c = frbd_city_db->instances[city];
-    if (!cobd_pre_test(ship->poly, ship->radius, c.base_part.world, c.base_part.radius))
+    if (!cobd_pre_test(ship->poly, ship->radius, c.base.world, c.base.radius))
         return;
     constexpr uint32_t selector = 1;
     const uint32_t count = cobd_building_span(city, c.building_count);

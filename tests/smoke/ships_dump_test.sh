@@ -95,7 +95,7 @@ turn=$(awk '$2 == "station" && $3 == 0 && ($1 == 100 || $1 == 101) {print $20}' 
 [ "$turn" = "101 102 " ] || fail "station 0's ring angle ran $turn, not 101 102"
 [ "$(grep -c '^Assign : textures/stations/' diag_fl.txt)" = 6 ] || fail "diag_fl.txt: not six Assign lines"
 [ "$(grep '^Assign : ' diag_fl.txt | sort -u | wc -l)" = 6 ] || fail "diag_fl.txt: a station texture assigned twice"
-[ "$(grep -c ' : NOT USED$' diag_fl.txt)" = 3 ] || fail "diag_fl.txt: not three NOT USED pieces"
+[ "$(grep '^sdst_' diag_fl.txt | grep -c ' : NOT USED$')" = 3 ] || fail "diag_fl.txt: not three station pieces NOT USED"
 
 # 2. The same script again writes the same dump, byte for byte.
 run again 400 "$work/flight.txt"

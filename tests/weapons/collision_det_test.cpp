@@ -479,15 +479,15 @@ protected:
         sl_system_state.race = 0;
         city_db->cities = 1;
         SDBDT_build_inst &c = city_db->instances[0];
-        c.base_part.radius = 5000.0f; // the city's bounding cube about the origin
+        c.base.radius = 5000.0f; // the city's bounding cube about the origin
         c.pad_count = 1;
         c.pads[0].half_width = 100.0f;
         c.pads[0].half_height = 50.0f;
         c.pads[0].part.radius = 10.0f;
         c.dome_radius = 300.0f;
         c.dome_height = 200.0f;
-        c.dome_part.world[0] = 2000.0f;
-        c.dome_part.radius = 300.0f;
+        c.dome.world[0] = 2000.0f;
+        c.dome.radius = 300.0f;
         // Building type 7: a box of half size 100 about the placement.
         SDBDT_build &b = build_db->builds[7];
         b.collision = shape_part(1, -100, 100);
@@ -631,7 +631,7 @@ TEST_F(CityCollisionTest, OutOfRangeCityEntriesAreSkippedWithoutReadingPastTheTa
     place(3, 5000.0f);
     frbd_first_building[1] = 0xFFFFFFFFu;
     city_db->instances[1].building_count = 5;
-    city_db->instances[1].base_part.radius = 5000.0f;
+    city_db->instances[1].base.radius = 5000.0f;
     KZSHT_ship *s = ship(1, 4900.0f, 3000.0f, 0);
     s->radius = 10.0f;
     cobd_det_ship_city_collision();

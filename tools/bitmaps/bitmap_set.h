@@ -58,6 +58,13 @@ constexpr BitmapFile bitmap_files[] = {
     {"textures/waveb.bmp", 256, 256, 24},
     {"textures/build_gen.bmp", 256, 256, 24},
     {"textures/building/build1.bmp", 256, 256, 24},
+    {"textures/building/build2.bmp", 256, 256, 24},
+    {"textures/building/build3.bmp", 256, 256, 24},
+    {"textures/building/build4.bmp", 256, 256, 24},
+    {"textures/building/build5.bmp", 256, 256, 24},
+    {"textures/building/build6.bmp", 256, 256, 24},
+    {"textures/building/build7.bmp", 256, 256, 24},
+    {"textures/building/build8.bmp", 256, 256, 24},
     {"textures/animals/animal1.bmp", 256, 256, 24},
     {"textures/animals/animal2.bmp", 256, 256, 24},
     {"textures/animals/animal3.bmp", 256, 256, 24},
@@ -88,4 +95,4 @@ constexpr BitmapFile bitmap_files[] = {
     {"textures/stations/hull8.bmp", 256, 256, 24},
 };
 constexpr int bitmap_file_count = sizeof bitmap_files / sizeof bitmap_files[0];
-static_assert(bitmap_file_count == 74); // the font and pointer sheets come from tools/ui_sheets
+static_assert(bitmap_file_count == 81); // the font and pointer sheets come from tools/ui_sheets

@@ -9,6 +9,6 @@ trap 'rm -rf "$work"' EXIT
 "$gen" "$work/b"
 diff -r "$work/a" "$work/b"
 count=$(find "$work/a" -name '*.bmp' | wc -l)
-[ "$count" -eq 74 ] || { echo "expected 74 bitmaps, found $count"; exit 1; }
+[ "$count" -eq 81 ] || { echo "expected 81 bitmaps, found $count"; exit 1; }
 cd "$work/a"
 "$check"

@@ -833,6 +833,31 @@ void draw_building(Image &im, uint32_t seed, uint32_t wall, uint32_t glass)
         }
 }
 
+// A system's building texture: walls and trim never darker than 8 in any channel, so that only
+// the windows are pure black, the colour key that shows them by day and lights them at night.
+void draw_building_keyed(Image &im, int variant)
+{
+    static const uint32_t walls[7][2] = {
+        {rgb(120, 110, 100), rgb(200, 190, 175)}, {rgb(90, 100, 115), rgb(170, 180, 195)},
+        {rgb(130, 95, 70), rgb(205, 160, 120)},   {rgb(100, 105, 90), rgb(180, 185, 160)},
+        {rgb(140, 135, 130), rgb(225, 222, 215)}, {rgb(80, 80, 90), rgb(150, 150, 165)},
+        {rgb(150, 120, 110), rgb(220, 190, 175)},
+    };
+    const uint32_t seed = 3003 + uint32_t(variant);
+    noise_fill(im, seed, 16, 4, walls[variant][0], walls[variant][1]);
+    const int pitch_x = 16 + variant % 3 * 4, pitch_y = 20 + variant % 4 * 4;
+    const int width = pitch_x - 6 - variant % 2 * 2, height = pitch_y - 8;
+    for (int y = 4; y + height < 256; y += pitch_y)
+        for (int x = 3; x + width < 256; x += pitch_x) {
+            fill_rect(im, x - 1, y + height + 1, x + width + 1, y + height + 2,
+                      scale(walls[variant][0], 0.6f));
+            fill_rect(im, x, y, x + width, y + height, 0);
+        }
+    for (uint32_t &c : im.px)
+        if (c != 0)
+            c = rgb(std::max(int(red(c)), 8), std::max(int(green(c)), 8), std::max(int(blue(c)), 8));
+}
+
 void draw_colours(Image &im)
 {
     // Swatches of 32 x 32, one hue per column, darkening down the rows.
@@ -1046,6 +1071,9 @@ void draw(const BitmapFile &f, Image &im)
     else if (name == "waveb") noise_fill(im, 2901, 8, 5, rgb(20, 70, 130), rgb(200, 230, 250));
     else if (name == "build_gen") draw_building(im, 3001, rgb(170, 165, 155), rgb(60, 80, 110));
     else if (name == "build1") draw_building(im, 3002, rgb(150, 120, 95), rgb(50, 70, 90));
+    else if (path.rfind("textures/building/build", 0) == 0 && name.size() == 6 && name[5] >= '2' &&
+             name[5] <= '8')
+        draw_building_keyed(im, name[5] - '2');
     else if (name.rfind("animal", 0) == 0) draw_animal(im, name[6] - '1');
     else if (name == "text_win") draw_text_win(im);
     else if (name == "tree") draw_tree(im);

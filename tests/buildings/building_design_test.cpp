@@ -1,0 +1,236 @@
+// The building designs of a system built from the shipped meshes: the seeded record table, the
+// style numbers, the piece builders' draws and the record operations' edge cases.
+#include "../geometry/kit_test_support.h"
+#include "../geometry/model_test_support.h"
+#include "buildings/building_local.h"
+#include "surface/surface.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+class BuildingDesignTest : public KitTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!fr_db)
+            fr_init();
+    }
+    void SetUp() override
+    {
+        KitTest::SetUp();
+        seed_texture_slots();
+        ASSERT_TRUE(link_shipped_objects());
+        sd_load_cylinder_profiles(21, 21);
+        sdst_init();
+        sdst_create_station_pieces();
+        db = std::make_unique<SDBDT_build_db>();
+        sdbd_build_db = db.get();
+        sdbd_init();
+    }
+    void TearDown() override
+    {
+        sdbd_build_db = nullptr;
+        KitTest::TearDown();
+    }
+    static float z_of(const SDBDT_build &b, uint32_t part) { return b.parts[part].position[2]; }
+    std::unique_ptr<SDBDT_build_db> db;
+};
+
+// The fields a design is drawn and tested by, part by part.
+void expect_same_design(const SDBDT_build &a, const SDBDT_build &b, int type)
+{
+    ASSERT_EQ(a.part_count, b.part_count) << "type " << type;
+    for (uint32_t i = 0; i < a.part_count; ++i) {
+        const SDT_design_comp &p = a.parts[i], &q = b.parts[i];
+        EXPECT_EQ(std::memcmp(p.position, q.position, sizeof p.position), 0) << type << "/" << i;
+        EXPECT_EQ(p.poly_def_id, q.poly_def_id) << type << "/" << i;
+        EXPECT_EQ(p.piece_id, q.piece_id) << type << "/" << i;
+        EXPECT_EQ(p.render_mode, q.render_mode) << type << "/" << i;
+    }
+    EXPECT_EQ(std::memcmp(&a.collision.shape, &b.collision.shape, sizeof a.collision.shape), 0)
+        << "type " << type;
+    EXPECT_EQ(a.ring_count, b.ring_count);
+}
+
+TEST_F(BuildingDesignTest, SameSeedSameDesignsAndTheTypesShapes)
+{
+    sdbd_create_sys_build(33001, db.get());
+    auto first = std::make_unique<SDBDT_build_db>(*db);
+    sdbd_create_sys_build(33001, db.get());
+    for (int t = 0; t < SDBD_MAX_BUILDS; ++t)
+        expect_same_design(first->builds[t], db->builds[t], t);
+
+    for (int t = 0; t < 45; ++t)
+        EXPECT_GT(db->builds[t].part_count, 0u) << "type " << t;
+    for (int t = 45; t < SDBD_MAX_BUILDS; ++t)
+        EXPECT_EQ(db->builds[t].part_count, 0u);
+    expect_same_design(db->builds[12], db->builds[13], 13);
+    expect_same_design(db->builds[12], db->builds[14], 14);
+
+    const SDBDT_build &t17 = db->builds[17];
+    ASSERT_EQ(t17.ring_count, 1u);
+    EXPECT_EQ(t17.ring_list[0], 1u);
+    EXPECT_FLOAT_EQ(z_of(t17, 1), -52.5f);
+    EXPECT_EQ(t17.collision.shape.kind, 4);
+    EXPECT_FLOAT_EQ(t17.collision.shape.value1, 140.0f);
+
+    const struct {
+        int type;
+        uint32_t parts;
+    } disks[] = {{38, 47}, {39, 49}, {40, 49}};
+    for (const auto &d : disks) {
+        const SDBDT_build &b = db->builds[d.type];
+        EXPECT_EQ(b.part_count, d.parts) << d.type;
+        EXPECT_EQ(b.collision.shape.kind, 4);
+        EXPECT_FLOAT_EQ(b.collision.shape.value1, 616.0f);
+        // Trees 110 to 436.7 from the axis at -78.4; spacer towers 504 out, -89.6 to -203.
+        for (uint32_t i = 4; i < 19; ++i) {
+            const float *p = b.parts[i].position;
+            const float r = std::hypot(p[0], p[1]);
+            EXPECT_GE(r, 109.9f);
+            EXPECT_LE(r, 436.8f);
+            EXPECT_NEAR(p[2], -78.4f, 1e-3f);
+            EXPECT_EQ(b.parts[i].piece_id, 140u);
+        }
+        for (uint32_t i = 19; i < 44; ++i) {
+            const float *p = b.parts[i].position;
+            EXPECT_NEAR(std::hypot(p[0], p[1]), 504.0f, 1e-2f);
+            EXPECT_LE(p[2], -89.59f);
+            EXPECT_GE(p[2], -203.01f);
+        }
+    }
+    EXPECT_FLOAT_EQ(z_of(db->builds[39], 46), 56.0f);
+    EXPECT_FLOAT_EQ(z_of(db->builds[39], 47), 280.0f);
+    EXPECT_FLOAT_EQ(z_of(db->builds[39], 48), 595.0f);
+    EXPECT_EQ(db->builds[40].parts[45].poly_def_id, sdbd_piece_ids[SDBD_SPACER9]);
+
+    const SDBDT_build &t44 = db->builds[44];
+    ASSERT_EQ(t44.part_count, 3u);
+    EXPECT_EQ(t44.parts[0].poly_def_id, sdst_piece_ids[SDST_RING_FRAME1]);
+    EXPECT_EQ(t44.parts[1].poly_def_id, sdst_piece_ids[SDST_RING_GLASS1]);
+    EXPECT_EQ(t44.parts[2].poly_def_id, sdst_piece_ids[SDST_SPACER_R1]);
+    EXPECT_FLOAT_EQ(t44.parts[2].position[0], 900.0f);
+    EXPECT_EQ(t44.collision.shape.value1, t44.collision.radius);
+
+    // Elevator cabin at -E/2, foundations at -(H - 10), terraces at -(H - H/3).
+    EXPECT_FLOAT_EQ(z_of(db->builds[41], 1), -560.0f);
+    EXPECT_FLOAT_EQ(db->builds[41].collision.shape.value1, 280.0f);
+    EXPECT_FLOAT_EQ(z_of(db->builds[0], 0), -130.0f);
+    EXPECT_NEAR(z_of(db->builds[10], 0), -(140.0f - 140.0f / 3), 1e-4f);
+    // Gardens: the garden 5 up, three trees on the ground.
+    EXPECT_FLOAT_EQ(z_of(db->builds[32], 0), -5.0f);
+    EXPECT_EQ(db->builds[32].part_count, 4u);
+    // Every placed shared piece has a model.
+    for (int t = 0; t < 45; ++t)
+        for (uint32_t i = 0; i < db->builds[t].part_count; ++i)
+            EXPECT_NE(db->builds[t].parts[i].poly_def_id, SP_NO_POLY_DEF) << t << "/" << i;
+}
+
+TEST_F(BuildingDesignTest, ReportListsEveryPieceWithTwentyTwoUnused)
+{
+    sdbd_create_sys_build(7, db.get());
+    ut_close_diag_log();
+    const std::string diag = read_file("diag_fl.txt");
+    const size_t at = diag.find("\n\n\nSIZE OF SD POLY " + std::to_string(sizeof(SDT_poly_def)));
+    ASSERT_NE(at, std::string::npos);
+    int unused = 0;
+    size_t from = at;
+    for (int i = 0; i < SDBD_PIECE_COUNT; ++i) {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "\n%-20.20s : ", sdbd_piece_names[i]);
+        const size_t line = diag.find(prefix, from);
+        ASSERT_NE(line, std::string::npos) << sdbd_piece_names[i];
+        unused += diag.compare(line + std::strlen(prefix), 8, "NOT USED") == 0;
+        from = line + 1;
+    }
+    EXPECT_EQ(unused, 22);
+    for (const char *name : sdbd_ground_names) {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "\n%-20.20s : No Vert", name);
+        EXPECT_NE(diag.find(prefix, from), std::string::npos) << name;
+    }
+    ut_open_diag_log("a");
+}
+
+TEST_F(BuildingDesignTest, SpacersDrawNothingAndThePillarThree)
+{
+    mt_srand(5);
+    const uint32_t before = mt_rand_state;
+    sdbd_create_spacer_pieces();
+    EXPECT_EQ(mt_rand_state, before);
+    sdbd_create_pillar_piece();
+    mt_srand(5);
+    mt_rand();
+    mt_rand();
+    mt_rand();
+    const uint32_t three = mt_rand_state;
+    mt_srand(5);
+    sdbd_create_pillar_piece();
+    EXPECT_EQ(mt_rand_state, three);
+    const float r = sdbd_values.pillar_radius;
+    EXPECT_TRUE(r == 35.0f || r == 28.0f || std::fabs(r - 140.0f / 6) < 1e-4f || r == 20.0f);
+}
+
+TEST_F(BuildingDesignTest, ExtentsStartAtTheOriginAndSkipPartsWithoutModels)
+{
+    SDBDT_build b{};
+    sdbd_det_build_extents(&b);
+    EXPECT_EQ(b.collision.shape.kind, 1);
+    EXPECT_EQ(b.collision.radius, 0.0f);
+    // A part naming no model, and one naming a free table entry: both add nothing.
+    b.part_count = 2;
+    b.parts[0].poly_def_id = SP_NO_POLY_DEF;
+    b.parts[0].position[2] = -500.0f;
+    b.parts[1].poly_def_id = 2000;
+    sdbd_det_build_extents(&b);
+    EXPECT_EQ(b.collision.radius, 0.0f);
+    EXPECT_EQ(b.collision.shape.min[2], 0.0f);
+
+    // One spacer (half-width 140, 35 high, from 35 to 0) 100 up: the box reaches the origin.
+    sdbd_create_spacer_pieces();
+    b.part_count = 1;
+    b.parts[0].poly_def_id = sdbd_piece_ids[SDBD_SPACER1];
+    b.parts[0].position[2] = -100.0f;
+    sdbd_det_build_extents(&b);
+    EXPECT_NEAR(b.collision.shape.min[2], -100.0f, 1e-2f);
+    EXPECT_EQ(b.collision.shape.max[2], 0.0f); // the part reaches only -65
+    EXPECT_NEAR(b.collision.shape.max[0], 140.0f, 1e-2f);
+    EXPECT_GT(b.collision.radius, 100.0f + 140.0f);
+}
+
+TEST_F(BuildingDesignTest, TextureListIsSortedFilteredAndBounded)
+{
+    ASSERT_EQ(mkdir("textures", 0755), 0);
+    ASSERT_EQ(mkdir("textures/building", 0755), 0);
+    for (const char *n : {"build3.bmp", "build1.bmp", "Build2.bmp", "build9.txt", "other.bmp"})
+        std::ofstream("textures/building/" + std::string(n)) << "x";
+    sdbd_list_build_textures();
+    ASSERT_EQ(sdbd_texture_count, 2u);
+    EXPECT_STREQ(sdbd_texture_names[0], "textures/building/build1.bmp");
+    EXPECT_STREQ(sdbd_texture_names[1], "textures/building/build3.bmp");
+
+    for (int i = 0; i < 205; ++i)
+        std::ofstream("textures/building/build" + std::to_string(1000 + i) + ".bmp") << "x";
+    sdbd_list_build_textures();
+    EXPECT_EQ(sdbd_texture_count, 200u);
+}
+
+TEST_F(BuildingDesignTest, NoTextureFileStillBuildsWithOneErrorEntry)
+{
+    const int before = error_entries();
+    mt_srand(9);
+    sdbd_assign_build_texture();
+    const uint32_t after = mt_rand_state;
+    EXPECT_EQ(error_entries(), before + 1);
+    EXPECT_NE(errors().find("No building textures"), std::string::npos);
+    mt_srand(9);
+    mt_rand();
+    EXPECT_EQ(after, mt_rand_state); // the draw is still made
+}
+
+} // namespace
