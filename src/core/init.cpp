@@ -205,6 +205,7 @@ void in_allocate_pools()
     in_pool(kz_ships, KZ_MAX_SHIPS, "Ships");
     in_pool(kzsh_ship_db, 1, "Ship Database");
     in_pool(kzst_stations, KZST_MAX_STATIONS, "Stations");
+    in_pool(kzshsq_squadron_ships, KZ_MAX_SHIPS, "Squadron Ships");
     in_pool(kzgn_gun_fire, KZGN_MAX_GUN_FIRE, "Gun Fire");
     in_pool(kzgn_rail_fire, KZGN_MAX_RAIL_FIRE, "Rail Fire");
     in_pool(kzgn_beam_fire, KZGN_MAX_BEAM_FIRE, "Beam Fire");
@@ -444,6 +445,7 @@ void in_set_flight_hooks()
     kz_player_jump_to_planet = sl_jump_to_planet;
     kz_ship_deleted_hook = in_flight_ship_deleted;
     kz_post_message = msg_add_message;
+    kz_error_statement = scwn_error_statement;
 }
 
 // The player's ship as a new game starts it: materialising, seen from the materialising view.

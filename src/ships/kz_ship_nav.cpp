@@ -761,6 +761,17 @@ void kzshnv_avoid_planet(KZSHT_ship *s)
 // Levelling needs a live planet surface below 7000, which comes with the surface's flight.
 void kz_level_with_planet(KZSHT_ship *) {}
 
+// The aligning turns come with the steering; until then every ship counts as aligned.
+uint32_t kz_align_up_vector(KZSHT_ship *, float *)
+{
+    return 1;
+}
+
+uint32_t kz_align_ship_up(uint32_t, const float *, uint32_t)
+{
+    return 1;
+}
+
 void kzshnv_shift_nav_points(KZSHT_ship *s, const float *d)
 {
     for (int k = 0; k < 3; ++k) {

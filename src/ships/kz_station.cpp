@@ -129,3 +129,32 @@ void kzst_dump_stations()
                        ports);
     }
 }
+
+/*
+==================
+kzst_count_station_traders
+
+Traders count once for a route that starts at the station and once more for one that ends there;
+ships for sale count at their origin only.
+==================
+*/
+uint32_t kzst_count_station_traders(uint32_t station, uint32_t *for_sale, uint32_t *system,
+                                    uint32_t *local, uint32_t *counted)
+{
+    *for_sale = *system = *local = *counted = 0;
+    for (int i = 1; kz_ships && i < KZ_MAX_SHIPS; ++i) {
+        const KZSHT_ship &s = kz_ships[i];
+        if (!s.poly || s.player)
+            continue;
+        auto at = [&](int end) {
+            return s.choice[end][0] == 2 && s.choice[end][1] == static_cast<int32_t>(station);
+        };
+        uint32_t *count = s.purpose == 1 ? system : s.purpose == 3 ? local : s.purpose == 2 ? counted
+                                                                                           : nullptr;
+        if (s.purpose == KZ_PURPOSE_FOR_SALE && at(0))
+            ++*for_sale;
+        if (count)
+            *count += (at(0) ? 1 : 0) + (at(1) ? 1 : 0);
+    }
+    return *for_sale + *system + *local + *counted;
+}

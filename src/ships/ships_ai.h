@@ -56,6 +56,11 @@ void kzshnv_shift_nav_points(KZSHT_ship *ship, const float *d);
 bool kzshnv_nav_index_valid(const KZSHT_ship *ship);
 // Levels the ship with a live planet surface; without one it does nothing.
 void kz_level_with_planet(KZSHT_ship *ship);
+// Turns the ship about its forward axis towards the up reference v (normalised in place); 1 when
+// aligned.
+uint32_t kz_align_up_vector(KZSHT_ship *ship, float *v);
+// Orients the ship to an up vector keeping its heading as far as possible; 1 when reached.
+uint32_t kz_align_ship_up(uint32_t ship, const float *up, uint32_t force);
 
 /* ---- target choice and fighting (kz_ship_combat.cpp) ---- */
 bool kzshcb_is_law(uint32_t purpose);
