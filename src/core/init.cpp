@@ -205,7 +205,6 @@ void in_allocate_pools()
     in_pool(kz_ships, KZ_MAX_SHIPS, "Ships");
     in_pool(kzsh_ship_db, 1, "Ship Database");
     in_pool(kzst_stations, KZST_MAX_STATIONS, "Stations");
-    in_pool(kzshsq_squadron_ships, KZ_MAX_SHIPS, "Squadron Ships");
     in_pool(kzgn_gun_fire, KZGN_MAX_GUN_FIRE, "Gun Fire");
     in_pool(kzgn_rail_fire, KZGN_MAX_RAIL_FIRE, "Rail Fire");
     in_pool(kzgn_beam_fire, KZGN_MAX_BEAM_FIRE, "Beam Fire");

@@ -38,11 +38,14 @@ KZSHT_ship *kzsq_leader(KZSHT_ship *s)
     return &kz_ships[l];
 }
 
+// A ship already on its way out keeps its wormhole's count, or the wormhole would never end.
 void kzsq_leave(uint32_t index)
 {
     KZSHT_ship *s = &kz_ships[index];
-    s->mode = KZ_MODE_WORMHOLE_ENTER;
-    s->mode_counter = 0;
+    if (s->mode != KZ_MODE_WORMHOLE_ENTER) {
+        s->mode = KZ_MODE_WORMHOLE_ENTER;
+        s->mode_counter = 0;
+    }
     kzshsql_remove_squadron_ship(index);
 }
 
