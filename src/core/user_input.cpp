@@ -500,7 +500,7 @@ void get_game_keys()
     }
     if (in_key_pressed(DIK_D) && running) {
         if (!fr_active || player->altitude > IN_DOCK_ALTITUDE)
-            in_show_result(kzdk_request_docking());
+            in_show_result(kzdk_request_docking(0));
         else
             in_show_result(kzld_request_landing());
         in_set_key_guard();

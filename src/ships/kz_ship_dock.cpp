@@ -1,7 +1,7 @@
 // Docking at space stations.
 #include "ships/ships.h"
 
-uint32_t kzdk_request_docking()
+uint32_t kzdk_request_docking(uint32_t)
 {
     return 4; // "Unable to Request Docking" until the stations exist
 }

@@ -108,6 +108,10 @@ void kzshwr_move_wreck(uint32_t index)
             return;
         }
     }
+    int32_t n = s->nearest_station;
+    if (n >= 0 && n < KZST_MAX_STATIONS && s->nearest_station_distance < 5000.0f &&
+        kzdk_request_docking(index) == 0)
+        kzshsv_settle_salvage(index);
 }
 
 void kzshwr_find_salvager(uint32_t index)

@@ -261,7 +261,7 @@ extern uint32_t kzshsq_squadron_count;
 
 /* ---- requests of the player (kz_ship_dock.cpp, kz_ship_land.cpp, kz_ship_nav.cpp,
    kz_ship_salvage.cpp); the result codes index kzsh_action_result_text ---- */
-uint32_t kzdk_request_docking();
+uint32_t kzdk_request_docking(uint32_t ship); // the player's key passes 0
 void kzdk_start_undocking(uint32_t ship);
 uint32_t kzld_request_landing();
 void kzld_start_takeoff(uint32_t ship);
