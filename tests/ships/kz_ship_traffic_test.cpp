@@ -581,3 +581,49 @@ TEST_F(TrafficTest, SettlementPaysThePlayerAndRescuesSquadronShips)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrafficTest, TradersLeaveTheWormholeForTheirLegAndShipsForSaleStay)
+{
+    kz_ships[0].poly->x = 1.0e9f; // far from everything placed here
+    stations[2].in_use = stations[5].in_use = 1;
+    stations[5].position[0] = 40000.0f;
+    stations[5].radius = 700.0f;
+    struct Case {
+        const char *what;
+        uint8_t purpose;
+        uint32_t leg;
+        int32_t end_b; // station of end B; -1 a station record not in use
+        uint8_t mode;
+        uint32_t nav_index;
+    };
+    const Case cases[] = {
+        {"system trader on leg 1 heads for end B", 1, 1, 5, KZ_MODE_AUTO_PILOT, 5},
+        {"system trader on leg 0 heads for end A", 1, 0, 5, KZ_MODE_AUTO_PILOT, 2},
+        {"an end that names no station: it leaves", 1, 1, 9, KZ_MODE_WORMHOLE_ENTER, 0},
+    };
+    for (const Case &c : cases) {
+        KZSHT_ship &s = place(1, c.purpose, KZ_MODE_WORMHOLE_EXIT, 0, 0, 0);
+        s.mode_counter = 99;
+        s.target_choice = c.leg;
+        s.choice[0][0] = s.choice[1][0] = 2;
+        s.choice[0][1] = 2;
+        s.choice[1][1] = c.end_b;
+        kzshtr_system_trade(1);
+        EXPECT_EQ(s.mode, c.mode) << c.what;
+        if (c.mode == KZ_MODE_AUTO_PILOT) {
+            EXPECT_EQ(s.nav_kind, KZNV_KIND_STATION) << c.what;
+            EXPECT_EQ(s.nav_index, c.nav_index) << c.what;
+            EXPECT_EQ(s.target_choice, c.leg) << c.what;
+        }
+    }
+    // A ship for sale goes back to the mode it was in, for 100 frames.
+    KZSHT_ship &f = place(1, KZ_PURPOSE_FOR_SALE, KZ_MODE_WORMHOLE_EXIT, 0, 0, 0);
+    f.mode_counter = 99;
+    kzshtr_for_sale(1);
+    EXPECT_EQ(f.mode, KZ_MODE_WORMHOLE_EXIT);
+    EXPECT_EQ(f.mode_duration, 100u);
+}
+
+} // namespace
