@@ -143,6 +143,57 @@ void hr_near(const HostScriptCommand &command)
     hr_put_player(at, st->position);
 }
 
+/*
+ship squadron N police|navy: N fighters (1-7) join the player's squadron as a purge contract's
+activation makes them.
+*/
+void hr_squadron(const HostScriptCommand &command)
+{
+    KZSHT_ship *player = kz_ships ? &kz_ships[0] : nullptr;
+    int n = command.count > 2 ? std::atoi(command.args[1]) : 0; // the script reader checked 1-7
+    bool police = command.count > 2 && std::strcmp(command.args[2], "police") == 0;
+    bool navy = command.count > 2 && std::strcmp(command.args[2], "navy") == 0;
+    if (!player || !player->poly || n < 1 || n > 7 || (!police && !navy)) {
+        LOG_ERROR("Script ship squadron: needs 1-7 ships, police or navy, and the player's ship");
+        return;
+    }
+    uint32_t made[7];
+    uint32_t count = 0;
+    const RNT_poly *pp = player->poly;
+    const float centre[3] = {pp->x, pp->y, pp->z};
+    for (int k = 0; k < n; ++k) {
+        float start[3];
+        kzshin_det_spawn_position(centre, start);
+        uint32_t index = 0;
+        if (kzsh_generate_ship(start, KZ_TYPE_FIGHTER, -1, 3, player, &index) != 0) {
+            LOG_ERROR("Failed to activate mission ( no ships %d)", k);
+            break;
+        }
+        KZSHT_ship *s = &kz_ships[index];
+        s->purpose = s->base_purpose = police ? KZ_PURPOSE_U_POLICE : KZ_PURPOSE_U_NAVY;
+        s->design.skin = police ? 45 : 48;
+        kzsh_init_shields(index);
+        kzsh_init_ship_record(index);
+        s->mode = KZ_MODE_WORMHOLE_EXIT;
+        s->mode_counter = 0;
+        s->speed = s->max_speed;
+        s->acceleration = 0.0f;
+        s->squadron_leader = 0;
+        kzshin_place_in_formation(player, s, static_cast<uint32_t>(k), 15.0f);
+        s->poly->ax = pp->ax, s->poly->ay = pp->ay, s->poly->az = pp->az;
+        for (int a = 0; a < 3; ++a) {
+            s->poly->right[a] = pp->right[a];
+            s->poly->up[a] = pp->up[a];
+            s->poly->forward[a] = pp->forward[a];
+        }
+        s->attack_manoeuvre = 0;
+        s->target_ship = player;
+        made[count++] = index;
+        ut_diag("\nPlaced harness ship %d", static_cast<int>(index));
+    }
+    mi_create_squadron_ships(made, count);
+}
+
 // ship select HIP | ship target N|last: the map's selection, and the target display's ship.
 void hr_ship(const HostScriptCommand &command)
 {
@@ -154,6 +205,10 @@ void hr_ship(const HostScriptCommand &command)
             return;
         }
         gl_sel_star_id = star;
+        return;
+    }
+    if (std::strcmp(command.args[0], "squadron") == 0) {
+        hr_squadron(command);
         return;
     }
     int32_t ship = std::strcmp(command.args[1], "last") == 0 ? hr_last_placed

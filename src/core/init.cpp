@@ -492,6 +492,7 @@ void in_set_flight_hooks()
     kz_player_jump_to_planet = sl_jump_to_planet;
     kz_ship_deleted_hook = in_flight_ship_deleted;
     kz_post_message = msg_add_message;
+    kz_error_statement = scwn_error_statement;
 }
 
 // The player's ship as a new game starts it: materialising, seen from the materialising view.

@@ -491,11 +491,11 @@ void get_game_keys()
     if (in_key_pressed(DIK_G) && running && kz_ships)
         kzshnv_avoid_planet(&kz_ships[0]);
     if (in_key_pressed(DIK_LBRACKET) && running) {
-        in_show_result(kzshsv_request_salvage());
+        in_show_result(kzshsv_request_salvage(0));
         in_set_key_guard();
     }
     if (in_key_pressed(DIK_RBRACKET) && running) {
-        in_show_result(kzshsv_release_salvage());
+        in_show_result(kzshsv_release_salvage(0));
         in_set_key_guard();
     }
     if (in_key_pressed(DIK_D) && running) {

@@ -155,6 +155,12 @@ const char *check_ship(char **args, int count)
             return "ship index out of range";
         return nullptr;
     }
+    if (std::strcmp(args[0], "squadron") == 0) {
+        if (count != 3 || !script_int(args[1], 1, 7, &value) ||
+            (std::strcmp(args[2], "police") != 0 && std::strcmp(args[2], "navy") != 0))
+            return "squadron needs 1-7 ships and police or navy";
+        return nullptr;
+    }
     return "unknown ship order";
 }
 
@@ -163,8 +169,8 @@ constexpr GameVerb game_verbs[] = {
     {"jump", 1, 1, check_jump},
     {"place", 5, 6, check_place},
     {"near", 2, 3, check_near},
-    {"ship", 2, 2, check_ship},
     {"screen", 1, 1, check_screen},
+    {"ship", 2, 3, check_ship},
     {"clock", 1, SCRIPT_WORDS_MAX - 3, nullptr},
     {"contract", 1, SCRIPT_WORDS_MAX - 3, nullptr},
     {"forsale", 1, SCRIPT_WORDS_MAX - 3, nullptr},

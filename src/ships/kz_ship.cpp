@@ -10,11 +10,6 @@ KZSTT_station *kzst_stations = nullptr;
 KZSHT_squadron_ship *kzshsq_squadron_ships = nullptr;
 uint32_t kzshsq_squadron_count = 0;
 
-uint32_t kzsh_det_cargo_load(const KZSHT_ship *)
-{
-    return 0;
-}
-
 /*
 ==================
 kz_det_direction_to_point
@@ -32,6 +27,3 @@ void kz_det_direction_to_point(const MTT_vector *from, const MTT_vector *to, flo
     *angle_z = 0;
 }
 
-
-// Holds are filled by the traders' cargo code; a new ship's holds stay empty until then.
-void kzsh_load_ship_cargo(uint32_t, ECT_market *, ECT_market *, uint32_t) {}

@@ -334,9 +334,8 @@ void kzshdm_det_ship_damage(KZSHT_ship *s, KZSHT_ship *attacker)
             kzshcr_record_offence(static_cast<uint32_t>(kzdm_index(attacker)),
                                   static_cast<uint32_t>(index), 0, 1,
                                   (s->status & KZSH_STATUS_DESTROYED) ? 1 : 0);
-        // The release acts on the player's own beam.
-        if (s->player && s->tractor_state != 0)
-            kzshsv_release_salvage();
+        if (s->tractor_state != 0)
+            kzshsv_release_salvage(static_cast<uint32_t>(index));
         s->purpose = KZ_PURPOSE_WRECK;
         s->choice[0][0] = s->choice[0][1] = s->choice[1][0] = s->choice[1][1] = -1;
         s->mode = static_cast<uint8_t>(96 + mt_rand() % 3);

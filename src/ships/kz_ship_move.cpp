@@ -107,7 +107,17 @@ mode stays ended.
 */
 void kzmv_role(uint32_t index)
 {
-    KZSHT_role role = kzsh_combat_role(kz_ships[index].purpose);
+    uint8_t purpose = kz_ships[index].purpose;
+    KZSHT_role role = kzsh_combat_role(purpose);
+    switch (purpose) {
+    case 1: role = kzshtr_system_trade; break;
+    case 3: role = kzshtr_local_trade; break;
+    case KZ_PURPOSE_FOR_SALE: role = kzshtr_for_sale; break;
+    case KZ_PURPOSE_WRECK: role = kzshwr_wreckage; break;
+    case KZ_PURPOSE_U_POLICE: case KZ_PURPOSE_U_NAVY: role = kzshsql_squadron; break;
+    case 9: role = kzshwr_squadron_rescue; break;
+    default: break;
+    }
     if (role)
         role(index);
     else
@@ -431,6 +441,8 @@ void kzmv_far_outcome(KZSHT_ship *s)
         s->mode = KZ_MODE_CITY_LANDED;
     } else if (m >= KZ_MODE_TAKEOFF_P1 && m <= KZ_MODE_TAKEOFF_P4) {
         s->mode = KZ_MODE_ENDED;
+    } else if (m >= KZ_MODE_SALVAGE_MODE1 && m <= KZ_MODE_SALVAGE_MODE9) {
+        kzshsv_move_salvage_far(kzmv_index(s));
     } else if (m == KZ_MODE_PATROL_MODE3) {
         s->mode = KZ_MODE_PATROL_MODE_OOR;
     } else if (m == KZ_MODE_PATROL_MODE_OOR) {
@@ -500,7 +512,16 @@ void kzmv_run_handler(KZSHT_ship *s, bool player)
         if (!player)
             kzshnv_patrol(index);
         break;
-    default: break; // the handlers of docking, landing, fighting and the rest come with their work
+    case 96: case 97: case 98: case 99: kzshwr_move_wreck(index); break;
+    case 144: case 145: case 146: kzshsql_move_squadron_ship(index); break;
+    case KZ_MODE_SQUADRON_LANDING:
+        if (!player)
+            kzshsql_move_squadron_ship(index);
+        break;
+    default:
+        if (!player && s->mode >= KZ_MODE_SALVAGE_MODE1 && s->mode <= KZ_MODE_SALVAGE_MODE9)
+            kzshsv_move_salvage(index);
+        break; // the handlers of docking, landing and the rest come with their work
     }
 }
 
@@ -1199,13 +1220,17 @@ void kzsh_dump_ships()
         int target = s.target_ship ? static_cast<int>(s.target_ship - kz_ships) : -1;
         host_dump_line("ships",
                        "%d %7.7s %u %u %u %u %u %u %u %d %.9g %.9g %.9g %u %u %u %.9g %.9g %d %d "
-                       "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d %d %.9g %d %.9g %d %d",
+                       "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d %d %.9g %d %.9g %d %d "
+                       "%d %u %u %d %u",
                        i, s.registration, s.type, s.design_number, s.purpose, s.mode,
                        s.mode_counter, s.mode_duration, s.attack_manoeuvre, target, p->x, p->y,
                        p->z, p->ax, p->ay, p->az, s.speed, s.acceleration, s.shields, s.hull,
                        s.tractor_state, s.range, s.autopilot_step, s.nav_kind, s.nav_index,
                        s.nav_point[0], s.nav_point[1], s.nav_point[2], s.nav_distance,
                        s.police_light_angle, s.nearest_ship, s.nearest_ship_distance,
-                       s.nearest_station, s.nearest_station_distance, s.station, s.port);
+                       s.nearest_station, s.nearest_station_distance, s.station, s.port,
+                       s.squadron_leader, s.target_choice, s.cargo_load,
+                       s.tractor_state != 0 ? static_cast<int>(s.towed_ship) : -1,
+                       s.tractor_counter);
     }
 }

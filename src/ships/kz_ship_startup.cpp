@@ -10,4 +10,3 @@
 
 uint32_t kzshpl_police_light_ids[2] = {65535, 65535};
 
-void kzshsv_create_tractor_beam() {}

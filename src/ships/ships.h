@@ -251,6 +251,9 @@ extern KZSTT_station *kzst_stations; // "Stations"
 // One ship of the player's squadron.
 struct KZSHT_squadron_ship {
     uint32_t ship;
+    uint32_t state;   // from the contract's member state; 3 gone
+    uint32_t purpose; // the ship's purpose when it joined
+    uint32_t selected;
     uint32_t shown;
     float proj_radius;
     int32_t screen_x, screen_y;
@@ -260,19 +263,72 @@ extern uint32_t kzshsq_squadron_count;
 
 /* ---- requests of the player (kz_ship_dock.cpp, kz_ship_land.cpp, kz_ship_nav.cpp,
    kz_ship_salvage.cpp); the result codes index kzsh_action_result_text ---- */
-// Result codes 0-4 (kzsh_action_result_text); reserves a port and sets mode 33.
+// Result codes 0-4 (kzsh_action_result_text); reserves a port and sets mode 33. The player's key
+// passes ship 0.
 uint32_t kzdk_request_docking(uint32_t ship);
 // The player's undock request (mode 36) and the handler of mode 37.
 void kzdk_start_undocking(uint32_t ship);
 uint32_t kzld_request_landing();
 void kzld_start_takeoff(uint32_t ship);
-uint32_t kzshsv_request_salvage();
-uint32_t kzshsv_release_salvage();
-// A contact breaks the ship's tow, whether it tows or is towed.
-void kzshsv_dislodge_salvage(uint32_t ship);
+// The player's keys pass ship 0.
+uint32_t kzshsv_request_salvage(uint32_t ship);
+uint32_t kzshsv_release_salvage(uint32_t ship);
 // The text of a request's result code ("SUCCESS" is 0); an unknown code gives an empty text.
 const char *kzsh_action_result_text(uint32_t code);
 uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship);
+
+/* ---- cargo holds (kz_ship_cargo.cpp) ---- */
+struct ECT_market_item;
+void kzsh_load_hold_item(uint32_t ship, uint32_t *hold, uint32_t unit, ECT_market_item *source,
+                         const ECT_market_item *destination, uint32_t take);
+void kzsh_unload_hold_item(uint32_t ship, uint32_t *hold, ECT_market_item *item, uint32_t give);
+void kzsh_unload_ship_cargo(uint32_t ship, ECT_market *market, uint32_t give);
+int32_t kzsh_det_cargo_value(uint32_t ship, const ECT_market *market);
+
+/* ---- salvage and the tractor beam (kz_ship_salvage.cpp) ---- */
+void kzshsv_dislodge_salvage(uint32_t wreck);
+void kzshsv_move_salvage(uint32_t ship);
+void kzshsv_move_salvage_far(uint32_t ship);
+void kzshsv_sink_tow(uint32_t ship);
+void kzshsv_settle_salvage(uint32_t wreck);
+void kzshsv_deliver_salvage(uint32_t ship);
+void kzshsv_create_salvage_statement(uint32_t wreck, uint32_t salvager);
+// Appends to a text of at most size bytes.
+void kzshsv_create_cargo_manifest(uint32_t ship, char *text, size_t size);
+void kzshsv_create_rescue_statement(uint32_t ship);
+void kzshsv_add_salvage(KZSHT_ship *salvager, const KZSHT_ship *wreck);
+constexpr size_t KZSHSV_STATEMENT_SIZE = 10000;
+extern char kzshsv_statement_text[KZSHSV_STATEMENT_SIZE]; // the rescue and salvage statements
+// The cockpit's error statement and salvage statement window; the frame sets them, may be null.
+extern void (*kz_error_statement)(const char *text);
+extern void (*kz_salvage_statement)(uint32_t ship, const char *text);
+
+/* ---- traders, ships for sale and wrecks (kz_ship_trade.cpp, kz_ship_wreck.cpp) ---- */
+void kzshtr_system_trade(uint32_t ship);
+void kzshtr_local_trade(uint32_t ship);
+void kzshtr_for_sale(uint32_t ship);
+void kzshwr_wreckage(uint32_t ship);
+void kzshwr_move_wreck(uint32_t ship);
+void kzshwr_find_salvager(uint32_t ship);
+void kzshwr_squadron_rescue(uint32_t ship);
+
+/* ---- the player's squadron (kz_ship_squadron.cpp) ---- */
+void kzshsql_squadron(uint32_t ship);
+void kzshsql_move_squadron_ship(uint32_t ship);
+void kzshsql_remove_squadron_ship(uint32_t ship);
+// 1 when the ship had no leader and now leaves.
+int kzshsql_check_leader(uint32_t ship);
+// 1 when the executor is to be skipped this update.
+int kzshsql_check_squadron_mode(uint32_t ship);
+// The new mode the leader's docking or landing asks of the ship, or -1.
+int32_t kzshsql_follow_leader_mode(uint32_t ship);
+void kzshsql_formation_point(const KZSHT_ship *ship, float *point);
+
+/* ---- incidents and station traffic (kz_ship_incident.cpp) ---- */
+void kzshin_create_local_trader(const float *centre, uint32_t station);
+void kzshin_create_system_trader(const float *centre, uint32_t station);
+void kzshin_place_in_formation(KZSHT_ship *leader, KZSHT_ship *escort, uint32_t slot, float spacing);
+void kzshin_reassign_purpose(KZSHT_ship *ship);
 
 /* ---- damage (kz_ship_damage.cpp) ---- */
 void kzshdm_destroy_ship(KZSHT_ship *ship, KZSHT_ship *attacker);
@@ -378,6 +434,9 @@ void kzst_reposition_station(uint32_t index);
 // The frame's "station" dump lines.
 void kzst_dump_stations();
 uint32_t kzst_count_stations();
+// Zeroes the four counts, counts the station's traders by purpose and returns the sum.
+uint32_t kzst_count_station_traders(uint32_t station, uint32_t *for_sale, uint32_t *system,
+                                    uint32_t *local, uint32_t *counted);
 void kzst_clear_station(KZSTT_station *station);
 // The market of a station record, null when there is none.
 ECT_market *kzst_det_station_market(int32_t station);
@@ -535,6 +594,3 @@ void kzdk_dock_p3(uint32_t ship);
 void kzdk_docked(uint32_t ship);
 void kzdk_undock_p2(uint32_t ship);
 void kzdk_dock_oor(uint32_t ship);
-// Zeroes the four counts, counts the traders of a station by purpose and returns their sum.
-uint32_t kzst_count_station_traders(uint32_t station, uint32_t *for_sale, uint32_t *system,
-                                    uint32_t *local, uint32_t *counted);

@@ -206,6 +206,12 @@ bool sl_create_trader(const SlTraderGroup &g, PLT_planet *planets, uint32_t coun
         ship->dest_kind = 2;
         ship->destination = static_cast<uint32_t>(p->station_index);
     }
+    // The route's ends, as the traders' roles and the station counts read them.
+    ship->target_choice = 0;
+    ship->choice[0][0] = 2;
+    ship->choice[0][1] = p->station_index;
+    ship->choice[1][0] = static_cast<int32_t>(ship->dest_kind);
+    ship->choice[1][1] = static_cast<int32_t>(ship->destination);
     kzsh_init_shields(index);
     bool trader = g.kind != SlTrade::ForSale;
     if (trader) {
@@ -966,13 +972,13 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
         sl_restore_ship_record(w, wreck_poly, &wreck_design, &kzsh_ship_db->spare_design);
         w->purpose = KZ_PURPOSE_WRECK;
         w->mode = KZ_MODE_WRECKAGE_SALVAGE;
-        w->salvage[0] = 1;
-        w->salvage[1] = 0;
+        w->choice[0][0] = 1;
+        w->choice[0][1] = 0;
         user->tractor_state = KZ_TRACTOR_TOWING;
         user->beam_on = 1;
         user->towed_ship = static_cast<uint32_t>(wreck);
         user->beam_scale[0] = user->beam_scale[1] = 1.0f;
-        user->beam_counter = 0;
+        user->tractor_counter = 0;
         ++kz_ships_generated;
     }
 

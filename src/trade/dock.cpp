@@ -11,5 +11,7 @@ int dc_win_get_user_input()
 void dc_error_statement(const char *) {}
 
 void dc_enter_dock() {}
+// The dock screen keeps no copy of the market yet.
+void dc_update_market() {}
 
 void dc_draw_dock_win() {}

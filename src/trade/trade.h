@@ -57,6 +57,8 @@ void dc_init();
 void mi_init();
 // Tells the contracts a ship was destroyed; attacker -1 none, 0 the player.
 void mi_ship_destroyed(uint32_t ship, int32_t attacker);
+// Tells the contracts a ship was salvaged; salvager -1 none, 0 the player.
+void mi_ship_salvaged(uint32_t ship, int32_t salvager);
 void miwn_init();
 
 /* ---- the docked and landed screen (dock.cpp) ---- */
@@ -64,6 +66,8 @@ int dc_win_get_user_input(); // nonzero when its windows took the mouse
 void dc_error_statement(const char *text);
 // The player's ship has docked at a station: the docked screen opens.
 void dc_enter_dock();
+// Re-copies the market where the player is docked or landed into the dock screen.
+void dc_update_market();
 
 /* ---- the frame's trade steps ---- */
 struct PLT_planet;
@@ -84,6 +88,9 @@ struct MIT_mission {
 extern MIT_mission *mi_user_missions; // "User Missions", null until contracts exist
 extern uint32_t mi_user_mission_count;
 void mi_activate_mission(MIT_mission *mission);
+// The contract's ships that are still in play join the player's squadron; the contract record
+// has no ship list yet, so the caller passes the ships.
+void mi_create_squadron_ships(const uint32_t *ships, uint32_t count);
 void mi_update_user_mission_elapsed_time();
 void miwn_create_mission_text();
 struct WNT_window;

@@ -60,7 +60,8 @@ done
 frames=$(awk '$2 == "shots" && $3 != "spark" && $5 == 0 && $1 >= 472 && $1 <= 770 {print $1}' dump.txt |
          sort -un | wc -l)
 [ "$frames" = 299 ] || fail "shots of the player's ship in $frames of the frames 472-770"
-[ -z "$(awk '$2 == "shots" && $1 < 470' dump.txt | grep -v ' spark ')" ] ||
+# The system's own armed ships fight among themselves; only the player's shots wait for the trigger.
+[ -z "$(awk '$2 == "shots" && $1 < 470 && $5 == 0' dump.txt | grep -v ' spark ')" ] ||
     fail "shots before the trigger was pressed"
 parked=$(grep -o 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}')
 shields=$(awk -v n="$parked" '$2 == "ships" && $3 == n && ($1 == 460 || $1 == 799) {print $21}' dump.txt |

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Incidents and the player's squadron in the real program, read through its dump file: a police
+# squadron that closes in on its formation points and holds them (the run twice gives the same
+# dump), and the start's group out of a wormhole near the player that takes up its patrol.
+set -u
+game_dir=$(cd "$1" && pwd)
+work=$(mktemp -d /tmp/deepfield_traffic_XXXXXX)
+xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+export ALSOFT_DRIVERS=null
+run() { # folder, frames, script; the exit status is left in $rc
+    rm -rf "${work:?}/$1"
+    cp -r "$game_dir" "$work/$1"
+    (cd "$work/$1" && env DEEPFIELD_FRAMES="$2" DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
+        DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3" bash "$xvfb" ./deepfield)
+    rc=$?
+}
+# ships fields: $3 index, $7 purpose, $8 mode, $24 range, $39 leader, $40 leg, $41 cargo load,
+# $42 held ship, $43 beam counter.
+
+# 1. Squadron: three police fighters join at frame 300.
+cat > "$work/squadron.txt" <<'SCRIPT'
+0 mouse 640 512 0
+300 ship squadron 3 police
+SCRIPT
+run squadron 700 "$work/squadron.txt"
+[ $rc -eq 0 ] || fail "squadron run exited $rc"
+cd "$work/squadron"
+members=$(grep -ao 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}' | tr '\n' ' ')
+set -- $members
+[ $# -eq 3 ] || fail "squadron: $# ships placed ($members)"
+for n in $members; do
+    modes=$(awk -v n="$n" '$2 == "ships" && $3 == n {print $8}' dump.txt | uniq | head -3 | tr '\n' ' ')
+    [ "$modes" = "81 144 145 " ] || fail "squadron ship $n modes: $modes"
+    first=$(awk -v n="$n" '$2 == "ships" && $3 == n {print $1, $7, $39; exit}' dump.txt)
+    [ "$first" = "300 8 0" ] || fail "squadron ship $n first line (frame purpose leader): $first"
+    # Holding formation 525 beyond the player's radius, within 100 of the point.
+    range=$(awk -v n="$n" '$1 == 699 && $2 == "ships" && $3 == n {print $24}' dump.txt)
+    awk -v r="$range" 'BEGIN {exit !(r > 425 && r < 650)}' ||
+        fail "squadron ship $n holds at range $range"
+done
+run squadron2 700 "$work/squadron.txt"
+cmp -s "$work/squadron/dump.txt" "$work/squadron2/dump.txt" || fail "two squadron runs differ"
+
+# 2. Incidents: the one the start makes, after the system's own traffic, brings a group out of a
+# wormhole near the player: the last records made, in mode 81, one purpose, escorts in their slots.
+printf '0 mouse 640 512 0\n' > "$work/incident.txt"
+run incident 250 "$work/incident.txt"
+[ $rc -eq 0 ] || fail "incident run exited $rc"
+cd "$work/incident"
+group=$(awk '$1 == 0 && $2 == "ships" {print $3, $7, $8, $13, $14, $15, $24}' dump.txt | tail -7 |
+        awk '{ if ($2 != purpose || $3 != 81) { n = 0; purpose = $2 }
+               if ($3 == 81) { n++; idx[n] = $1; x[n] = $4; y[n] = $5; z[n] = $6; r[n] = $7 } }
+             END { line = n " " purpose " " r[1]
+                   for (i = 2; i <= n; i++)
+                       line = line " " sqrt((x[i]-x[1])^2 + (y[i]-y[1])^2 + (z[i]-z[1])^2)
+                   print line, "first", idx[1] }')
+echo "start incident (ships, purpose, leader range, escort distances, first): $group"
+set -- $group
+[ "$1" -ge 3 ] && [ "$1" -le 6 ] || fail "the start group has $1 ships"
+awk -v r="$3" 'BEGIN {exit !(r > 6500 && r < 10500)}' || fail "the group's leader came in at range $3"
+shift 3
+while [ $# -gt 0 ] && [ "$1" != first ]; do
+    awk -v d="$1" 'BEGIN {exit !(d > 300 && d < 900)}' || fail "an escort stands $1 from its leader"
+    shift
+done
+leader=$2
+patrol=$(awk -v n="$leader" '$1 == 100 && $2 == "ships" && $3 >= n && $8 >= 128 && $8 <= 130' dump.txt | wc -l)
+[ "$patrol" -ge 3 ] || fail "100 frames on only $patrol of the group patrol"
+grep -q "UNKNOWN MODE" error_fl.txt && fail "error_fl.txt: a role met a mode it does not know"
+
+if [ $failures -eq 0 ]; then
+    echo "traffic dump test: all passed"
+    exit 0
+fi
+echo "traffic dump test: $failures failed"
+exit 1
