@@ -502,7 +502,7 @@ void get_game_keys()
         if (!fr_active || player->altitude > IN_DOCK_ALTITUDE)
             in_show_result(kzdk_request_docking(0));
         else
-            in_show_result(kzld_request_landing());
+            in_show_result(kzld_request_landing(0));
         in_set_key_guard();
     }
     if (in_key_pressed(DIK_U) && running) {

@@ -467,6 +467,10 @@ void kzmv_into_range(KZSHT_ship *s)
     } else if (m == KZ_MODE_PATROL_MODE_OOR) {
         s->mode = 129; // PATROL_MODE2
         s->mode_counter = 0;
+    } else if (m == KZ_MODE_CITY_LANDED || m == KZ_MODE_CITY_LANDING_OOR ||
+               (m >= KZ_MODE_CITY_LANDING_INIT && m <= KZ_MODE_CITY_LANDING_P4)) {
+        kzld_place_at_landing_spot(kzmv_index(s));
+        s->mode = KZ_MODE_TAKEOFF_P1;
     }
 }
 
@@ -517,6 +521,10 @@ void kzmv_run_handler(KZSHT_ship *s, bool player)
     case KZ_MODE_SQUADRON_LANDING:
         if (!player)
             kzshsql_move_squadron_ship(index);
+        break;
+    case 48: case 49: case 50: case 51: case 52: case 53: case 54: case 55:
+    case 58: case 59: case 60: case 61: case 62: case 64: case 65: case 66: case 67:
+        kzld_execute_mode(index, player);
         break;
     default:
         if (!player && s->mode >= KZ_MODE_SALVAGE_MODE1 && s->mode <= KZ_MODE_SALVAGE_MODE9)

@@ -184,6 +184,13 @@ struct KZSHT_ship {
     uint32_t salvage[2]; // a wreck's salvage state
     uint32_t tractor_counter; // frames the beam has reached out, one ring every 10
     float landing_spot[3];    // the world point a landing ship settles on
+    // Landing and take-off (kz_ship_land.cpp).
+    float ground_height;      // above the ground or the pad top while landing and taking off
+    float landing_down[3];    // unit vector towards the planet's centre, taken as the landing starts
+    int32_t landing_city;     // "City DB" record; -1 open ground
+    uint32_t landing_planet;
+    uint32_t landing_pad;
+    uint32_t steer_off;       // steering away past a station pad's anchor
 };
 
 // "Ships", allocated at start-up; nullptr before.
@@ -268,7 +275,9 @@ extern uint32_t kzshsq_squadron_count;
 uint32_t kzdk_request_docking(uint32_t ship);
 // The player's undock request (mode 36) and the handler of mode 37.
 void kzdk_start_undocking(uint32_t ship);
-uint32_t kzld_request_landing();
+// Result codes 0 and 5-10, 20; the player's key passes ship 0.
+uint32_t kzld_request_landing(uint32_t ship);
+// The player's take-off key (landed) and the handler of TAKEOFF_P1.
 void kzld_start_takeoff(uint32_t ship);
 // The player's keys pass ship 0.
 uint32_t kzshsv_request_salvage(uint32_t ship);
@@ -577,6 +586,22 @@ extern void (*kz_player_wormhole_jump)();
 extern void (*kz_player_jump_to_planet)(uint32_t planet);
 // Writes the player and ships tags of the dump file.
 void kzsh_dump_ships();
+
+/* ---- landing and take-off (kz_ship_land.cpp); cities, pads and planets named by a ship are
+   checked, anything out of range is none ---- */
+constexpr uint8_t KZ_MODE_LANDING_P4 = 51;
+constexpr uint8_t KZ_MODE_LANDING_P6 = 53;
+constexpr uint8_t KZ_MODE_CITY_LANDING_P2 = 60;
+constexpr uint8_t KZ_MODE_CITY_LANDING_P3 = 61;
+float kzld_det_approach_height(); // 1200 in an alien system, else 1000
+int32_t kzld_find_landing_city(uint32_t ship);
+// 0 with a free spot on a pad, 1 when the fallback spot was taken; writes landing pad and spot.
+uint32_t kzld_det_landing_spot(uint32_t ship);
+uint32_t kzld_place_at_landing_spot(uint32_t ship);
+void kzld_steer_past_pad_centre(uint32_t ship, MTT_vector *direction, float distance);
+// One step of the landing and take-off modes 48-67; the player's ship runs no CITY_LANDING_INIT.
+void kzld_execute_mode(uint32_t ship, bool player);
+void kzld_landed(uint32_t ship);
 
 /* ---- docking (kz_ship_dock.cpp); stations and ports named by a ship are checked, anything out
    of range is none ---- */

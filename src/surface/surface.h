@@ -184,9 +184,12 @@ void frwt_init();
 void frrg_init();
 void fr_load_fractal(uint32_t planet);
 
-// Altitude above the live surface and the ground face under a point; with no live surface the
-// point is far above any ground (1000000, face 1).
-void fr_det_altitude(const float position[3], float *altitude, uint32_t *face);
+// Altitude above the live surface and the ground face under a point: 0 when the height is
+// exact; with no live surface 1, the point far above any ground (1000000, face 1).
+int fr_det_altitude(const float position[3], float *altitude, uint32_t *face);
+// The face under a point: 0 with its unit normal (pointing out of the planet) and its face type;
+// 1 when there is none or no surface is live.
+int fr_det_pos_face(const float position[3], float normal[3], uint8_t *type);
 
 /* ---- edge midpoints (fractal_ts.cpp) ---- */
 // The midpoint of an edge, or 0 when it has not been made (vertex 0 is never a midpoint).
