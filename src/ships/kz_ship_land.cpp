@@ -124,6 +124,14 @@ const SDBDT_build_inst *kzld_city(int64_t city, uint32_t planet)
     return &db->instances[city];
 }
 
+// Whether the "City DB" holds the cities of a planet (the live surface has laid them out).
+bool kzld_cities_loaded(uint32_t planet)
+{
+    const FRBDT_city_db *db = frbd_city_db;
+    return db && db->planet >= 0 && static_cast<uint32_t>(db->planet) == planet &&
+           db->cities + db->bases > 0;
+}
+
 uint32_t kzld_pad_count(const SDBDT_build_inst *inst)
 {
     return inst->pad_count < static_cast<uint32_t>(SDBD_MAX_PADS) ? inst->pad_count
@@ -297,7 +305,10 @@ MTT_vector kzld_first_pad_point(const SDBDT_build_inst *inst)
 void kzld_city_landing_init(KZSHT_ship *s)
 {
     uint32_t planet = s->nav_index & 0xFFFFu, city = s->nav_index >> 16;
-    if (s->nav_kind != KZNV_KIND_CITY || planet != kzld_current_planet()) {
+    // Cities that are not laid out have no pads to fly at: the ship is simply landed, as at a
+    // planet the player is not near.
+    if (s->nav_kind != KZNV_KIND_CITY || planet != kzld_current_planet() ||
+        !kzld_cities_loaded(planet)) {
         s->speed = s->acceleration = 0.0f;
         kzld_set_mode(s, KZ_MODE_CITY_LANDED);
         return;
@@ -555,7 +566,7 @@ int32_t kzld_find_landing_city(uint32_t ship)
                                s->poly->z - r.z * s->altitude};
     uint32_t count = db->cities < static_cast<uint32_t>(SDBD_MAX_INSTANCES) ? db->cities
                                                                            : static_cast<uint32_t>(SDBD_MAX_INSTANCES);
-    if (!kzld_city(0, kzld_current_planet()))
+    if (!kzld_cities_loaded(kzld_current_planet()))
         count = 0; // the loaded cities are another planet's
     float best = KZLD_NO_CITY_DISTANCE;
     int32_t winner = -1;

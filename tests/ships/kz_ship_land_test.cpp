@@ -429,8 +429,8 @@ TEST_F(LandTest, IndicesThatNameNothingAreRefusedWithoutReadingPastTheTables)
     EXPECT_NEAR(s.poly->x, 50000.0f + expect.x, 1e-2f);
     EXPECT_NEAR(s.poly->z, expect.z, 1e-2f);
 
-    // An AI ship sent to a city the loaded planet lacks ends its errand; to another planet's
-    // city it is landed at once.
+    // An AI ship sent to a city the loaded planet lacks ends its errand; one sent to another
+    // planet's city is landed at once.
     KZSHT_ship &lost = place(1, {0.0f, 0.0f, R + 2000.0f});
     lost.nav_kind = KZNV_KIND_CITY;
     lost.nav_index = 1u | (7u << 16);
@@ -438,6 +438,12 @@ TEST_F(LandTest, IndicesThatNameNothingAreRefusedWithoutReadingPastTheTables)
     kzld_execute_mode(1, false);
     EXPECT_EQ(lost.mode, KZ_MODE_ENDED);
     lost.nav_index = 2u;
+    lost.mode = KZ_MODE_CITY_LANDING_INIT;
+    kzld_execute_mode(1, false);
+    EXPECT_EQ(lost.mode, KZ_MODE_CITY_LANDED);
+    // So is one sent to a city of the current planet while its cities are not laid out.
+    city_db->planet = -1;
+    lost.nav_index = 1u;
     lost.mode = KZ_MODE_CITY_LANDING_INIT;
     kzld_execute_mode(1, false);
     EXPECT_EQ(lost.mode, KZ_MODE_CITY_LANDED);
