@@ -250,6 +250,14 @@ TEST_F(LandTest, AGroundLandingSettlesOnItsFeetAndTheTakeOffReturnsToFlight)
     player->speed = 3.0f;
     ASSERT_EQ(kzld_request_landing(0), 0u);
     ASSERT_EQ(camera_kinds, std::vector<uint32_t>{9});
+    ASSERT_TRUE(player_until(KZ_MODE_LANDING_P3));
+    // Where the surface gives no exact height the player's ship waits instead of guessing.
+    fr_planet = nullptr;
+    for (int i = 0; i < 20; ++i)
+        kz_determine_move_ship(player);
+    EXPECT_EQ(player->mode, KZ_MODE_LANDING_P3);
+    EXPECT_EQ(player->mode_counter, 20u);
+    fr_planet = &planets[1];
     ASSERT_TRUE(player_until(KZ_MODE_LANDED));
     EXPECT_NEAR(height(*player), player->undercarriage_height, 0.05f);
     EXPECT_EQ(player->speed, 0.0f);
@@ -326,6 +334,21 @@ TEST_F(LandTest, AnAIShipFliesInLandsOnAPadAndLeavesRepaired)
     ASSERT_TRUE(ai_until(1, KZ_MODE_ENDED, 10));
     EXPECT_EQ(s.design.comps[0].damage, 0u);
     EXPECT_EQ(s.mode_counter, 0u);
+
+    // A far ship landed at the city that comes into range is put on its spot and takes off.
+    KZSHT_ship &far = place(3, {0.0f, 0.0f, R + 90000.0f});
+    far.purpose = 3;
+    far.nav_kind = KZNV_KIND_CITY;
+    far.nav_index = 1u;
+    far.mode = KZ_MODE_CITY_LANDED;
+    far.far = 1;
+    kzshmv_execute_mode(3);
+    EXPECT_EQ(far.mode, KZ_MODE_TAKEOFF_P1);
+    EXPECT_EQ(far.mode_counter, 50u);
+    EXPECT_EQ(far.poly->z, far.landing_spot[2]);
+    const float *pad = city_db->instances[0].pads[0].part.world;
+    EXPECT_LT(length({far.poly->x - pad[0], far.poly->y - pad[1], far.poly->z - pad[2]}), 90.0f);
+    EXPECT_NEAR(far.landing_down[2], -1.0f, 1e-3f);
 
     // In an alien system the approach is 200 higher.
     sl_system_state.race = 1;
@@ -447,6 +470,61 @@ TEST_F(LandTest, IndicesThatNameNothingAreRefusedWithoutReadingPastTheTables)
     lost.mode = KZ_MODE_CITY_LANDING_INIT;
     kzld_execute_mode(1, false);
     EXPECT_EQ(lost.mode, KZ_MODE_CITY_LANDED);
+}
+
+TEST_F(LandTest, PastAStationPadsAnchorTheApproachSwervesAround)
+{
+    // City 0's pad is a station pad, its frame standing on the planet; the approach point above
+    // the anchor is G.
+    SDBDT_pad &pad = city_db->instances[0].pads[0];
+    pad.station_pad = 1;
+    MTT_vector in = {-pad.part.world[0] + C.x, -pad.part.world[1] + C.y, -pad.part.world[2] + C.z};
+    mt_det_vector_angles(&in, nullptr, &pad.part.angles[0], &pad.part.angles[1], &pad.part.angles[2]);
+    const float l = length(in);
+    const MTT_vector down = {in.x / l, in.y / l, in.z / l};
+    const MTT_vector g = {pad.anchor[0] - down.x * 1000.0f, pad.anchor[1] - down.y * 1000.0f,
+                          pad.anchor[2] - down.z * 1000.0f};
+    auto at_offset = [&](float x) -> KZSHT_ship & {
+        MTT_vector side = {x, 0.0f, 0.0f};
+        mt_rotate_vector(&side, pad.part.angles[0], pad.part.angles[1], pad.part.angles[2]);
+        KZSHT_ship &s = place(1, {g.x - C.x + side.x, g.y - C.y + side.y, g.z - C.z + side.z});
+        s.landing_city = 0;
+        s.landing_pad = 0;
+        s.landing_down[0] = down.x, s.landing_down[1] = down.y, s.landing_down[2] = down.z;
+        return s;
+    };
+    // 300 to the side, heading at G: the ship heads level, straight away from it.
+    KZSHT_ship &near_ship = at_offset(300.0f);
+    MTT_vector d = {g.x - near_ship.poly->x, g.y - near_ship.poly->y, g.z - near_ship.poly->z};
+    float dl = length(d);
+    d = {d.x / dl, d.y / dl, d.z / dl};
+    MTT_vector steered = d;
+    kzld_steer_past_pad_centre(1, &steered, 5000.0f);
+    EXPECT_EQ(near_ship.steer_off, 1u);
+    EXPECT_NEAR(steered.x * down.x + steered.y * down.y + steered.z * down.z, 0.0f, 5e-3f);
+    EXPECT_NEAR(steered.x * d.x + steered.y * d.y + steered.z * d.z, -1.0f, 5e-3f);
+    // 500 out: only a ship already steering away keeps to it.
+    KZSHT_ship &mid = at_offset(500.0f);
+    mid.steer_off = 1;
+    steered = d;
+    kzld_steer_past_pad_centre(1, &steered, 5000.0f);
+    EXPECT_EQ(mid.steer_off, 1u);
+    mid.steer_off = 0;
+    kzld_steer_past_pad_centre(1, &steered, 5000.0f);
+    EXPECT_EQ(mid.steer_off, 0u);
+    // 2000 out, heading at G from nearer than the approach point: it aims at the point 100
+    // beyond its own distance from G, 30 degrees round G.
+    KZSHT_ship &far_ship = at_offset(2000.0f);
+    d = {g.x - far_ship.poly->x, g.y - far_ship.poly->y, g.z - far_ship.poly->z};
+    dl = length(d);
+    d = {d.x / dl, d.y / dl, d.z / dl};
+    steered = d;
+    kzld_steer_past_pad_centre(1, &steered, 5000.0f);
+    EXPECT_EQ(far_ship.steer_off, 0u);
+    const double a = dl, b = dl + 100.0, pi = 3.14159265358979;
+    const double q = std::sqrt(a * a + b * b - 2.0 * a * b * std::cos(pi / 6.0));
+    EXPECT_NEAR(steered.x * d.x + steered.y * d.y + steered.z * d.z, (a * a + q * q - b * b) / (2.0 * a * q),
+                5e-3);
 }
 
 } // namespace
