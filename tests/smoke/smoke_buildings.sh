@@ -7,9 +7,7 @@
 run() { # folder, then extra variables
     local folder=$1
     shift
-    fresh_copy "$folder"
-    run_game "$folder" DEEPFIELD_FRAMES=60 "$@"
-    [ $rc -eq 0 ] || fail "run $folder exited $rc"
+    run_fresh "$folder" DEEPFIELD_FRAMES=60 "$@"
 }
 
 # The report lines: "No Vert" and "NOT USED" lines of the building pieces and the earthworks.
@@ -57,15 +55,6 @@ mkdir -p "$work/screen/snaps"
 run_game screen DEEPFIELD_FRAMES=40 DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$work/screen.txt"
 [ $rc -eq 0 ] || fail "the screen run exited $rc"
 cd "$work/screen"
-count_lit() { # file x0 y0 x1 y1 step: how many sampled pixels of the rectangle are not black
-    local x y n=0
-    for ((y = $3; y <= $5; y += $6)); do
-        for ((x = $2; x <= $4; x += $6)); do
-            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && n=$((n + 1))
-        done
-    done
-    echo $n
-}
 grep -q '^30 windows [0-9]* 0 20 20 350 350 [0-9]* 0 0 "MAIN"$' dump.txt ||
     fail "no MAIN window on frame 30"
 grep -q 'screen 18' error_fl.txt || fail "screen 18 was not refused as a bad line"

@@ -31,6 +31,12 @@ run_game() { # folder under $work, VAR=value...: the program windowed and unpace
     rc=$?
 }
 
+run_fresh() { # folder, VAR=value...: run_game in a fresh copy; an exit other than 0 fails
+    fresh_copy "$1"
+    run_game "$@"
+    [ $rc -eq 0 ] || fail "run $1 exited $rc"
+}
+
 starts_with() { # file, expected head (printf escapes)
     local want
     want=$(printf "$2")
@@ -84,6 +90,16 @@ lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not 
         done
     done
     return 1
+}
+
+count_lit() { # file x0 y0 x1 y1 step: how many sampled pixels of the rectangle are not black
+    local x y n=0
+    for ((y = $3; y <= $5; y += $6)); do
+        for ((x = $2; x <= $4; x += $6)); do
+            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && n=$((n + 1))
+        done
+    done
+    echo $n
 }
 
 profiled() { # profiler slot: how many frames prof.txt timed it in

@@ -6,10 +6,7 @@
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 run() { # folder, frames, script
-    local folder=$1 frames=$2 script=$3
-    fresh_copy "$folder"
-    run_game "$folder" DEEPFIELD_FRAMES="$frames" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$script"
-    [ $rc -eq 0 ] || fail "run $folder exited $rc"
+    run_fresh "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3"
 }
 # ships fields: $1 frame, $3 index, $8 mode, $11 manoeuvre, $12 target, $13-$15 position,
 # $19 speed, $25 autopilot step, $26 nav kind, $27 nav index, $28-$30 nav point, $31 arrival

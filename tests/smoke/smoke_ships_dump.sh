@@ -6,10 +6,7 @@
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 run() { # folder, frames, script
-    local folder=$1 frames=$2 script=$3
-    fresh_copy "$folder"
-    run_game "$folder" DEEPFIELD_FRAMES="$frames" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$script"
-    [ $rc -eq 0 ] || fail "run $folder exited $rc"
+    run_fresh "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3"
 }
 player() { awk -v f="$1" '$1 == f && $2 == "player" {print $'"$2"'}' dump.txt; }
 ship_field() { awk -v i="$1" '$2 == "ships" && $3 == i {print $1, $'"$2"'}' dump.txt; }

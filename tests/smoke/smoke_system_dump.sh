@@ -8,9 +8,7 @@ sysdump=$2
 run() { # folder, then extra variables
     local folder=$1
     shift
-    fresh_copy "$folder"
-    run_game "$folder" DEEPFIELD_FRAMES=30 DEEPFIELD_DUMP=dump.txt "$@"
-    [ $rc -eq 0 ] || fail "run $folder exited $rc"
+    run_fresh "$folder" DEEPFIELD_FRAMES=30 DEEPFIELD_DUMP=dump.txt "$@"
 }
 
 # 1. The start-up system: one system line for HIP 3821 and a bodies line per record in use.
