@@ -110,6 +110,7 @@ void sdbd_add_scratch(float dx, float dy, float dz);
 void sdbd_keep_slot(int slot);
 void sdbd_add_slot(int slot, float dx, float dy, float dz);
 void sdbd_make_model(uint32_t *id, uint32_t spheres);
+// A catalogue's model by id (null for none) and a model given back; the station catalogue's too.
 void sdbd_free_pd_id(uint32_t *id);
 SPT_d3d_poly_def *sdbd_model(uint32_t id);
 void sdbd_count_indices();

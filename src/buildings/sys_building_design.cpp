@@ -118,25 +118,10 @@ void sdbd_view_states()
     d3d_set_view_transform(0, 0, 0, 0, 0, 0);
     d3d_set_proj_transform();
     d3d_set_render_state(SDBD_RS_SPECULARENABLE, 1);
-    in_dx.d3d_result = host_dev_light_enable(in_dx.device, 0, 1);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR_AS("sdbd_draw_building", "Failed to set Light Enable : %x",
-                     static_cast<unsigned>(in_dx.d3d_result));
+    rn_enable_light("sdbd_draw_building", 1);
     d3d_set_render_state(SDBD_RS_LIGHTING, 1);
     d3d_set_render_state(SDBD_RS_AMBIENT, 0x808080u);
-    HostLight light = {};
-    light.type = HOST_LIGHT_POINT;
-    light.diffuse = {1, 1, 1, 1};
-    light.specular = {1, 1, 1, 1};
-    for (int i = 0; i < 3; ++i)
-        light.position[i] = rn_sun_light_position[i];
-    light.range = std::sqrt(3.402823466e38f);
-    light.falloff = 1.0f;
-    light.attenuation0 = 1.0f;
-    in_dx.d3d_result = host_dev_set_light(in_dx.device, 0, &light);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR_AS("sdbd_draw_building", "Failed to set Light Source : %x",
-                     static_cast<unsigned>(in_dx.d3d_result));
+    rn_set_design_light("sdbd_draw_building", rn_sun_light_position);
 }
 
 } // namespace

@@ -144,19 +144,9 @@ void sdst_view_states()
     d3d_set_render_state(SDST_RS_COLORKEYENABLE, 0);
     const D3DMATERIAL7 white = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 50.0f};
     d3d_set_material(&white);
-    in_dx.d3d_result = host_dev_light_enable(in_dx.device, 0, 1);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR("Failed to set Light Enable : %x", static_cast<unsigned>(in_dx.d3d_result));
-    HostLight light = {};
-    light.type = HOST_LIGHT_POINT;
-    light.diffuse = {1, 1, 1, 1};
-    light.specular = {1, 1, 1, 1};
-    light.range = std::sqrt(3.402823466e38f);
-    light.falloff = 1.0f;
-    light.attenuation0 = 1.0f;
-    in_dx.d3d_result = host_dev_set_light(in_dx.device, 0, &light);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR("Failed to set Light Source : %x", static_cast<unsigned>(in_dx.d3d_result));
+    rn_enable_light(__func__, 1);
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    rn_set_design_light(__func__, origin);
     d3d_set_render_state(SDST_RS_LIGHTING, 1);
     d3d_set_render_state(SDST_RS_AMBIENT, 0x808080u);
 }

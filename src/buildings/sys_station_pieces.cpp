@@ -1,6 +1,6 @@
 // The station piece catalogue: about seventy models every station of every system is assembled
 // from, built once at start-up under the composite name "STATION COMP".
-#include "buildings/buildings.h"
+#include "buildings/building_local.h"
 
 #include "base/log.h"
 #include "base/maths.h"
@@ -77,23 +77,6 @@ const SDST_report_line sdst_report[SDST_REPORT_LINES] = {
     {"sdst_canopy_frame3_pd_id", SDST_CANOPY_FRAME3},
     {"sdst_earthwork1_pd_id", SDST_EARTHWORK1},
 };
-
-SPT_d3d_poly_def *sdst_model(uint32_t id)
-{
-    if (!sp_poly_table || id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE))
-        return nullptr;
-    return sp_poly_table[id].model;
-}
-
-// A catalogue built again gives its old models back first.
-void sdst_free_model(uint32_t *id)
-{
-    if (SPT_d3d_poly_def *model = sdst_model(*id)) {
-        model->vertex_count = 0;
-        sp_poly_table[*id].model = nullptr;
-    }
-    *id = SP_NO_POLY_DEF;
-}
 
 void sdst_clear_comp()
 {
@@ -822,9 +805,9 @@ model it held first.
 void sdst_create_station_pieces()
 {
     for (uint32_t &id : sdst_piece_ids)
-        sdst_free_model(&id);
+        sdbd_free_pd_id(&id);
     for (uint32_t &id : sdst_tree_ids)
-        sdst_free_model(&id);
+        sdbd_free_pd_id(&id);
     for (SDT_comp_shape &s : sdst_piece_shapes) {
         s = SDT_comp_shape{};
         s.kind = -1;
@@ -852,7 +835,7 @@ void sdst_create_station_pieces()
     sdst_create_arm_pieces();
 
     for (const SDST_report_line &line : sdst_report) {
-        SPT_d3d_poly_def *model = line.piece < 0 ? nullptr : sdst_model(sdst_piece_ids[line.piece]);
+        SPT_d3d_poly_def *model = line.piece < 0 ? nullptr : sdbd_model(sdst_piece_ids[line.piece]);
         if (model)
             ut_diag("\n%-20.20s : No Vert %5d  Indexed %5d", line.name,
                     static_cast<int>(model->vertex_count), static_cast<int>(model->index_count));

@@ -503,6 +503,28 @@ void rn_set_sky_light()
 
 /*
 ==================
+rn_set_design_light
+
+Light 0 as the lamp of the design screens' views: a white point light at the given place that
+does not weaken with distance. A failure is logged under the caller's name.
+==================
+*/
+void rn_set_design_light(const char *function, const float position[3])
+{
+    HostLight l = {};
+    l.type = HOST_LIGHT_POINT;
+    l.diffuse = {1, 1, 1, 1};
+    l.specular = {1, 1, 1, 1};
+    for (int i = 0; i < 3; ++i)
+        l.position[i] = position[i];
+    l.range = std::sqrt(FLT_MAX);
+    l.falloff = 1.0f;
+    l.attenuation0 = 1.0f;
+    rn_set_light(function, &l);
+}
+
+/*
+==================
 rn_cull_faces
 
 Draws each record of the view-object list with its own render mode.

@@ -196,9 +196,13 @@ void rnwp_render_missiles();
 void rnwp_render_gun_fire();
 
 /* ---- lights (render.cpp) ---- */
+// Light 0 switched; a failure is logged under the caller's name.
+void rn_enable_light(const char *function, int enable);
 // Light 0 as the sun with its colours scaled; neither setter enables the light.
 void rn_set_sun_light(float diffuse_factor, float specular_factor);
 void rn_set_sky_light();
+// Light 0 as the design screens' lamp: white, at the given place, reaching everywhere.
+void rn_set_design_light(const char *function, const float position[3]);
 
 /* ---- face culling (render.cpp) ---- */
 // Draws the view-object list in order; cx and cy are not used.

@@ -90,7 +90,6 @@ struct RNT_poly;
 // (none) or an empty slot must never reach the drawing.
 SPT_d3d_poly_def *rn_poly_model(const RNT_poly *poly);
 SPT_d3d_poly_def *rn_poly_def(uint32_t poly_def_id);
-void rn_enable_light(const char *function, int enable);
 void rn_set_light(const char *function, const HostLight *light);
 // A point light that does not weaken with distance.
 HostLight rn_point_light(const float diffuse[3], const float specular[3], const float position[3]);

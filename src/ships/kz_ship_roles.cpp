@@ -188,20 +188,36 @@ void kzshpl_create_police_lights(uint32_t *poly_def_id, uint32_t column, uint32_
             ++faces;
         }
     }
-    std::snprintf(model->name, sizeof model->name, "%s", "POLICE LIGHTS");
+    kzsh_finish_weapon_model(model, size_class, "POLICE LIGHTS", n, idx, faces);
+    *poly_def_id = id;
+}
+
+/*
+==================
+kzsh_finish_weapon_model
+
+The record of a model built in place from its vertices and triangles: named, drawn with the
+weapon texture, reaching 1000 in every direction, and copied to its static vertex buffer where
+the display keeps them.
+==================
+*/
+void kzsh_finish_weapon_model(SPT_d3d_poly_def *model, uint32_t size_class, const char *name,
+                              uint32_t vertices, uint16_t *indexes, uint32_t faces)
+{
+    std::snprintf(model->name, sizeof model->name, "%s", name);
     model->type = static_cast<uint8_t>(size_class);
-    model->vertex_count = n;
+    model->vertex_count = vertices;
     model->face_count = faces;
     model->index_count = faces * 3;
     model->sphere_count = 0;
     model->radius = 1000.0f;
-    model->indexes = idx;
+    model->indexes = indexes;
     model->texture = &bm_textures[20];
     model->use_static_vb = 0;
     if (in_use_static_vbs && model->static_vb &&
-        d3d_copy_vert_to_vb(static_cast<HostObject *>(model->static_vb), model->vertex_count, v) == 0)
+        d3d_copy_vert_to_vb(static_cast<HostObject *>(model->static_vb), model->vertex_count,
+                            sp_poly_def_vertices(model)) == 0)
         model->use_static_vb = 1;
-    *poly_def_id = id;
 }
 
 /*

@@ -845,18 +845,6 @@ void kzshsv_create_tractor_beam()
             ++faces;
         }
     }
-    std::snprintf(model->name, sizeof model->name, "%s", "TRACTOR BEAM");
-    model->type = static_cast<uint8_t>(size_class);
-    model->vertex_count = n;
-    model->face_count = faces;
-    model->index_count = faces * 3;
-    model->sphere_count = 0;
-    model->radius = 1000.0f;
-    model->indexes = idx;
-    model->texture = &bm_textures[20];
-    model->use_static_vb = 0;
-    if (in_use_static_vbs && model->static_vb &&
-        d3d_copy_vert_to_vb(static_cast<HostObject *>(model->static_vb), model->vertex_count, v) == 0)
-        model->use_static_vb = 1;
+    kzsh_finish_weapon_model(model, size_class, "TRACTOR BEAM", n, idx, faces);
     kzshsv_tractor_beam_id = id;
 }

@@ -394,6 +394,10 @@ void kzex_create_veg_debris_poly(uint32_t *poly_def_id, float size);
 void kzshsv_create_tractor_beam();
 void kzshpl_create_police_lights(uint32_t *poly_def_id, uint32_t column, uint32_t ax, uint32_t ay,
                                  uint32_t az);
+// The two models above, their vertices and triangles built in place: the record filled, the
+// static vertex buffer loaded (kz_ship_roles.cpp).
+void kzsh_finish_weapon_model(SPT_d3d_poly_def *model, uint32_t size_class, const char *name,
+                              uint32_t vertices, uint16_t *indexes, uint32_t faces);
 void kzshdm_det_ship_status(KZSHT_ship *ship);
 void kzsh_det_undercarriage_height(KZSHT_ship *ship);
 void kzsh_init_missile_magazines(uint32_t ship, uint32_t grade);

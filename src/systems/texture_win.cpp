@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/platform_input.h"
 #include "render/render.h"
+#include "ui/window_util.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -37,66 +38,35 @@ constexpr uint32_t TXWN_SCRATCH_SIZE = 1024;
 constexpr int TXWN_NAME_CHARS = 28;
 bool txwn_sphere_logged = false;
 
-WNT_window *txwn_alloc(const char *label)
-{
-    auto *w = static_cast<WNT_window *>(in_malloc(sizeof(WNT_window), label));
-    wn_init_window(w);
-    return w;
-}
-
+// Hidden until chosen from the menubar, iconised at the left edge, shrinking to 80 x 50.
 void txwn_frame(WNT_window &w, const char *title, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    wn_set_label(w.title, "%s", title);
-    w.x = x, w.y = y, w.width = width, w.height = height;
-    w.min_width = 80, w.min_height = 50, w.max_width = width, w.max_height = height;
+    wnut_frame(w, title, x, y, width, height, 80, 50, width, height);
     w.icon_x = 0, w.icon_y = y;
     w.close_icon = 1;
     w.hidden = 1;
-    w.active_pane = w.active_gadget = -1;
 }
 
 WNT_pane_body &txwn_pane(WNT_window &w, int index, uint32_t type, int32_t x, int32_t y, int32_t full_w,
                          int32_t full_h, int32_t min_w, int32_t min_h)
 {
-    WNT_pane &p = w.panes[index];
-    p.type = type;
-    WNT_pane_body &b = p.body;
-    b.frame_style = 1;
-    b.fill_colour = &in_window_settings.fill_colour;
-    b.g = {};
-    b.g.x = x, b.g.y = y;
-    b.g.full_width = full_w, b.g.full_height = full_h;
-    b.g.min_width = min_w, b.g.min_height = min_h;
+    WNT_pane_body &b = wnut_pane(w, index, type, 1, &in_window_settings.fill_colour, x, y, full_w, full_h,
+                                 min_w, min_h);
     if (type == WN_PANE_BUTTONS)
-        for (WNT_gadget &g : b.gadgets)
-            g.kind = WN_GADGET_UNUSED;
+        wnut_free_gadgets(b);
     return b;
-}
-
-WNT_gadget &txwn_gadget(WNT_pane_body &b, int index, uint8_t kind, const char *label, int32_t x, int32_t y,
-                        WNT_callback callback)
-{
-    WNT_gadget &g = b.gadgets[index];
-    wn_init_gadget(&g);
-    g.kind = kind;
-    g.alignment = 0;
-    g.x = x, g.y = y;
-    g.callback = callback;
-    g.a.u = g.b.u = g.c.u = 0;
-    wn_set_label(g.label, "%s", label);
-    return g;
 }
 
 void txwn_check(WNT_pane_body &b, int index, const char *label, int32_t x, int32_t y, uint32_t *value,
                 WNT_callback cb)
 {
-    txwn_gadget(b, index, WN_CHECK_BOX, label, x, y, cb).d = value;
+    wnut_gadget(b, index, WN_CHECK_BOX, label, x, y, cb).d = value;
 }
 
 void txwn_float(WNT_pane_body &b, int index, const char *label, int32_t x, int32_t y, int32_t width, float *value,
                 float lo, float hi, float step, WNT_callback cb)
 {
-    WNT_gadget &g = txwn_gadget(b, index, WN_SLIDER_FLOAT, label, x, y, cb);
+    WNT_gadget &g = wnut_gadget(b, index, WN_SLIDER_FLOAT, label, x, y, cb);
     g.width = width;
     g.a.f = lo, g.b.f = hi, g.c.f = step;
     g.d = value;
@@ -105,7 +75,7 @@ void txwn_float(WNT_pane_body &b, int index, const char *label, int32_t x, int32
 void txwn_int(WNT_pane_body &b, int index, const char *label, int32_t x, int32_t y, int32_t width, uint32_t *value,
               int32_t lo, int32_t hi, int32_t step, WNT_callback cb)
 {
-    WNT_gadget &g = txwn_gadget(b, index, WN_SLIDER_INT, label, x, y, cb);
+    WNT_gadget &g = wnut_gadget(b, index, WN_SLIDER_INT, label, x, y, cb);
     g.width = width;
     g.a.i = lo, g.b.i = hi, g.c.i = step;
     g.d = value;
@@ -114,18 +84,18 @@ void txwn_int(WNT_pane_body &b, int index, const char *label, int32_t x, int32_t
 void txwn_press(WNT_pane_body &b, int index, const char *label, int32_t x, int32_t y, int32_t width,
                 WNT_callback cb)
 {
-    txwn_gadget(b, index, WN_PRESS_BUTTON, label, x, y, cb).width = width;
+    wnut_gadget(b, index, WN_PRESS_BUTTON, label, x, y, cb).width = width;
 }
 
 void txwn_group(WNT_pane_body &b, int index, const char *label, int first, int last)
 {
-    WNT_gadget &g = txwn_gadget(b, index, WN_GROUP_FRAME, label, -1, 0, nullptr);
+    WNT_gadget &g = wnut_gadget(b, index, WN_GROUP_FRAME, label, -1, 0, nullptr);
     g.a.i = first, g.b.i = last;
 }
 
 void txwn_label(WNT_pane_body &b, int index, const char *label, int32_t x, int32_t y, WNT_callback cb)
 {
-    txwn_gadget(b, index, WN_LABEL, label, x, y, cb);
+    wnut_gadget(b, index, WN_LABEL, label, x, y, cb);
 }
 
 void txwn_show_only(WNT_window *shown)
@@ -242,7 +212,7 @@ void txwn_band_pane(WNT_window &w, uint32_t k, WNT_callback cb)
     txwn_float(b, 31, "Green", 10, 60, 120, &l.new_band_green, 0.0f, 255.0f, 1.0f, cb);
     txwn_float(b, 32, "Blue", 10, 100, 120, &l.new_band_blue, 0.0f, 255.0f, 1.0f, cb);
     txwn_float(b, 39, "Position", 140, 20, 120, &l.new_band_position, 0.0f, 1.0f, 0.01f, cb);
-    WNT_gadget &list = txwn_gadget(b, 40, WN_LIST, "", 140, 50, cb);
+    WNT_gadget &list = wnut_gadget(b, 40, WN_LIST, "", 140, 50, cb);
     list.width = 16;
     list.height = 4;
     list.a.i = 0;
@@ -300,7 +270,7 @@ void txwn_time_label()
 
 void txwn_file_list()
 {
-    WNT_gadget &list = txwn_gadget(txwn_main_win->panes[0].body, 109, WN_LIST, "", 600, 70, txwn_main_win_cb);
+    WNT_gadget &list = wnut_gadget(txwn_main_win->panes[0].body, 109, WN_LIST, "", 600, 70, txwn_main_win_cb);
     list.width = 25;
     list.height = static_cast<int32_t>(std::min<uint32_t>(txut_temp_count, 30));
     list.a.i = 0;
@@ -317,7 +287,7 @@ void txwn_main_win_build(WNT_window &w)
     b.g.content_width = 800, b.g.content_height = 550;
     const WNT_callback cb = txwn_main_win_cb;
     txwn_label(b, 100, "NAME", 10, 20, cb);
-    WNT_gadget &name = txwn_gadget(b, 101, WN_EDIT_FIELD, "", 60, 20, cb);
+    WNT_gadget &name = wnut_gadget(b, 101, WN_EDIT_FIELD, "", 60, 20, cb);
     name.width = TXWN_NAME_CHARS;
     name.d = txut_work_temp.name;
     txwn_press(b, 102, "SAVE", 60, 40, 80, cb);
@@ -725,11 +695,11 @@ void txwn_build_windows()
 {
     const char *labels[4] = {"txwn_text1_win", "txwn_text2_win", "txwn_text3_win", "txwn_text4_win"};
     for (int k = 0; k < 4; ++k)
-        txwn_text_wins[k] = txwn_alloc(labels[k]);
-    txwn_blend_win = txwn_alloc("txwn_blend_win");
-    txwn_main_win = txwn_alloc("txwn_main_win");
-    txwn_option_win = txwn_alloc("txwn_option_win");
-    txwn_menubar = txwn_alloc("txwn_menubar");
+        txwn_text_wins[k] = wnut_alloc_window(labels[k]);
+    txwn_blend_win = wnut_alloc_window("txwn_blend_win");
+    txwn_main_win = wnut_alloc_window("txwn_main_win");
+    txwn_option_win = wnut_alloc_window("txwn_option_win");
+    txwn_menubar = wnut_alloc_window("txwn_menubar");
     WNT_window *chain[TXWN_WINDOWS] = {txwn_text_wins[0], txwn_text_wins[1], txwn_text_wins[2], txwn_text_wins[3],
                                        txwn_blend_win,    txwn_main_win,     txwn_option_win,   txwn_menubar};
     for (uint32_t k = 1; k <= 4; ++k) {

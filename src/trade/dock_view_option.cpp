@@ -2,6 +2,7 @@
 #include "base/settings.h"
 #include "trade/trade.h"
 #include "ui/ui.h"
+#include "ui/window_util.h"
 
 namespace {
 
@@ -9,20 +10,6 @@ constexpr int DC_VIEW_OPTIONS = 7;
 const char *const dc_view_labels[DC_VIEW_OPTIONS] = {"ROTATE ", "3D     ", "TOP    ", "BOTTOM ",
                                                      "SIDE   ", "FRONT  ", "REAR   "};
 const char *const dc_slider_labels[3] = {"X Rotation Angle", "Y Rotation Angle", "Z Rotation Angle"};
-
-WNT_gadget &dc_gadget(WNT_pane &pane, int index, uint8_t kind, const char *label, int32_t x, int32_t y,
-                      WNT_callback callback)
-{
-    WNT_gadget &g = pane.body.gadgets[index];
-    wn_init_gadget(&g);
-    g.kind = kind;
-    g.alignment = 0;
-    g.x = x, g.y = y;
-    g.callback = callback;
-    g.a.u = g.b.u = g.c.u = 0;
-    wn_set_label(g.label, "%s", label);
-    return g;
-}
 
 } // namespace
 
@@ -49,20 +36,19 @@ void dc_create_view_option_pane(WNT_pane *pane, uint32_t option, uint32_t *x_ang
     b.g.min_width = 80, b.g.min_height = 40;
     b.g.full_width = 290, b.g.full_height = 270;
     b.g.content_width = 290, b.g.content_height = 140;
-    for (WNT_gadget &g : b.gadgets)
-        g.kind = WN_GADGET_UNUSED;
+    wnut_free_gadgets(b);
     for (int n = 0; n < DC_VIEW_OPTIONS; ++n)
-        dc_gadget(*pane, 11 + n, WN_EMPTY_BOX, dc_view_labels[n], 10, 20 + 20 * n, callback);
+        wnut_gadget(b, 11 + n, WN_EMPTY_BOX, dc_view_labels[n], 10, 20 + 20 * n, callback);
     uint32_t *angles[3] = {x_angle, y_angle, z_angle};
     for (int k = 0; k < 3; ++k) {
-        WNT_gadget &s = dc_gadget(*pane, 20 + k, WN_SLIDER_INT, dc_slider_labels[k], 191, 20 + 40 * k, callback);
+        WNT_gadget &s = wnut_gadget(b, 20 + k, WN_SLIDER_INT, dc_slider_labels[k], 191, 20 + 40 * k, callback);
         s.alignment = 1;
         s.width = 178;
         s.a.i = 0, s.b.i = 3600, s.c.i = 10;
         s.d = angles[k];
     }
     if (gear)
-        dc_gadget(*pane, 30, WN_CHECK_BOX, "Retract Landing Gear ", 100, 140, callback).d = gear;
+        wnut_gadget(b, 30, WN_CHECK_BOX, "Retract Landing Gear ", 100, 140, callback).d = gear;
     dc_set_view_option(pane, option);
 }
 

@@ -3,7 +3,7 @@
 # with the runtime folder as its argument, works in a folder of its own and ends with smoke_finish.
 # Every run gets its own virtual screen, so the scenarios run side by side under ctest -j.
 set -u
-game_dir=$1
+game_dir=$(cd "$1" && pwd) # copied from after a cd as well
 smoke_name=$(basename "$0" .sh)
 work=$(mktemp -d "/tmp/deepfield_${smoke_name}_XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -11,9 +11,9 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-fresh_copy() {
-    rm -rf "$work/game"
-    cp -r "$game_dir" "$work/game"
+fresh_copy() { # a fresh copy of the runtime folder at $work/FOLDER (default game)
+    rm -rf "${work:?}/${1:-game}"
+    cp -r "$game_dir" "$work/${1:-game}"
 }
 
 # Sound goes to OpenAL Soft's null output: CI has no audio server. Runs that measure the sound or
@@ -23,6 +23,19 @@ export ALSOFT_DRIVERS=null
 # The screen the game's display modes need; plain xvfb-run gives 640x480x8.
 xvfb=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/xvfb.sh
 xrun() { bash "$xvfb" "$@"; }
+
+run_game() { # folder under $work, VAR=value...: the program windowed and unpaced there; status in $rc
+    local folder=$1
+    shift
+    (cd "$work/$folder" && env DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 "$@" bash "$xvfb" ./deepfield)
+    rc=$?
+}
+
+run_fresh() { # folder, VAR=value...: run_game in a fresh copy; an exit other than 0 fails
+    fresh_copy "$1"
+    run_game "$@"
+    [ $rc -eq 0 ] || fail "run $1 exited $rc"
+}
 
 starts_with() { # file, expected head (printf escapes)
     local want
@@ -67,6 +80,30 @@ bmp_blue_in() { # file x0 y0 x1 y1: clearly blue pixels in the box of a 1280 x 1
 
 pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
     od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
+}
+
+lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not black
+    local x y
+    for ((y = $3; y <= $5; y++)); do
+        for ((x = $2; x <= $4; x++)); do
+            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && return 0
+        done
+    done
+    return 1
+}
+
+count_lit() { # file x0 y0 x1 y1 step: how many sampled pixels of the rectangle are not black
+    local x y n=0
+    for ((y = $3; y <= $5; y += $6)); do
+        for ((x = $2; x <= $4; x += $6)); do
+            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && n=$((n + 1))
+        done
+    done
+    echo $n
+}
+
+profiled() { # profiler slot: how many frames prof.txt timed it in
+    awk -v n="$1" '$1 == n {print $2}' prof.txt
 }
 
 bmp_yellow_in() { # file x0 y0 x1 y1: pixels of (255, 255, 0) in the box of a 1280 x 1024 snapshot

@@ -1,20 +1,11 @@
 #!/usr/bin/env bash
 # The solar map and the texture designer of the real program, on the small fixture catalogue: F1
 # with the planet window, F1 again back to flight, F11 with "TEMPLATE FILES"; a snapshot of each,
-# the windows each frame lists, and every window allocated under its label.
-set -u
-game_dir=$1
-here=$(cd "$(dirname "$0")" && pwd)
-fixture="$here/../../data/galaxy/gal_db_small.txt"
-work=$(mktemp -d /tmp/deepfield_solar_XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# the windows each frame lists, and every window allocated under its label. See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
-cp -r "$game_dir" "$work/run"
-cp "$fixture" "$work/run/galaxy/gal_db.txt"
+fresh_copy run
+cp "$(dirname "$0")/../../data/galaxy/gal_db_small.txt" "$work/run/galaxy/gal_db.txt"
 mkdir -p "$work/run/snaps"
 cat > "$work/maps.txt" <<'SCRIPT'
 5 pointer 1200 1000
@@ -29,24 +20,9 @@ cat > "$work/maps.txt" <<'SCRIPT'
 150 key DIK_PERIOD down
 151 key DIK_PERIOD up
 SCRIPT
-(cd "$work/run" && DEEPFIELD_INPUT="$work/maps.txt" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=200 \
-    DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 bash "$here/../xvfb.sh" ./deepfield)
-rc=$?
+run_game run DEEPFIELD_INPUT="$work/maps.txt" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=200
 [ $rc -eq 0 ] || fail "the run exited $rc"
 cd "$work/run" || exit 1
-
-pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
-    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
-}
-lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not black
-    local x y
-    for ((y = $3; y <= $5; y++)); do
-        for ((x = $2; x <= $4; x++)); do
-            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && return 0
-        done
-    done
-    return 1
-}
 
 grep -q '^70 windows [0-9]* 0 30 30 700 420 [0-9]* 0 0 "SELECTED PLANETARY BODY"$' dump.txt ||
     fail "no shown SELECTED PLANETARY BODY window on frame 70"
@@ -73,5 +49,4 @@ else
     fail "no designer snapshot"
 fi
 
-[ $failures -eq 0 ] && echo "solar map checks passed"
-exit $((failures > 0))
+smoke_finish

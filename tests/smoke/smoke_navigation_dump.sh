@@ -2,25 +2,11 @@
 # The autopilot and the fighting ships in the real program, read through its dump: a run to a
 # planet, a cancelled run, a pirate attacking the player, a police ship hunting a pirate with its
 # lights turning, and the same script giving the same dump twice.
-set -u
-game_dir=$1
-work=$(mktemp -d /tmp/deepfield_navigation_XXXXXX)
-xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
-trap 'rm -rf "$work"' EXIT
-failures=0
+# See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
 run() { # folder, frames, script
-    local folder=$1 frames=$2 script=$3
-    rm -rf "${work:?}/$folder"
-    cp -r "$game_dir" "$work/$folder"
-    (cd "$work/$folder" && env DEEPFIELD_FRAMES="$frames" DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$script" \
-        bash "$xvfb" ./deepfield)
-    local rc=$?
-    [ $rc -eq 0 ] || fail "run $folder exited $rc"
+    run_fresh "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3"
 }
 # ships fields: $1 frame, $3 index, $8 mode, $11 manoeuvre, $12 target, $13-$15 position,
 # $19 speed, $25 autopilot step, $26 nav kind, $27 nav index, $28-$30 nav point, $31 arrival
@@ -86,5 +72,4 @@ grep -q "UNKNOWN MODE" error_fl.txt && fail "error_fl.txt: an UNKNOWN MODE entry
 run again 900 "$work/fight.txt"
 cmp -s "$work/fight/dump.txt" "$work/again/dump.txt" || fail "two runs gave different dumps"
 
-[ $failures -eq 0 ] && echo "navigation dump checks passed"
-exit $((failures > 0))
+smoke_finish

@@ -1,26 +1,11 @@
 #!/usr/bin/env bash
 # Guns, hits and explosions in the real program, read through its dump, profile and log files: the
 # player firing at a parked ship, a ship destroyed by the X key with its sparks, and a run without
-# the bark cylinder model, which must fail.
-set -u
-game_dir=$(cd "$1" && pwd)
-work=$(mktemp -d /tmp/deepfield_shots_XXXXXX)
-xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
-trap 'rm -rf "$work"' EXIT
-failures=0
+# the bark cylinder model, which must fail. See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
-prepare() { # folder
-    rm -rf "${work:?}/$1"
-    cp -r "$game_dir" "$work/$1"
-}
 run() { # folder, frames, script; the exit status is left in $rc
-    (cd "$work/$1" && env DEEPFIELD_FRAMES="$2" DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3" DEEPFIELD_PROFILE=prof.txt \
-        bash "$xvfb" ./deepfield)
-    rc=$?
+    run_game "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3" DEEPFIELD_PROFILE=prof.txt
 }
 # The user settings with the flight keys X and Y switched on (target_keys, offset 268).
 target_keys() {
@@ -32,7 +17,6 @@ d[4:12] = b'none1234'
 struct.pack_into('<I', d, 268, 1)
 open('$1/user/user.sav', 'wb').write(d)"
 }
-profiled() { awk -v n="$1" '$1 == n {print $2}' prof.txt; }
 
 # 1. Firing: the player stops, a ship is parked 800 ahead, the trigger is held for 300 frames.
 cat > "$work/fire.txt" <<'SCRIPT'
@@ -45,7 +29,7 @@ cat > "$work/fire.txt" <<'SCRIPT'
 491 key DIK_PERIOD up
 770 mouse 0 0 0
 SCRIPT
-prepare fire
+fresh_copy fire
 run fire 800 "$work/fire.txt"
 [ $rc -eq 0 ] || fail "firing run exited $rc"
 cd "$work/fire"
@@ -81,7 +65,7 @@ cat > "$work/destroy.txt" <<'SCRIPT'
 480 key DIK_X down
 481 key DIK_X up
 SCRIPT
-prepare destroy
+fresh_copy destroy
 target_keys "$work/destroy"
 run destroy 531 "$work/destroy.txt"
 [ $rc -eq 0 ] || fail "destruction run exited $rc"
@@ -95,7 +79,7 @@ sparks() { awk -v f="$1" '$1 == f && $2 == "shots" && $3 == "spark"' dump.txt | 
 [ "$(sparks 529)" = 0 ] || fail "$(sparks 529) sparks left at 529"
 
 # The same with tracing: the destroyed ship's last update names it a wreck in mode EXPLODING.
-prepare trace
+fresh_copy trace
 target_keys "$work/trace"
 echo "TRACE" >> "$work/trace/user/debug.txt"
 run trace 481 "$work/destroy.txt"
@@ -103,7 +87,7 @@ run trace 481 "$work/destroy.txt"
 grep -q "^Ship $n - 6  c Range" "$work/trace/trace_fl.txt" || fail "trace_fl.txt: no 'Ship $n - 6  c Range' line"
 
 # 3. Without the bark cylinder the start-up ends with an error.
-prepare nocyl
+fresh_copy nocyl
 rm -f "$work/nocyl/objects/cylinder8.txt"
 echo "0 mouse 640 512 0" > "$work/nocyl.txt"
 run nocyl 5 "$work/nocyl.txt"
@@ -111,5 +95,4 @@ run nocyl 5 "$work/nocyl.txt"
 grep -q "Unable to open File objects/cylinder8.txt" "$work/nocyl/error_fl.txt" ||
     fail "error_fl.txt: no entry for the missing objects/cylinder8.txt"
 
-[ $failures -eq 0 ] && echo "shots dump checks passed"
-exit $((failures > 0))
+smoke_finish

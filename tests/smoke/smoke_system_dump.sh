@@ -1,26 +1,14 @@
 #!/usr/bin/env bash
 # The star systems the real program builds, read through its dump file: the start-up system, the
 # same system on a second run, scripted jumps, and the system tool's lines against the game's.
-set -u
-game_dir=$1
+# Arguments: the runtime folder, the system tool (df_sysdump). See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 sysdump=$2
-work=$(mktemp -d /tmp/deepfield_systems_XXXXXX)
-xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
-trap 'rm -rf "$work"' EXIT
-failures=0
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
 run() { # folder, then extra variables
     local folder=$1
     shift
-    rm -rf "${work:?}/$folder"
-    cp -r "$game_dir" "$work/$folder"
-    (cd "$work/$folder" && env DEEPFIELD_FRAMES=30 DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        DEEPFIELD_DUMP=dump.txt "$@" bash "$xvfb" ./deepfield)
-    local rc=$?
-    [ $rc -eq 0 ] || fail "run $folder exited $rc"
+    run_fresh "$folder" DEEPFIELD_FRAMES=30 DEEPFIELD_DUMP=dump.txt "$@"
 }
 
 # 1. The start-up system: one system line for HIP 3821 and a bodies line per record in use.
@@ -85,5 +73,4 @@ for f in $expected; do
 done
 [ "$(od -An -tu4 -j18 -N8 bmp_a/ring.bmp | tr -s ' ')" = " 256 256" ] || fail "--bmp: ring.bmp is not 256 x 256"
 
-[ $failures -eq 0 ] && echo "system dump checks passed"
-exit $((failures > 0))
+smoke_finish

@@ -1,43 +1,20 @@
 #!/usr/bin/env bash
 # The system editor of the real program on the small fixture catalogue and a start system of three
 # planets and one moon: F8 with its four windows, a ring given to the gas giant and SAVE, a planet
-# added and saved, and the saved file read back and saved again unchanged.
-set -u
-game_dir=$1
+# added and saved, and the saved file read back and saved again unchanged. See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 here=$(cd "$(dirname "$0")" && pwd)
 fixture="$here/../../data/galaxy/gal_db_small.txt"
 system="$here/fixtures/hip_3821.txt"
-work=$(mktemp -d /tmp/deepfield_editor_XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
 run() { # folder, system file, input script (its last frame gives the run's length)
-    rm -rf "${work:?}/$1"
-    cp -r "$game_dir" "$work/$1"
+    fresh_copy "$1"
     cp "$fixture" "$work/$1/galaxy/gal_db.txt"
     cp "$2" "$work/$1/galaxy/systems/hip_3821.txt"
-    local frames=$(($(tail -1 "$3" | cut -d' ' -f1) + 4))
-    (cd "$work/$1" && DEEPFIELD_INPUT="$3" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$frames \
-        DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 bash "$here/../xvfb.sh" ./deepfield)
-    local rc=$?
+    run_game "$1" DEEPFIELD_INPUT="$3" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$(($(tail -1 "$3" | cut -d' ' -f1) + 4))
     [ $rc -eq 0 ] || fail "run $1 exited $rc"
 }
 
-pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
-    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
-}
-lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not black
-    local x y
-    for ((y = $3; y <= $5; y++)); do
-        for ((x = $2; x <= $4; x++)); do
-            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && return 0
-        done
-    done
-    return 1
-}
 blocks() { grep -c '^START_PLANET$' "$1"; }
 # F8, then a click (pointer, press, release) at each "X Y" given from frame 20 on, ten frames apart,
 # and a snapshot ten frames after the last.
@@ -114,5 +91,4 @@ grep -qE 'System Verification Failed|Failed to Load System' ./*_fl.txt &&
 cmp -s $saved "$work/added.txt" || fail "a second SAVE changed the file: $(diff "$work/added.txt" $saved | head -20)"
 cd - > /dev/null
 
-[ $failures -eq 0 ] || exit 1
-echo "system editor: all checks passed"
+smoke_finish

@@ -1,26 +1,13 @@
 #!/usr/bin/env bash
 # The building designs the real program makes for its start-up system, read through its
 # diagnostics log: the building textures, the trains, the compile report and the earthwork report,
-# the same on a second run.
-set -u
-game_dir=$1
-work=$(mktemp -d /tmp/deepfield_buildings_XXXXXX)
-xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
-trap 'rm -rf "$work"' EXIT
-failures=0
+# the same on a second run. See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
 run() { # folder, then extra variables
     local folder=$1
     shift
-    rm -rf "${work:?}/$folder"
-    cp -r "$game_dir" "$work/$folder"
-    (cd "$work/$folder" && env DEEPFIELD_FRAMES=60 DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        "$@" bash "$xvfb" ./deepfield)
-    local rc=$?
-    [ $rc -eq 0 ] || fail "run $folder exited $rc"
+    run_fresh "$folder" DEEPFIELD_FRAMES=60 "$@"
 }
 
 # The report lines: "No Vert" and "NOT USED" lines of the building pieces and the earthworks.
@@ -63,46 +50,21 @@ cat > "$work/screen.txt" <<'SCRIPT'
 30 key DIK_PERIOD down
 31 key DIK_PERIOD up
 SCRIPT
-rm -rf "${work:?}/screen"
-cp -r "$game_dir" "$work/screen"
+fresh_copy screen
 mkdir -p "$work/screen/snaps"
-(cd "$work/screen" && env DEEPFIELD_FRAMES=40 DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-    DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$work/screen.txt" bash "$xvfb" ./deepfield)
-rc=$?
+run_game screen DEEPFIELD_FRAMES=40 DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$work/screen.txt"
 [ $rc -eq 0 ] || fail "the screen run exited $rc"
 cd "$work/screen"
-pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
-    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
-}
-count_lit() { # file x0 y0 x1 y1 step: how many sampled pixels of the rectangle are not black
-    local x y n=0
-    for ((y = $3; y <= $5; y += $6)); do
-        for ((x = $2; x <= $4; x += $6)); do
-            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && n=$((n + 1))
-        done
-    done
-    echo $n
-}
 grep -q '^30 windows [0-9]* 0 20 20 350 350 [0-9]* 0 0 "MAIN"$' dump.txt ||
     fail "no MAIN window on frame 30"
 grep -q 'screen 18' error_fl.txt || fail "screen 18 was not refused as a bad line"
 grep -q 'Failed to' error_fl.txt && fail "error_fl.txt: $(grep -m3 'Failed to' error_fl.txt)"
 if [ -e snaps/screen0.bmp ]; then
-    yellow=0
     # The window stands over the rest of the line from x = 20: the first letter shows.
-    for ((x = 10; x < 20; x++)); do
-        for y in 20 21 22 23 24 25 26 27 28 29; do
-            [ "$(pixel_at snaps/screen0.bmp $x $y)" = "255 255 0" ] && yellow=$((yellow + 1))
-        done
-    done
-    [ $yellow -gt 3 ] || fail "no yellow radius text at (10, 20)"
+    [ "$(bmp_yellow_in snaps/screen0.bmp 10 20 19 29)" -gt 3 ] || fail "no yellow radius text at (10, 20)"
     [ "$(count_lit snaps/screen0.bmp 500 300 1100 900 20)" -gt 20 ] || fail "no building in the view"
 else
     fail "no design screen snapshot"
 fi
 
-if [ $failures -eq 0 ]; then
-    echo "buildings: all checks passed"
-    exit 0
-fi
-exit 1
+smoke_finish

@@ -2,25 +2,11 @@
 # The ships and the player's flight in the real program, read through its dump and log files: the
 # arrival, the throttle and turns, placed ships in their modes, a light jump, a wormhole jump, and
 # the same script giving the same dump twice.
-set -u
-game_dir=$1
-work=$(mktemp -d /tmp/deepfield_ships_XXXXXX)
-xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
-trap 'rm -rf "$work"' EXIT
-failures=0
+# See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
 run() { # folder, frames, script
-    local folder=$1 frames=$2 script=$3
-    rm -rf "${work:?}/$folder"
-    cp -r "$game_dir" "$work/$folder"
-    (cd "$work/$folder" && env DEEPFIELD_FRAMES="$frames" DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$script" \
-        bash "$xvfb" ./deepfield)
-    local rc=$?
-    [ $rc -eq 0 ] || fail "run $folder exited $rc"
+    run_fresh "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3"
 }
 player() { awk -v f="$1" '$1 == f && $2 == "player" {print $'"$2"'}' dump.txt; }
 ship_field() { awk -v i="$1" '$2 == "ships" && $3 == i {print $1, $'"$2"'}' dump.txt; }
@@ -137,5 +123,4 @@ new=$(awk -v f="$exit_frame" '$2 == "ships" && $1 == f && $3 != 0 {print $4}' du
     fail "ships of the old system are still there after the jump"
 grep -q "ship select" error_fl.txt && fail "ship select was refused"
 
-[ $failures -eq 0 ] && echo "ships dump checks passed"
-exit $((failures > 0))
+smoke_finish

@@ -2,32 +2,17 @@
 # The collision pass in the real program, read through its dump, profile and trace files: the
 # nearest ship of the player and a ship placed beside it, the pass's profiler slots and traces, and
 # the player flying into a parked ship, which is shoved aside instead of flown through.
-set -u
-game_dir=$(cd "$1" && pwd)
-work=$(mktemp -d /tmp/deepfield_collision_XXXXXX)
-xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
-trap 'rm -rf "$work"' EXIT
-failures=0
+# See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
-prepare() { # folder
-    rm -rf "${work:?}/$1"
-    cp -r "$game_dir" "$work/$1"
-}
 run() { # folder, frames, script; the exit status is left in $rc
-    (cd "$work/$1" && env DEEPFIELD_FRAMES="$2" DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3" DEEPFIELD_PROFILE=prof.txt \
-        bash "$xvfb" ./deepfield)
-    rc=$?
+    run_game "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3" DEEPFIELD_PROFILE=prof.txt
 }
-profiled() { awk -v n="$1" '$1 == n {print $2}' prof.txt; }
 placed() { grep -o 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}'; }
 
 # 1. A ship placed 600 to the player's right: each names the other as its nearest ship.
 printf '0 mouse 640 512 0\n250 place 4 2 600 0 0\n' > "$work/beside.txt"
-prepare beside
+fresh_copy beside
 echo "TRACE" >> "$work/beside/user/debug.txt"
 run beside 300 "$work/beside.txt"
 [ $rc -eq 0 ] || fail "run with a ship beside the player exited $rc"
@@ -71,7 +56,7 @@ done
 # 2. The player flies at its arrival speed into a ship parked 400 ahead: the parked ship is
 # shoved and the two never pass through each other.
 printf '0 mouse 640 512 0\n250 place 4 2 0 0 400\n' > "$work/ram.txt"
-prepare ram
+fresh_copy ram
 run ram 340 "$work/ram.txt"
 [ $rc -eq 0 ] || fail "ramming run exited $rc"
 cd "$work/ram"
@@ -82,5 +67,4 @@ start=$(awk -v n="$n" '$1 == 251 && $2 == "ships" && $3 == n {print $13, $14, $1
 end=$(awk -v n="$n" '$1 == 339 && $2 == "ships" && $3 == n {print $13, $14, $15}' dump.txt)
 [ -n "$start" ] && [ "$start" != "$end" ] || fail "the parked ship never moved: $start"
 
-[ $failures -eq 0 ] && echo "collision dump tests passed"
-exit $failures
+smoke_finish

@@ -2,28 +2,16 @@
 # Missiles and vapour trails in the real program, read through its dump, profile, logs and a
 # snapshot: the player launches from magazine 0 with key 1; the missile flies, burns out and is
 # gone; the trails are built every frame; the materialising ship is pictured with its trail.
-set -u
-game_dir=$(cd "$1" && pwd)
-work=$(mktemp -d /tmp/deepfield_missiles_XXXXXX)
-xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
-trap 'rm -rf "$work"' EXIT
-failures=0
+# See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
 prepare() { # folder
-    rm -rf "${work:?}/$1"
-    cp -r "$game_dir" "$work/$1"
+    fresh_copy "$1"
     mkdir -p "$work/$1/snaps"
 }
 run() { # folder, frames, script; the exit status is left in $rc
-    (cd "$work/$1" && env DEEPFIELD_FRAMES="$2" DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3" DEEPFIELD_PROFILE=prof.txt \
-        bash "$xvfb" ./deepfield)
-    rc=$?
+    run_game "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3" DEEPFIELD_PROFILE=prof.txt
 }
-profiled() { awk -v n="$1" '$1 == n {print $2}' prof.txt; }
 
 # 1. The launch: the player stops, presses 1 at 460; a snapshot at 120 shows the trail.
 cat > "$work/launch.txt" <<'SCRIPT'
@@ -78,5 +66,4 @@ grep -q "Moving Missile e -> Target Addr : ffffffff" "$work/trace/trace_fl.txt" 
 grep -q "Number of Misiles 1" "$work/trace/trace_fl.txt" ||
     fail "trace_fl.txt: no 'Number of Misiles 1'"
 
-[ $failures -eq 0 ] && echo "missiles dump checks passed"
-exit $((failures > 0))
+smoke_finish

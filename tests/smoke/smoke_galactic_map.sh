@@ -1,40 +1,17 @@
 #!/usr/bin/env bash
 # The galactic map and the sky of the real program, on the small fixture catalogue so that what the
 # snapshots show does not depend on the catalogue installed: the background stars and their labels
-# in flight, F2 with its windows, a star found by name, the border stars, and F8.
-set -u
-game_dir=$1
-here=$(cd "$(dirname "$0")" && pwd)
-fixture="$here/../../data/galaxy/gal_db_small.txt"
-work=$(mktemp -d /tmp/deepfield_map_XXXXXX)
-trap 'rm -rf "$work"' EXIT
-failures=0
+# in flight, F2 with its windows, a star found by name, the border stars, and F8. See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
+fixture="$(cd "$(dirname "$0")" && pwd)/../../data/galaxy/gal_db_small.txt"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
 run() { # folder, input script, frames
-    rm -rf "${work:?}/$1"
-    cp -r "$game_dir" "$work/$1"
+    fresh_copy "$1"
     cp "$fixture" "$work/$1/galaxy/gal_db.txt"
-    (cd "$work/$1" && DEEPFIELD_INPUT="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$3 \
-        DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 bash "$here/../xvfb.sh" ./deepfield)
-    local rc=$?
+    run_game "$1" DEEPFIELD_INPUT="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$3
     [ $rc -eq 0 ] || fail "run $1 exited $rc"
 }
 
-pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
-    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
-}
-lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not black
-    local x y
-    for ((y = $3; y <= $5; y++)); do
-        for ((x = $2; x <= $4; x++)); do
-            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && return 0
-        done
-    done
-    return 1
-}
 only_start_entries() { # error_fl.txt holds the four .sav entries and the joystick's, nothing else
     [ "$(grep -c 'FUNCTION :' "$1")" = 5 ] || fail "$1 has entries besides the start-up's: $(grep -A2 'FUNCTION :' "$1" | head -30)"
 }
@@ -149,5 +126,4 @@ grep -q '^49 galactic [0-9]' dump.txt || fail "FIND selected nothing: $(grep '^4
 grep -q '^53 galactic -1 ' dump.txt || fail "the right click kept the selection: $(grep '^53 galactic' dump.txt)"
 cd - > /dev/null
 
-[ $failures -eq 0 ] && echo "galactic map checks passed"
-exit $((failures > 0))
+smoke_finish
