@@ -330,12 +330,82 @@ void gldbkv_field_text(GLDBKV_field field, char *text)
     text[n] = '\0';
 }
 
+// The value of a digit in bases up to 36, 99 for any other character.
+constexpr auto gldbkv_digit_values = [] {
+    std::array<uint8_t, 256> v{};
+    for (int c = 0; c < 256; ++c)
+        v[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'z' ? c - 'a' + 10 : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : 99;
+    return v;
+}();
+
+inline unsigned gldbkv_digit(const char *p, const char *to)
+{
+    return p < to ? gldbkv_digit_values[static_cast<unsigned char>(*p)] : 99u;
+}
+
+// The catalogue's whole shape of a whole number: blanks, a sign, up to 15 plain digits (too few to
+// pass the limit in either base) and then no further digit. Returns its end, or nullptr for
+// anything else (other white space, "0x", a longer number), which gldbkv_parse_long_span reads.
+inline const char *gldbkv_short_long(const char *p, const char *to, unsigned base, long long *value)
+{
+    while (p < to && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p < to && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    if (gldbkv_digit(p, to) >= base || (base == 16 && *p == '0'))
+        return nullptr;
+    const char *first = p;
+    unsigned long long magnitude = 0;
+    for (unsigned d; p - first < 15 && (d = gldbkv_digit(p, to)) < base; ++p)
+        magnitude = magnitude * base + d;
+    if (gldbkv_digit(p, to) < base)
+        return nullptr;
+    *value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    return p;
+}
+
+// The same for a float: blanks, a sign, digits with a point, no exponent, as gldbkv_parse_float_span
+// reads them by one exact division; nullptr for anything else.
+inline const char *gldbkv_short_float(const char *p, const char *to, float *value)
+{
+    static constexpr float powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    while (p < to && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p < to && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    uint32_t digits = 0;
+    int count = 0, scale = 0;
+    for (unsigned d; count < 9 && (d = gldbkv_digit(p, to)) < 10; ++p, ++count)
+        digits = digits * 10 + d;
+    if (p < to && *p == '.') {
+        ++p;
+        for (unsigned d; count < 9 && (d = gldbkv_digit(p, to)) < 10; ++p, ++count, ++scale)
+            digits = digits * 10 + d;
+    }
+    if (count == 0 || count == 9 || digits > (1u << 24) || scale > 10)
+        return nullptr;
+    if (p < to && (gldbkv_digit_values[static_cast<unsigned char>(*p)] < 10 || *p == 'e' ||
+                   *p == 'E' || *p == 'x' || *p == 'X' || *p == '.'))
+        return nullptr;
+    const float v = static_cast<float>(digits) / powers[scale];
+    *value = negative ? -v : v;
+    return p;
+}
+
 // Scans up to count numbers of one base into wide values; returns how many were read.
 int gldbkv_scan_numbers(GLDBKV_field field, int base, long long *values, int count)
 {
     const char *p = field.from;
     int found = 0;
     while (found < count) {
+        if (const char *end = gldbkv_short_long(p, field.to, static_cast<unsigned>(base), &values[found])) {
+            ++found;
+            p = end;
+            continue;
+        }
         long long v = 0;
         bool out_of_range = false;
         const char *end = gldbkv_parse_long_span(p, field.to, base, &v, &out_of_range);
@@ -361,22 +431,31 @@ int gldbkv_scan_angle(GLDBKV_field field, long long *whole, long long *minutes, 
 {
     const char *p = field.from;
     bool out_of_range = false;
-    const char *end = gldbkv_parse_long_span(p, field.to, 10, whole, &out_of_range);
+    const char *end = gldbkv_short_long(p, field.to, 10, whole);
+    if (!end)
+        end = gldbkv_parse_long_span(p, field.to, 10, whole, &out_of_range);
     if (end == p)
         return 0;
     p = end;
-    end = gldbkv_parse_long_span(p, field.to, 10, minutes, &out_of_range);
+    end = gldbkv_short_long(p, field.to, 10, minutes);
+    if (!end)
+        end = gldbkv_parse_long_span(p, field.to, 10, minutes, &out_of_range);
     if (end == p)
         return 1;
     p = end;
-    end = gldbkv_parse_float_span(p, field.to, seconds);
+    end = gldbkv_short_float(p, field.to, seconds);
+    if (!end)
+        end = gldbkv_parse_float_span(p, field.to, seconds);
     return end == p ? 2 : 3;
 }
 
 bool gldbkv_scan_float(GLDBKV_field field, float *value)
 {
     float v = 0.0f;
-    if (gldbkv_parse_float_span(field.from, field.to, &v) == field.from)
+    const char *end = gldbkv_short_float(field.from, field.to, &v);
+    if (!end)
+        end = gldbkv_parse_float_span(field.from, field.to, &v);
+    if (end == field.from)
         return false;
     *value = v;
     return true;
