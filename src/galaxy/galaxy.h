@@ -232,6 +232,10 @@ int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table);
 // Numbers as strtoll and strtof read them in the C locale, faster; the end, or text when none.
 const char *gldbkv_parse_long(const char *text, int base, long long *value, bool *out_of_range);
 const char *gldbkv_parse_float(const char *text, float *value);
+// The same on the characters before end, as if end held the terminator.
+const char *gldbkv_parse_long_span(const char *text, const char *end, int base, long long *value,
+                                   bool *out_of_range);
+const char *gldbkv_parse_float_span(const char *text, const char *end, float *value);
 // A file's lines split in memory out of blocks of this size, by gldb_read_line's rules.
 constexpr size_t GLDBKV_BLOCK = 1u << 20;
 struct GLDBKV_lines {
@@ -242,6 +246,12 @@ struct GLDBKV_lines {
 };
 void gldbkv_open_lines(GLDBKV_lines *lines, FILE *fp, size_t block);
 int gldbkv_next_line(GLDBKV_lines *lines, char *line, size_t size);
+// The same line where it stands in the block when it can (text and length, no terminator), else
+// copied into line.
+int gldbkv_next_line_view(GLDBKV_lines *lines, char *line, size_t size, const char **text,
+                          size_t *length);
+enum GLDBKV_row { GLDBKV_ROW_REFUSED, GLDBKV_ROW_ACCEPTED };
+GLDBKV_row gldbkv_read_row(const char *line, size_t length, int row, GLT_galaxy_db *star);
 void gldbkv_append_sun(GLT_galaxy_db *sun);
 void gldbkv_det_position(GLT_galaxy_db *star);
 void gldbkv_sort_table(GLT_galaxy_db *table); // the first gl_star_count records
