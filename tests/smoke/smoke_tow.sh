@@ -5,7 +5,8 @@
 # Towing a wreck into a station by hand: before station 0, a fighter wreck above the player is
 # taken with "["; the player backs away with it beyond 6000, turns the throttle round, flies back
 # and lets it go with "]" some 4300 out; the wreck drifts on at the player's speed, asks to dock as
-# it comes within reach and is taken in at a port (the salvage is settled on that request).
+# it comes within reach and is taken in at a port (the salvage is settled on that request); the
+# player then opens the inbox on the galactic map.
 # ships fields: $3 index, $7 purpose, $8 mode, $10 mode duration, $19 speed, $23 tractor state,
 # $36 nearest station distance, $37 station, $38 port, $42 held ship.
 fresh_copy
@@ -25,8 +26,14 @@ cat > "$work/game/in.txt" <<'SCRIPT'
 761 key DIK_RBRACKET up
 770 key DIK_MINUS down
 800 key DIK_MINUS up
+820 key DIK_F2 down
+821 key DIK_F2 up
+830 key DIK_M down
+831 key DIK_M up
+850 key DIK_PERIOD down
+851 key DIK_PERIOD up
 SCRIPT
-(cd "$work/game" && DEEPFIELD_FRAMES=900 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
+(cd "$work/game" && DEEPFIELD_FRAMES=870 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
     DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT=in.txt xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "tow run exited $rc"
@@ -61,8 +68,13 @@ set -- $docked
 [ $# -eq 3 ] && [ "$3" = 0 ] || fail "the wreck was not taken in at station 0 ($docked)"
 [ $# -eq 3 ] && awk -v d="$2" 'BEGIN {exit !(d > 1579 && d < 3553)}' ||
     fail "the wreck asked to dock $2 from the station, outside 0.8-1.8 radii"
-awk -v n="$wreck" '$1 == 899 && $2 == "station" && $3 == 0' dump.txt | grep -Eq " [0-9]+:$wreck( |\$)" ||
-    fail "frame 899: no port of station 0 holds the wreck"
+awk -v n="$wreck" '$1 == 869 && $2 == "station" && $3 == 0' dump.txt | grep -Eq " [0-9]+:$wreck( |\$)" ||
+    fail "frame 869: no port of station 0 holds the wreck"
+# The inbox: the galactic map (F2) and its messages window (M) show the "Salvage Statement" the
+# station sent (snaps/screen0.bmp; its text is not read here).
+grep -q '^850 windows [0-9]* 0 120 170 765 500 [0-9]* 0 0 "MESSAGES"$' dump.txt ||
+    fail "frame 850: the messages window is not open on the galactic map"
+[ -e snaps/screen0.bmp ] || fail "no snapshot of the messages window"
 grep -q "UNKNOWN MODE" error_fl.txt && fail "error_fl.txt: a role met a mode it does not know"
 
 smoke_finish
