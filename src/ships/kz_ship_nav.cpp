@@ -658,8 +658,10 @@ void kzshnv_move_auto_pilot(KZSHT_ship *s)
             s->speed < 50.0f && target_speed < 100.0f &&
             (step == 1 || step == 6 || step == 7 || step == 2))
             s->autopilot_step = 3;
-    } else if ((distance < 2.5f * s->nav_distance || distance < 200000.0f) &&
+    } else if ((distance < 2.5f * s->nav_distance || distance < 200000.0f || move >= distance) &&
                target_speed < 100.0f && (step == 1 || step == 6 || step == 2)) {
+        // A far ship's step covers twenty frames: one that reaches or passes the goal has
+        // arrived, or the ship would fly back and forth over it for ever.
         s->autopilot_step = 3;
         kzshnv_place_at_destination(s);
     }

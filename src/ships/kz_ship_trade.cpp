@@ -66,10 +66,13 @@ void kztr_continue(uint32_t index)
     kztr_head_for(index, kz_ships[index].target_choice == 0 ? 0 : 1);
 }
 
-// Sells the whole cargo at one end and loads for the other.
+// Sells the whole cargo at one end and loads for the other. The trader leaves that end, so a port
+// it still holds is given up: far from the player a forced docking puts it straight into a port
+// and ends the docked mode at once, and no undocking frees it.
 void kztr_trade_at(uint32_t index, int at, int to)
 {
     KZSHT_ship *s = &kz_ships[index];
+    kzdk_release_port(index);
     ECT_market *here = kztr_market(s, at), *there = kztr_market(s, to);
     kzsh_unload_ship_cargo(index, here, 1);
     if (here && there)

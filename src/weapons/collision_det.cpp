@@ -277,9 +277,12 @@ void co_det_ship_ship_collision()
             }
             if (!(d < 3.0f * r))
                 continue;
-            // A wreck never collides with the ship towing it.
-            bool exempt = (a.mode == KZ_MODE_WRECKAGE_SALVAGE && a.salvager == static_cast<uint32_t>(j)) ||
-                          (b.mode == KZ_MODE_WRECKAGE_SALVAGE && b.salvager == static_cast<uint32_t>(i));
+            // A wreck never collides with the ship towing it. The tower is the one the wreck's
+            // first pair names, as the beam's request sets it; the wreck's salvager word only
+            // counts towards its next salvager check, and a wreck drawn in against its own tower
+            // would otherwise be knocked loose before it is held.
+            bool exempt = (a.mode == KZ_MODE_WRECKAGE_SALVAGE && a.choice[0][0] == 1 && a.choice[0][1] == j) ||
+                          (b.mode == KZ_MODE_WRECKAGE_SALVAGE && b.choice[0][0] == 1 && b.choice[0][1] == i);
             if (exempt || !(d < r))
                 continue;
             COT_object oa, ob;

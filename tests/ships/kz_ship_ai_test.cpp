@@ -598,3 +598,31 @@ TEST_F(ShipAiTest, ACaptureBountyWithoutAStationIsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A far ship moves twenty frames at once and accelerates twenty times as hard: from rest 3700000
+// short of its goal one update carries it 6000000, past the 200000 arrival window. The step that
+// reaches or passes the goal is the arrival; before, the ship flew back and forth over the goal
+// without end.
+TEST_F(ShipAiTest, AFarShipWhoseStepPassesItsGoalArrives)
+{
+    planet(0, 0, 0, -5000000.0f, 10.0f);
+    for (float gap : {3700000.0f, 150000000.0f}) {
+        planet(1, 0, 0, gap, 1000.0f);
+        KZSHT_ship &s = place(1, 1, KZ_MODE_AUTO_PILOT, 0, 0, 0);
+        s.far = 1;
+        s.max_acceleration = 15.0f;
+        kzshnv_set_planet_nav_target(&s, 1);
+        int updates = 0;
+        for (; updates < 200 && s.autopilot_step != 3; ++updates) {
+            s.step = 20;
+            kzshnv_move_auto_pilot(&s);
+        }
+        EXPECT_EQ(s.autopilot_step, 3) << gap;
+        float d = std::fabs(s.poly->z - gap) + std::fabs(s.poly->x) + std::fabs(s.poly->y);
+        EXPECT_LE(d, 10001.0f) << gap << " after " << updates << " updates";
+    }
+}
+
+} // namespace

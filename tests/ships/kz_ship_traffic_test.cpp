@@ -627,3 +627,41 @@ TEST_F(TrafficTest, TradersLeaveTheWormholeForTheirLegAndShipsForSaleStay)
 }
 
 } // namespace
+
+namespace {
+
+// Far from the player a trader waiting in forced docking is put straight into a port; the docked
+// mode ends at once on its long count and the trader trades and flies on. It must give the port
+// up as it goes, or it keeps naming a port that the station hands to the next ship.
+TEST_F(TrafficTest, AFarTraderForcedIntoAPortGivesItUpAsItFliesOn)
+{
+    kz_ships[0].poly->x = 1.0e9f;
+    stations[2].in_use = stations[5].in_use = 1;
+    stations[2].part_count = stations[5].part_count = 1;
+    stations[2].radius = stations[5].radius = 700.0f;
+    stations[5].position[0] = 40000.0f;
+    for (KZSTT_station &st : stations)
+        for (KZSTT_dock_port &p : st.ports)
+            p.occupant = 0xFFFFFFFFu;
+    KZSHT_ship &s = place(1, 1, KZ_MODE_STATION_FRC_DOCK, 40000.0f, 0, 0);
+    s.far = 1;
+    s.range = 1.0e9f;
+    s.step = 20;
+    s.mode_counter = 1790;
+    s.target_choice = 1;
+    s.choice[0][0] = s.choice[1][0] = 2;
+    s.choice[0][1] = 2;
+    s.choice[1][1] = 5;
+    const float at[3] = {40000.0f, 0.0f, 0.0f};
+    kzshnv_set_nav_target(&s, KZNV_KIND_STATION, 5, at, 700.0f);
+    kzshtr_system_trade(1);
+    EXPECT_EQ(s.mode, KZ_MODE_AUTO_PILOT);
+    EXPECT_EQ(s.target_choice, 0u);
+    EXPECT_EQ(s.nav_index, 2u);
+    EXPECT_EQ(s.station, -1);
+    EXPECT_EQ(s.port, -1);
+    for (const KZSTT_dock_port &p : stations[5].ports)
+        EXPECT_EQ(p.occupant, 0xFFFFFFFFu);
+}
+
+} // namespace

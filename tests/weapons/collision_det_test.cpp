@@ -135,6 +135,7 @@ TEST_F(CollisionTest, ShipPairsOnlyMoveWhereThePartsTell)
         {"a towed wreck never meets its tower", 60, 40, 100, 0, 2, 0, 60, 0, 0, 0},
         {"nor in the other order", 60, 40, 0, 100, 0, 1, 60, 0, 0, 0},
         {"a wreck towed by another ship does", 60, 40, 100, 0, 7, 0, 60, 0, -15, 15},
+        {"so does one whose salvager word only counts to 2", 60, 40, 100, 0, 7, 0, 60, 0, -15, 15},
         {"at 9999 from the player the parts miss", 90, 10, 0, 0, 0, 0, 9999, 0, 0, 0},
         {"at 10000 the ship is one sphere", 90, 10, 0, 0, 0, 0, 10000, 0, -15, 15},
         {"two resting bodies in contact", 60, 40, 0, 0, 0, 0, 60, -0.0f, 0, 0},
@@ -148,8 +149,14 @@ TEST_F(CollisionTest, ShipPairsOnlyMoveWhereThePartsTell)
             a->speed = 0.0f;
         a->mode = c.mode1;
         b->mode = c.mode2;
-        a->salvager = c.salvager1;
-        b->salvager = c.salvager2;
+        // The tower is named by the held wreck's first pair (kind 1); its salvager word is a
+        // counter that may by chance equal the other ship's index.
+        a->choice[0][0] = b->choice[0][0] = 1;
+        a->choice[0][1] = static_cast<int32_t>(c.salvager1);
+        b->choice[0][1] = static_cast<int32_t>(c.salvager2);
+        a->salvager = b->salvager = 0;
+        if (std::string(c.what) == "so does one whose salvager word only counts to 2")
+            a->salvager = 2;
         a->range = c.range1;
         b->range = c.range1;
         co_det_ship_ship_collision();
