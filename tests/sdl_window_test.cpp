@@ -226,6 +226,7 @@ protected:
         host_dump_close();
         di_release_devices();
         sn_release_surface();
+        msg_forget_windows();
         scene = nullptr;
         SdlDisplayTest::TearDown();
     }

@@ -71,6 +71,7 @@ void msg_show_message();
 int msg_check_restored();
 void msg_write_message(const MSGT_message *m, uint8_t *out);
 void msg_read_message(const uint8_t *in, MSGT_message *m);
+void msg_forget_windows(); // before the windows msg_init_win was given are freed
 void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
                   void (*callback)(uint32_t pane, uint32_t gadget));
 void msg_refresh_win(WNT_window *window);

@@ -37,7 +37,9 @@ static uint32_t msg_line_slot(uint32_t line)
 ==================
 msg_init
 
-Allocates "Messages" and empties the inbox and the shown text.
+Allocates "Messages" and empties the inbox and the shown text. The messages windows already built
+stay known: the galactic map builds its window before the inbox starts, and forgetting it here left
+its list empty for the whole game.
 ==================
 */
 void msg_init()
@@ -46,7 +48,6 @@ void msg_init()
         in_malloc(static_cast<uint32_t>(MSG_MAX_MESSAGES * sizeof(MSGT_message)), "Messages"));
     msg_count = msg_next = msg_selected = 0;
     msg_text[0] = '\0';
-    msg_window_count = 0;
     gldb_post_message = msg_add_message;
 }
 
@@ -345,6 +346,18 @@ void msg_refresh_win(WNT_window *window)
     list->b.u = msg_count;
     list->c.u = msg_selected;
     wn_clamp_list_scroll(list);
+}
+
+/*
+==================
+msg_forget_windows
+
+Drops every messages window from the refresh list, for a caller about to free them.
+==================
+*/
+void msg_forget_windows()
+{
+    msg_window_count = 0;
 }
 
 /*

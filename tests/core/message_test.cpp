@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <ctime>
 #include <set>
 #include <string>
@@ -145,3 +146,18 @@ TEST_F(MessageTest, StoredFormRoundTripsAndTheRestoreGuardRefusesBadCounters)
 }
 
 } // namespace
+
+// The galactic map builds its messages window before the inbox starts: a post still reaches its list.
+TEST_F(MessageTest, AWindowBuiltBeforeTheInboxStartsIsRefreshed)
+{
+    auto window = std::make_unique<WNT_window>();
+    msg_init_win(window.get(), nullptr, nullptr, nullptr);
+    msg_init();
+    msg_clock = msg_test_clock;
+    post(1);
+    post(2);
+    const WNT_gadget &list = window->panes[0].body.gadgets[10];
+    EXPECT_EQ(list.height, 2);
+    EXPECT_EQ(list.b.u, 2u);
+    msg_forget_windows();
+}
