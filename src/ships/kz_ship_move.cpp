@@ -329,6 +329,14 @@ void kzshmv_wormhole_exit(uint32_t index)
 
 /* ---- handlers of this Part's own modes ---- */
 
+// The clock for a trace line, read only while the trace file is written (the trace ring gets
+// 0): the frame loop paces itself by its own reads of the clock, and a test clock that moves
+// with every read must see the same reads with tracing off.
+int kzmv_trace_ticks()
+{
+    return ut_trace_file_on ? static_cast<int>(host_tick_count()) : 0;
+}
+
 // A ship too low, or without usable wings, is lost as a wreck tumbling about one of three axes.
 void kzmv_make_wreck(KZSHT_ship *s)
 {
@@ -1044,7 +1052,7 @@ At most four terrain altitudes a frame, for the low-flying kinds of ship; any ot
 */
 void kzshmv_det_ship_altitude()
 {
-    LOG_TRACE("Start %d", static_cast<int>(host_tick_count()));
+    LOG_TRACE("Start %d", kzmv_trace_ticks());
     if (!kz_ships)
         return;
     ut_start_profile(KZMV_PROF_ALTITUDE);
@@ -1083,7 +1091,7 @@ void kzshmv_det_ship_altitude()
         ++measured;
     }
     ut_end_profile(KZMV_PROF_ALTITUDE);
-    LOG_TRACE("End %d", static_cast<int>(host_tick_count()));
+    LOG_TRACE("End %d", kzmv_trace_ticks());
 }
 
 /*
