@@ -4,6 +4,7 @@
 void op_dump_diag_text() {}
 
 char op_diag_text[OP_DIAG_TEXT_SIZE];
+uint32_t op_diag_ship_counts[OP_DIAG_SHIP_GROUPS];
 
 void op_create_diag_text(int)
 {

@@ -2,9 +2,11 @@
 // value of a ship's parts.
 #include "base/log.h"
 #include "base/maths.h"
+#include "base/settings.h"
 #include "galaxy/galaxy.h"
 #include "platform/platform_display.h"
 #include "platform/platform_bitmap.h"
+#include "screens/screens.h"
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
@@ -97,7 +99,7 @@ int32_t kzsh_type_category(uint32_t type)
 kzsh_init_ship_types
 
 Counters zeroed, every design slot empty (keeping the names the start-up gave them), the template
-and skin lists built once.
+and skin lists built once, and the player's skin of the user settings put on.
 ==================
 */
 void kzsh_init_ship_types()
@@ -114,6 +116,7 @@ void kzsh_init_ship_types()
     kzsh_create_ship_format_list();
     kzsh_ship_db->user_design.skin = 39;
     kzsh_list_ship_textures();
+    opus_load_ship_texture(in_user_settings.skin);
 }
 
 /*

@@ -2,10 +2,12 @@
 // mode executor, the light-speed jump and wormholes, and the steering every handler uses.
 #include "base/log.h"
 #include "base/maths.h"
+#include "base/profile.h"
 #include "base/screen.h"
 #include "base/settings.h"
 #include "host/host_system.h"
 #include "platform/platform_sound.h"
+#include "screens/screens.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
 #include "systems/systems.h"
@@ -20,6 +22,15 @@ void (*kz_player_wormhole_jump)() = nullptr;
 void (*kz_player_jump_to_planet)(uint32_t planet) = nullptr;
 uint32_t kzshmv_live_counts[9];
 uint32_t kzshmv_update_counts[9];
+
+// The profiler's slots of the ship mover and of the altitude pass.
+constexpr int KZMV_PROF_MOVE_SHIPS = 90;
+constexpr int KZMV_PROF_ALTITUDE = 91;
+
+// The diagnostics report's line of each update group (groups as kzmv_update_group numbers them).
+constexpr int kzmv_diag_line[9] = {OP_DIAG_SYSTEM_TRADE, OP_DIAG_GALACTIC_TRADE, OP_DIAG_LOCAL_TRADE,
+                                   OP_DIAG_FOR_SALE,     OP_DIAG_PIRATE,          OP_DIAG_POLICE,
+                                   OP_DIAG_ALIEN_RAIDER, OP_DIAG_NAVY,            OP_DIAG_ALIEN_FORCES};
 
 namespace {
 
@@ -318,10 +329,22 @@ void kzshmv_wormhole_exit(uint32_t index)
 
 /* ---- handlers of this Part's own modes ---- */
 
+// The clock for a trace line, read only while the trace file is written (the trace ring gets
+// 0): the frame loop paces itself by its own reads of the clock, and a test clock that moves
+// with every read must see the same reads with tracing off.
+int kzmv_trace_ticks()
+{
+    return ut_trace_file_on ? static_cast<int>(host_tick_count()) : 0;
+}
+
 // A ship too low, or without usable wings, is lost as a wreck tumbling about one of three axes.
 void kzmv_make_wreck(KZSHT_ship *s)
 {
-    kzmv_make_wreck(s);
+    s->purpose = KZ_PURPOSE_WRECK;
+    s->choice[0][0] = s->choice[0][1] = s->choice[1][0] = s->choice[1][1] = -1;
+    s->mode = static_cast<uint8_t>(96 + mt_rand() % 3);
+    s->mode_counter = 0;
+    s->mode_duration = mt_rand() % 1000 + 1000;
 }
 
 // Turns towards the point at the design's rate; within 3 degrees on both axes the ship also levels
@@ -555,11 +578,7 @@ void kzshmv_check_atmosphere(KZSHT_ship *s)
             s->mode = KZ_MODE_GAINING_ALTITUDE;
         return;
     }
-    s->purpose = KZ_PURPOSE_WRECK;
-    s->choice[0][0] = s->choice[0][1] = s->choice[1][0] = s->choice[1][1] = -1;
-    s->mode = static_cast<uint8_t>(96 + mt_rand() % 3);
-    s->mode_counter = 0;
-    s->mode_duration = mt_rand() % 1000 + 1000;
+    kzmv_make_wreck(s);
 }
 
 /* ---- steering ---- */
@@ -796,6 +815,7 @@ void kz_determine_move_ship(KZSHT_ship *s)
 {
     if (!s || !s->poly)
         return;
+    ut_start_profile(KZMV_PROF_MOVE_SHIPS);
     LOG_TRACE("1 %d - %d - %d - %d -----------------", s->mode, s->attack_manoeuvre, s->type, 0);
     kzmv_run_handler(s, true);
     if (s->poly) {
@@ -803,6 +823,7 @@ void kz_determine_move_ship(KZSHT_ship *s)
         kzshdm_expire_hits(kzmv_index(s));
         kzmv_fire_counter(s);
     }
+    ut_end_profile(KZMV_PROF_MOVE_SHIPS);
     LOG_TRACE("END");
 }
 
@@ -932,6 +953,7 @@ void kzshmv_move_system_ships()
     LOG_TRACE("Start");
     if (!kz_ships)
         return;
+    ut_start_profile(KZMV_PROF_MOVE_SHIPS);
     ++kzsh_frame_counter;
     for (uint32_t &n : kzshmv_update_counts)
         n = 0;
@@ -955,6 +977,8 @@ void kzshmv_move_system_ships()
                 ++kzshmv_live_counts[group];
         }
     }
+    for (int group = 0; group < 9; ++group)
+        op_diag_ship_counts[kzmv_diag_line[group]] = kzshmv_update_counts[group];
     LOG_TRACE("Start Out of Range Ships");
     for (int n = 0; n < 50; ++n) {
         if (kzsh_far_cursor > 499)
@@ -968,6 +992,7 @@ void kzshmv_move_system_ships()
         ++kzsh_far_cursor;
     }
     kz_ships[0].step = 1;
+    ut_end_profile(KZMV_PROF_MOVE_SHIPS);
     LOG_TRACE("End");
 }
 
@@ -1035,8 +1060,10 @@ At most four terrain altitudes a frame, for the low-flying kinds of ship; any ot
 */
 void kzshmv_det_ship_altitude()
 {
+    LOG_TRACE("Start %d", kzmv_trace_ticks());
     if (!kz_ships)
         return;
+    ut_start_profile(KZMV_PROF_ALTITUDE);
     uint32_t measured = 0;
     for (int visits = 0; visits < KZ_MAX_SHIPS && measured < 4; ++visits) {
         kzsh_altitude_cursor %= 500;
@@ -1071,6 +1098,8 @@ void kzshmv_det_ship_altitude()
             kzshdm_det_ship_damage(s, nullptr);
         ++measured;
     }
+    ut_end_profile(KZMV_PROF_ALTITUDE);
+    LOG_TRACE("End %d", kzmv_trace_ticks());
 }
 
 /*

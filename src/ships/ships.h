@@ -556,6 +556,9 @@ void kzsh_load_category_designs(KZSHT_ship_template *list, uint32_t n, SDSHT_shi
                                 uint32_t count);
 void kzsh_delete_ship_designs();
 void kzsh_list_ship_textures();
+// A view of the nebula copied into skin slots 31-43 as a mirror finish; nothing calls it yet.
+void kzshmr_prepare_view_port();
+void kzshmr_assign_mirror_text();
 void kzsh_load_ship_textures();
 uint32_t kzsh_det_design_categories(const KZSHT_ship *ship);
 void kzsh_det_ship_cost(KZSHT_ship *ship, const ECT_market *market);

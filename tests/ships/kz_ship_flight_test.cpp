@@ -2,6 +2,7 @@
 // flight, on hand-made designs in a Ship Database of the test's own.
 #include "../core/test_support.h"
 #include "base/maths.h"
+#include "screens/screens.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
 
@@ -300,6 +301,24 @@ TEST_F(FlightTest, FarShipsAreVisitedEveryTenFramesAndMovedAsForTwenty)
     kz_ships[edge].range = 5000000.0f;
     kzshmv_move_system_ships();
     EXPECT_EQ(kz_ships[edge].update_count, 0u);
+}
+
+// The diagnostics counts are copied between the near and the far pass: they hold this frame's
+// near updates only, while the update counts go on to take the far visits too.
+TEST_F(FlightTest, DiagnosticsCountTheFramesNearUpdatesByGroup)
+{
+    for (int n = 0; n < 5; ++n) {
+        uint32_t i = make(4, 2);
+        float range = n < 3 ? 0.0f : 6000000.0f;
+        kz_ships[i].poly->x = range;
+        kz_ships[i].range = range;
+    }
+    op_diag_ship_counts[OP_DIAG_PIRATE] = 7;
+    kzshmv_move_system_ships();
+    EXPECT_EQ(op_diag_ship_counts[OP_DIAG_GALACTIC_TRADE], 3u);
+    EXPECT_EQ(kzshmv_update_counts[1], 5u);
+    EXPECT_EQ(op_diag_ship_counts[OP_DIAG_PIRATE], 0u);
+    EXPECT_EQ(op_diag_ship_counts[OP_DIAG_SYSTEM_TRADE], 0u);
 }
 
 TEST_F(FlightTest, FarOutcomesAndHandlersOfTheExecutor)

@@ -1,8 +1,12 @@
 // The Ship Database's player and carried designs: loaded by the names their slots hold, the
 // previous system's models freed first, a missing template logged without harm.
 #include "../shipdesign/ship_test_support.h"
+#include "base/settings.h"
+#include "platform/platform_bitmap.h"
+#include "screens/screens.h"
 #include "ships/ships.h"
 
+#include <fstream>
 #include <sys/stat.h>
 
 namespace {
@@ -93,6 +97,55 @@ TEST_F(ShipStartupTest, AMissingTemplateIsLoggedAndThePlayersDesignStillLoads)
     EXPECT_STREQ(db->user_design.name, "Redure");
     EXPECT_EQ(db->user_design.ship_type, 0);
     EXPECT_GT(db->user_design.radius, 0.0f);
+}
+
+// A 2 x 2 grey picture of 24 bits.
+void write_skin(const char *path)
+{
+    unsigned char b[54 + 16] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0,
+                                2, 0, 0, 0, 1, 0, 24, 0};
+    for (int i = 54; i < 70; ++i)
+        b[i] = 0x80;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(b), sizeof b);
+}
+
+// The player's skin from the user settings: only a listed skin is read into the player's slot,
+// and the next arrival gives it slot 31 ahead of the system's skins.
+TEST_F(ShipStartupTest, TheSettingsSkinIsReadOnlyWhenListed)
+{
+    ASSERT_EQ(mkdir("textures", 0755), 0);
+    ASSERT_EQ(mkdir("textures/ships", 0755), 0);
+    for (const char *name : {"textures/ships/ship_a.bmp", "textures/ships/ship_b.bmp",
+                             "textures/ships/ship_part.bmp"})
+        write_skin(name);
+    for (int slot = 31; slot <= 44; ++slot)
+        bm_textures[slot].path[0] = '\0';
+    const INT_user_settings saved = in_user_settings;
+    const struct {
+        const char *skin;
+        const char *slot39; // what the player's slot then holds
+        bool refused;
+    } cases[] = {
+        {"none1234", "", false},
+        {"textures/ships/ship_part.bmp", "", true},
+        {"textures/ships/ship_gone.bmp", "", true},
+        {"textures/ships/ship_b.bmp", "textures/ships/ship_b.bmp", false},
+    };
+    for (const auto &c : cases) {
+        std::snprintf(in_user_settings.skin, sizeof in_user_settings.skin, "%s", c.skin);
+        kzsh_init_ship_types();
+        EXPECT_EQ(db->user_design.skin, 39u) << c.skin;
+        EXPECT_STREQ(bm_textures[39].path, c.slot39) << c.skin;
+        EXPECT_EQ(errors().find(std::string("Unlisted Ship Texture : ") + c.skin) != std::string::npos,
+                  c.refused)
+            << c.skin;
+    }
+    arrive("Redure", "Hauler");
+    EXPECT_EQ(db->user_design.skin, 31u);
+    EXPECT_STREQ(bm_textures[31].path, "textures/ships/ship_b.bmp");
+    in_user_settings = saved;
+    for (int slot = 31; slot <= 44; ++slot)
+        bm_textures[slot].path[0] = '\0';
 }
 
 } // namespace

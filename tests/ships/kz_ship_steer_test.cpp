@@ -138,4 +138,32 @@ TEST_F(SteerTest, AShipBelowItsRadiusIsPushedOutAtMost40AFrame)
     EXPECT_EQ(s->poly->y, 0.0f) << "no live surface, no ground";
 }
 
+// Too low to climb, or without usable wings, the ship is lost as a tumbling wreck; the climb ends
+// at 4000 or off a surface.
+TEST_F(SteerTest, GainingAltitudeTooLowMakesAWreck)
+{
+    RNT_poly planet{};
+    planet.y = -100000.0f;
+    fr_active = &planet;
+    s->status = KZSH_STATUS_LIFT | KZSH_STATUS_LIFT_INTACT;
+    s->purpose = KZ_PURPOSE_PIRACY;
+    s->mode = KZ_MODE_GAINING_ALTITUDE;
+    s->altitude = 150.0f;
+    kzshmv_execute_mode(1);
+    EXPECT_EQ(s->purpose, static_cast<uint32_t>(KZ_PURPOSE_WRECK));
+    EXPECT_GE(s->mode, 96);
+    EXPECT_LE(s->mode, 98);
+    EXPECT_GE(s->mode_duration, 1000u);
+    EXPECT_LT(s->mode_duration, 2000u);
+    EXPECT_EQ(s->choice[0][0], -1);
+    EXPECT_EQ(s->choice[1][1], -1);
+
+    s->purpose = KZ_PURPOSE_PIRACY;
+    s->mode = KZ_MODE_GAINING_ALTITUDE;
+    s->altitude = 4000.0f;
+    kzshmv_execute_mode(1);
+    EXPECT_EQ(s->mode, KZ_MODE_ENDED);
+    EXPECT_EQ(s->purpose, static_cast<uint32_t>(KZ_PURPOSE_PIRACY));
+}
+
 } // namespace

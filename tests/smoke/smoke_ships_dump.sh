@@ -6,7 +6,7 @@
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 run() { # folder, frames, script
-    run_fresh "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3"
+    run_fresh "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3" DEEPFIELD_PROFILE=prof.txt
 }
 player() { awk -v f="$1" '$1 == f && $2 == "player" {print $'"$2"'}' dump.txt; }
 ship_field() { awk -v i="$1" '$2 == "ships" && $3 == i {print $1, $'"$2"'}' dump.txt; }
@@ -20,6 +20,8 @@ cat > "$work/flight.txt" <<'SCRIPT'
 205 key DIK_EQUALS down
 215 key DIK_EQUALS up
 230 key DIK_MINUS down
+240 key DIK_PERIOD down
+241 key DIK_PERIOD up
 250 mouse 100 0 0
 270 key DIK_MINUS up
 300 mouse -100 0 0
@@ -30,6 +32,17 @@ cat > "$work/flight.txt" <<'SCRIPT'
 SCRIPT
 run flight 400 "$work/flight.txt"
 cd "$work/flight"
+# The cockpit camera sits inside the player's ship: facing planet 1, the lower screen shows space,
+# not the inside of the ship's own hull.
+[ "$(stat -c %s snaps/screen0.bmp 2>/dev/null)" = $((1280 * 1024 * 3 + 54)) ] ||
+    fail "snaps/screen0.bmp is missing or not a 1280 x 1024 picture"
+lit=$(od -An -v -tu1 -w3 -j $((54 + (1023 - 1000) * 3840)) -N $((151 * 3840)) snaps/screen0.bmp |
+      awk '$1 > 25 || $2 > 25 || $3 > 25 { n++ } END { print n + 0 }')
+[ "$lit" -lt 10000 ] || fail "the cockpit view shows the player's own hull ($lit lit pixels below)"
+# The ship mover and the altitude pass are timed every frame.
+awk '$1 == "kz_move_ships" && $2 >= 390 { ok = 1 } END { exit !ok }' prof.txt ||
+    fail "prof.txt: kz_move_ships not timed in every frame"
+grep -q '^kzsh_det_ship_altitude ' prof.txt || fail "prof.txt: the altitude pass is not timed"
 templates=$(ls ship_temps | grep '^sdsh_.*\.temp$' | grep -vx -e sdsh_Temp.temp -e sdsh_train1.temp | wc -l)
 [ "$(grep -c '^SHIP [0-9a-f][0-9a-f] [0-9a-f][0-9a-f] ship_temps/sdsh_' diag_fl.txt)" = "$templates" ] ||
     fail "diag_fl.txt: not one SHIP line for each of the $templates templates"
