@@ -1245,19 +1245,20 @@ HostResult host_surface_fetch_rect(HostObject *surface, const HostRect *rect)
 ==================
 host_surface_flip
 
-Shows the back picture; the back buffer then holds the former front picture.
+Shows the back picture; the back buffer then holds the former front picture, or, with
+HOST_FLIP_DISCARD, whatever the display leaves there.
 ==================
 */
-HostResult host_surface_flip(HostObject *surface, uint32_t)
+HostResult host_surface_flip(HostObject *surface, uint32_t flags)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE) || surface->role != HOST_SURF_PRIMARY)
         return HOST_E_INVALID;
     if (HostResult r = host_gate(HOST_CALL_FLIP))
         return r;
     host_sync_for_gl();
-    hostn_gfx_flip();
+    hostn_gfx_flip((flags & HOST_FLIP_DISCARD) != 0);
     host_gfx_stats.flips++;
-    // The back buffer now holds the former front picture, which only GL has.
+    // The back buffer now holds GL's picture (the former front one, or after a discard any).
     host_display.gl_dirty = host_full_rect();
     host_display.gl_ahead = true;
     return HOST_OK;
