@@ -254,6 +254,71 @@ TEST_F(SdlGfx, BoxWrittenAfterCopyingTheShownFrameShowsOverIt)
     EXPECT_EQ(shown[301 * W + 305], 0x112233u);
 }
 
+// The frame loop's flips draw straight into the window: the back buffer reads what the frame drew
+// (the snapshot's path), and nothing of the window is kept for a copy. A plain flip after them
+// shows its frame and takes the framebuffer pair back, with the Z buffer; from then on the back
+// buffer holds the former front again.
+TEST_F(SdlGfx, DiscardingFlipsDrawInTheWindowAndAPlainFlipTakesThePairBack)
+{
+    open_display(32);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    std::vector<uint32_t> shown(W * H);
+    auto clear = [&](uint32_t colour) {
+        host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET | HOST_CLEAR_ZBUFFER, colour, 1.0f, 0);
+    };
+    auto write = [&](int x, int y, uint32_t colour) {
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        ASSERT_EQ(host_surface_lock(back, &desc, HOST_LOCK_WAIT), HOST_OK);
+        auto *row = static_cast<uint8_t *>(desc.surface) + y * desc.pitch;
+        for (int i = 0; i < 10; ++i)
+            std::memcpy(row + (x + i) * 4, &colour, 4);
+        ASSERT_EQ(host_surface_unlock(back), HOST_OK);
+    };
+    const uint32_t discard = HOST_LOCK_WAIT | HOST_FLIP_DISCARD;
+    host_dev_set_render_state(dev, 22, 1);
+    host_dev_set_render_state(dev, 7, 1);
+    for (uint32_t colour : {0xFF102030u, 0xFF405060u, 0xFF708090u}) {
+        SCOPED_TRACE(colour);
+        clear(colour);
+        triangle(700, 100, 780, 100, 700, 180, 0.5f, 0xFFFF0000u);
+        write(300, 300, 0xFFFFFFu);
+        EXPECT_EQ(pixel(705, 105), 0xFF0000u);
+        EXPECT_EQ(pixel(305, 300), 0xFFFFFFu);
+        EXPECT_EQ(pixel(5, 5), colour & 0xFFFFFFu);
+        ASSERT_EQ(host_surface_flip(primary, discard), HOST_OK);
+        EXPECT_EQ(host_gfx_read_window(shown.data(), W, H), 0) << "no copy of the window is kept";
+    }
+
+    // The Z buffer tests in the window as in the pair.
+    clear(0xFF000000u);
+    triangle(10, 10, 300, 10, 10, 300, 0.6f, 0xFF0000FFu);
+    triangle(10, 10, 300, 10, 10, 300, 0.3f, 0xFF00FF00u);
+    triangle(10, 10, 300, 10, 10, 300, 0.6f, 0xFF0000FFu);
+    EXPECT_EQ(pixel(50, 50), 0x00FF00u);
+
+    // A plain flip: its frame shows (2-D writes, and the loading box's copy of the front, which
+    // here keeps the frame drawn so far), and the Z buffer goes along into the pair.
+    ASSERT_EQ(host_surface_blt(back, &all, primary, &all), HOST_OK);
+    write(400, 400, 0xFFFFFFu);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK);
+    ASSERT_EQ(host_gfx_read_window(shown.data(), W, H), 1);
+    EXPECT_EQ(shown[50 * W + 50], 0x00FF00u);
+    EXPECT_EQ(shown[400 * W + 405], 0xFFFFFFu);
+    EXPECT_EQ(shown[5 * W + 5], 0u);
+    triangle(10, 10, 300, 10, 10, 300, 0.6f, 0xFF0000FFu);
+    EXPECT_EQ(pixel(50, 50), 0x00FF00u) << "the Z buffer kept the nearer triangle's depth";
+
+    // The pair again: the back buffer holds the former front after each plain flip.
+    clear(0xFF112233u);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK);
+    clear(0xFF445566u);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK);
+    EXPECT_EQ(pixel(5, 5), 0x112233u);
+    ASSERT_EQ(host_gfx_read_window(shown.data(), W, H), 1);
+    EXPECT_EQ(shown[5 * W + 5], 0x445566u);
+}
+
 TEST_F(SdlGfx, ColourKeyedTexelsAreSkippedOnlyWhileKeyingIsOn)
 {
     open_display(32);

@@ -242,7 +242,7 @@ static void game_flip()
 {
     // A flip that keeps failing (a lost display) gives up the frame instead of hanging the loop.
     for (int attempt = 0; attempt < GAME_FLIP_RETRIES; ++attempt)
-        if (dd_flip_primary() == 0) {
+        if (dd_flip_frame() == 0) {
             ut_note_profile_figure("Start-up to first frame",
                                    static_cast<double>(host_perf_counter() - game_launch_count) *
                                        1000.0 / static_cast<double>(host_perf_frequency()));

@@ -221,6 +221,20 @@ void host_mask_rows(int32_t top, int32_t bottom, bool all, int32_t *left, int32_
     }
 }
 
+// Whether a row of the image still equals its synced copy. With lazy reads a row with no marked
+// span is blank in the synced copy, so the image row alone is read, against the mark: the test
+// runs over the whole image at every sync, and half the memory it reads is most of its cost.
+bool host_row_unchanged(int32_t y, const uint8_t *image_row, const uint8_t *synced_row, size_t row)
+{
+    if (!host_display.lazy_reads || host_display.marked_left[y] < host_display.marked_right[y])
+        return std::memcmp(image_row, synced_row, row) == 0;
+    const uint32_t *p = reinterpret_cast<const uint32_t *>(image_row);
+    uint32_t differ = 0;
+    for (size_t x = 0, n = row / 4; x < n; ++x)
+        differ |= p[x] ^ HOST_BLANK;
+    return differ == 0;
+}
+
 // Draws the pixels the CPU wrote over the GL picture before GL draws, clears or flips: only the
 // runs of rows that differ from the last sync, and within them only the written pixels, so that
 // a 3-D draw after a 2-D write still covers it and GL's picture between the writes stays as
@@ -260,7 +274,7 @@ void host_sync_for_gl()
         return;
     }
     for (int32_t y = 0; y < height; ++y) {
-        if (std::memcmp(image + y * row, synced + y * row, row) == 0)
+        if (host_row_unchanged(y, image + y * row, synced + y * row, row))
             continue;
         if (run_start >= 0 && y - last_dirty > join_gap)
             flush();
@@ -1245,19 +1259,20 @@ HostResult host_surface_fetch_rect(HostObject *surface, const HostRect *rect)
 ==================
 host_surface_flip
 
-Shows the back picture; the back buffer then holds the former front picture.
+Shows the back picture; the back buffer then holds the former front picture, or, with
+HOST_FLIP_DISCARD, whatever the display leaves there.
 ==================
 */
-HostResult host_surface_flip(HostObject *surface, uint32_t)
+HostResult host_surface_flip(HostObject *surface, uint32_t flags)
 {
     if (!host_is(surface, HOST_OBJ_SURFACE) || surface->role != HOST_SURF_PRIMARY)
         return HOST_E_INVALID;
     if (HostResult r = host_gate(HOST_CALL_FLIP))
         return r;
     host_sync_for_gl();
-    hostn_gfx_flip();
+    hostn_gfx_flip((flags & HOST_FLIP_DISCARD) != 0);
     host_gfx_stats.flips++;
-    // The back buffer now holds the former front picture, which only GL has.
+    // The back buffer now holds GL's picture (the former front one, or after a discard any).
     host_display.gl_dirty = host_full_rect();
     host_display.gl_ahead = true;
     return HOST_OK;

@@ -97,6 +97,10 @@ struct HostSurfaceDesc {
 constexpr uint32_t HOST_LOCK_WAIT = 0x1;
 constexpr uint32_t HOST_LOCK_WRITEONLY = 0x20;
 constexpr uint32_t HOST_LOCK_DISCARDCONTENTS = 0x2000;
+// A flip flag of the host's own: the caller draws the whole back buffer anew before it reads or
+// shows it again, so after the flip the back buffer (and the Z buffer) may hold anything instead
+// of the former front picture. The display may then draw straight into the window.
+constexpr uint32_t HOST_FLIP_DISCARD = 0x40000000;
 
 /* ---- DirectDraw capabilities: the fields the diagnostics dump lists, in order ---- */
 struct HostDDCaps {

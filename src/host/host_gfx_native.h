@@ -100,7 +100,8 @@ void hostn_gfx_read_image(const HostRect &rect);  // back picture -> host_displa
 void hostn_gfx_draw_image(const HostRect &rect);
 // 1 when reading the GL picture back costs enough that the image should mark instead.
 int hostn_gfx_reads_lazily(uint32_t bpp);
-void hostn_gfx_flip();
+// Shows the back picture; with discard the back buffer's content (and the Z buffer's) may go.
+void hostn_gfx_flip(int discard);
 void hostn_gfx_copy_front_to_back();
 void hostn_gfx_clear(const HostRect &rect, uint32_t flags, uint32_t colour, float z);
 int hostn_gfx_render_state(uint32_t state, uint32_t value); // 1 accepted

@@ -77,7 +77,7 @@ int hostn_gfx_reads_lazily(uint32_t)
 {
     return 0;
 }
-void hostn_gfx_flip() {}
+void hostn_gfx_flip(int) {}
 void hostn_gfx_copy_front_to_back() {}
 
 // Colour clears reach the image, the only picture this back-end has.

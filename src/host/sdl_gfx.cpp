@@ -1,5 +1,6 @@
-// The sdl back-end's display: a flip chain of two framebuffer objects in the window's GL context,
-// the fixed-function GL state set from Direct3D-7 render states, and the 2-D image's GL side.
+// The sdl back-end's display: a flip chain in the window's GL context (the window's own back buffer
+// where the caller redraws every frame, else two framebuffer objects), the fixed-function GL state
+// set from Direct3D-7 render states, and the 2-D image's GL side.
 #define GL_GLEXT_PROTOTYPES 1
 #include "host/host_gfx_native.h"
 #include "host/host_system.h"
@@ -25,6 +26,13 @@ struct GlState {
     GLuint colour[2] = {0, 0};
     GLuint depth = 0;
     int back = 0; // index of the back FBO
+    // The back picture is the window's own back buffer, shown by a swap alone, instead of the
+    // back FBO copied into the window at every flip. Only after a flip whose caller draws the
+    // whole picture anew (the frame loop's): a swap leaves the window's back buffer undefined and
+    // its front not readable everywhere, so the former front picture that a plain flip leaves in
+    // the back buffer, and the shown picture that the loading box copies, need the FBO pair.
+    bool direct = false;
+    bool window_stencil = false; // the window's depth buffer carries 8 stencil bits
     GLuint image_tex = 0, mask_tex = 0;
     uint32_t width = 0, height = 0;
     uint32_t rs[256];
@@ -357,10 +365,33 @@ void set_gl_viewport(const HostViewport &v)
     glDepthRange(v.min_z, v.max_z);
 }
 
-// Binds the current render target: the back FBO, or the cube face drawn into.
+// The framebuffer holding the back picture: the window's own (0) or the back FBO.
+GLuint back_framebuffer()
+{
+    return gl.direct ? 0 : gl.fbo[gl.back];
+}
+
+// Binds the current render target: the back picture, or the cube face drawn into.
 void bind_back()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.face_fbo ? gl.face_fbo : gl.fbo[gl.back]);
+    glBindFramebuffer(GL_FRAMEBUFFER, gl.face_fbo ? gl.face_fbo : back_framebuffer());
+}
+
+// Copies the colour (and, where asked and both formats agree, the depth) of one framebuffer into
+// another, 1:1; framebuffer 0 is the window's back buffer.
+void copy_picture(GLuint from, GLuint to, bool depth)
+{
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    const GLint w = static_cast<GLint>(gl.width), h = static_cast<GLint>(gl.height);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (depth) {
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        // Depth formats that differ refuse the copy; the Z buffer then keeps what it held.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+    bind_back();
 }
 
 } // namespace
@@ -461,6 +492,15 @@ int hostn_gfx_create_chain(uint32_t width, uint32_t height)
     hostn_gfx_destroy_chain();
     gl.width = width;
     gl.height = height;
+    GLint depth_bits = 0, stencil_bits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth_bits);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                          GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil_bits);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    gl.window_stencil = depth_bits == 24 && stencil_bits == 8;
     glGenFramebuffers(2, gl.fbo);
     glGenRenderbuffers(2, gl.colour);
     for (int i = 0; i < 2; ++i) {
@@ -487,6 +527,7 @@ int hostn_gfx_create_chain(uint32_t width, uint32_t height)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
     gl.back = 1;
+    gl.direct = false;
     bind_back();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -506,6 +547,7 @@ void hostn_gfx_destroy_chain()
         glDeleteTextures(1, &gl.mask_tex);
     }
     gl.fbo[0] = gl.fbo[1] = gl.colour[0] = gl.colour[1] = gl.image_tex = gl.mask_tex = 0;
+    gl.direct = false;
 }
 
 // Every Z buffer has at least 24 bits whatever depth was asked for; the surface reports the asked.
@@ -516,7 +558,11 @@ uint32_t hostn_gfx_create_depth(uint32_t width, uint32_t height)
     GLuint depth = 0;
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    // The window's own depth format where it has stencil bits beside its 24 of depth: the Z
+    // buffer's picture is then copied as it is between the window and the pair.
+    glRenderbufferStorage(GL_RENDERBUFFER,
+                          gl.window_stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, width,
+                          height);
     return depth;
 }
 
@@ -536,6 +582,11 @@ void hostn_gfx_destroy_depth(uint32_t depth)
 {
     if (!depth || !SDL_GL_GetCurrentContext())
         return;
+    if (depth == gl.depth && gl.direct) {
+        // The window's own depth would go on testing: the pair takes the back picture over.
+        copy_picture(0, gl.fbo[gl.back], false);
+        gl.direct = false;
+    }
     if (depth == gl.depth) {
         for (int i = 0; i < 2; ++i)
             if (gl.fbo[i]) {
@@ -697,7 +748,7 @@ void hostn_gfx_read_image(const HostRect &r)
     uint32_t w = r.right - r.left, h = r.bottom - r.top;
     uint32_t bytes = host_display.bpp == 16 ? 2 : 4;
     gl.scratch.resize(static_cast<size_t>(w) * h * bytes);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back]);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer());
     GLint gl_y = static_cast<GLint>(gl.height) - r.bottom;
     if (bytes == 2)
         glReadPixels(r.left, gl_y, w, h, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, gl.scratch.data());
@@ -824,32 +875,47 @@ void hostn_gfx_draw_image(const HostRect &r)
     glPopAttrib();
 }
 
-void hostn_gfx_flip()
+void hostn_gfx_flip(int discard)
 {
     SDL_Window *window = hostn_sdl_window();
     if (!window || !gl.fbo[0])
         return;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
+    bool same = dw == static_cast<int>(gl.width) && dh == static_cast<int>(gl.height);
+    if (gl.direct) {
+        // The window's swap keeps nothing the host could copy: the picture shown until now is
+        // gone (a window's front buffer cannot be read back on every GL). A plain flip after
+        // drawing here goes back to the pair with the frame it shows in both of its pictures.
+        if (!discard || !same) {
+            copy_picture(0, gl.fbo[gl.back], gl.depth != 0);
+            copy_picture(0, gl.fbo[gl.back ^ 1], false);
+            gl.direct = false;
+        }
+        SDL_GL_SwapWindow(window);
+        bind_back();
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    bool same = dw == static_cast<int>(gl.width) && dh == static_cast<int>(gl.height);
     glBlitFramebuffer(0, 0, gl.width, gl.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
     gl.back ^= 1;
+    // The window's own buffers serve only where they match the chain 1:1 and the game has
+    // attached a Z buffer; a mode the window could not take keeps the scaled copy.
+    gl.direct = discard && same && gl.depth != 0;
     bind_back();
 }
 
+// The front picture into the back buffer. Drawing in the window, the host has no front picture
+// to copy (see hostn_gfx_flip): the back buffer keeps the frame as drawn so far, the nearest
+// picture there is to the one shown.
 void hostn_gfx_copy_front_to_back()
 {
-    if (!gl.fbo[0])
+    if (!gl.fbo[0] || gl.direct)
         return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back ^ 1]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gl.fbo[gl.back]);
-    glBlitFramebuffer(0, 0, gl.width, gl.height, 0, 0, gl.width, gl.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-    bind_back();
+    copy_picture(gl.fbo[gl.back ^ 1], gl.fbo[gl.back], false);
 }
 
 void hostn_gfx_clear(const HostRect &r, uint32_t flags, uint32_t colour, float z)
@@ -1230,10 +1296,11 @@ void hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, Host
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-// What the last flip put in the window: the picture now held by the front FBO.
+// What the last flip put in the window: the picture now held by the front FBO. Drawing straight
+// in the window the host keeps no copy of it, and says so.
 int hostn_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height)
 {
-    if (!gl.fbo[0] || width != gl.width || height != gl.height)
+    if (!gl.fbo[0] || gl.direct || width != gl.width || height != gl.height)
         return 0;
     std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back ^ 1]);

@@ -20,6 +20,10 @@ int hostn_create_window(const char *title, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // 24 bits of depth beside 8 of stencil, the format of the Z buffers the display makes: frames
+    // drawn in the window test depth as those drawn off-screen, and one's Z picture copies into
+    // the other's.
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (host_env_int("DEEPFIELD_WINDOWED", 0) == 0)

@@ -316,6 +316,24 @@ int dd_flip_primary()
 
 /*
 ==================
+dd_flip_frame
+
+The frame loop's flip: as dd_flip_primary, but every frame draws the whole screen anew before it
+reads or shows the back buffer, so the former front picture need not be kept there (the display
+then draws straight into the window). A progress box or a whole-frame view flipping later still
+gets it.
+==================
+*/
+int dd_flip_frame()
+{
+    if (!in_dx.primary)
+        return host_present_frame();
+    in_dx.dd_result = host_surface_flip(in_dx.primary, HOST_LOCK_WAIT | HOST_FLIP_DISCARD);
+    return in_dx.dd_result == HOST_OK ? 0 : 1;
+}
+
+/*
+==================
 dd_release_display
 
 The flip chain, Z buffer, clipper, palette and DirectDraw, each released once and nulled.

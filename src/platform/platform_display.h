@@ -10,6 +10,7 @@
 constexpr uint32_t IN_VIDEO_DESCRIPTION_SIZE = 200000;
 extern char *in_video_description; // "Video Description", filled by the display start-up
 int dd_flip_primary(); // 0 on success
+int dd_flip_frame();   // the frame loop's: the back buffer's content need not survive
 void dd_release_display();
 
 /* ---- Direct3D device (d3d_lib.cpp) ---- */
