@@ -37,6 +37,10 @@ run_fresh() { # folder, VAR=value...: run_game in a fresh copy; an exit other th
     [ $rc -eq 0 ] || fail "run $1 exited $rc"
 }
 
+last_placed() { # the record of the last ship the harness placed, from diag_fl.txt in this folder
+    grep -ao 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}' | tail -1
+}
+
 starts_with() { # file, expected head (printf escapes)
     local want
     want=$(printf "$2")

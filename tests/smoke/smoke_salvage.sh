@@ -17,13 +17,11 @@ cat > "$work/game/in.txt" <<'SCRIPT'
 501 key DIK_RBRACKET down
 502 key DIK_RBRACKET up
 SCRIPT
-(cd "$work/game" && DEEPFIELD_FRAMES=600 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
-    DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT=in.txt xrun ./deepfield)
-rc=$?
+run_game game DEEPFIELD_FRAMES=600 DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT=in.txt
 [ $rc -eq 0 ] || fail "salvage run exited $rc"
 cd "$work/game" || exit 1
 grep -q "Input script line" error_fl.txt && fail "error_fl.txt: a script line was refused"
-wreck=$(grep -ao 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}' | tail -1)
+wreck=$(last_placed)
 if [ -z "$wreck" ]; then
     fail "no wreck was placed"
     smoke_finish

@@ -2,22 +2,11 @@
 # Incidents and the player's squadron in the real program, read through its dump file: a police
 # squadron that closes in on its formation points and holds them (the run twice gives the same
 # dump), and the start's group out of a wormhole near the player that takes up its patrol.
-set -u
-game_dir=$(cd "$1" && pwd)
-work=$(mktemp -d /tmp/deepfield_traffic_XXXXXX)
-xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
-trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
 run() { # folder, frames, script; the exit status is left in $rc
-    rm -rf "${work:?}/$1"
-    cp -r "$game_dir" "$work/$1"
-    (cd "$work/$1" && env DEEPFIELD_FRAMES="$2" DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3" bash "$xvfb" ./deepfield)
-    rc=$?
+    fresh_copy "$1"
+    run_game "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3"
 }
 # ships fields: $3 index, $7 purpose, $8 mode, $24 range, $39 leader, $40 leg, $41 cargo load,
 # $42 held ship, $43 beam counter.
@@ -73,9 +62,4 @@ patrol=$(awk -v n="$leader" '$1 == 100 && $2 == "ships" && $3 >= n && $8 >= 128 
 [ "$patrol" -ge 3 ] || fail "100 frames on only $patrol of the group patrol"
 grep -q "UNKNOWN MODE" error_fl.txt && fail "error_fl.txt: a role met a mode it does not know"
 
-if [ $failures -eq 0 ]; then
-    echo "traffic dump test: all passed"
-    exit 0
-fi
-echo "traffic dump test: $failures failed"
-exit 1
+smoke_finish

@@ -3,37 +3,10 @@
 # created docked sit at their ports; the player docks at station 0 (D), sees the docking camera's
 # view on the docked screen and undocks (U) back into manual flight; F7 shows the station design
 # screen with its window and a turning station, and F7 again returns to flight.
-set -u
-game_dir=$(cd "$1" && pwd)
-work=$(mktemp -d /tmp/deepfield_dock_XXXXXX)
-xvfb=$(cd "$(dirname "$0")/.." && pwd)/xvfb.sh
-trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/smoke_lib.sh" "$1"
 
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-export ALSOFT_DRIVERS=null
 run() { # folder, frames, script
-    local folder=$1 frames=$2 script=$3
-    rm -rf "${work:?}/$folder"
-    cp -r "$game_dir" "$work/$folder"
-    (cd "$work/$folder" && env DEEPFIELD_FRAMES="$frames" DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
-        DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$script" \
-        bash "$xvfb" ./deepfield)
-    local rc=$?
-    [ $rc -eq 0 ] || fail "run $folder exited $rc"
-}
-pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
-    od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
-}
-lit_count() { # file x0 y0 x1 y1 step: how many sampled pixels of the rectangle are not black
-    local x y n=0
-    for ((y = $3; y <= $5; y += $6)); do
-        for ((x = $2; x <= $4; x += $6)); do
-            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && n=$((n + 1))
-        done
-    done
-    echo $n
+    run_fresh "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3"
 }
 # The ships line's station and port are its last two fields; the player line's screen and view.
 ship_at() { awk -v f="$1" -v i="$2" '$1 == f && $2 == "ships" && $3 == i {print $8, $37, $38}' dump.txt; }
@@ -91,7 +64,7 @@ awk '$1 == 1199 && $2 == "station"' dump.txt | grep -Eq ' [0-9]+:0( |$)' &&
 # The docked view looks back at the station from beyond the player's port: the middle of the screen
 # is full of it.
 if [ -e snaps/screen0.bmp ]; then
-    lit=$(lit_count snaps/screen0.bmp 440 312 840 712 40)
+    lit=$(count_lit snaps/screen0.bmp 440 312 840 712 40)
     [ "$lit" -ge 100 ] || fail "the docked snapshot's middle is mostly black ($lit of 121 lit)"
 else
     fail "no snapshot while docked"
@@ -125,13 +98,12 @@ yellow_in() { # file x0 y0 x1 y1: some pixel of the rectangle is yellow
 if [ -e snaps/screen0.bmp ]; then
     # The window's pane shows its gadgets; the station fills the middle; "Radius : " starts in
     # yellow at (10, 20), left of the window's frame.
-    [ "$(lit_count snaps/screen0.bmp 60 60 360 120 20)" -ge 10 ] || fail "the design window's pane is empty"
-    lit=$(lit_count snaps/screen0.bmp 440 312 840 712 40)
+    [ "$(count_lit snaps/screen0.bmp 60 60 360 120 20)" -ge 10 ] || fail "the design window's pane is empty"
+    lit=$(count_lit snaps/screen0.bmp 440 312 840 712 40)
     [ "$lit" -ge 100 ] || fail "no station in the middle of the design screen ($lit of 121 lit)"
     yellow_in snaps/screen0.bmp 8 20 15 30 || fail "no yellow Radius text at (10, 20)"
 else
     fail "no snapshot of the design screen"
 fi
 
-[ $failures -eq 0 ] && echo "station and docking runs passed"
-exit $((failures > 0))
+smoke_finish
