@@ -7,6 +7,7 @@
 #include "weapons/weapons.h"
 
 #include <cstring>
+#include <initializer_list>
 
 uint32_t kzsh_frame_counter = 0;
 uint32_t kzsh_far_cursor = 0;

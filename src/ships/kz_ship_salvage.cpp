@@ -13,6 +13,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 uint32_t kzshsv_tractor_beam_id = 65535;
 char kzshsv_statement_text[KZSHSV_STATEMENT_SIZE];

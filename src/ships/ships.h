@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "render/render.h"
+#include "scene/scene.h"
 #include "ships/ships_ai.h"
 
 constexpr int KZ_MAX_SHIPS = 500;

@@ -3,6 +3,7 @@
 #include "surface/surface.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "base/maths.h"
 #include "buildings/buildings.h"
-#include "render/render.h"
+#include "scene/scene.h"
 
 /* ---- the surface meshes and their side tables (fractal.cpp) ---- */
 constexpr int FR_MAX_VERTS = 64000;

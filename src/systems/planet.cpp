@@ -7,7 +7,7 @@
 #include "base/screen.h"
 #include "galaxy/galaxy.h"
 #include "platform/platform_bitmap.h"
-#include "render/render.h"
+#include "scene/scene.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
 

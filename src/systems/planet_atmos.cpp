@@ -5,7 +5,7 @@
 #include "base/models.h"
 #include "base/profile.h"
 #include "galaxy/galaxy.h"
-#include "render/render.h"
+#include "scene/scene.h"
 #include "systems/systems.h"
 #include "ui/ui.h"
 

@@ -2,7 +2,7 @@
 #include "base/maths.h"
 #include "base/models.h"
 #include "base/profile.h"
-#include "render/render.h"
+#include "scene/scene.h"
 #include "systems/systems.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "surface/surface.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "render/render.h"
+#include "scene/scene.h"
 
 // Rail-gun and plasma-cannon shots start their force-feedback kick at most once per frame.
 extern uint8_t kzgnrg_fx_started;

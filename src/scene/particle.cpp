@@ -1,6 +1,6 @@
 // The particle pool: the fire and smoke balls of explosions, the sparks of hits and the plume
 // balls of volcanoes, claimed by their emitters and aged once a frame.
-#include "render/render.h"
+#include "scene/scene.h"
 
 #include "base/log.h"
 #include "base/maths.h"
