@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "screens/screens.h"
+#include "screens/texture_win.h"
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
@@ -64,12 +65,25 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
     {"gl_init",
      [] {
          gl_init();
+         // The map's and the system editor's windows stand above the catalogue they show.
+         glwn_window_init();
+         gledwn_window_init();
          lt_window_sets[1] = glwn_system_win; // "language/galactic_windows.txt"
          lt_window_sets[3] = gledwn_system_win; // "language/galactic_edit_windows.txt"
      }},
     {"fr_init", fr_init},
     {"ve_init", ve_init},
-    {"sd_init", sd_init},
+    // The kit, then the designers on it, each design screen's windows after its designer.
+    {"sd_init",
+     [] {
+         sd_init();
+         sdsh_init();
+         sdshwn_init();
+         sdst_init();
+         sdbd_init();
+         sdan_init();
+         ut_diag("\n\nSIZE OF SDT_poly_def : %d\n", static_cast<int>(sizeof(SDT_poly_def)));
+     }},
     {"pl_init", pl_init},
     {"wn_init", wn_init},
     {"dc_init", dc_init},
@@ -89,7 +103,11 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
     {"in_init_info_win", in_init_info_win},
     {"slmpwn_window_init", slmpwn_window_init},
     {"hl_init", hl_init},
-    {"txwn_window_init", txwn_window_init},
+    {"txwn_window_init",
+     [] {
+         txwn_window_init();
+         txwn_build_windows(); // the designer's windows stand above the templates they edit
+     }},
     {"gledld_load_system_files", gledld_load_system_files},
 };
 

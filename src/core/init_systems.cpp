@@ -9,7 +9,7 @@
 #include "galaxy/galaxy.h"
 #include "render/render.h"
 #include "screens/screens.h"
-#include "systems/solar_map.h"
+#include "screens/solar_map.h"
 #include "systems/systems.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The galaxy's start-up: the star tables, the catalogue, the index tables and the map's start values.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "scene/scene.h"
 #include "systems/systems.h"
 #include "base/log.h"
 #include "base/models.h"
@@ -182,13 +182,65 @@ void gl_init()
     gl_show_labels = 0;
     gl_scan_radius = 5.0f;
 
-    glwn_window_init();
-    gledwn_window_init();
-
     gl_view_pos[0] = gl_view_pos[1] = gl_view_pos[2] = 0.0f;
     gl_view_pitch = gl_view_yaw = gl_view_roll = 0;
 
     gl_star_field_poly_id = gl_reserve_star_field();
     if (gl_star_field_poly_id != SP_NO_POLY_DEF)
         gl_bstar_field_poly_id = gl_reserve_star_field();
+}
+
+GLT_lit_vertex gl_scan_disc[GL_SCAN_DISC_VERTICES];
+GLT_lit_vertex gl_scan_lines[GL_SCAN_LINE_VERTICES];
+
+namespace {
+
+constexpr uint32_t GL_DISC_CENTRE_COLOUR = 0x0000DF;
+constexpr uint32_t GL_DISC_RIM_COLOUR = 0x001018;
+constexpr uint32_t GL_DISC_LINE_COLOUR = 0x002030;
+
+} // namespace
+
+/*
+==================
+gl_lit
+
+A lit vertex of the map's lines and discs.
+==================
+*/
+GLT_lit_vertex gl_lit(float x, float y, float z, uint32_t colour)
+{
+    return GLT_lit_vertex{x, y, z, 0, colour, 0, 0.0f, 0.0f};
+}
+
+/*
+==================
+gl_create_scan_disc
+
+The scan geometry of gl_init step 9: a disc of radius 1 in the x-z plane as a fan of 145
+vertices, brightest at its centre, and its rim and twelve diameters as a line list.
+==================
+*/
+void gl_create_scan_disc()
+{
+    gl_scan_disc[0] = gl_lit(0.0f, 0.0f, 0.0f, GL_DISC_CENTRE_COLOUR);
+    int n = 1;
+    for (uint32_t a = 0; a < 3600; a += 50) {
+        for (uint32_t b : {a, a + 50}) {
+            MTT_vector v = {1.0f, 0.0f, 0.0f};
+            mt_rotate_vector(&v, 0, b, 0);
+            gl_scan_disc[n++] = gl_lit(v.x, v.y, v.z, GL_DISC_RIM_COLOUR);
+        }
+    }
+    int k = 0;
+    for (int i = 1; i < GL_SCAN_DISC_VERTICES; ++i) {
+        gl_scan_lines[k] = gl_scan_disc[i];
+        gl_scan_lines[k++].colour = GL_DISC_LINE_COLOUR;
+    }
+    for (int i = 1; i <= 67; i += 6) {
+        for (int j : {i, i + 72}) {
+            gl_scan_lines[k] = gl_scan_disc[j];
+            gl_scan_lines[k++].colour = GL_DISC_LINE_COLOUR;
+        }
+    }
 }

@@ -318,4 +318,27 @@ void gldb_set_planet_explored(int star, int planet);
 extern void (*gldb_post_message)(const char *subject, const char *sender, const char *text);
 int gldb_det_planet_explored(int star, int planet);
 
-#include "galaxy/galaxy_map.h"
+/* ---- the jump rule (galaxy_db.cpp) ---- */
+// The fuel a jump of d parsecs costs a design carrying C tons: ceil(sqrt(C / 10) x d).
+int32_t gl_det_jump_fuel(float distance, uint32_t cargo_capacity);
+
+/* ---- scan geometry (galaxy.cpp) ---- */
+// Scan and direction geometry, made at start-up for the map to draw.
+constexpr int GL_SCAN_DISC_VERTICES = 145;
+constexpr int GL_SCAN_LINE_VERTICES = 168;
+struct GLT_lit_vertex;
+extern GLT_lit_vertex gl_scan_disc[GL_SCAN_DISC_VERTICES];
+extern GLT_lit_vertex gl_scan_lines[GL_SCAN_LINE_VERTICES];
+void gl_create_scan_disc();
+GLT_lit_vertex gl_lit(float x, float y, float z, uint32_t colour);
+
+/* ---- star fields, border stars and near-star order (galaxy_star_field.cpp) ---- */
+void gl_sort_near_stars(int32_t star);
+int gl_compare_star_distance(const void *a, const void *b);
+void gl_find_stars_within(int32_t *list, uint32_t *count, int32_t star, float radius);
+void gl_create_border_stars();
+void gl_det_star_app_mags(int32_t star);
+int gl_compare_star_app_mag(const void *a, const void *b);
+int32_t gl_det_star_colour_index(uint8_t letter);
+void gl_det_star_text_coords(uint8_t letter, float *u, float *v);
+void gl_create_star_field(int32_t star);

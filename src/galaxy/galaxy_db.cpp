@@ -1,6 +1,5 @@
 // The star table's derived values and index tables, its text lines, and the queries on it.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
 #include "trade/trade.h"
@@ -957,4 +956,20 @@ void gldb_read_spectral_type(const char *text, GLT_galaxy_db *star)
             return;
         ++s;
     }
+}
+
+/*
+==================
+gl_det_jump_fuel
+
+The smallest whole number of tons not below sqrt(C / 10) x d, worked in double precision.
+==================
+*/
+int32_t gl_det_jump_fuel(float distance, uint32_t cargo_capacity)
+{
+    double fuel = std::ceil(std::sqrt(static_cast<double>(cargo_capacity) / 10.0) *
+                            static_cast<double>(distance));
+    if (!(fuel < 2147483647.0))
+        return 2147483647;
+    return static_cast<int32_t>(fuel);
 }

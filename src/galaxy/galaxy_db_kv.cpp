@@ -1,6 +1,5 @@
 // The reader of the game's own star catalogue "galaxy/gal_db.txt": fixed columns, one star a line.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
 #include "base/log.h"
 #include "base/profile.h"
 #include "host/host.h"

@@ -1,7 +1,6 @@
 // Views of the star table from one viewing star: the near-star order, the border stars, and the
 // two background star fields with the "Bright Stars" list that the sky draws.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
 
 #include "base/log.h"
 #include "base/maths.h"

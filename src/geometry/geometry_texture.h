@@ -391,3 +391,28 @@ BMT_texture *txut_create_text_from_temp(const TXT_text_temp *temp, uint32_t size
 void txut_create_text_map(const TXT_text_temp *temp, BMT_texture *texture, uint32_t seed);
 void txut_set_noise_from_temp(const TXT_text_temp *temp, uint32_t seed, TXT_text_layer *layer,
                               float *lattice);
+
+/* ---- texture designer start-up and the template sets (texture_win_design.cpp) ---- */
+void txwn_window_init();
+constexpr int TXWN_LAYERS = 5;      // record 0 the blend result, 1-4 the designer's layers
+constexpr int TXWN_BLEND_ROWS = 3;
+constexpr int TX_SUN_TEMPLATES = 7;
+
+extern TXT_text_layer txwn_layers[TXWN_LAYERS];
+extern TXT_blend_row txwn_blend_rows[TXWN_BLEND_ROWS];
+extern uint32_t txwn_gen_time;
+
+extern TXT_text_temp *tx_gas_planet_temp;
+extern TXT_text_temp *tx_life_planet_temp;
+extern TXT_text_temp *tx_desert_planet_temp;
+extern TXT_text_temp *tx_rock_planet_temp;
+extern TXT_text_temp *tx_planet_atmos_temp;
+extern TXT_text_temp *tx_nebula_temp;
+extern TXT_text_temp *tx_sun_temp;
+extern uint32_t tx_gas_planet_count;
+extern uint32_t tx_life_planet_count;
+extern uint32_t tx_desert_planet_count;
+extern uint32_t tx_rock_planet_count;
+extern uint32_t tx_planet_atmos_count;
+extern uint32_t tx_nebula_count;
+extern uint32_t tx_sun_count;

@@ -44,11 +44,6 @@ void sd_init()
     sd_bsphere_vertex_list = static_cast<SDT_bsphere_vertex *>(
         in_malloc(SD_BSPHERE_LIST_MAX * sizeof(SDT_bsphere_vertex), "Bounding Sphere Vertex List"));
     sd_create_thrust_objects();
-    sdsh_init();
-    sdst_init();
-    sdbd_init();
-    sdan_init();
-    ut_diag("\n\nSIZE OF SDT_poly_def : %d\n", static_cast<int>(sizeof(SDT_poly_def)));
 }
 
 /*

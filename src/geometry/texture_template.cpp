@@ -1,7 +1,7 @@
 // Texture templates: the stored form, the copies between templates and layers, the files and the
 // folder sets, and the generation of a template into a texture of any size.
 #include "geometry/texture_local.h"
-#include "systems/systems.h"
+#include "geometry/geometry.h"
 #include "base/file.h"
 #include "base/log.h"
 #include "base/maths.h"

@@ -303,3 +303,8 @@ int em_set_proj_transform(); // 0 done, 1 failed
 HostObject *em_cube_map_surface();
 // Renders the six faces around a position (null: the origin); the callback draws one whole scene.
 void em_render_scene(EMT_cube_map *map, const float *position, void (*face_callback)(uint32_t face));
+
+/* ---- the star labels of the sky and the map (render_sky.cpp) ---- */
+// The framed box of a star's name, spectral type, radius, distance and (with_fuel) jump fuel.
+void gl_draw_star_info(int32_t star, int32_t x, int32_t y, const uint32_t *back_colour,
+                       int32_t with_fuel);

@@ -11,11 +11,14 @@
 #include "base/settings.h"
 #include "galaxy/galaxy.h"
 #include "platform/platform.h"
+#include "ships/ships.h"
 #include "systems/systems.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -243,4 +246,64 @@ void rnsl_draw_star_labels()
         if (w.left < x && x < w.right && w.top < y && y < w.bottom)
             gl_draw_star_info(b.star, x, y, &gl_label_back_colour, 0);
     }
+}
+
+namespace {
+
+constexpr int32_t GL_GLYPH_W = 7, GL_GLYPH_H = 11; // when no font is loaded
+
+bool gl_star_valid(int32_t star)
+{
+    return gl_galaxy_db && star >= 0 && static_cast<uint32_t>(star) < gl_star_count;
+}
+
+} // namespace
+
+/*
+==================
+gl_draw_star_info
+
+The framed box of a star's name, spectral type, radius and distance from the current star, and
+below it the fuel a jump there costs (which never minds the free-jump switch).
+==================
+*/
+void gl_draw_star_info(int32_t star, int32_t x, int32_t y, const uint32_t *back_colour,
+                       int32_t with_fuel)
+{
+    if (!gl_star_valid(star))
+        return;
+    const GLT_galaxy_db &s = gl_galaxy_db[star];
+    char lines[5][96];
+    lines[0][0] = '\0';
+    gldb_det_star_name(&s, lines[0], sizeof lines[0]);
+    gldb_det_spectral_text(&s, lines[1], sizeof lines[1]);
+    std::snprintf(lines[2], sizeof lines[2], "Radius   %f", static_cast<double>(s.radius));
+    float d = 0.0f;
+    if (gl_star_valid(sl_system_state.star)) {
+        const GLT_galaxy_db &c = gl_galaxy_db[sl_system_state.star];
+        const float dx = s.x - c.x, dy = s.y - c.y, dz = s.z - c.z;
+        d = std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    std::snprintf(lines[3], sizeof lines[3], "Distance %f", static_cast<double>(d));
+    const uint32_t cargo = kz_ships ? kz_ships[0].design.cargo_capacity : 0;
+    std::snprintf(lines[4], sizeof lines[4], "Fuel     %d Tons",
+                  static_cast<int>(gl_det_jump_fuel(d, cargo)));
+    const int shown = with_fuel != 0 ? 5 : 4;
+    int32_t longest = 0;
+    for (int i = 0; i < shown; ++i)
+        longest = std::max(longest, static_cast<int32_t>(std::strlen(lines[i])));
+    const int32_t gw = rndd_font.glyph_width ? rndd_font.glyph_width : GL_GLYPH_W;
+    const int32_t gh = rndd_font.glyph_height ? rndd_font.glyph_height : GL_GLYPH_H;
+    const int32_t width = longest * gw + 4;
+    wn_simple_window(x + 12, y - 4, width, 4 * gh + 4, &in_window_settings.frame_colour, back_colour);
+    const RNDDT_font &f = rndd_font;
+    for (int i = 0; i < 4; ++i)
+        rndd_draw_str(nullptr, lines[i], in_window_settings.text_colour, x + 14, y + i * gh, f.sheet,
+                      gw, gh, f.cell_size);
+    if (with_fuel == 0)
+        return;
+    wn_simple_window(x + 12, y + 4 * gh + 1, width, gh + 4, &in_window_settings.frame_colour,
+                     back_colour);
+    rndd_draw_str(nullptr, lines[4], in_window_settings.text_colour, x + 14, y + 4 * gh + 5, f.sheet,
+                  gw, gh, f.cell_size);
 }

@@ -100,3 +100,5 @@ struct RDT_aggressor_marker {
 extern RDT_aggressor rd_aggressor_rows[RD_MAX_AGGRESSORS];
 extern uint32_t rd_aggressor_count;
 extern RDT_aggressor_marker rd_aggressor_markers[RD_MAX_AGGRESSORS];
+#include "screens/galaxy_map.h"
+#include "screens/texture_win.h"

@@ -477,7 +477,7 @@ const SDT_poly_def *sdsh_part_template(uint32_t code)
 sdsh_init
 
 The designer's start-up: the working template reset, every part mesh the builders use, the
-design view's start values and the design screen's windows. A missing part file ends the run
+design view's start values. A missing part file ends the run
 inside the reader.
 ==================
 */
@@ -502,7 +502,6 @@ void sdsh_init()
     sdsh_animate_rotors = 0;
     sdsh_retract_gear = 1;
     sdsh_gear_extension = 0;
-    sdshwn_init();
 }
 
 /*

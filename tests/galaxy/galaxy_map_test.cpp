@@ -1,6 +1,7 @@
 // The galactic map on the fixture catalogue: the jump rule, the camera keys, culling and picking,
 // scans and the direction line, the information texts and the star fields.
 #include "galaxy/galaxy.h"
+#include "screens/screens.h"
 #include "base/log.h"
 #include "base/models.h"
 #include "base/pool.h"
@@ -53,6 +54,8 @@ protected:
                 sp_poly_def_record_size(c + 1) * sp_poly_classes[c].records, sp_poly_classes[c].label));
         sl_system_state.star = 0;
         gl_init();
+        glwn_window_init();
+        gledwn_window_init();
     }
     static void TearDownTestSuite()
     {

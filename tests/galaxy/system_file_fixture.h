@@ -2,6 +2,7 @@
 // small star table whose stars carry the catalogue numbers the files are named by.
 #pragma once
 #include "galaxy/galaxy.h"
+#include "screens/screens.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "geometry/geometry.h"

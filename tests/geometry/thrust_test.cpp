@@ -5,8 +5,10 @@
 #include "model_test_support.h"
 #include "base/maths.h"
 #include "base/models.h"
+#include "core/core_init.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -59,7 +61,13 @@ TEST_F(ThrustTest, SixFlameModelsInThreeDirections)
 
 TEST_F(ThrustTest, StartUpLoadsEveryDesignerAndReportsThePieceSize)
 {
-    sd_init();
+    // The kit's entry of the module start-ups starts the designers after the kit itself.
+    const INT_startup *entry = nullptr;
+    for (const INT_startup &s : in_module_startups)
+        if (std::strcmp(s.name, "sd_init") == 0)
+            entry = &s;
+    ASSERT_NE(entry, nullptr);
+    entry->start();
     for (const SDT_cylinder_type *row = sd_cylinder_types; row->profile; ++row)
         EXPECT_GT(row->profile->vertex_count, 0u) << row->file;
     for (const SDT_poly_def &w : sd_wing_templates)

@@ -17,6 +17,7 @@ protected:
         seed_texture_slots();
         ASSERT_TRUE(link_shipped_objects());
         sdsh_init();
+        sdshwn_init();
         sd_create_thrust_objects();
         for (SDWDT_gun &g : sdwd_guns)
             g.model = 0xFFFFFFFFu;

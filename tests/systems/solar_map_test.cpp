@@ -9,7 +9,7 @@
 #include "galaxy/galaxy.h"
 #include "platform/platform_input.h"
 #include "ships/ships.h"
-#include "systems/solar_map.h"
+#include "screens/solar_map.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "base/maths.h"
 #include "base/settings.h"
 #include "platform/platform_input.h"
-#include "systems/texture_win.h"
+#include "screens/texture_win.h"
 
 #include <cstdio>
 #include <cstring>
@@ -25,6 +25,7 @@ protected:
         mkdir("textures", 0755);
         mkdir("textures/templates", 0755);
         txwn_window_init();
+        txwn_build_windows();
         std::memset(di_keys, 0, sizeof di_keys);
         std::memset(di_old_keys, 0, sizeof di_old_keys);
     }

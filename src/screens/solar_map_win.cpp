@@ -1,6 +1,6 @@
 // The solar map's windows: "SELECTED PLANETARY BODY" with its pages, "OPTIONS" with "Snap to
 // Planet", "ERROR STATEMENT", the scanner, message and contract windows and the menubar.
-#include "systems/solar_map.h"
+#include "screens/solar_map.h"
 
 #include "base/clock.h"
 #include "base/log.h"
@@ -8,7 +8,7 @@
 #include "base/screen.h"
 #include "base/settings.h"
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_map.h"
+#include "screens/galaxy_map.h"
 #include "life/life.h"
 #include "screens/screens.h"
 #include "ships/ships.h"

@@ -28,3 +28,9 @@ void txwn_option_win_cb(uint32_t pane, uint32_t gadget);
 void txwn_menubar_cb(uint32_t pane, uint32_t gadget);
 // The designer keys alone, as the input runs them when no window took the mouse.
 void txwn_key_input();
+
+/* ---- texture designer (texture_win.cpp) ---- */
+void txwn_create_planet();
+void txwn_draw_design(int dummy);
+void txwn_draw_design_win();
+int txwn_win_get_user_input();

@@ -1,7 +1,7 @@
 // The galactic map's input: entering it, the camera keys, selection, the window keys, the star
 // search and the jump rule that the flight keys share.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "screens/galaxy_local.h"
 
 #include "base/log.h"
 #include "base/maths.h"
@@ -10,6 +10,7 @@
 #include "platform/platform_input.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
+#include "screens/screens.h"
 
 #include <cmath>
 #include <cstring>
@@ -311,22 +312,6 @@ void gl_find_star()
     gl_view_dist = GL_ENTRY_DIST;
     gl_view_star(star);
     glwn_load_planet_system(star);
-}
-
-/*
-==================
-gl_det_jump_fuel
-
-The smallest whole number of tons not below sqrt(C / 10) x d, worked in double precision.
-==================
-*/
-int32_t gl_det_jump_fuel(float distance, uint32_t cargo_capacity)
-{
-    double fuel = std::ceil(std::sqrt(static_cast<double>(cargo_capacity) / 10.0) *
-                            static_cast<double>(distance));
-    if (!(fuel < 2147483647.0))
-        return 2147483647;
-    return static_cast<int32_t>(fuel);
 }
 
 /*

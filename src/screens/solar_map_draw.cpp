@@ -1,7 +1,7 @@
 // The solar map's picture: the sky, the orbit circles, the sun with its glow, the bodies far to
 // near, the two markers, the names under Left Alt, the snapped planet's cities and the autopilot
 // destination.
-#include "systems/solar_map.h"
+#include "screens/solar_map.h"
 
 #include "base/log.h"
 #include "base/maths.h"
@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/platform_input.h"
 #include "ships/ships.h"
+#include "screens/screens.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The system editor's windows over the galactic map: the shown system with its menus and editing
 // pane, the map's options, the error statement and the menubar.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_edit_local.h"
-#include "galaxy/galaxy_local.h"
+#include "screens/galaxy_edit_local.h"
+#include "screens/galaxy_local.h"
 
 #include "base/clock.h"
 #include "base/log.h"

@@ -1,11 +1,12 @@
 // The texts of the system window: a star's catalogue grid, its sun, a planet, and the market
 // table. Every writer is bounded by the caller's buffer.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "screens/galaxy_local.h"
 
 #include "shipdesign/shipdesign.h"
 #include "systems/systems.h"
 #include "trade/trade.h"
+#include "screens/screens.h"
 
 #include <cmath>
 #include <cstdarg>

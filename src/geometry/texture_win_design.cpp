@@ -3,8 +3,7 @@
 #include "base/log.h"
 #include "base/pool.h"
 #include "base/settings.h"
-#include "systems/systems.h"
-#include "systems/texture_win.h"
+#include "geometry/geometry.h"
 
 #include <cstring>
 
@@ -143,6 +142,5 @@ void txwn_window_init()
     txwn_load_sun_templates();
     std::memset(&txut_work_temp, 0, sizeof txut_work_temp);
     txut_list_temp_files();
-    txwn_build_windows();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "ui/ui.h"
+#include "screens/screens.h"
 
 #include <cmath>
 #include <cstdio>

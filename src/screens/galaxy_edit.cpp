@@ -1,12 +1,13 @@
 // The system editor's changes to "GL Planets": deleting and inserting bodies with the table's order
 // kept (sun, main planets, moons by parent and moon index), and refreshing the previews after a page.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "screens/galaxy_local.h"
 
 #include "base/maths.h"
 #include "base/models.h"
 #include "platform/platform.h"
 #include "systems/systems.h"
+#include "screens/screens.h"
 
 #include <cstring>
 

@@ -1,5 +1,6 @@
 // The vegetation design screen's windows.
 #include "life/life.h"
+#include "screens/screens.h"
 
 void vewn_draw_design_win() {}
 

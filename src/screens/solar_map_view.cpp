@@ -1,6 +1,6 @@
 // The planet window's 3-D preview: the turning sun, the planet with its cities and the chosen
 // autopilot destination, its station, an animal or a tree or plant before the planet as backdrop.
-#include "systems/solar_map.h"
+#include "screens/solar_map.h"
 
 #include "base/log.h"
 #include "base/maths.h"
@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/platform_input.h"
 #include "ships/ships.h"
+#include "screens/screens.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // The texture designer's screen: its eight windows (four layer windows, the blend window, the
 // template files, the view options and the menubar), their keys, and the turning preview sphere.
-#include "systems/texture_win.h"
+#include "screens/texture_win.h"
 
 #include "base/clock.h"
 #include "base/log.h"

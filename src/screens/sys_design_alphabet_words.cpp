@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "ui/ui.h"
+#include "screens/screens.h"
 
 #include <cmath>
 #include <cstring>

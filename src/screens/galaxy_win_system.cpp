@@ -1,7 +1,7 @@
 // The system view of "SELECTED SYSTEM": the preview of a star's system in "GL Planets", its
 // bodies turning in a row, the picked body large, and the information panel's switching.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "screens/galaxy_local.h"
 
 #include "base/clock.h"
 #include "base/log.h"
@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
+#include "screens/screens.h"
 
 #include <cstring>
 

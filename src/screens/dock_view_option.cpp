@@ -3,6 +3,7 @@
 #include "trade/trade.h"
 #include "ui/ui.h"
 #include "ui/window_util.h"
+#include "screens/screens.h"
 
 namespace {
 

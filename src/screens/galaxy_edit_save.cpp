@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "geometry/geometry.h"
 #include "systems/systems.h"
+#include "screens/screens.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The galactic map's 3-D picture: the nebula, the stars near the viewpoint as glowing sprites,
 // the scans with their drop lines and labels, the direction line and the pointer's info box.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "screens/galaxy_local.h"
 
 #include "base/log.h"
 #include "base/maths.h"
@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
+#include "screens/screens.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -19,20 +20,13 @@
 #include <cstdio>
 #include <cstring>
 
-GLT_lit_vertex gl_scan_disc[GL_SCAN_DISC_VERTICES];
-GLT_lit_vertex gl_scan_lines[GL_SCAN_LINE_VERTICES];
-
 namespace {
 
 constexpr int GL_SLICE_SPAN = 60;       // slices of 1 pc examined either side of the viewpoint
 constexpr float GL_NEAR_DEPTH = 0.1f;
 constexpr float GL_FAR_DEPTH = 60.0f;
-constexpr uint32_t GL_DISC_CENTRE_COLOUR = 0x0000DF;
-constexpr uint32_t GL_DISC_RIM_COLOUR = 0x001018;
-constexpr uint32_t GL_DISC_LINE_COLOUR = 0x002030;
 constexpr uint32_t GL_DIRECTION_STEP_COLOUR = 0x006090;
 constexpr uint32_t GL_WHITE = 0xFFFFFF;
-constexpr int32_t GL_GLYPH_W = 7, GL_GLYPH_H = 11;
 // A direction line of at most this many steps fits the scratch array.
 constexpr int32_t GL_MAX_DIRECTION_STEPS = 200;
 
@@ -40,11 +34,6 @@ constexpr D3DMATERIAL7 gl_map_material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 
                                           50.0f};
 constexpr D3DMATERIAL7 gl_scan_material = {{0, 0, 0, 0}, {0, 0.3f, 0.3f, 0}, {0, 0, 0, 0},
                                            {0, 0, 0, 0}, 50.0f};
-
-GLT_lit_vertex gl_lit(float x, float y, float z, uint32_t colour)
-{
-    return GLT_lit_vertex{x, y, z, 0, colour, 0, 0.0f, 0.0f};
-}
 
 void gl_world_transform(float x, float y, float z, float scale)
 {
@@ -157,38 +146,6 @@ void gl_galactic_dump()
 }
 
 } // namespace
-
-/*
-==================
-gl_create_scan_disc
-
-The scan geometry of gl_init step 9: a disc of radius 1 in the x-z plane as a fan of 145
-vertices, brightest at its centre, and its rim and twelve diameters as a line list.
-==================
-*/
-void gl_create_scan_disc()
-{
-    gl_scan_disc[0] = gl_lit(0.0f, 0.0f, 0.0f, GL_DISC_CENTRE_COLOUR);
-    int n = 1;
-    for (uint32_t a = 0; a < 3600; a += 50) {
-        for (uint32_t b : {a, a + 50}) {
-            MTT_vector v = {1.0f, 0.0f, 0.0f};
-            mt_rotate_vector(&v, 0, b, 0);
-            gl_scan_disc[n++] = gl_lit(v.x, v.y, v.z, GL_DISC_RIM_COLOUR);
-        }
-    }
-    int k = 0;
-    for (int i = 1; i < GL_SCAN_DISC_VERTICES; ++i) {
-        gl_scan_lines[k] = gl_scan_disc[i];
-        gl_scan_lines[k++].colour = GL_DISC_LINE_COLOUR;
-    }
-    for (int i = 1; i <= 67; i += 6) {
-        for (int j : {i, i + 72}) {
-            gl_scan_lines[k] = gl_scan_disc[j];
-            gl_scan_lines[k++].colour = GL_DISC_LINE_COLOUR;
-        }
-    }
-}
 
 /*
 ==================
@@ -536,55 +493,6 @@ void gl_draw_sel_star_direction(int32_t from, int32_t to, int32_t steps)
     gl_line_states();
     gl_draw_lit(HOST_PT_LINELIST, line, count);
     d3d_set_render_state(GL_RS_ZWRITEENABLE, 1);
-}
-
-/*
-==================
-gl_draw_star_info
-
-The framed box of a star's name, spectral type, radius and distance from the current star, and
-below it the fuel a jump there costs (which never minds the free-jump switch).
-==================
-*/
-void gl_draw_star_info(int32_t star, int32_t x, int32_t y, const uint32_t *back_colour,
-                       int32_t with_fuel)
-{
-    if (!gl_star_valid(star))
-        return;
-    const GLT_galaxy_db &s = gl_galaxy_db[star];
-    char lines[5][96];
-    lines[0][0] = '\0';
-    gldb_det_star_name(&s, lines[0], sizeof lines[0]);
-    gldb_det_spectral_text(&s, lines[1], sizeof lines[1]);
-    std::snprintf(lines[2], sizeof lines[2], "Radius   %f", static_cast<double>(s.radius));
-    float d = 0.0f;
-    if (gl_star_valid(sl_system_state.star)) {
-        const GLT_galaxy_db &c = gl_galaxy_db[sl_system_state.star];
-        const float dx = s.x - c.x, dy = s.y - c.y, dz = s.z - c.z;
-        d = std::sqrt(dx * dx + dy * dy + dz * dz);
-    }
-    std::snprintf(lines[3], sizeof lines[3], "Distance %f", static_cast<double>(d));
-    const uint32_t cargo = kz_ships ? kz_ships[0].design.cargo_capacity : 0;
-    std::snprintf(lines[4], sizeof lines[4], "Fuel     %d Tons",
-                  static_cast<int>(gl_det_jump_fuel(d, cargo)));
-    const int shown = with_fuel != 0 ? 5 : 4;
-    int32_t longest = 0;
-    for (int i = 0; i < shown; ++i)
-        longest = std::max(longest, static_cast<int32_t>(std::strlen(lines[i])));
-    const int32_t gw = rndd_font.glyph_width ? rndd_font.glyph_width : GL_GLYPH_W;
-    const int32_t gh = rndd_font.glyph_height ? rndd_font.glyph_height : GL_GLYPH_H;
-    const int32_t width = longest * gw + 4;
-    wn_simple_window(x + 12, y - 4, width, 4 * gh + 4, &in_window_settings.frame_colour, back_colour);
-    const RNDDT_font &f = rndd_font;
-    for (int i = 0; i < 4; ++i)
-        rndd_draw_str(nullptr, lines[i], in_window_settings.text_colour, x + 14, y + i * gh, f.sheet,
-                      gw, gh, f.cell_size);
-    if (with_fuel == 0)
-        return;
-    wn_simple_window(x + 12, y + 4 * gh + 1, width, gh + 4, &in_window_settings.frame_colour,
-                     back_colour);
-    rndd_draw_str(nullptr, lines[4], in_window_settings.text_colour, x + 14, y + 4 * gh + 5, f.sheet,
-                  gw, gh, f.cell_size);
 }
 
 /*

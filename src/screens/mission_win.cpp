@@ -1,6 +1,7 @@
 // The contract windows.
 #include "trade/trade.h"
 #include "ui/ui.h"
+#include "screens/screens.h"
 
 void miwn_init() {}
 

@@ -1,5 +1,5 @@
-// The galactic map, its windows, the system view, the information texts and the star fields:
-// the part of galaxy.h that the map screens and the sky share (included from galaxy.h only).
+// The galactic map, its windows, the system view, the information texts and the system editor
+// (included from screens.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@ struct KZSHT_ship;
 struct WNT_window;
 struct WNT_pane;
 struct GLT_galaxy_db;
+struct GLT_lit_vertex;
 
 /* ---- the map's input and jump rule (galaxy_map.cpp) ---- */
 constexpr float GL_JUMP_RANGE = 8.0f; // parsecs, unless the free-jump switch is exactly 1
@@ -22,8 +23,6 @@ void gl_orbit_view_input();
 void gl_free_view_input();
 void gl_find_star();
 
-// The fuel a jump of d parsecs costs a design carrying C tons: ceil(sqrt(C / 10) x d).
-int32_t gl_det_jump_fuel(float distance, uint32_t cargo_capacity);
 // The flight key and the map ask the same rule: null when the jump may start (the fuel it costs
 // in *fuel), else the refusal text for the error window.
 const char *gl_check_jump(int32_t from, int32_t to, const KZSHT_ship *player, int32_t *fuel);
@@ -40,34 +39,14 @@ void gl_draw_stars();
 int gl_compare_star_class(const void *a, const void *b);
 void gl_draw_scan(int32_t star, float radius, int32_t full);
 void gl_draw_sel_star_direction(int32_t from, int32_t to, int32_t steps);
-void gl_draw_star_info(int32_t star, int32_t x, int32_t y, const uint32_t *back_colour,
-                       int32_t with_fuel);
 void gl_draw_galactic_grid();
 // The candidate slices s - 60 .. s + 59 clamped to the index, as the first star and the end.
 void gl_det_candidate_range(float view_x, uint32_t *first, uint32_t *end);
-// Scan and direction geometry (gl_init step 9).
-constexpr int GL_SCAN_DISC_VERTICES = 145;
-constexpr int GL_SCAN_LINE_VERTICES = 168;
-struct GLT_lit_vertex;
-extern GLT_lit_vertex gl_scan_disc[GL_SCAN_DISC_VERTICES];
-extern GLT_lit_vertex gl_scan_lines[GL_SCAN_LINE_VERTICES];
-void gl_create_scan_disc();
 // Vertices of a direction line from A (at the origin) to B = d, with n steps; returns the count.
 uint32_t gl_make_direction_line(const float d[3], int32_t steps, GLT_lit_vertex *out,
                                 uint32_t capacity);
 // Discs a scan of that radius stacks.
 int32_t gl_scan_disc_count(float radius);
-
-/* ---- star fields, border stars and near-star order (galaxy_star_field.cpp) ---- */
-void gl_sort_near_stars(int32_t star);
-int gl_compare_star_distance(const void *a, const void *b);
-void gl_find_stars_within(int32_t *list, uint32_t *count, int32_t star, float radius);
-void gl_create_border_stars();
-void gl_det_star_app_mags(int32_t star);
-int gl_compare_star_app_mag(const void *a, const void *b);
-int32_t gl_det_star_colour_index(uint8_t letter);
-void gl_det_star_text_coords(uint8_t letter, float *u, float *v);
-void gl_create_star_field(int32_t star);
 
 /* ---- information texts (galaxy_info.cpp) ---- */
 constexpr int GL_TEXT_SIZE = 50000;

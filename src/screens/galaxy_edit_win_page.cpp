@@ -1,13 +1,14 @@
 // The system editor's pages in the lower pane: each edits working copies of the selected record
 // and writes them back only on its apply (or add) button.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_edit_local.h"
-#include "galaxy/galaxy_local.h"
+#include "screens/galaxy_edit_local.h"
+#include "screens/galaxy_local.h"
 
 #include "base/settings.h"
 #include "geometry/geometry.h"
 #include "platform/platform.h"
 #include "systems/systems.h"
+#include "screens/screens.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The solar map: the current system as a small turnable model, its set-up, the ships' places on
 // it and its keys and picks.
-#include "systems/solar_map.h"
+#include "screens/solar_map.h"
 
 #include "base/log.h"
 #include "base/maths.h"
@@ -8,6 +8,7 @@
 #include "base/screen.h"
 #include "platform/platform_input.h"
 #include "ships/ships.h"
+#include "screens/screens.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 // The docked and landed screen.
 #include "trade/trade.h"
+#include "screens/screens.h"
 
 void dc_init() {}
 

@@ -1,7 +1,7 @@
 // The galactic map's windows: "SELECTED SYSTEM", "OPTIONS", "ERROR STATEMENT", the scanner,
 // messages and contracts windows other screens share, and the menubar that opens them.
 #include "galaxy/galaxy.h"
-#include "galaxy/galaxy_local.h"
+#include "screens/galaxy_local.h"
 
 #include "base/clock.h"
 #include "base/log.h"
