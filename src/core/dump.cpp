@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "core/core_main.h"
 #include "screens/screens.h"
+#include "world/world.h"
 
 #include <cstdio>
 #include <cstdlib>

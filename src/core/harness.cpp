@@ -11,6 +11,7 @@
 #include "galaxy/galaxy.h"
 #include "host/host.h"
 #include "systems/systems.h"
+#include "world/world.h"
 
 #include <cstdlib>
 #include <cstring>

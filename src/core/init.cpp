@@ -27,6 +27,7 @@
 #include "trade/trade.h"
 #include "ui/ui.h"
 #include "weapons/weapons.h"
+#include "world/world.h"
 
 #include <cmath>
 #include <cstdio>

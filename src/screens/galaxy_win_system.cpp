@@ -14,6 +14,7 @@
 #include "ships/ships.h"
 #include "systems/systems.h"
 #include "screens/screens.h"
+#include "world/world.h"
 
 #include <cstring>
 

@@ -2,25 +2,6 @@
 #pragma once
 #include <cstdint>
 
-void op_dump_diag_text();
-// The diagnostics report, written into op_diag_text.
-constexpr int OP_DIAG_TEXT_SIZE = 20000;
-extern char op_diag_text[OP_DIAG_TEXT_SIZE];
-void op_create_diag_text(int dummy);
-// The ships of each group that the last pass of the ship mover updated, in the report's order.
-enum : int {
-    OP_DIAG_FOR_SALE,
-    OP_DIAG_LOCAL_TRADE,
-    OP_DIAG_SYSTEM_TRADE,
-    OP_DIAG_GALACTIC_TRADE,
-    OP_DIAG_PIRATE,
-    OP_DIAG_ALIEN_RAIDER,
-    OP_DIAG_POLICE,
-    OP_DIAG_NAVY,
-    OP_DIAG_ALIEN_FORCES,
-    OP_DIAG_SHIP_GROUPS
-};
-extern uint32_t op_diag_ship_counts[OP_DIAG_SHIP_GROUPS];
 // kind 0 a normal save, 1 a crash save; nonzero when it fails.
 int sv_save_game(int kind);
 
@@ -33,11 +14,6 @@ void in_init_info_win();
 void hl_init();
 
 struct WNT_window;
-
-/* ---- the player's ship skin (options_ship.cpp) ---- */
-// Puts the listed skin at path ("textures/ships/<file>.bmp") into the player's texture slot;
-// "none1234" loads nothing, an unlisted path is logged and refused.
-void opus_load_ship_texture(char *path);
 
 /* ---- help overlay (help.cpp) ---- */
 extern uint8_t hl_help_active;

@@ -6,7 +6,6 @@
 #include "galaxy/galaxy.h"
 #include "platform/platform_display.h"
 #include "platform/platform_bitmap.h"
-#include "screens/screens.h"
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
 #include "systems/systems.h"

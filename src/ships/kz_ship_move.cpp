@@ -7,7 +7,6 @@
 #include "base/settings.h"
 #include "host/host_system.h"
 #include "platform/platform_sound.h"
-#include "screens/screens.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
 #include "systems/systems.h"
@@ -15,6 +14,8 @@
 
 #include <cmath>
 #include <cstring>
+
+uint32_t op_diag_ship_counts[OP_DIAG_SHIP_GROUPS];
 
 uint32_t kz_throttle_hold = 0;
 void (*kz_set_camera_kind)(uint32_t kind) = nullptr;

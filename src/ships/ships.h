@@ -626,3 +626,24 @@ void kzdk_dock_p3(uint32_t ship);
 void kzdk_docked(uint32_t ship);
 void kzdk_undock_p2(uint32_t ship);
 void kzdk_dock_oor(uint32_t ship);
+
+/* ---- the ship mover's diagnostics counts (kz_ship_move.cpp) ---- */
+// The ships of each group that the last pass of the ship mover updated, in the report's order.
+enum : int {
+    OP_DIAG_FOR_SALE,
+    OP_DIAG_LOCAL_TRADE,
+    OP_DIAG_SYSTEM_TRADE,
+    OP_DIAG_GALACTIC_TRADE,
+    OP_DIAG_PIRATE,
+    OP_DIAG_ALIEN_RAIDER,
+    OP_DIAG_POLICE,
+    OP_DIAG_NAVY,
+    OP_DIAG_ALIEN_FORCES,
+    OP_DIAG_SHIP_GROUPS
+};
+extern uint32_t op_diag_ship_counts[OP_DIAG_SHIP_GROUPS];
+
+/* ---- the player's ship skin (options_ship.cpp) ---- */
+// Puts the listed skin at path ("textures/ships/<file>.bmp") into the player's texture slot;
+// "none1234" loads nothing, an unlisted path is logged and refused.
+void opus_load_ship_texture(char *path);

@@ -190,25 +190,21 @@ struct SLT_app_calls {
 extern SLT_app_calls sl_app;
 extern uint8_t sl_show_progress; // 0 for tools, which build systems with no screen
 
-// Makes a star system current; restoring 1 leaves ships, placing and population to the loader.
-void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_value);
-void sl_jump_to_planet(uint32_t planet);
-void sl_clear_local_objects();
-void sl_create_system_ships();
-struct KZSHT_ship;
-struct SDSHT_ship_design;
-void sl_restore_ship_record(KZSHT_ship *ship, RNT_poly *model, SDSHT_ship_design *saved,
-                            SDSHT_ship_design *db_design);
+// The builders' shared steps: rnd(n) is one 15-bit draw modulo n, rnd32 two draws, the first in
+// the high half; counts from a system file are clamped to the table; progress shows only when
+// sl_show_progress is set.
+uint32_t sl_rnd(uint32_t n);
+uint32_t sl_rnd32();
+bool sl_valid_star(int32_t star);
+uint32_t sl_det_hip(int32_t star);
+void sl_progress(const char *text, uint32_t percent);
+void sl_clamp_counts(uint32_t *main_count, uint32_t *planet_count);
 uint32_t sl_det_no_pirate_ships();
 uint32_t sl_det_no_alien_ships();
 uint32_t sl_det_no_navy_ships();
 uint32_t sl_det_no_alien_navy_ships();
 uint32_t sl_det_no_police_ships();
 
-// Builds a system into a table: from its file, or at random from its catalogue number. A preview
-// fills the parameters only and leaves the current system alone.
-void sl_create_solar_system(int32_t star, PLT_planet *planets, PLT_sun *sun, uint32_t *main_count,
-                            uint32_t *planet_count, uint32_t time_value, uint32_t preview);
 void sl_clear_planets(int32_t star, PLT_planet *planets, uint32_t preview);
 void sl_det_planet_orbit(PLT_planet *planet, const PLT_planet *parent, uint32_t time_value);
 void sl_create_main_planets(int32_t star, PLT_planet *planets, PLT_sun *sun, uint32_t *main_count,
@@ -226,11 +222,6 @@ int sl_det_star_race(int star, double *own_distance, double *human_distance);
 double sl_det_human_home_distance(int star);
 double sl_det_alien_home_distance(int star);
 
-/* ---- the test harness's view of a system (solar_system_dump.cpp) ---- */
-// The "system" line and one "bodies" line per record in use, through the dump writer.
-void sldp_dump_system(const PLT_planet *planets, uint32_t main_count, uint32_t planet_count,
-                      int32_t star, uint32_t jump_time, int32_t race, int32_t sky_template);
-uint32_t sldp_fnv1a(const void *data, size_t size);
 
 /* ---- planets: records, parameters and models (planet.cpp) ---- */
 void pl_clear_planet(PLT_planet *planet);

@@ -11,6 +11,7 @@
 #include "ships/ships.h"
 #include "systems/systems.h"
 #include "weapons/weapons.h"
+#include "world/world.h"
 
 #include <cstring>
 #include <string>

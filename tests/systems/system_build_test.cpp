@@ -1,6 +1,7 @@
 // Building a star's system from its description file or, without one, from the generator; and the
 // orbits of bodies whose sizes came from a file.
 #include "../galaxy/system_file_fixture.h"
+#include "world/world.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/platform_bitmap.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
+#include "world/world.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,7 +3,6 @@
 #include "base/settings.h"
 #include "platform/platform_bitmap.h"
 #include "platform/platform_display.h"
-#include "screens/screens.h"
 #include "ships/ships.h"
 
 #include <cstring>

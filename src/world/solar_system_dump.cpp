@@ -5,7 +5,7 @@
 #include "host/host_gfx.h"
 #include "host/host_system.h"
 #include "platform/platform_bitmap.h"
-#include "render/render.h"
+#include "world/world.h"
 #include "ships/ships.h"
 #include "systems/systems.h"
 

@@ -1,0 +1,40 @@
+// Building and entering a star system: the system's stations, buildings, traffic and armed
+// groups, the hyperspace jump that makes it current, the player's placing at a planet, the
+// arrival's diagnostics text and the test harness's view of a system.
+// May include every subsystem folder up to ships and weapons; render and screens stand above.
+#pragma once
+#include "systems/systems.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct KZSHT_ship;
+struct SDSHT_ship_design;
+struct RNT_poly;
+
+/* ---- the jump and the placing (solar_system_jump.cpp) ---- */
+// Makes a star system current; restoring 1 leaves ships, placing and population to the loader.
+void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_value);
+void sl_jump_to_planet(uint32_t planet);
+void sl_clear_local_objects();
+void sl_create_system_ships();
+void sl_restore_ship_record(KZSHT_ship *ship, RNT_poly *model, SDSHT_ship_design *saved,
+                            SDSHT_ship_design *db_design);
+
+// Builds a system into a table: from its file, or at random from its catalogue number. A preview
+// fills the parameters only and leaves the current system alone.
+void sl_create_solar_system(int32_t star, PLT_planet *planets, PLT_sun *sun, uint32_t *main_count,
+                            uint32_t *planet_count, uint32_t time_value, uint32_t preview);
+
+/* ---- the diagnostics text of an arrival (solar_system_jump.cpp) ---- */
+constexpr int OP_DIAG_TEXT_SIZE = 20000;
+extern char op_diag_text[OP_DIAG_TEXT_SIZE];
+// The diagnostics report, written into op_diag_text.
+void op_create_diag_text(int dummy);
+void op_dump_diag_text();
+
+/* ---- the test harness's view of a system (solar_system_dump.cpp) ---- */
+// The "system" line and one "bodies" line per record in use, through the dump writer.
+void sldp_dump_system(const PLT_planet *planets, uint32_t main_count, uint32_t planet_count,
+                      int32_t star, uint32_t jump_time, int32_t race, int32_t sky_template);
+uint32_t sldp_fnv1a(const void *data, size_t size);
