@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
 # Lists every #include in src/ that runs from a lower layer up to a higher one; prints nothing and
 # exits 0 when there is none. Layers, lowest first; the folders of one line stand side by side and
-# may include each other.
+# may include each other. The game subsystems stand in ordered sub-layers: the window kit, the
+# procedural kit, the scene tables the world fills, the designs, the catalogue, the systems, life,
+# buildings, surface and trade, the flight simulation, entering a system, the renderer, and the
+# screens on top.
 layers=(
     "host"
     "base"
     "platform"
-    "geometry ui render galaxy systems shipdesign ships weapons buildings life surface trade screens"
+    "ui"
+    "geometry"
+    "scene"
+    "shipdesign"
+    "galaxy"
+    "systems"
+    "life"
+    "buildings"
+    "surface trade"
+    "ships weapons"
+    "world"
+    "render"
+    "screens"
     "core"
     "app"
 )
@@ -24,6 +39,9 @@ allowed=(
     "platform/sound_fx.cpp screens/screens.h"
     "platform/sound_fx.cpp ships/ships.h"
     "platform/sound_fx.cpp weapons/weapons.h"
+    # The galactic map's planet table "GL Planets" is taken with the catalogue's tables, in the
+    # order of their start-up log lines, and its records are the system builder's planets.
+    "galaxy/galaxy.cpp systems/systems.h"
 )
 
 cd "$(dirname "$0")/../src" || exit 2

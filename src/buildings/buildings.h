@@ -1,4 +1,6 @@
-// Building and station designer: the buildings of each system, station layouts and their screens.
+// Building and station designer: the buildings of each system and the station pieces (their
+// design screens are in screens/, the station layout with the ships). May include the folders
+// up to life.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,34 +9,6 @@
 
 struct BMT_texture;
 struct KZSTT_station;
-
-// The collision shape a part carries for the shape tests: 13 words.
-struct SDT_comp_shape {
-    int32_t kind;         // -1 none
-    uint32_t angles[3];   // tenths of a degree
-    float min[3], max[3]; // corners
-    float radius;
-    float value1, value2;
-};
-static_assert(sizeof(SDT_comp_shape) == 52);
-
-// One placed part of a building, station or animal design.
-struct SDT_design_comp {
-    float position[3];   // design space (buildings rise toward negative z)
-    float world[3];      // written by whoever places or poses the part
-    uint32_t angles[3];  // tenths of a degree
-    uint32_t poly_def_id; // 65535 none
-    float radius;        // the part model's bounding radius, where known
-    SDT_comp_shape shape;
-    // Buildings: the piece, 128 and up shared; stations: the detail class 1-14; animals: the
-    // part kind. Every renderer reads it through its own detail table.
-    uint32_t piece_id;
-    uint8_t render_mode; // an RNT_render_mode
-    // Animals: which record of the part's family it hangs on (limb 0-5 as pair * 2 + side,
-    // wing 0-3 likewise, antenna 0-1). An index, not a pointer, so a design copied whole still
-    // reads its own records.
-    uint32_t part_record;
-};
 
 constexpr int SDBD_MAX_PARTS = 80;
 constexpr int SDBD_RING_LIST_SIZE = 10;
@@ -90,7 +64,17 @@ struct SDBDT_build_inst {
     uint32_t building_count;
 };
 
-struct FRBDT_city_db;
+// "City DB": the cities and bases of the planet whose surface is built.
+struct FRBDT_city_db {
+    int32_t planet;      // the planet record's number; -1 when the player left it
+    uint32_t cities;
+    uint32_t bases;
+    float building_size; // 140.0, the city builders' unit
+    uint32_t alien;      // 1: alien cities
+    uint32_t domed;      // 1: human cities under domes
+    SDBDT_build_inst instances[SDBD_MAX_INSTANCES];
+};
+
 // The cities of a planet into "City DB" (a = the surface area of one face of the planet's base
 // mesh), then its bases.
 void sdbd_create_build_instances(const PLT_planet *planet, float a, FRBDT_city_db *db);

@@ -5,7 +5,7 @@
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/models.h"
-#include "surface/surface.h"
+#include "scene/scene.h"
 #include "systems/systems.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "base/models.h"
 #include "geometry/geometry.h"
 #include "life/life.h"
-#include "surface/surface.h"
+#include "geometry/geometry.h"
 
 #include <cmath>
 #include <cstring>

@@ -113,3 +113,8 @@ void nv_reposition_objects(float *origin, float *offset, const float *d);
 void sp_create_sky();
 void sp_clear_points();
 uint32_t sp_find_free_line();
+
+/* ---- exploring (navigation.cpp) ---- */
+// Marks a planet of the current system explored, counts it for the player and posts the message;
+// the last planet of a system also counts and reports the system.
+void gldb_set_planet_explored(int star, int planet);

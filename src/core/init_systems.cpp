@@ -7,6 +7,7 @@
 #include "core/core_main.h"
 #include "core/core_screen.h"
 #include "galaxy/galaxy.h"
+#include "ships/ships.h"
 #include "render/render.h"
 #include "screens/screens.h"
 #include "screens/solar_map.h"
@@ -77,6 +78,7 @@ void in_connect_systems()
     sl_app.create_sky = sp_create_sky;
     sl_app.create_dust = in_create_dust;
     sl_app.near_planets = nv_near_planets;
+    sl_app.user_poly = [] { return kz_ships ? kz_ships[0].poly : nullptr; };
     gl_app.paused = &game_paused;
     gl_app.msg_init_win = msg_init_win;
     gl_app.msg_win_cb = msg_win_cb;

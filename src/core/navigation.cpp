@@ -2,6 +2,7 @@
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/models.h"
+#include "base/pool.h"
 #include "base/screen.h"
 #include "core/core_main.h"
 #include "galaxy/galaxy.h"
@@ -10,9 +11,11 @@
 #include "ships/ships.h"
 #include "surface/surface.h"
 #include "systems/systems.h"
+#include "trade/trade.h"
 #include "weapons/weapons.h"
 
 #include <cmath>
+#include <cstdio>
 
 float nv_origin_point[3] = {0, 0, 0};
 float nv_origin_offset[3] = {0, 0, 0};
@@ -300,4 +303,51 @@ uint32_t sp_find_free_line()
 void sp_create_sky()
 {
     gl_create_star_field(sl_system_state.star);
+}
+
+/*
+==================
+gldb_set_planet_explored
+
+Marks a planet of the current system explored, counts it for the player and posts the Royal
+Society's message; the last planet of a system also counts and reports the system.
+==================
+*/
+void gldb_set_planet_explored(int star, int planet)
+{
+    uint32_t *word = gldb_explore_word(star);
+    if (!word)
+        return;
+    mi_planet_visited(star, planet);
+    if (planet < 0 || planet >= PL_MAX_PLANETS)
+        return;
+    if (*word & (1u << planet))
+        return;
+    *word |= 1u << planet;
+    if (kz_ships)
+        ++kz_ships[0].planets_explored;
+
+    char star_name[64];
+    gldb_det_star_name(&gl_galaxy_db[star], star_name, sizeof star_name);
+    char *text = ut_text_buffer;
+    const size_t size = IN_TEXT_BUFFER_SIZE;
+    std::snprintf(text, size, "Planet ");
+    gldb_det_planet_name(star, &sl_planets[planet], text, size);
+    gldb_append(text, size, " in ");
+    gldb_append(text, size, star_name);
+    gldb_append(text, size, " explored");
+    if (gldb_post_message)
+        gldb_post_message("Planet Explored", "Royal Society", text);
+
+    uint32_t in_use = sl_system_state.planet_count < PL_MAX_PLANETS ? sl_system_state.planet_count : PL_MAX_PLANETS;
+    for (uint32_t p = 1; p < in_use; ++p)
+        if (!(*word & (1u << p)))
+            return;
+    if (kz_ships)
+        ++kz_ships[0].systems_explored;
+    std::snprintf(text, size, "System ");
+    gldb_append(text, size, star_name);
+    gldb_append(text, size, " explored");
+    if (gldb_post_message)
+        gldb_post_message("System Explored", "Royal Society", text);
 }

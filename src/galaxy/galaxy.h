@@ -1,4 +1,5 @@
-// The galaxy: the star table read from the catalogue, its index tables and the star queries.
+// The galaxy: the star table read from the catalogue, its index tables and the star queries
+// (the galactic map is in screens/). May include ui, geometry, scene and shipdesign.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -136,97 +137,6 @@ extern const char gl_lum_class_text[16][5];
 /* ---- start-up (galaxy.cpp) ---- */
 void gl_init();
 
-/* ---- the word reader of system description files (lexer.cpp) ---- */
-constexpr int LX_WORD_SIZE = 1000; // a word keeps at most 999 characters
-
-// Token codes besides the keyword codes of the caller's table.
-enum : uint32_t {
-    LX_COMMENT = 0,    // a word beginning with "#" and the rest of its line
-    LX_HEX = 80,       // "0x" and at least one more character
-    LX_INTEGER = 81,   // digits with at most a leading sign
-    LX_REAL = 82,      // the same with exactly one point
-    LX_OTHER = 99,     // any other word
-    LX_NOTHING = 255,  // no word: the end of the file
-};
-
-// A keyword table ends with an entry whose text is null.
-struct LXT_keyword {
-    const char *text;
-    uint32_t code;
-};
-
-struct LXT_token {
-    uint32_t code;
-    uint32_t length;
-    long start; // file offset of the word's first character, -1 when there is no word
-    char word[LX_WORD_SIZE];
-};
-
-// 1 at the end of the file (a word that ends there is still delivered), 0 otherwise.
-int lx_get_token(FILE *fp, const LXT_keyword *table, LXT_token *token);
-
-/* ---- system description files (galaxy_edit_load.cpp) ---- */
-enum : uint32_t {
-    GLED_SYSTEM_NAME = 0x100,
-    GLED_SYSTEM_RACE = 0x101,
-    GLED_SYSTEM_TEXT_TEMP = 0x102,
-    GLED_DESCRIPTION = 0x103,
-    GLED_SUN_SPECTRA = 0x200,
-    GLED_START_PLANET = 0x300,
-    GLED_PLANET_TYPE = 0x301,
-    GLED_PLANET_NAME = 0x302,
-    GLED_PLANET_PARENT = 0x303,
-    GLED_PLANET_TEXT_TEMP = 0x304,
-    GLED_PLANET_TEXT_SEED = 0x305,
-    GLED_PLANET_RADIUS = 0x306,
-    GLED_RING = 0x310,
-    GLED_RING_COLOUR = 0x311,
-    GLED_NO_CONTINENT = 0x320,
-    GLED_NO_ISLAND = 0x321,
-    GLED_NO_CITY = 0x322,
-    GLED_NO_BASE = 0x323,
-    GLED_NO_VOLCANO = 0x324,
-    GLED_ATMOS_TYPE = 0x340,
-    GLED_ATMOS_SKY_COLOUR = 0x341,
-    GLED_ATMOS_CLOUD_COLOUR = 0x342,
-    GLED_SKY_COLOUR = 0x343,
-    GLED_FOG_COLOUR = 0x344,
-    GLED_FOG_DENSITY = 0x345,
-    GLED_STATION_TYPE = 0x360,
-    GLED_SPACE_STATION = 0x361,
-};
-extern const LXT_keyword gledld_keywords[];
-
-constexpr int GLED_MAX_SYSTEM_FILES = 1000;
-constexpr int GLED_FILE_NAME_SIZE = 100;
-
-struct GLT_system_file {
-    char name[GLED_FILE_NAME_SIZE];
-    uint32_t hip_id;
-};
-extern GLT_system_file *gledld_system_files; // "Solar Systen Files"
-extern uint32_t gledld_system_file_count;
-
-void gledld_load_system_files();
-// 0 when the star's file was read and verified into the table; 1 when the star has none, or it
-// failed (logged). The sky template and the race stay as passed unless the file sets them.
-int gledld_load_system(int star, PLT_planet *planets, uint32_t *main_count, uint32_t *planet_count,
-                       int32_t *sky_template, int32_t *race, uint32_t time_value);
-int gledld_read_system_file(const char *path, PLT_planet *planets, uint32_t *main_count,
-                            uint32_t *planet_count, int32_t *sky_template, int32_t *race);
-int gledld_parse_system_file(FILE *fp, PLT_planet *planets, uint32_t *main_count, uint32_t *planet_count,
-                             int32_t *sky_template, int32_t *race);
-int gledld_verify_system(int star, PLT_planet *planets, uint32_t *main_count, uint32_t planet_count,
-                         int32_t race, uint32_t time_value);
-
-/* ---- writing a system description file (galaxy_edit_save.cpp) ---- */
-// Writes "GL Planets" as the file of the selected star (or the current one) and lists the files again.
-void gledsv_save_system();
-
-/* ---- the system editor's windows (galaxy_edit_win.cpp) ---- */
-void gledwn_show_error(const char *text);
-
-
 /* ---- the catalogue file (galaxy_db_kv.cpp) ---- */
 int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table);
 // Numbers as strtoll and strtof read them in the C locale, faster; the end, or text when none.
@@ -303,7 +213,6 @@ void gldb_trim_trailing_blanks(char *text, int limit);
 double gldb_det_star_distance(int star_a, int star_b);
 void gldb_det_spectral_text(const GLT_galaxy_db *star, char *text, size_t size);
 void gldb_det_star_name(const GLT_galaxy_db *star, char *text, size_t size);
-void gldb_det_planet_name(int star, const PLT_planet *planet, char *text, size_t size);
 int gldb_find_hip_id(int hip_id);
 int gldb_find_hd_id(int hd_id);
 int gldb_find_star_name(char *text);
@@ -312,13 +221,20 @@ int gldb_det_navy_level(int star);
 int gldb_det_crime_level(int star);
 int gldb_det_policing_level(int star);
 float gldb_det_star_map_size(const GLT_galaxy_db *star);
-void gldb_set_planet_explored(int star, int planet);
+// The exploration word of a star, or nullptr for a star without a usable Hipparcos number.
+uint32_t *gldb_explore_word(int star);
+// Appends to a text of that size, cutting what does not fit.
+void gldb_append(char *text, size_t size, const char *more);
 // Where the explored-planet and explored-system messages go; the inbox registers itself at its
 // start-up, and before that (or without one) they are dropped, as an inbox not yet made drops them.
 extern void (*gldb_post_message)(const char *subject, const char *sender, const char *text);
 int gldb_det_planet_explored(int star, int planet);
 
-/* ---- the jump rule (galaxy_db.cpp) ---- */
+/* ---- races and the jump rule (galaxy_db.cpp) ---- */
+// The race of a star's system: 0 human, 1 alien, -1 nobody's. Either distance may be null.
+int sl_det_star_race(int star, double *own_distance, double *human_distance);
+double sl_det_human_home_distance(int star);
+double sl_det_alien_home_distance(int star);
 // The fuel a jump of d parsecs costs a design carrying C tons: ceil(sqrt(C / 10) x d).
 int32_t gl_det_jump_fuel(float distance, uint32_t cargo_capacity);
 

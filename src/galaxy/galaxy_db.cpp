@@ -1,11 +1,9 @@
 // The star table's derived values and index tables, its text lines, and the queries on it.
 #include "galaxy/galaxy.h"
-#include "ships/ships.h"
-#include "systems/systems.h"
-#include "trade/trade.h"
 #include "base/file.h"
 #include "base/log.h"
 #include "base/pool.h"
+#include "ui/ui.h"
 
 #include <cmath>
 #include <cstdio>
@@ -338,33 +336,6 @@ void gldb_det_star_name(const GLT_galaxy_db *star, char *text, size_t size)
 
 /*
 ==================
-gldb_det_planet_name
-
-Appends the planet's designation: star name, number (with the moon's letter), then its own name
-in brackets unless that is only its number.
-==================
-*/
-void gldb_det_planet_name(int star, const PLT_planet *planet, char *text, size_t size)
-{
-    size_t used = std::strlen(text);
-    if (used + 1 >= size)
-        return;
-    if (star >= 0 && static_cast<uint32_t>(star) < gl_star_count)
-        gldb_det_star_name(&gl_galaxy_db[star], text + used, size - used);
-    used = std::strlen(text);
-    if (planet->parent == 0)
-        std::snprintf(text + used, size - used, " %d", static_cast<int>(planet->number));
-    else
-        std::snprintf(text + used, size - used, " %d%c", static_cast<int>(planet->parent),
-                      static_cast<char>('A' + planet->moon_index - 1));
-    used = std::strlen(text);
-    if (planet->name[0] < '0' || planet->name[0] > '9')
-        std::snprintf(text + used, size - used, " ( %.*s)", static_cast<int>(sizeof planet->name - 1),
-                      planet->name);
-}
-
-/*
-==================
 gldb_find_hip_id
 
 The star index of a Hipparcos number, or -1 with an error entry.
@@ -604,8 +575,6 @@ float gldb_det_star_map_size(const GLT_galaxy_db *star)
     return size / 30.0f;
 }
 
-namespace {
-
 // The exploration word of a star, or nullptr for a star without a usable Hipparcos number.
 uint32_t *gldb_explore_word(int star)
 {
@@ -622,55 +591,6 @@ void gldb_append(char *text, size_t size, const char *more)
     size_t used = std::strlen(text);
     if (used + 1 < size)
         std::snprintf(text + used, size - used, "%s", more);
-}
-
-} // namespace
-
-/*
-==================
-gldb_set_planet_explored
-
-Marks a planet of the current system explored, counts it for the player and posts the Royal
-Society's message; the last planet of a system also counts and reports the system.
-==================
-*/
-void gldb_set_planet_explored(int star, int planet)
-{
-    uint32_t *word = gldb_explore_word(star);
-    if (!word)
-        return;
-    mi_planet_visited(star, planet);
-    if (planet < 0 || planet >= PL_MAX_PLANETS)
-        return;
-    if (*word & (1u << planet))
-        return;
-    *word |= 1u << planet;
-    if (kz_ships)
-        ++kz_ships[0].planets_explored;
-
-    char star_name[64];
-    gldb_det_star_name(&gl_galaxy_db[star], star_name, sizeof star_name);
-    char *text = ut_text_buffer;
-    const size_t size = IN_TEXT_BUFFER_SIZE;
-    std::snprintf(text, size, "Planet ");
-    gldb_det_planet_name(star, &sl_planets[planet], text, size);
-    gldb_append(text, size, " in ");
-    gldb_append(text, size, star_name);
-    gldb_append(text, size, " explored");
-    if (gldb_post_message)
-        gldb_post_message("Planet Explored", "Royal Society", text);
-
-    uint32_t in_use = sl_system_state.planet_count < PL_MAX_PLANETS ? sl_system_state.planet_count : PL_MAX_PLANETS;
-    for (uint32_t p = 1; p < in_use; ++p)
-        if (!(*word & (1u << p)))
-            return;
-    if (kz_ships)
-        ++kz_ships[0].systems_explored;
-    std::snprintf(text, size, "System ");
-    gldb_append(text, size, star_name);
-    gldb_append(text, size, " explored");
-    if (gldb_post_message)
-        gldb_post_message("System Explored", "Royal Society", text);
 }
 
 /*
@@ -972,4 +892,49 @@ int32_t gl_det_jump_fuel(float distance, uint32_t cargo_capacity)
     if (!(fuel < 2147483647.0))
         return 2147483647;
     return static_cast<int32_t>(fuel);
+}
+
+/*
+==================
+sl_det_star_race
+
+Human space and alien space each reach 30 parsecs from their home star; a tie goes to the aliens.
+A home star missing from the catalogue counts as infinitely far.
+==================
+*/
+int sl_det_star_race(int star, double *own_distance, double *human_distance)
+{
+    double d_h = sl_det_human_home_distance(star);
+    double d_a = sl_det_alien_home_distance(star);
+    int race;
+    double own;
+    if (d_h > 30.0 && d_a > 30.0) {
+        race = -1;
+        own = d_h;
+    } else if (d_h < d_a) {
+        race = 0;
+        own = d_h;
+    } else {
+        race = 1;
+        own = d_a;
+    }
+    if (own_distance)
+        *own_distance = own;
+    if (human_distance)
+        *human_distance = d_h;
+    return race;
+}
+
+double sl_det_human_home_distance(int star)
+{
+    if (gl_human_home_star_id < 0)
+        return std::numeric_limits<double>::infinity();
+    return gldb_det_star_distance(star, gl_human_home_star_id);
+}
+
+double sl_det_alien_home_distance(int star)
+{
+    if (gl_alien_home_star_id < 0)
+        return std::numeric_limits<double>::infinity();
+    return gldb_det_star_distance(star, gl_alien_home_star_id);
 }

@@ -6,7 +6,6 @@
 #include "base/maths.h"
 #include "base/models.h"
 #include "platform/platform.h"
-#include "systems/systems.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 // The procedural geometry and texture kit's public face; each area has its own header, all included here.
+// The kit is the floor of the models: it may include ui and what stands below the game folders.
 #pragma once
+#include "geometry/geometry_fractal.h"
 #include "geometry/geometry_kit.h"
 #include "geometry/geometry_lathe.h"
 #include "geometry/geometry_texture.h"

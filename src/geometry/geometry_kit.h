@@ -208,3 +208,32 @@ void in_det_poly_def_extent(uint32_t id, float *min_x, float *max_x, float *min_
 void in_read_polygon_file(const char *file, SDT_comp_poly_def *comp, uint32_t *d3d_count);
 void in_find_texture(const char *name, BMT_texture **texture);
 void in_create_d3d_polygon_file(const char *file, uint32_t id);
+
+/* ---- placed parts of building, station and animal designs ---- */
+// The collision shape a part carries for the shape tests: 13 words.
+struct SDT_comp_shape {
+    int32_t kind;         // -1 none
+    uint32_t angles[3];   // tenths of a degree
+    float min[3], max[3]; // corners
+    float radius;
+    float value1, value2;
+};
+static_assert(sizeof(SDT_comp_shape) == 52);
+
+// One placed part of a building, station or animal design.
+struct SDT_design_comp {
+    float position[3];   // design space (buildings rise toward negative z)
+    float world[3];      // written by whoever places or poses the part
+    uint32_t angles[3];  // tenths of a degree
+    uint32_t poly_def_id; // 65535 none
+    float radius;        // the part model's bounding radius, where known
+    SDT_comp_shape shape;
+    // Buildings: the piece, 128 and up shared; stations: the detail class 1-14; animals: the
+    // part kind. Every renderer reads it through its own detail table.
+    uint32_t piece_id;
+    uint8_t render_mode; // an RNT_render_mode
+    // Animals: which record of the part's family it hangs on (limb 0-5 as pair * 2 + side,
+    // wing 0-3 likewise, antenna 0-1). An index, not a pointer, so a design copied whole still
+    // reads its own records.
+    uint32_t part_record;
+};

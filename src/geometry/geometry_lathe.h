@@ -159,8 +159,4 @@ extern SDT_cylinder_def sd_thrust_cyl;
 extern uint32_t sd_thrust_pd_ids[SD_THRUST_MODELS];
 void sd_create_thrust_objects();
 
-struct SDANT_animation; // the animal designer's animation (life/life.h)
 int32_t sd_det_angle_step(int32_t from, int32_t to, int32_t steps);
-// a and b point at one joint's triple in two frames; frames lie 12 triples apart.
-void sd_interpolate_anim_angles(uint32_t *a, const uint32_t *b, uint32_t steps);
-void sd_resample_anim_frames(const SDANT_animation *source, SDANT_animation *target);

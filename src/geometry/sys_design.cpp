@@ -6,9 +6,6 @@
 #include "base/models.h"
 #include "base/pool.h"
 #include "platform/platform.h"
-#include "buildings/buildings.h"
-#include "life/life.h"
-#include "shipdesign/shipdesign.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,9 +1,10 @@
-// Life designer: animals with their animations and vegetation, and their design screens.
+// Life designer: animals with their animations and vegetation (their design screens are in
+// screens/). May include the folders up to systems.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "buildings/buildings.h"
+#include "geometry/geometry.h"
 
 /* ---- animals (sys_animal_design.cpp, sys_animal_design_win.cpp) ---- */
 constexpr int SDAN_MAX_FRAMES = 1000;
@@ -15,6 +16,11 @@ struct SDANT_animation {
     uint32_t head[3];
     uint32_t frames[SDAN_MAX_FRAMES][SDAN_JOINTS][3]; // x, y, z angles in tenths of a degree
 };
+
+/* ---- animation frames (sys_animal_design.cpp) ---- */
+// a and b point at one joint's triple in two frames; frames lie 12 triples apart.
+void sd_interpolate_anim_angles(uint32_t *a, const uint32_t *b, uint32_t steps);
+void sd_resample_anim_frames(const SDANT_animation *source, SDANT_animation *target);
 static_assert(sizeof(SDANT_animation) == 144016);
 static_assert(offsetof(SDANT_animation, frames) == 16);
 

@@ -7,7 +7,6 @@
 #include "base/profile.h"
 #include "base/screen.h"
 #include "platform/platform.h"
-#include "screens/screens.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
 #include "ui/ui.h"

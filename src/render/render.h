@@ -308,3 +308,27 @@ void em_render_scene(EMT_cube_map *map, const float *position, void (*face_callb
 // The framed box of a star's name, spectral type, radius, distance and (with_fuel) jump fuel.
 void gl_draw_star_info(int32_t star, int32_t x, int32_t y, const uint32_t *back_colour,
                        int32_t with_fuel);
+
+/* ---- the radar's aggressor list and markers (radar.cpp) ---- */
+constexpr int RD_MAX_AGGRESSORS = 500;
+// One row of the aggressor list: its text and the ship it names.
+struct RDT_aggressor {
+    char text[80];
+    uint32_t ship;
+};
+// The screen marker of one listed ship, written by the culling each frame.
+struct RDT_aggressor_marker {
+    uint32_t ship;
+    uint32_t shown;
+    float proj_radius;
+    float camera[3]; // x right, y down, depth ahead
+    int32_t screen_x, screen_y; // pixels from the screen centre
+};
+extern RDT_aggressor rd_aggressor_rows[RD_MAX_AGGRESSORS];
+extern uint32_t rd_aggressor_count;
+extern RDT_aggressor_marker rd_aggressor_markers[RD_MAX_AGGRESSORS];
+
+/* ---- the ships' mirror finish (kz_ship_mirror.cpp) ---- */
+// A view of the nebula copied into skin slots 31-43 as a mirror finish; nothing calls it yet.
+void kzshmr_prepare_view_port();
+void kzshmr_assign_mirror_text();

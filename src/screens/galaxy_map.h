@@ -176,3 +176,10 @@ void gledwn_texture_page_cb(uint32_t pane, uint32_t gadget);
 void gledwn_add_moon_page_cb(uint32_t pane, uint32_t gadget);
 void gledwn_nebula_page_cb(uint32_t pane, uint32_t gadget);
 void gledwn_add_planet_page_cb(uint32_t pane, uint32_t gadget);
+
+/* ---- writing a system description file (galaxy_edit_save.cpp) ---- */
+// Writes "GL Planets" as the file of the selected star (or the current one) and lists the files again.
+void gledsv_save_system();
+
+/* ---- the system editor's windows (galaxy_edit_win.cpp) ---- */
+void gledwn_show_error(const char *text);

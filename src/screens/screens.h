@@ -1,4 +1,5 @@
-// Screens, options and saved games.
+// Screens: every window, map, shop and design screen, the options and saved games. The top game
+// folder: it may include every folder below it; only core and app include it.
 #pragma once
 #include <cstdint>
 
@@ -58,23 +59,5 @@ void tc_set_rem_view_camera();
 void tc_draw_markers();
 void tg_draw_target(); // counts tg_target_lock up each frame
 
-/* ---- the radar's aggressor list and markers (radar.cpp) ---- */
-constexpr int RD_MAX_AGGRESSORS = 500;
-// One row of the aggressor list: its text and the ship it names.
-struct RDT_aggressor {
-    char text[80];
-    uint32_t ship;
-};
-// The screen marker of one listed ship, written by the culling each frame.
-struct RDT_aggressor_marker {
-    uint32_t ship;
-    uint32_t shown;
-    float proj_radius;
-    float camera[3]; // x right, y down, depth ahead
-    int32_t screen_x, screen_y; // pixels from the screen centre
-};
-extern RDT_aggressor rd_aggressor_rows[RD_MAX_AGGRESSORS];
-extern uint32_t rd_aggressor_count;
-extern RDT_aggressor_marker rd_aggressor_markers[RD_MAX_AGGRESSORS];
 #include "screens/galaxy_map.h"
 #include "screens/texture_win.h"

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/platform_input.h"
 #include "render/render.h"
+#include "trade/trade.h"
 #include "ui/window_util.h"
 
 #include <algorithm>

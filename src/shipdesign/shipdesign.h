@@ -1,4 +1,5 @@
-// Ship designer: spacecraft designs, their templates, the weapon catalogues and the design screen.
+// Ship designer: spacecraft designs, their templates and the weapon catalogues (the design
+// screen is in screens/). May include ui, geometry and scene.
 #pragma once
 #include "geometry/geometry_lathe.h"
 

@@ -1,4 +1,5 @@
-// Ships and flight: the ship table (record 0 is the player's ship).
+// Ships and flight: the ship table (record 0 is the player's ship). May include the folders up
+// to surface and trade, and weapons beside it.
 #pragma once
 #include "buildings/buildings.h"
 #include "shipdesign/shipdesign.h"
@@ -434,8 +435,6 @@ uint32_t kzshin_create_alien_forces_incident(const float *centre);
 uint32_t kzshin_create_navy_warship_incident(const float *centre);
 uint32_t kzshin_create_alien_warship_incident(const float *centre);
 struct PLT_planet;
-// A planet's station kind and orbit point; its draws belong to every planet's sequence.
-void kzst_det_planet_station(PLT_planet *planet);
 void kzst_generate_sys_station(PLT_planet *planets, uint32_t planet_count);
 // Claims and fills one record: 0, or 1 when all 30 are in use (*index untouched).
 uint32_t kzst_create_station(const float *orbit_point, uint32_t kind, int32_t *index, uint32_t seed,
@@ -556,9 +555,6 @@ void kzsh_load_category_designs(KZSHT_ship_template *list, uint32_t n, SDSHT_shi
                                 uint32_t count);
 void kzsh_delete_ship_designs();
 void kzsh_list_ship_textures();
-// A view of the nebula copied into skin slots 31-43 as a mirror finish; nothing calls it yet.
-void kzshmr_prepare_view_port();
-void kzshmr_assign_mirror_text();
 void kzsh_load_ship_textures();
 uint32_t kzsh_det_design_categories(const KZSHT_ship *ship);
 void kzsh_det_ship_cost(KZSHT_ship *ship, const ECT_market *market);
@@ -590,6 +586,9 @@ extern uint32_t kz_throttle_hold;
 // Camera kind and the player's jump hooks the frame gives the flight code.
 extern void (*kz_set_camera_kind)(uint32_t kind);
 extern void (*kz_player_wormhole_jump)();
+// The contract's ships that are still in play join the player's squadron; the contract record
+// has no ship list yet, so the caller passes the ships.
+void mi_create_squadron_ships(const uint32_t *ships, uint32_t count);
 extern void (*kz_player_jump_to_planet)(uint32_t planet);
 // Writes the player and ships tags of the dump file.
 void kzsh_dump_ships();

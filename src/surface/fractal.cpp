@@ -11,11 +11,6 @@ float fr_view_altitude = 0.0f;
 uint8_t fr_planet_type = 0;
 
 void fr_release_vb() {}
-FRT_fractal_poly *fr_base_poly = nullptr;
-FRT_fractal_poly *fr_split_poly = nullptr;
-FRT_fractal_db *fr_db = nullptr;
-PLT_planet *fr_planet = nullptr;
-uint32_t fr_planet_seed = 0;
 
 /*
 ==================

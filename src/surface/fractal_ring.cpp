@@ -7,8 +7,6 @@ uint32_t frrg_near_count = 0;
 
 void frrg_move_asteroid(FRT_asteroid *) {}
 
-uint32_t fr_texture_planet = 0xFFFFFFFFu;
-
 void frrg_delete_asteroid(FRT_asteroid *asteroid)
 {
     asteroid->in_use = 0;

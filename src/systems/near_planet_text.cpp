@@ -4,11 +4,11 @@
 #include "base/profile.h"
 #include "base/screen.h"
 #include "base/settings.h"
-#include "surface/surface.h"
 #include "systems/systems.h"
 
 #include <cstdint>
 
+uint32_t fr_texture_planet = 0xFFFFFFFFu;
 uint32_t nptx_near_planet_slot[2] = {UINT32_MAX, UINT32_MAX};
 uint32_t nptx_rows[2] = {0, 0};
 

@@ -8,7 +8,6 @@
 #include "galaxy/galaxy.h"
 #include "platform/platform_bitmap.h"
 #include "scene/scene.h"
-#include "ships/ships.h"
 #include "systems/systems.h"
 
 #include <cstdio>
@@ -234,7 +233,7 @@ int pl_delete_planet(PLT_planet *planet)
     if (!poly)
         return 1;
     LOG_TRACE("Poly Def ID %x ( %x USER poly %x First Poly %x", poly->poly_def_id, pl_low32(poly),
-              pl_low32(kz_ships ? kz_ships[0].poly : nullptr), pl_low32(rn_polys));
+              pl_low32(sl_app.user_poly ? sl_app.user_poly() : nullptr), pl_low32(rn_polys));
     pl_release_poly_def(poly->poly_def_id);
     if (planet->atmos_poly) {
         pl_release_poly_def(planet->atmos_poly->poly_def_id);
@@ -568,4 +567,85 @@ int pl_det_mouse_vertex(const PLT_planet *planet, int32_t mouse_x, int32_t mouse
         }
     }
     return best;
+}
+
+/* ---- the planet's station kind and orbit point ---- */
+
+namespace {
+
+// The kind a planet type allows, or -1. Kinds are drawn only where the type can have a station,
+// so the draws (and every planet's later sequence) follow the type.
+int32_t kzst_det_kind_by_type(const PLT_planet *planet, int32_t (*draw_kind)())
+{
+    uint32_t type = planet->type;
+    if (pl_is_gas_giant(type)) {
+        if (!planet->ring)
+            return -1;
+        return planet->moon_count == 0 ? -2 : draw_kind();
+    }
+    if (pl_is_rock(type)) {
+        if (planet->radius < 25000.0f)
+            return -1;
+        return mt_rand() % 5 < 3 ? draw_kind() : -1;
+    }
+    if (pl_is_life(type) || pl_is_desert(type))
+        return draw_kind();
+    if (pl_is_sun(type))
+        return -1;
+    LOG_FATAL("Unrecognised Planet Type %d", static_cast<int>(type));
+}
+
+int32_t kzst_draw_human_kind()
+{
+    return static_cast<int32_t>(mt_rand() % 10);
+}
+
+int32_t kzst_draw_alien_kind()
+{
+    return 10 + static_cast<int32_t>(mt_rand() & 1);
+}
+
+// Both races seed the same way; a ringed gas giant without moons always gets the race's big
+// station (-2 from the type rule).
+int32_t kzst_det_race_kind(const PLT_planet *planet, int32_t (*draw_kind)(), int32_t ring_kind)
+{
+    mt_srand(planet->hip_id + ((planet->number + 20) << 13));
+    if (planet->space_station == 1)
+        return draw_kind();
+    int32_t kind = kzst_det_kind_by_type(planet, draw_kind);
+    return kind == -2 ? ring_kind : kind;
+}
+
+} // namespace
+
+/*
+==================
+kzst_det_planet_station
+
+The planet record's own race decides (it is the race of the system the record belongs to), so a
+preview of another star chooses as a full build of it does. The orbit point is drawn whenever the
+station switch is on, even when no kind results.
+==================
+*/
+void kzst_det_planet_station(PLT_planet *planet)
+{
+    planet->station_index = -1;
+    if (planet->space_station == 0) {
+        planet->station_kind = -1;
+        return;
+    }
+    if (planet->race == 0)
+        planet->station_kind = kzst_det_race_kind(planet, kzst_draw_human_kind, 3);
+    else if (planet->race == 1)
+        planet->station_kind = kzst_det_race_kind(planet, kzst_draw_alien_kind, 10);
+    else
+        planet->station_kind = -1;
+    float distance = planet->ring ? 1.2f * planet->ring_outer_radius : 2.0f * planet->radius;
+    uint32_t angle = mt_rand() % 3600;
+    MTT_vector point = {0.0f, 0.0f, distance};
+    mt_rotate_y_cs(&point, mt_cos(angle), mt_sin(angle));
+    planet->station_distance = distance;
+    planet->station_position[0] = point.x + planet->x;
+    planet->station_position[1] = point.y + planet->y;
+    planet->station_position[2] = point.z + planet->z;
 }

@@ -342,51 +342,6 @@ int sl_create_sun(PLT_sun *sun, const GLT_galaxy_db *star, const float *position
 
 /*
 ==================
-sl_det_star_race
-
-Human space and alien space each reach 30 parsecs from their home star; a tie goes to the aliens.
-A home star missing from the catalogue counts as infinitely far.
-==================
-*/
-int sl_det_star_race(int star, double *own_distance, double *human_distance)
-{
-    double d_h = sl_det_human_home_distance(star);
-    double d_a = sl_det_alien_home_distance(star);
-    int race;
-    double own;
-    if (d_h > 30.0 && d_a > 30.0) {
-        race = -1;
-        own = d_h;
-    } else if (d_h < d_a) {
-        race = 0;
-        own = d_h;
-    } else {
-        race = 1;
-        own = d_a;
-    }
-    if (own_distance)
-        *own_distance = own;
-    if (human_distance)
-        *human_distance = d_h;
-    return race;
-}
-
-double sl_det_human_home_distance(int star)
-{
-    if (gl_human_home_star_id < 0)
-        return std::numeric_limits<double>::infinity();
-    return gldb_det_star_distance(star, gl_human_home_star_id);
-}
-
-double sl_det_alien_home_distance(int star)
-{
-    if (gl_alien_home_star_id < 0)
-        return std::numeric_limits<double>::infinity();
-    return gldb_det_star_distance(star, gl_alien_home_star_id);
-}
-
-/*
-==================
 sl_det_no_pirate_ships
 
 The armed ship counts by the system's levels; some are halved by the system's race.

@@ -1,14 +1,47 @@
-// Star systems and planets: the current system, its planets and suns, the near-planet textures,
-// the solar map and the texture designer.
+// Star systems and planets: the current system, its planets and suns, the markets they hold,
+// the near-planet textures and the system description files (the solar map and the texture
+// designer are in screens/, entering a system in world/). May include the folders up to galaxy.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 
 #include "geometry/geometry.h"
-#include "trade/trade.h"
 
 struct RNT_poly;
 struct SPT_d3d_poly_def;
+
+/* ---- markets, as planets, cities and stations hold them and saved games store them ---- */
+// One good in one market, as saved games store it.
+struct ECT_market_item {
+    uint32_t production;
+    uint32_t consumption;
+    int32_t net; // production - consumption
+    int32_t price;
+    int32_t normal_stock;
+    int32_t current_stock; // never below 0
+};
+static_assert(sizeof(ECT_market_item) == 24);
+
+constexpr int EC_GOODS_SLOTS = 18;
+constexpr int EC_LIGHT_CANNON_SLOTS = 60; // 20 used
+constexpr int EC_HEAVY_CANNON_SLOTS = 20; // 6 used
+constexpr int EC_MISSILE_SLOTS = 50;      // 20 used
+constexpr int EC_EQUIPMENT_SLOTS = 30;    // 7 used
+
+// The market of a planet, city or station: five sections at fixed offsets, unused slots zero.
+struct ECT_market {
+    ECT_market_item goods[EC_GOODS_SLOTS];
+    ECT_market_item light_cannons[EC_LIGHT_CANNON_SLOTS];
+    ECT_market_item heavy_cannons[EC_HEAVY_CANNON_SLOTS];
+    ECT_market_item missiles[EC_MISSILE_SLOTS];
+    ECT_market_item equipment[EC_EQUIPMENT_SLOTS];
+};
+static_assert(sizeof(ECT_market) == 4272);
+static_assert(offsetof(ECT_market, light_cannons) == 432);
+static_assert(offsetof(ECT_market, heavy_cannons) == 1872);
+static_assert(offsetof(ECT_market, missiles) == 2352);
+static_assert(offsetof(ECT_market, equipment) == 3552);
 
 /* ---- planet records (planet.cpp) ---- */
 constexpr int PL_MAX_PLANETS = 31; // record 0 is the system itself
@@ -186,6 +219,7 @@ struct SLT_app_calls {
     void (*create_sky)();
     void (*create_dust)();                   // the dust points anew around the camera
     const int32_t *near_planets;             // the three nearest planets' records, -1 none
+    RNT_poly *(*user_poly)();                // the player's ship model, for the release trace
 };
 extern SLT_app_calls sl_app;
 extern uint8_t sl_show_progress; // 0 for tools, which build systems with no screen
@@ -217,13 +251,14 @@ void sl_generate_system_planet(int32_t star, PLT_planet *planets, uint32_t n, ui
 struct GLT_galaxy_db;
 int sl_create_sun(PLT_sun *sun, const GLT_galaxy_db *star, const float *position);
 uint32_t sl_det_sun_type(uint8_t class_letter);
-// The race of a star's system: 0 human, 1 alien, -1 nobody's. Either distance may be null.
-int sl_det_star_race(int star, double *own_distance, double *human_distance);
-double sl_det_human_home_distance(int star);
-double sl_det_alien_home_distance(int star);
 
+
+/* ---- names (name.cpp) ---- */
+void gldb_det_planet_name(int star, const PLT_planet *planet, char *text, size_t size);
 
 /* ---- planets: records, parameters and models (planet.cpp) ---- */
+// A planet's station kind and orbit point; its draws belong to every planet's sequence.
+void kzst_det_planet_station(PLT_planet *planet);
 void pl_clear_planet(PLT_planet *planet);
 int pl_delete_planet(PLT_planet *planet);
 uint32_t pl_det_planet_seed(PLT_planet *planet);
@@ -356,6 +391,8 @@ void nb_delete_nebulae();
 constexpr uint32_t NPTX_REQUESTED = 0x80000000u;
 constexpr uint32_t NPTX_GENERATING = 0x40000000u;
 constexpr uint32_t NPTX_FOR_MAP = 0x20000000u;
+// The planet record whose surface texture is built, all bits set when none.
+extern uint32_t fr_texture_planet;
 extern uint32_t nptx_near_planet_slot[2];
 // 1 when it did work on the slot (0 or 1), 0 when the slot had nothing to do.
 int nptx_create_near_planet_text(uint32_t slot, PLT_planet *planet, uint32_t budget);
@@ -375,3 +412,85 @@ void slmpwn_window_init();
 void slmpwn_draw_win();
 void slmpwn_display_error(const char *text);
 
+/* ---- the word reader of system description files (lexer.cpp) ---- */
+constexpr int LX_WORD_SIZE = 1000; // a word keeps at most 999 characters
+
+// Token codes besides the keyword codes of the caller's table.
+enum : uint32_t {
+    LX_COMMENT = 0,    // a word beginning with "#" and the rest of its line
+    LX_HEX = 80,       // "0x" and at least one more character
+    LX_INTEGER = 81,   // digits with at most a leading sign
+    LX_REAL = 82,      // the same with exactly one point
+    LX_OTHER = 99,     // any other word
+    LX_NOTHING = 255,  // no word: the end of the file
+};
+
+// A keyword table ends with an entry whose text is null.
+struct LXT_keyword {
+    const char *text;
+    uint32_t code;
+};
+
+struct LXT_token {
+    uint32_t code;
+    uint32_t length;
+    long start; // file offset of the word's first character, -1 when there is no word
+    char word[LX_WORD_SIZE];
+};
+
+// 1 at the end of the file (a word that ends there is still delivered), 0 otherwise.
+int lx_get_token(FILE *fp, const LXT_keyword *table, LXT_token *token);
+
+/* ---- system description files (galaxy_edit_load.cpp) ---- */
+enum : uint32_t {
+    GLED_SYSTEM_NAME = 0x100,
+    GLED_SYSTEM_RACE = 0x101,
+    GLED_SYSTEM_TEXT_TEMP = 0x102,
+    GLED_DESCRIPTION = 0x103,
+    GLED_SUN_SPECTRA = 0x200,
+    GLED_START_PLANET = 0x300,
+    GLED_PLANET_TYPE = 0x301,
+    GLED_PLANET_NAME = 0x302,
+    GLED_PLANET_PARENT = 0x303,
+    GLED_PLANET_TEXT_TEMP = 0x304,
+    GLED_PLANET_TEXT_SEED = 0x305,
+    GLED_PLANET_RADIUS = 0x306,
+    GLED_RING = 0x310,
+    GLED_RING_COLOUR = 0x311,
+    GLED_NO_CONTINENT = 0x320,
+    GLED_NO_ISLAND = 0x321,
+    GLED_NO_CITY = 0x322,
+    GLED_NO_BASE = 0x323,
+    GLED_NO_VOLCANO = 0x324,
+    GLED_ATMOS_TYPE = 0x340,
+    GLED_ATMOS_SKY_COLOUR = 0x341,
+    GLED_ATMOS_CLOUD_COLOUR = 0x342,
+    GLED_SKY_COLOUR = 0x343,
+    GLED_FOG_COLOUR = 0x344,
+    GLED_FOG_DENSITY = 0x345,
+    GLED_STATION_TYPE = 0x360,
+    GLED_SPACE_STATION = 0x361,
+};
+extern const LXT_keyword gledld_keywords[];
+
+constexpr int GLED_MAX_SYSTEM_FILES = 1000;
+constexpr int GLED_FILE_NAME_SIZE = 100;
+
+struct GLT_system_file {
+    char name[GLED_FILE_NAME_SIZE];
+    uint32_t hip_id;
+};
+extern GLT_system_file *gledld_system_files; // "Solar Systen Files"
+extern uint32_t gledld_system_file_count;
+
+void gledld_load_system_files();
+// 0 when the star's file was read and verified into the table; 1 when the star has none, or it
+// failed (logged). The sky template and the race stay as passed unless the file sets them.
+int gledld_load_system(int star, PLT_planet *planets, uint32_t *main_count, uint32_t *planet_count,
+                       int32_t *sky_template, int32_t *race, uint32_t time_value);
+int gledld_read_system_file(const char *path, PLT_planet *planets, uint32_t *main_count,
+                            uint32_t *planet_count, int32_t *sky_template, int32_t *race);
+int gledld_parse_system_file(FILE *fp, PLT_planet *planets, uint32_t *main_count, uint32_t *planet_count,
+                             int32_t *sky_template, int32_t *race);
+int gledld_verify_system(int star, PLT_planet *planets, uint32_t *main_count, uint32_t planet_count,
+                         int32_t race, uint32_t time_value);

@@ -1,5 +1,8 @@
-// Trade, missions and docking.
+// Trade, missions and docking (the dock and contract windows are in screens/). May include the
+// folders up to buildings, and surface beside it.
 #pragma once
+#include "systems/systems.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,36 +16,6 @@ struct MIT_employment {
     uint32_t failure_points;
 };
 
-// One good in one market, as saved games store it.
-struct ECT_market_item {
-    uint32_t production;
-    uint32_t consumption;
-    int32_t net; // production - consumption
-    int32_t price;
-    int32_t normal_stock;
-    int32_t current_stock; // never below 0
-};
-static_assert(sizeof(ECT_market_item) == 24);
-
-constexpr int EC_GOODS_SLOTS = 18;
-constexpr int EC_LIGHT_CANNON_SLOTS = 60; // 20 used
-constexpr int EC_HEAVY_CANNON_SLOTS = 20; // 6 used
-constexpr int EC_MISSILE_SLOTS = 50;      // 20 used
-constexpr int EC_EQUIPMENT_SLOTS = 30;    // 7 used
-
-// The market of a planet, city or station: five sections at fixed offsets, unused slots zero.
-struct ECT_market {
-    ECT_market_item goods[EC_GOODS_SLOTS];
-    ECT_market_item light_cannons[EC_LIGHT_CANNON_SLOTS];
-    ECT_market_item heavy_cannons[EC_HEAVY_CANNON_SLOTS];
-    ECT_market_item missiles[EC_MISSILE_SLOTS];
-    ECT_market_item equipment[EC_EQUIPMENT_SLOTS];
-};
-static_assert(sizeof(ECT_market) == 4272);
-static_assert(offsetof(ECT_market, light_cannons) == 432);
-static_assert(offsetof(ECT_market, heavy_cannons) == 1872);
-static_assert(offsetof(ECT_market, missiles) == 2352);
-static_assert(offsetof(ECT_market, equipment) == 3552);
 
 // The names of the goods, "Deuterium" (the jump fuel) first, and of the equipment items.
 constexpr int EC_GOODS = 18;
@@ -88,9 +61,6 @@ struct MIT_mission {
 extern MIT_mission *mi_user_missions; // "User Missions", null until contracts exist
 extern uint32_t mi_user_mission_count;
 void mi_activate_mission(MIT_mission *mission);
-// The contract's ships that are still in play join the player's squadron; the contract record
-// has no ship list yet, so the caller passes the ships.
-void mi_create_squadron_ships(const uint32_t *ships, uint32_t count);
 void mi_update_user_mission_elapsed_time();
 void miwn_create_mission_text();
 struct WNT_window;

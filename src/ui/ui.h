@@ -1,4 +1,5 @@
 // Window system and 2-D drawing into the locked back buffer.
+// The lowest game folder: it may include host, base and platform only.
 #pragma once
 #include <cstddef>
 #include <cstdint>

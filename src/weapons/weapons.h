@@ -1,4 +1,5 @@
-// Weapons, explosions and collisions.
+// Weapons, explosions and collisions. May include the folders up to surface and trade, and
+// ships beside it.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 // The galaxy start-up on the fixture catalogue, and the star queries: names, search, levels, exploration.
 #include "galaxy/galaxy.h"
+#include "core/core_main.h"
 #include "base/log.h"
 #include "base/models.h"
 #include "base/pool.h"

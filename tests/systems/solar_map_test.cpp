@@ -6,6 +6,7 @@
 #include "base/pool.h"
 #include "base/screen.h"
 #include "base/settings.h"
+#include "core/core_main.h"
 #include "galaxy/galaxy.h"
 #include "platform/platform_input.h"
 #include "ships/ships.h"

@@ -1,9 +1,15 @@
 // The edge-midpoint table: the two faces of an edge share the edge's midpoint through it.
-#include "surface/surface.h"
+#include "geometry/geometry_fractal.h"
 
 #include "base/log.h"
 
 #include <cstring>
+
+FRT_fractal_poly *fr_base_poly = nullptr;
+FRT_fractal_poly *fr_split_poly = nullptr;
+FRT_fractal_db *fr_db = nullptr;
+PLT_planet *fr_planet = nullptr;
+uint32_t fr_planet_seed = 0;
 
 namespace {
 

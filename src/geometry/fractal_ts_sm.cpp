@@ -1,6 +1,6 @@
 // Whole split steps for meshes that are not a planet's: ground pieces and ring asteroids are
 // roughened by seeded jitter instead of the planet's noise, and tiled with one square texture.
-#include "surface/surface.h"
+#include "geometry/geometry_fractal.h"
 
 #include <cstdint>
 #include <initializer_list>

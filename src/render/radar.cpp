@@ -1,5 +1,5 @@
 // The radar's list of the ships attacking the player and their screen markers.
-#include "screens/screens.h"
+#include "render/render.h"
 
 RDT_aggressor rd_aggressor_rows[RD_MAX_AGGRESSORS] = {};
 uint32_t rd_aggressor_count = 0;

@@ -1,5 +1,5 @@
 // Splits a text file into blank-separated words and classifies each by a keyword table.
-#include "galaxy/galaxy.h"
+#include "systems/systems.h"
 #include "base/log.h"
 
 
