@@ -13,11 +13,9 @@
 // --full everything the game's start-up reads.
 #include "base/clock.h"
 #include "base/maths.h"
-#include "base/screen.h"
 #include "core/core_init.h"
 #include "galaxy/galaxy.h"
 #include "host/host.h"
-#include "host/host_gfx_native.h"
 #include "host/host_system.h"
 #include "platform/platform.h"
 #include "platform/platform_bitmap.h"
