@@ -297,7 +297,8 @@ void sdbd_create_build_instances(const PLT_planet *planet, float a, FRBDT_city_d
 ==================
 sdbd_set_build_instances
 
-The planet's bases after its cities: position, size and bounding radius, no structures.
+The planet's bases after its cities: position, size and bounding radius, no structures and no
+pads.
 ==================
 */
 void sdbd_set_build_instances(const PLT_planet *planet, float a, FRBDT_city_db *db)
@@ -318,6 +319,16 @@ void sdbd_set_build_instances(const PLT_planet *planet, float a, FRBDT_city_db *
         inst.station_city = 0.0f;
         inst.detail_scale = 1.0f;
         inst.base.radius = planet->race == 1 ? 4 * E : inst.size * 1.6f;
+        // A base has no pad. The record may have held a city of a planet built before, and a
+        // ship landing at the base would steer to that city's pads: it lands at the base's own
+        // position instead. A model the record still names stays named, so the next rebuild
+        // gives it back.
+        inst.pad_count = 0;
+        for (SDBDT_pad &pad : inst.pads) {
+            const uint32_t model = pad.part.poly_def_id;
+            pad = SDBDT_pad{};
+            pad.part.poly_def_id = model;
+        }
     }
 }
 

@@ -356,21 +356,26 @@ static void sc_draw_status_texts()
     }
 }
 
-// The repair switch restores the player's ship every frame: shields, and every component but
-// the unfitted weapons.
+// The repair switch restores the player's ship every frame: shields, and every component of its
+// design but the unfitted weapons. The damage lives in the design's components, where the damage
+// code, the renderers and the shops read it; the status flags are worked out again from them, so
+// a ship disabled before the switch flies again.
 static void sc_repair_player(KZSHT_ship *p)
 {
     p->shields = p->max_shields;
-    uint32_t count = p->component_count < KZSH_MAX_COMPONENTS ? p->component_count
-                                                               : KZSH_MAX_COMPONENTS;
+    SDSHT_ship_design &d = p->design;
+    const uint32_t count = d.comp_count < static_cast<uint32_t>(SDSH_MAX_COMPS)
+                               ? d.comp_count
+                               : static_cast<uint32_t>(SDSH_MAX_COMPS);
     for (uint32_t c = 0; c < count; ++c) {
-        uint32_t type = p->components[c].type;
+        const uint32_t type = d.comps[c].type;
         if (type < KZSH_FIRST_WEAPON_TYPE || type > KZSH_LAST_WEAPON_TYPE)
-            p->components[c].damage = 0;
+            d.comps[c].damage = 0;
     }
-    for (const KZSHT_weapon_slot &slot : p->weapon_slots)
-        if (slot.row != 65535 && slot.component < count)
-            p->components[slot.component].damage = 0;
+    for (const SDSHT_weapon_pos &slot : d.weapons)
+        if (slot.row != 65535 && slot.weapon < count)
+            d.comps[slot.weapon].damage = 0;
+    kzshdm_det_ship_status(p);
 }
 
 static bool sc_key_went_down(uint8_t key)

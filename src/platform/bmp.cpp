@@ -526,15 +526,16 @@ bm_write_bmp_file
 
 The surface's top-left width x height pixels as a 24-bit BMP file, bottom row first. Rows are
 padded to 4 bytes, as every BMP reader expects; for widths that need no padding nothing changes.
+0 when the whole file was written, 1 (after an error entry, but for a failed close) when not.
 ==================
 */
-void bm_write_bmp_file(const char *path, HostObject *surface, uint32_t width,
-                       uint32_t height, uint32_t bits_per_pixel)
+int bm_write_bmp_file(const char *path, HostObject *surface, uint32_t width,
+                      uint32_t height, uint32_t bits_per_pixel)
 {
     std::FILE *file = std::fopen(path, "wb");
     if (!file) {
         LOG_ERROR("Unable to WRITE BMP File : %s", path);
-        return;
+        return 1;
     }
     uint32_t stride = (width * 3 + 3) & ~3u;
     uint8_t headers[54];
@@ -548,33 +549,38 @@ void bm_write_bmp_file(const char *path, HostObject *surface, uint32_t width,
     if (!ok) {
         LOG_ERROR("Error Writing BMP Info Header : %s %d", path, int(wrote));
         std::fclose(file);
-        return;
+        return 1;
     }
     BMT_lock lock;
     if (bm_lock_surface(surface, &lock)) {
         LOG_ERROR("Failed to lock surface");
         std::fclose(file);
-        return;
+        return 1;
     }
     if (width > lock.width || height > lock.height) {
         LOG_ERROR("Invalid Dimensions %d x %d", int(lock.width), int(lock.height));
+        ok = false;
     } else {
         bool small = bits_per_pixel == 16;
         uint8_t *row = static_cast<uint8_t *>(std::calloc(stride ? stride : 1, 1));
+        ok = row != nullptr;
         for (uint32_t y = height; row && y-- > 0;) {
             const uint8_t *src = lock.pixels + size_t(y) * lock.pitch;
             for (uint32_t x = 0; x < width; x++)
                 bm_unpack_pixel(src, x, small, row + size_t(x) * 3);
             if (std::fwrite(row, 1, stride, file) != stride) {
                 LOG_ERROR("Error Writing BMP File : %s", path);
+                ok = false;
                 break;
             }
         }
         std::free(row);
     }
-    std::fclose(file);
+    if (std::fclose(file) != 0)
+        ok = false;
     if (bm_unlock_surface(surface))
         LOG_ERROR("Failed to unlock surface");
+    return ok ? 0 : 1;
 }
 
 /*

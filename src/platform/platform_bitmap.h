@@ -84,8 +84,9 @@ void bm_det_bmp_pixel(const BMT_bitmap *bitmap, uint32_t x, uint32_t y, uint16_t
 uint32_t bm_det_remap_colour(uint32_t colour, uint16_t remap_count, const BMT_colour_remap *remaps);
 int bm_copy_text_image_to_surface(const void *pixels, uint32_t width, uint32_t height,
                                   HostObject *surface);
-void bm_write_bmp_file(const char *path, HostObject *surface, uint32_t width,
-                       uint32_t height, uint32_t bits_per_pixel);
+// 0 when the whole file was written, 1 when not.
+int bm_write_bmp_file(const char *path, HostObject *surface, uint32_t width, uint32_t height,
+                      uint32_t bits_per_pixel);
 void bm_write_bmp_buffer(uint8_t *buffer, HostObject *surface, uint32_t src_width,
                          uint32_t src_height, uint32_t dst_width, uint32_t dst_height,
                          uint32_t bits_per_pixel);

@@ -271,11 +271,13 @@ void slmp_init_solar_system_map(PLT_planet *planets, uint32_t count)
     if (n > 0) {
         uint32_t last = sl_system_state.main_count;
         last = last >= 1 && last <= n ? last - 1 : n - 1;
-        dist = planets[last].orbit_radius * SLMP_ORBIT_SCALE / mt_tan(300) * 1.2f;
-        // A system of the sun alone still opens at a distance that shows it.
-        const float floor = slmp_model_radius(&slmp_map_polys[0]) * SLMP_SUN_SCALE * 10.0f;
-        if (!(dist >= floor))
-            dist = floor;
+        if (last > 0)
+            dist = planets[last].orbit_radius * SLMP_ORBIT_SCALE / mt_tan(300) * 1.2f;
+        // A system of the sun alone, or an outermost orbit of no radius, would open with the
+        // camera inside the sun: it opens at ten times the sun's map size instead. A small
+        // system keeps its own distance, nearer than that.
+        if (!(dist > 0.0f))
+            dist = slmp_model_radius(&slmp_map_polys[0]) * SLMP_SUN_SCALE * 10.0f;
     }
     slmp_view_dist = slmp_max_view_dist = dist;
     slmpwn_show_body(0);

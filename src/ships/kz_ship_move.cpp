@@ -113,8 +113,8 @@ int32_t kzmv_live_group(uint32_t p)
 ==================
 kzmv_role
 
-The role of a purpose until its own Part lands: remembers the mode and runs the executor; an ended
-mode stays ended.
+A ship's role by its purpose: the combat, trade, wreck or squadron role where the purpose has
+one; any other purpose only runs the executor, so an ended mode stays ended.
 ==================
 */
 void kzmv_role(uint32_t index)
@@ -328,7 +328,7 @@ void kzshmv_wormhole_exit(uint32_t index)
     }
 }
 
-/* ---- handlers of this Part's own modes ---- */
+/* ---- the mode executor's own handlers ---- */
 
 // The clock for a trace line, read only while the trace file is written (the trace ring gets
 // 0): the frame loop paces itself by its own reads of the clock, and a test clock that moves
@@ -1243,7 +1243,8 @@ void kzsh_det_undercarriage_height(KZSHT_ship *s)
 kzsh_dump_ships
 
 One "ships" line per record in use, in index order, the player's too; floats as "%.9g" so they read
-back exactly. The target is the index of the target record, -1 for none.
+back exactly. The target is the index of the target record, -1 for none; an empty registration
+prints as "-".
 ==================
 */
 void kzsh_dump_ships()
@@ -1256,11 +1257,13 @@ void kzsh_dump_ships()
             continue;
         const RNT_poly *p = s.poly;
         int target = s.target_ship ? static_cast<int>(s.target_ship - kz_ships) : -1;
+        // Seven blanks would shift every later column of the line read by white space.
+        const char *registration = s.registration[0] ? s.registration : "-";
         host_dump_line("ships",
                        "%d %7.7s %u %u %u %u %u %u %u %d %.9g %.9g %.9g %u %u %u %.9g %.9g %d %d "
                        "%u %.9g %u %u %u %.9g %.9g %.9g %.9g %d %d %.9g %d %.9g %d %d "
                        "%d %u %u %d %u",
-                       i, s.registration, s.type, s.design_number, s.purpose, s.mode,
+                       i, registration, s.type, s.design_number, s.purpose, s.mode,
                        s.mode_counter, s.mode_duration, s.attack_manoeuvre, target, p->x, p->y,
                        p->z, p->ax, p->ay, p->az, s.speed, s.acceleration, s.shields, s.hull,
                        s.tractor_state, s.range, s.autopilot_step, s.nav_kind, s.nav_index,

@@ -274,11 +274,11 @@ int32_t kzshsql_follow_leader_mode(uint32_t index)
     bool landing = (m >= KZ_MODE_LANDING_P1 && m <= KZ_MODE_LANDED) || m == KZSQ_LANDED_CITY ||
                    (m >= KZSQ_CITY_LANDING_INIT && m <= KZSQ_CITY_LANDING_P4);
     if (landing) {
-        if (s->mode != KZ_MODE_SQUADRON_LANDING) {
+        // A ship already hovering keeps its counter, or it would never reach the hover; it stays
+        // in the mode either way, so the caller does not send it back to the formation.
+        if (s->mode != KZ_MODE_SQUADRON_LANDING)
             s->mode_counter = 0;
-            return KZ_MODE_SQUADRON_LANDING;
-        }
-        return -1;
+        return KZ_MODE_SQUADRON_LANDING;
     }
     return -1;
 }

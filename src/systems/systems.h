@@ -351,7 +351,8 @@ void plrg_init();
 int plrg_create_planet_ring(PLT_planet *planet, uint32_t seed);
 void plrg_create_ring_mesh(const PLT_planet *planet, SDT_comp_poly_def *mesh);
 void plrg_create_ring_text(PLT_planet *planet, uint32_t *image, uint32_t row);
-// count pixels of one 256-pixel row from start by step (+1 or -1); -1 colours as the Part's ramp.
+// count pixels of one 256-pixel row from start by step (+1 or -1). A colour of -1 comes from the
+// row: from, the start pixel 5 brighter; to, the pixel just past the run.
 void plrg_draw_ring_ramp(uint32_t *row, int32_t from, int32_t to, int32_t count, int32_t start,
                          int32_t step);
 int plrg_copy_ring_text();

@@ -170,4 +170,65 @@ TEST_F(CityInstancesTest, RebuildingGivesTheOldModelsBack)
     EXPECT_EQ(models(), once);
 }
 
+// Bases have no pads, even in records that held a city of the planet built before; a pad model
+// such a record still names is given back by the next rebuild.
+TEST_F(CityInstancesTest, BasesKeepNoPadOfAnEarlierPlanet)
+{
+    auto models = [] {
+        int n = 0;
+        for (int i = 0; i < SP_POLY_TABLE_SIZE; ++i)
+            n += sp_poly_table[i].model != nullptr;
+        return n;
+    };
+    planet->race = 1;
+    planet->city_count = 3;
+    for (uint32_t i = 0; i < 3; ++i)
+        add_city(i);
+    sdbd_create_build_instances(planet.get(), 90000.0f, db.get());
+    sdbd_set_build_instances(planet.get(), 90000.0f, db.get());
+    ASSERT_EQ(db->instances[2].pad_count, 4u);
+
+    struct Case {
+        const char *what;
+        uint8_t race;
+        uint32_t cities, bases;
+    };
+    const Case cases[] = {
+        {"human planet, one city and two bases", 0, 1, 2},
+        {"alien planet, one city and two bases", 1, 1, 2},
+        {"human planet, bases alone", 0, 0, 3},
+    };
+    for (const Case &c : cases) {
+        // The earlier planet's cities fill every record the bases take.
+        planet->race = 1;
+        planet->city_count = 3;
+        planet->base_count = 0;
+        for (uint32_t i = 0; i < 3; ++i)
+            add_city(i);
+        sdbd_create_build_instances(planet.get(), 90000.0f, db.get());
+        sdbd_set_build_instances(planet.get(), 90000.0f, db.get());
+        planet->number = 5;
+        planet->race = c.race;
+        planet->city_count = c.cities;
+        planet->base_count = c.bases;
+        sdbd_create_build_instances(planet.get(), 90000.0f, db.get());
+        sdbd_set_build_instances(planet.get(), 90000.0f, db.get());
+        ASSERT_EQ(db->bases, c.bases) << c.what;
+        for (uint32_t i = c.cities; i < c.cities + c.bases; ++i) {
+            const SDBDT_build_inst &base = db->instances[i];
+            EXPECT_EQ(base.pad_count, 0u) << c.what << ", base " << i;
+            for (const SDBDT_pad &pad : base.pads) {
+                EXPECT_EQ(pad.distance, 0.0f) << c.what << ", base " << i;
+                EXPECT_EQ(pad.part.world[0], 0.0f) << c.what << ", base " << i;
+            }
+        }
+        planet->number = 4;
+    }
+    // The last planet's base in record 0 still names the pad model the rebuild made there.
+    EXPECT_NE(db->instances[0].pads[0].part.poly_def_id, SP_NO_POLY_DEF);
+    const int held = models();
+    sdbd_create_build_instances(planet.get(), 90000.0f, db.get());
+    EXPECT_EQ(models(), held);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/screen.h"
+#include "base/settings.h"
 #include "core/core_input.h"
 #include "core/core_main.h"
 #include "core/core_screen.h"
@@ -245,6 +246,47 @@ TEST_F(FrameTest, OptionsOverlayStopsTheSimulationPauseKeepsTheSurface)
     EXPECT_EQ(count("ec_update_system_economy"), 0);
     EXPECT_EQ(count("sx_play_3d_sfx"), 0);
     EXPECT_EQ(sc_incident_timer, timer);
+}
+
+// The repair switch mends the design's components, where the damage is: every part but the
+// weapons that no slot carries, and the ship's status follows.
+TEST_F(FrameTest, RepairSwitchMendsTheDesignsComponentsButUnfittedWeapons)
+{
+    KZSHT_ship &p = kz_ships[0];
+    p.max_shields = 500;
+    p.shields = 20;
+    SDSHT_ship_design &d = p.design;
+    for (SDSHT_weapon_pos &w : d.weapons)
+        w.row = w.weapon = w.mount = 65535;
+    struct Comp {
+        uint32_t type, damage;
+        uint32_t after;
+    };
+    const Comp comps[] = {
+        {4, 900, 0},     // the fuselage, destroyed
+        {6, 100, 0},     // the cockpit, destroyed
+        {121, 70, 0},    // a weapon a slot carries
+        {125, 40, 40},   // a weapon in no slot
+        {138, 65534, 0}, // a weapon just destroyed, in a slot
+    };
+    d.comp_count = 5;
+    for (uint32_t c = 0; c < 5; ++c)
+        d.comps[c] = {}, d.comps[c].type = comps[c].type, d.comps[c].damage = comps[c].damage,
+        d.comps[c].max_damage = 100;
+    d.weapons[0].row = 3, d.weapons[0].weapon = 2;
+    d.weapons[1].row = 0, d.weapons[1].weapon = 4;
+    d.weapons[2].row = 1, d.weapons[2].weapon = 5000; // a damaged saved game's slot
+    p.status = KZSH_STATUS_DESTROYED | KZSH_STATUS_DISABLED;
+    sc_screen_mode = SC_BLANK;
+    game_paused = 1; // the frame draws and repairs, but no simulation step acts on the wreck
+    in_user_settings.repair = 1;
+    sc_draw_view(0);
+    in_user_settings.repair = 0;
+    game_paused = 0;
+    for (uint32_t c = 0; c < 5; ++c)
+        EXPECT_EQ(d.comps[c].damage, comps[c].after) << "component " << c;
+    EXPECT_EQ(p.shields, 500);
+    EXPECT_EQ(p.status & (KZSH_STATUS_DESTROYED | KZSH_STATUS_DISABLED), 0u);
 }
 
 TEST_F(FrameTest, EverySimulationStepStartsFromItsOwnSeed)

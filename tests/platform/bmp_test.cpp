@@ -327,12 +327,20 @@ TEST_F(BitmapTest, TextImageCopiesIntoTheTopLeftAndKeysWithTheLastTexel)
 
 /* ---- writing ---- */
 
+// A file that cannot be made, or a picture larger than its surface, is reported as not written.
+TEST_F(BitmapTest, AWriteThatFailsSaysSo)
+{
+    HostObject *s = surface(8, 8);
+    EXPECT_EQ(bm_write_bmp_file("no_such_folder/a.bmp", s, 3, 2, 32), 1);
+    EXPECT_EQ(bm_write_bmp_file("big.bmp", s, 9, 2, 32), 1);
+}
+
 TEST_F(BitmapTest, WrittenFileHasTheHeaderTableAndPadsOddRows)
 {
     HostObject *s = surface(8, 8);
     uint32_t pixels[6] = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
     bm_copy_text_image_to_surface(pixels, 3, 2, s);
-    bm_write_bmp_file("odd.bmp", s, 3, 2, 32);
+    EXPECT_EQ(bm_write_bmp_file("odd.bmp", s, 3, 2, 32), 0);
     std::string out = read_file("odd.bmp");
     ASSERT_EQ(out.size(), 54u + 12 * 2);
     EXPECT_EQ(out.substr(0, 2), "BM");

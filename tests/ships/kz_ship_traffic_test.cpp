@@ -3,6 +3,7 @@
 #include "../core/test_support.h"
 #include "base/log.h"
 #include "base/maths.h"
+#include "host/host_system.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
 #include "systems/systems.h"
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -500,6 +503,66 @@ TEST_F(TrafficTest, SquadronShipsCloseHoldRejoinAndLeave)
     s.range = 100000.0f;
     kzshsql_squadron(1);
     EXPECT_EQ(s.poly, nullptr);
+}
+
+// A ship that follows its landing leader stays in the landing mode: its counter climbs by 50 an
+// update to the hover at 900, where it holds until the leader flies on.
+TEST_F(TrafficTest, ASquadronShipFollowsItsLandingLeaderIntoTheHover)
+{
+    KZSHT_ship &leader = kz_ships[0];
+    leader.mode = KZ_MODE_LANDING_P1;
+    KZSHT_ship &s = place(1, KZ_PURPOSE_U_POLICE, 145, 0, 0, 500, 20.0f);
+    s.squadron_leader = 0;
+    s.formation_offset[2] = 500.0f;
+    s.status = KZSH_STATUS_LIFT | KZSH_STATUS_LIFT_INTACT;
+    s.speed = 5.0f;
+    kzshsql_move_squadron_ship(1);
+    ASSERT_EQ(s.mode, KZ_MODE_SQUADRON_LANDING);
+    EXPECT_EQ(s.mode_counter, 0u);
+    for (uint32_t update = 1; update <= 18; ++update) {
+        kzshsql_move_squadron_ship(1);
+        ASSERT_EQ(s.mode, KZ_MODE_SQUADRON_LANDING) << "update " << update;
+        ASSERT_EQ(s.mode_counter, 50u * update) << "update " << update;
+    }
+    EXPECT_FLOAT_EQ(s.speed, 0.7f * s.max_speed);
+    EXPECT_FLOAT_EQ(s.acceleration, -0.4f);
+    // Landed, the leader keeps it hovering; flying on, it takes the ship back to the formation.
+    leader.mode = KZ_MODE_LANDED;
+    for (int update = 0; update < 4; ++update) {
+        kzshsql_move_squadron_ship(1);
+        EXPECT_EQ(s.mode, KZ_MODE_SQUADRON_LANDING);
+        EXPECT_GE(s.mode_counter, 900u);
+    }
+    leader.mode = KZ_MODE_USER;
+    kzshsql_move_squadron_ship(1);
+    EXPECT_EQ(s.mode, 144);
+    EXPECT_FLOAT_EQ(s.acceleration, 0.1f);
+}
+
+// A "ships" line keeps its columns whatever the registration: an empty one prints as "-".
+TEST_F(TrafficTest, ShipsDumpLinesKeepTheirColumnsForAnEmptyRegistration)
+{
+    place(1, 1, 0, 100.0f, 0, 0).registration[0] = '\0';
+    place(2, 1, 0, 200.0f, 0, 0);
+    setenv("DEEPFIELD_DUMP", "dump.txt", 1);
+    ASSERT_EQ(host_dump_open(), 0);
+    unsetenv("DEEPFIELD_DUMP");
+    host_dump_set_frame(5);
+    kzsh_dump_ships();
+    host_dump_close();
+    std::istringstream lines(read_file("dump.txt"));
+    std::string line;
+    std::vector<std::vector<std::string>> fields;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        fields.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+    }
+    ASSERT_EQ(fields.size(), 3u);
+    for (const auto &f : fields)
+        ASSERT_EQ(f.size(), fields[0].size()) << "ship " << f[2];
+    EXPECT_EQ(fields[1][2], "1");
+    EXPECT_EQ(fields[1][3], "-");
+    EXPECT_EQ(fields[2][3], "ABC-123");
 }
 
 TEST_F(TrafficTest, SalvageStatementAndManifestTexts)

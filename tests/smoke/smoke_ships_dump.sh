@@ -56,6 +56,9 @@ grep -q "UNKNOWN MODE" error_fl.txt && fail "error_fl.txt: an UNKNOWN MODE entry
 modes=$(ship_field 0 8 | awk '{print $2}' | uniq | tr '\n' ' ')
 [ "$modes" = "3 6 0 " ] || fail "the player's modes ran $modes, not 3 6 0"
 [ "$(ship_field 0 4 | awk '{print $2}' | sort -u)" = "BSA-021" ] || fail "record 0 is not BSA-021"
+# Every ships line has the same columns, an empty registration printed as "-".
+widths=$(awk '$2 == "ships" {print NF}' dump.txt | sort -u | tr '\n' ' ')
+[ "$widths" = "43 " ] || fail "ships lines of $widths fields, not 43"
 first_user=$(ship_field 0 8 | awk '$2 == 0 {print $1; exit}')
 [ "$(player $((first_user + 1)) 10)" = 2702 ] || fail "heading after the arrival is not 2702"
 angles() { player "$1" 9; player "$1" 10; player "$1" 11; }

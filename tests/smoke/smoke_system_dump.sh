@@ -73,4 +73,20 @@ for f in $expected; do
 done
 [ "$(od -An -tu4 -j18 -N8 bmp_a/ring.bmp | tr -s ' ')" = " 256 256" ] || fail "--bmp: ring.bmp is not 256 x 256"
 
+# 6. The tool starts up as the game does, so its ships are built from the part profiles, wing
+# templates and vertex buffers the game loads: in a fresh folder its only error entries are the
+# four settings files a first run lacks. A picture it cannot write fails the run.
+fresh_copy tool
+cd "$work/tool"
+"$sysdump" 3821 0 --full > tool.txt 2> /dev/null || fail "df_sysdump in a fresh folder exited $?"
+cmp -s tool.txt "$work/first/tool.txt" || fail "df_sysdump in a fresh folder printed other lines"
+entries=$(grep -A1 '^FUNCTION :' error_fl.txt 2>/dev/null | grep -v -e '^FUNCTION :' -e '^--$' |
+          grep -vx -e 'Unable to open File user/video.sav' -e 'Unable to open File user/input.sav' \
+                   -e 'Unable to open File user/window.sav' -e 'Unable to open File user/user.sav' |
+          sort | uniq -c | sort -rn | head -3 | tr -s ' ' | tr '\n' ';')
+[ -z "$entries" ] || fail "df_sysdump --full wrote error entries: $entries"
+"$sysdump" 3821 0 --full --bmp no_such_folder > /dev/null 2> missing.txt &&
+    fail "df_sysdump --bmp into a missing folder exited 0"
+grep -q "pictures not written" missing.txt || fail "df_sysdump --bmp into a missing folder did not say so"
+
 smoke_finish

@@ -198,6 +198,44 @@ TEST_F(SolarMapTest, SunAloneOpensAtItsOwnSizeTimesTen)
     EXPECT_FLOAT_EQ(pos[0], 50000000.0f * 0.002f);
 }
 
+// The opening distance comes from the outermost main orbit however small the system; only a
+// system without a main planet, or with one at no distance, falls back on the sun's size.
+TEST_F(SolarMapTest, OpeningDistanceFollowsTheOutermostMainOrbitOfAnySystem)
+{
+    const float sun_floor = 12480000.0f * 0.0035f * 10.0f; // 436800
+    struct Case {
+        const char *what;
+        uint32_t mains; // records 1 ... mains are main planets, the rest moons of record 1
+        uint32_t count;
+        float orbits[4];
+        float want;
+    };
+    const Case cases[] = {
+        {"one main planet at 1e8", 1, 2, {0, 1e8f}, 1e8f * 0.002f / 0.57735f * 1.2f},
+        {"three main planets, the last at 1e8", 3, 4, {0, 3e7f, 6e7f, 1e8f}, 1e8f * 0.002f / 0.57735f * 1.2f},
+        {"two main planets and a moon, the last main at 5e7", 2, 4, {0, 3e7f, 5e7f, 2e6f},
+         5e7f * 0.002f / 0.57735f * 1.2f},
+        {"three main planets, the last at 2e8", 3, 4, {0, 5e7f, 1e8f, 2e8f}, 2e8f * 0.002f / 0.57735f * 1.2f},
+        {"no main planet", 0, 1, {0}, sun_floor},
+        {"a main planet at no distance", 1, 2, {0, 0}, sun_floor},
+    };
+    PLT_planet table[4];
+    for (const Case &c : cases) {
+        for (uint32_t i = 0; i < 4; ++i) {
+            table[i] = sl_planets[i];
+            table[i].parent = i <= c.mains ? 0 : 1;
+            table[i].moon_index = i <= c.mains ? 0 : 1;
+            table[i].orbit_radius = c.orbits[i];
+        }
+        sl_system_state.main_count = c.mains + 1;
+        slmp_init_solar_system_map(table, c.count);
+        EXPECT_NEAR(slmp_view_dist, c.want, c.want * 1e-5f) << c.what;
+        EXPECT_EQ(slmp_max_view_dist, slmp_view_dist) << c.what;
+    }
+    sl_system_state.main_count = 3;
+    slmp_init_solar_system_map(sl_planets, 4);
+}
+
 TEST_F(SolarMapTest, KeysTurnWithinTheirLimits)
 {
     constexpr uint8_t UP = 0xC8, DOWN = 0xD0, LEFT = 0xCB, RIGHT = 0xCD;

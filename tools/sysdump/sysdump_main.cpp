@@ -6,15 +6,16 @@
 //   df_sysdump HIP TIME --full --bmp DIR
 //                                 and each body's texture, the ring image, the six atmosphere
 //                                 textures, the nebula texture and one finished near-planet
-//                                 texture as BMP files in DIR (which must exist)
+//                                 texture as BMP files in DIR (which must exist); the exit
+//                                 status is 1 when any of them could not be written
 //
-// Run it in the runtime folder: it reads "galaxy/gal_db.txt" and "galaxy/city.txt" there.
+// Run it in the runtime folder: it reads "galaxy/gal_db.txt" and "galaxy/city.txt" there, and
+// --full everything the game's start-up reads.
+#include "base/clock.h"
 #include "base/maths.h"
-#include "base/screen.h"
 #include "core/core_init.h"
 #include "galaxy/galaxy.h"
 #include "host/host.h"
-#include "host/host_gfx_native.h"
 #include "host/host_system.h"
 #include "platform/platform.h"
 #include "platform/platform_bitmap.h"
@@ -44,24 +45,45 @@ bool read_number(const char *text, unsigned long max, unsigned long *value)
     return *text >= '0' && *text <= '9' && *end == '\0' && errno == 0 && *value <= max;
 }
 
-// The generated textures need slots with surfaces, as the display start-up gives the game: a null
-// display at 32 bits, the settings' texture sizes, and the bitmap slots.
-void start_textures()
+// The game's own start-up before the jump, on the null host: the settings and devices, the pools,
+// static vertex buffers, bitmaps and module start-ups, then every model type (the part profiles,
+// wing templates and ship designs the system's ships are built from). The start star is the one
+// asked for, so the ships made at start-up are that system's, as a game started there makes them;
+// then the game's own first jump, at the time asked for. -1 when the catalogue lacks the star.
+int start_game(unsigned long hip, uint32_t time_value)
 {
-    in_load_options();
-    sc_screen.bits_per_pixel = 32;
-    d3d_texture_format = {32, HOST_PF_RGB | HOST_PF_ALPHAPIXELS, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-    if (host_dd_create(&in_dx.ddraw) != HOST_OK)
-        std::fprintf(stderr, "df_sysdump: no display object; textures stay empty\n");
-    bm_init();
-    bm_load_bmp_files();
+    // The input devices are the one start-up left out: the tool reads no input, and their start-up
+    // would take the dump, which goes to standard output here, for the harness's own.
+    for (INT_startup &s : in_device_startups)
+        if (std::strcmp(s.name, "in_input_init") == 0)
+            s.start = [] {};
+    in_game_init();
+    in_initialise();
+    int star = gldb_find_hip_id(static_cast<int>(hip));
+    if (star < 0)
+        return -1;
+    sl_system_state.star = star;
+    sl_show_progress = 0;
+    in_create_object_types();
+    game_seconds = time_value;
+    in_create_objects();
+    return star;
 }
+
+// A picture that cannot be written is counted, so the run can say it failed.
+uint32_t write_failures = 0;
 
 void write_slot(const std::string &dir, const char *name, uint32_t slot)
 {
     const BMT_texture &t = bm_textures[slot];
-    if (t.surface)
-        bm_write_bmp_file((dir + "/" + name).c_str(), t.surface, t.width, t.height, 32);
+    const std::string path = dir + "/" + name;
+    if (!t.surface) {
+        std::fprintf(stderr, "df_sysdump: no picture in texture slot %u for %s\n", slot, path.c_str());
+        ++write_failures;
+    } else if (bm_write_bmp_file(path.c_str(), t.surface, t.width, t.height, 32) != 0) {
+        std::fprintf(stderr, "df_sysdump: could not write %s\n", path.c_str());
+        ++write_failures;
+    }
 }
 
 // The first solid planet's detail texture, made 5000 texels a call as the frame makes it.
@@ -115,6 +137,21 @@ int main(int argc, char **argv)
         return usage();
 
     host_dump_open_stdout();
+    if (full) {
+        if (start_game(hip, static_cast<uint32_t>(time_value)) < 0) {
+            std::fprintf(stderr, "df_sysdump: no star has catalogue number %lu\n", hip);
+            return 1;
+        }
+        if (bmp)
+            write_bitmaps(argv[5], sl_system_state.planet_count);
+        host_dump_close();
+        if (write_failures) {
+            std::fprintf(stderr, "df_sysdump: %u pictures not written\n", write_failures);
+            return 1;
+        }
+        return 0;
+    }
+
     sl_show_progress = 0;
     mt_create_angle_tables();
     in_connect_systems();
@@ -131,27 +168,10 @@ int main(int argc, char **argv)
         return 1;
     }
     uint32_t t = static_cast<uint32_t>(time_value);
-    if (full) {
-        start_textures();
-        pl_init();
-        pl_create_planet_models();
-        // The ship designs and skins are drawn from the generator on every arrival, so the
-        // start-up's Ship Database is made as the game makes it, the player's blue skin included.
-        std::snprintf(bm_textures[39].path, sizeof bm_textures[39].path, "%s",
-                      "textures/ships/ship_blue.bmp");
-        kzsh_init_ship_types();
-        kzsh_create_sys_ships(star);
-        in_create_user_ship();
-        sl_jump_to_solar_system(star, 0, t);
-        if (bmp)
-            write_bitmaps(argv[5], sl_system_state.planet_count);
-    } else {
-        PLT_sun sun = {};
-        uint32_t main_count = 0, planet_count = 0;
-        sl_create_solar_system(star, gl_planets, &sun, &main_count, &planet_count, t, 1);
-        sldp_dump_system(gl_planets, main_count, planet_count, star, t,
-                         sl_det_star_race(star, nullptr, nullptr), -1);
-    }
+    PLT_sun sun = {};
+    uint32_t main_count = 0, planet_count = 0;
+    sl_create_solar_system(star, gl_planets, &sun, &main_count, &planet_count, t, 1);
+    sldp_dump_system(gl_planets, main_count, planet_count, star, t, sl_det_star_race(star, nullptr, nullptr), -1);
     host_dump_close();
     return 0;
 }
