@@ -48,6 +48,11 @@ void in_load_video_settings();
 void in_load_input_settings();
 void in_load_window_settings();
 void in_load_user_settings();
+// Each writes its live record whole under "user/"; 0 when written, 1 when the write failed (logged).
+int in_save_video_settings();
+int in_save_input_settings();
+int in_save_window_settings();
+int in_save_user_settings();
 void in_set_default_blending();
 
 /* ---- start-ups of the core's own modules ---- */

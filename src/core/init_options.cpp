@@ -9,6 +9,9 @@
 #include "platform/platform.h"
 #include "systems/systems.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -56,6 +59,49 @@ static void in_decode_image(const uint8_t *file, void *record, size_t size, size
         std::memcpy(out + offset, &word, 4);
         offset += 4;
     }
+}
+
+static void in_put_le32(uint8_t *bytes, uint32_t word)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+}
+
+// The mirror of in_decode_image: a record into its file image, word by word, little-endian.
+static void in_encode_image(const void *record, uint8_t *file, size_t size, size_t text_begin = 0,
+                            size_t text_end = 0)
+{
+    const uint8_t *in = static_cast<const uint8_t *>(record);
+    for (size_t offset = 0; offset < size;) {
+        if (offset >= text_begin && offset < text_end) {
+            std::memcpy(file + text_begin, in + text_begin, text_end - text_begin);
+            offset = text_end;
+            continue;
+        }
+        uint32_t word;
+        std::memcpy(&word, in + offset, 4);
+        in_put_le32(file + offset, word);
+        offset += 4;
+    }
+}
+
+/*
+==================
+in_save_image
+
+Writes the live record whole. A player may delete "user/", so it is made again first; the
+result of the write goes back to the caller, so a failed SAVE can be shown.
+==================
+*/
+template <typename T>
+static int in_save_image(const char *path, const T &record, size_t text_begin = 0,
+                         size_t text_end = 0)
+{
+    uint8_t file[sizeof(T)];
+    in_encode_image(&record, file, sizeof file, text_begin, text_end);
+    if (mkdir("user", 0755) != 0 && errno != EEXIST)
+        LOG_ERROR("Unable to create Folder %s", "user/");
+    return ut_save_file(path, file, sizeof file);
 }
 
 /* ---- range checks of a read image ---- */
@@ -204,6 +250,11 @@ void in_load_video_settings()
     in_video_settings.options_switch = 1;
 }
 
+int in_save_video_settings()
+{
+    return in_save_image(in_video_path, in_video_settings);
+}
+
 /* ---- input ---- */
 
 static const INT_input_settings in_input_defaults = {
@@ -223,6 +274,11 @@ void in_load_input_settings()
     if (in_load_image(in_input_path, &in_input_settings, in_input_defaults, 1))
         in_check_image(__func__, in_input_path, &in_input_settings, &in_input_defaults,
                        in_input_checks, std::size(in_input_checks));
+}
+
+int in_save_input_settings()
+{
+    return in_save_image(in_input_path, in_input_settings);
 }
 
 /* ---- window ---- */
@@ -245,6 +301,11 @@ void in_load_window_settings()
                        in_window_checks, std::size(in_window_checks));
     game_pointer_width = 16;
     game_pointer_height = 16;
+}
+
+int in_save_window_settings()
+{
+    return in_save_image(in_window_path, in_window_settings);
 }
 
 /* ---- user ---- */
@@ -348,6 +409,11 @@ void in_load_user_settings()
     in_user_settings.waves = 0;
     in_user_settings.unlimited_jumps = 1;
     in_user_settings.no_rank_check = 1;
+}
+
+int in_save_user_settings()
+{
+    return in_save_image(in_user_path, in_user_settings, 4, 4 + IN_SKIN_PATH_SIZE);
 }
 
 /*

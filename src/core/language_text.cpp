@@ -2,6 +2,7 @@
 #include "base/log.h"
 #include "core/core_init.h"
 #include "ships/ships.h"
+#include "trade/trade.h"
 #include "ui/ui.h"
 
 #include <cstdio>
@@ -80,6 +81,10 @@ void lt_copy_name_tables()
         std::snprintf(lt_ship_modes[i], sizeof lt_ship_modes[i], "%s", kzsh_mode_name(i));
     for (uint32_t i = 0; i < 7; ++i)
         std::snprintf(lt_crime_status[i], sizeof lt_crime_status[i], "%s", kzshcr_status_name(i));
+    for (uint32_t i = 0; i < EC_GOODS; ++i)
+        std::snprintf(lt_stock[i], sizeof lt_stock[i], "%s", ec_goods[i].name);
+    for (uint32_t i = 0; i < EC_EQUIPMENT; ++i)
+        std::snprintf(lt_equipment[i], sizeof lt_equipment[i], "%s", ec_equipment[i].name);
 }
 
 /*

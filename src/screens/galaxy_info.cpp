@@ -120,11 +120,11 @@ void glin_market_section(char *text, size_t size, const char *header, const ECT_
                     static_cast<int>(items[i].current_stock), static_cast<int>(items[i].price));
 }
 
-const char *glin_goods_name(int i) { return ec_goods_names[i]; }
+const char *glin_goods_name(int i) { return ec_goods[i].name; }
 const char *glin_gun_name(int i) { return sdwd_guns[i].name; }
 const char *glin_beam_name(int i) { return sdwd_beam_weapons[i].name; }
 const char *glin_missile_name(int i) { return sdwd_missiles[i].name; }
-const char *glin_equipment_name(int i) { return ec_equipment_names[i]; }
+const char *glin_equipment_name(int i) { return ec_equipment[i].name; }
 
 void glin_population(char *text, size_t size, const PLT_planet *p)
 {

@@ -694,7 +694,7 @@ void kzshsv_create_cargo_manifest(uint32_t index, char *text, size_t size)
         return t.length() <= 4600;
     };
     for (int r = 0; r < EC_GOODS; ++r)
-        if (!entry(ec_goods_names[r], s->holds[0][r]))
+        if (!entry(ec_goods[r].name, s->holds[0][r]))
             return;
     for (int r = 0; r < SDWD_GUNS; ++r)
         if (!entry(sdwd_guns[r].name, s->holds[1][r]))
@@ -706,7 +706,7 @@ void kzshsv_create_cargo_manifest(uint32_t index, char *text, size_t size)
         if (!entry(sdwd_missiles[r].name, loaded[r] + s->holds[3][r]))
             return;
     for (int r = 0; r < EC_EQUIPMENT; ++r)
-        if (!entry(ec_equipment_names[r], s->holds[4][r]))
+        if (!entry(ec_equipment[r].name, s->holds[4][r]))
             return;
 }
 

@@ -70,6 +70,8 @@ void kzst_generate_sys_station(PLT_planet *planets, uint32_t planet_count)
         if (kzst_create_station(p.station_position, static_cast<uint32_t>(p.station_kind),
                                 &p.station_index, hip, i) != 0)
             LOG_WARNING("No free station record for planet %u", i);
+        else
+            ec_create_station_market(p.station_index, planets);
     }
 }
 
@@ -81,10 +83,12 @@ uint32_t kzst_count_stations()
     return count;
 }
 
-// Station markets come with the stations.
-ECT_market *kzst_det_station_market(int32_t)
+// The market of a station record in use, or null: the index may come from a saved game.
+ECT_market *kzst_det_station_market(int32_t station)
 {
-    return nullptr;
+    if (!kzst_stations || station < 0 || station >= KZST_MAX_STATIONS || !kzst_stations[station].in_use)
+        return nullptr;
+    return &kzst_stations[station].market;
 }
 
 void kzst_clear_station(KZSTT_station *station)

@@ -17,11 +17,42 @@ struct MIT_employment {
 };
 
 
-// The names of the goods, "Deuterium" (the jump fuel) first, and of the equipment items.
+// A row of the goods or the equipment table: the name, zero-padded, and the price bounds.
+struct ECT_item_row {
+    char name[32];
+    uint16_t min_price, max_price;
+};
+static_assert(sizeof(ECT_item_row) == 36);
+
+// The goods, "Deuterium" (the jump fuel) first, and the equipment items.
 constexpr int EC_GOODS = 18;
 constexpr int EC_EQUIPMENT = 7;
-extern const char ec_goods_names[EC_GOODS][36];
-extern const char ec_equipment_names[EC_EQUIPMENT][36];
+extern const ECT_item_row ec_goods[EC_GOODS];
+extern const ECT_item_row ec_equipment[EC_EQUIPMENT];
+
+// The five sections of a market: goods, light cannons, heavy cannons, missiles, equipment.
+constexpr int EC_SECTIONS = 5;
+extern const uint32_t ec_section_used[EC_SECTIONS]; // 18, 20, 6, 20, 7
+// A used item of a market (row below the section's used count), or null.
+ECT_market_item *ec_market_item(ECT_market *market, uint32_t section, uint32_t row);
+
+// The price of an item in the system totals (record 0) from the system's production and
+// consumption, and a planet's price from the system price and its own figures.
+int32_t ec_det_system_price(uint32_t section, uint32_t row, uint32_t production, uint32_t consumption);
+int32_t ec_det_planet_price(uint32_t section, uint32_t row, int32_t system_price, uint32_t production,
+                            uint32_t consumption);
+
+struct PLT_planet;
+// Production and consumption of one planet record by its type; an unknown type ends the program.
+void ec_det_planet_economy(PLT_planet *planet);
+// The market of a new station: its planet's, prices moved a tenth by the planet's net.
+void ec_create_station_market(int32_t station, PLT_planet *planets);
+// Moves a market's current stocks toward their normal stocks; 1 when any item moved.
+int ec_drift_market(ECT_market *market);
+// Called when a drifted market is the one the player trades at (the dock screen's refresh).
+extern void (*ec_market_refresh)();
+// The round robin of ec_update_system_economy: kept for the whole run, never saved or reset.
+extern uint32_t ec_update_calls, ec_planet_cursor, ec_city_cursor;
 
 void ad_create_adverts();
 void mi_planet_visited(int star, int planet);

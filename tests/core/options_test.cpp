@@ -342,4 +342,164 @@ TEST_F(OptionsTest, LoadOptionsSizesTextureGroupsByTheUserSwitches)
     EXPECT_EQ(in_input_settings.mouse_sensitivity, 5u);
 }
 
+/* ---- the writers ---- */
+
+struct RecordCase {
+    const char *file;
+    void *record;
+    size_t size;
+    int (*save)();
+    void (*load)();
+};
+
+static const RecordCase record_cases[] = {
+    {"user/video.sav", &in_video_settings, 64, in_save_video_settings, in_load_video_settings},
+    {"user/input.sav", &in_input_settings, 76, in_save_input_settings, in_load_input_settings},
+    {"user/window.sav", &in_window_settings, 56, in_save_window_settings, in_load_window_settings},
+    {"user/user.sav", &in_user_settings, 320, in_save_user_settings, in_load_user_settings},
+};
+
+// Edits every gadget could make, plus the words nobody edits, each to a valid non-default value.
+static void edit_every_record()
+{
+    in_video_settings.width = 1024;
+    in_video_settings.height = 768;
+    in_video_settings.bits_per_pixel = 16;
+    in_video_settings.use_w_buffer = 1;
+    in_video_settings.reserved = 0x12345678; // offset 28: nothing reads it, the file keeps it
+    in_video_settings.text_size[1] = 1024;
+    in_video_settings.surface_text_size = 256;
+
+    in_input_settings.control_method = 3;
+    in_input_settings.force_feedback = 1;
+    in_input_settings.mouse_dead_zone = 77;
+    in_input_settings.spring_strength = 0;
+    in_input_settings.reserved1 = 0xA1A2A3A4; // offsets 40, 44 and 72
+    in_input_settings.reserved2 = 0xB1B2B3B4;
+    in_input_settings.reserved3 = 0xC1C2C3C4;
+
+    in_window_settings.frame_colour = 0x112233;
+    in_window_settings.fill_colour = 0x00445566;
+    in_window_settings.darkening = 99;
+    in_window_settings.error_timeout = 0;
+    in_window_settings.large_pointer = 1;
+    in_window_settings.font = 0;
+
+    std::memset(in_user_settings.skin, 0, sizeof in_user_settings.skin);
+    std::strcpy(in_user_settings.skin, "textures/ships/ship_2.bmp");
+    in_user_settings.min_veg_size = 7.5f;
+    in_user_settings.nebula_light2 = 0.25f;
+    in_user_settings.engine_volume = 3;
+    in_user_settings.target_keys = 1; // offset 268: only the file sets it
+    in_user_settings.reserved = 1234; // offset 308
+    in_user_settings.hi_alt_detail = 1;
+}
+
+static std::vector<uint8_t> record_bytes(const RecordCase &c)
+{
+    const uint8_t *p = static_cast<const uint8_t *>(c.record);
+    return std::vector<uint8_t>(p, p + c.size);
+}
+
+TEST_F(OptionsTest, EveryRecordRoundTripsByteForByteAtDefaultsAndAfterEdits)
+{
+    for (bool edited : {false, true}) {
+        for (const RecordCase &c : record_cases) {
+            std::remove(c.file);
+            c.load(); // defaults and forced words
+        }
+        if (edited)
+            edit_every_record();
+        for (const RecordCase &c : record_cases) {
+            std::vector<uint8_t> before = record_bytes(c);
+            ASSERT_EQ(c.save(), 0) << c.file;
+            // The file is the record as it stands (this machine is little-endian, as the files).
+            std::string file = read_file(c.file);
+            ASSERT_EQ(file.size(), c.size) << c.file;
+            EXPECT_EQ(std::memcmp(file.data(), before.data(), c.size), 0) << c.file;
+            std::memset(c.record, 0, c.size);
+            c.load();
+            EXPECT_EQ(record_bytes(c), before) << c.file << (edited ? " edited" : " defaults");
+        }
+    }
+    EXPECT_EQ(errors().find("Invalid setting"), std::string::npos) << errors();
+}
+
+struct WindowSizeCase {
+    size_t size;
+    uint32_t darkening;
+};
+
+TEST_F(OptionsTest, WindowFileShorterThanItsRecordIsIgnoredAndALongerOneReadForItsFirstBytes)
+{
+    const WindowSizeCase cases[] = {{55, 50}, {56, 70}, {57, 70}};
+    for (const WindowSizeCase &c : cases) {
+        std::vector<uint8_t> b = image(c.size, 1);
+        put32(b, 32, 70);
+        write_bytes("user/window.sav", b);
+        in_load_window_settings();
+        EXPECT_EQ(in_window_settings.darkening, c.darkening) << c.size;
+        EXPECT_EQ(in_window_settings.frame_colour, c.darkening == 50 ? 0x60a0cfu : 0u) << c.size;
+    }
+}
+
+TEST_F(OptionsTest, SavedUserSwitchesComeBackAsStartUpForcesThem)
+{
+    in_load_options();
+    for (size_t i = 0; i < 7; ++i)
+        in_video_settings.text_size[i] = 256;
+    in_user_settings.large_text_group1 = 0; // video offset 32
+    in_user_settings.large_text_group3 = 1; // 40
+    in_user_settings.large_text_group4 = 1; // 44
+    in_user_settings.large_text_group5 = 0; // 48
+    in_user_settings.unlimited_jumps = 0;
+    in_user_settings.waves = 1;
+    ASSERT_EQ(in_save_video_settings(), 0);
+    ASSERT_EQ(in_save_user_settings(), 0);
+
+    in_load_options();
+    EXPECT_EQ(in_user_settings.unlimited_jumps, 1u);
+    EXPECT_EQ(in_user_settings.waves, 0u);
+    EXPECT_EQ(in_video_settings.text_size[0], 512u);
+    EXPECT_EQ(in_video_settings.text_size[2], 1024u);
+    EXPECT_EQ(in_video_settings.text_size[3], 1024u);
+    EXPECT_EQ(in_video_settings.text_size[4], 512u);
+    EXPECT_EQ(in_video_settings.text_size[1], 256u); // saved, and no switch overrides it
+
+    in_user_settings.unlimited_jumps = 1;
+    ASSERT_EQ(in_save_user_settings(), 0);
+    in_load_user_settings();
+    EXPECT_EQ(in_user_settings.unlimited_jumps, 1u);
+}
+
+TEST_F(OptionsTest, WritersRemakeAMissingUserFolder)
+{
+    ASSERT_EQ(rmdir("user"), 0);
+    in_load_window_settings();
+    in_window_settings.darkening = 20;
+    EXPECT_EQ(in_save_window_settings(), 0);
+    struct stat st {};
+    ASSERT_EQ(stat("user", &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    in_window_settings.darkening = 0;
+    in_load_window_settings();
+    EXPECT_EQ(in_window_settings.darkening, 20u);
+}
+
+TEST_F(OptionsTest, AFailedWriteReturnsOneNamesTheFileAndLeavesTheOldFile)
+{
+    for (const RecordCase &c : record_cases) {
+        ut_start_logs();
+        write_text(c.file, "old");
+        std::string temp = std::string(c.file) + ".tmp";
+        // A folder where the temporary file must go: the open fails even for root.
+        ASSERT_EQ(mkdir(temp.c_str(), 0755), 0);
+        EXPECT_EQ(c.save(), 1) << c.file;
+        EXPECT_NE(errors().find(std::string("Unable to open File ") + c.file), std::string::npos)
+            << c.file;
+        EXPECT_EQ(read_file(c.file), "old");
+        ASSERT_EQ(rmdir(temp.c_str()), 0);
+    }
+}
+
 } // namespace

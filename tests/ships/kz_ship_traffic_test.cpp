@@ -583,7 +583,7 @@ TEST_F(TrafficTest, SalvageStatementAndManifestTexts)
     EXPECT_NE(text.find(underline + "\nTotal Cost                   : \xA3      0"),
               std::string::npos);
     char line[80];
-    std::snprintf(line, sizeof line, "\n%-20.20s         : %-6d", ec_goods_names[1], 5);
+    std::snprintf(line, sizeof line, "\n%-20.20s         : %-6d", ec_goods[1].name, 5);
     EXPECT_NE(text.find(std::string("\n\n\nCARGO MANIFEST\n---------------------------------------") +
                         line),
               std::string::npos);

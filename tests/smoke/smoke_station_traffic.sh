@@ -9,7 +9,7 @@
 # ships fields: $1 frame, $3 index, $7 purpose, $8 mode, $35 nearest station, $37 station.
 fresh_copy
 printf '0 mouse 640 512 0\n' > "$work/game/in.txt"
-(cd "$work/game" && DEEPFIELD_FRAMES=2000 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
+(cd "$work/game" && DEEPFIELD_FRAMES=2200 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
     DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT=in.txt xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "traffic run exited $rc"

@@ -37,13 +37,15 @@ cmp -s "$work/squadron/dump.txt" "$work/squadron2/dump.txt" || fail "two squadro
 
 # 2. Incidents: the one the start makes, after the system's own traffic, brings a group out of a
 # wormhole near the player: the last records made, in mode 81, one purpose, escorts in their slots.
+# The system's own traffic may end in a group of the same purpose coming in far away: only ships
+# within 20000 of the player count as the start's group.
 printf '0 mouse 640 512 0\n' > "$work/incident.txt"
 run incident 250 "$work/incident.txt"
 [ $rc -eq 0 ] || fail "incident run exited $rc"
 cd "$work/incident"
 group=$(awk '$1 == 0 && $2 == "ships" {print $3, $7, $8, $13, $14, $15, $24}' dump.txt | tail -7 |
-        awk '{ if ($2 != purpose || $3 != 81) { n = 0; purpose = $2 }
-               if ($3 == 81) { n++; idx[n] = $1; x[n] = $4; y[n] = $5; z[n] = $6; r[n] = $7 } }
+        awk '{ if ($2 != purpose || $3 != 81 || $7 > 20000) { n = 0; purpose = $2 }
+               if ($3 == 81 && $7 <= 20000) { n++; idx[n] = $1; x[n] = $4; y[n] = $5; z[n] = $6; r[n] = $7 } }
              END { line = n " " purpose " " r[1]
                    for (i = 2; i <= n; i++)
                        line = line " " sqrt((x[i]-x[1])^2 + (y[i]-y[1])^2 + (z[i]-z[1])^2)
@@ -58,8 +60,9 @@ while [ $# -gt 0 ] && [ "$1" != first ]; do
     shift
 done
 leader=$2
-patrol=$(awk -v n="$leader" '$1 == 100 && $2 == "ships" && $3 >= n && $8 >= 128 && $8 <= 130' dump.txt | wc -l)
-[ "$patrol" -ge 3 ] || fail "100 frames on only $patrol of the group patrol"
+# (The group takes up its patrol at frame 99; a frame later this police group turns on a pirate.)
+patrol=$(awk -v n="$leader" '$1 == 99 && $2 == "ships" && $3 >= n && $8 >= 128 && $8 <= 130' dump.txt | wc -l)
+[ "$patrol" -ge 3 ] || fail "99 frames on only $patrol of the group patrol"
 grep -q "UNKNOWN MODE" error_fl.txt && fail "error_fl.txt: a role met a mode it does not know"
 
 smoke_finish

@@ -1,5 +1,6 @@
-// df_sysdump: prints the "system" and "bodies" lines of a star's system at a given time, through the
-// game's own dump writer, so that a star can be shown to give the same system bit for bit.
+// df_sysdump: prints the "system" and "bodies" lines of a star's system at a given time (the full
+// build also the "market" lines of its arrival), through the game's own dump writer, so that a
+// star can be shown to give the same system bit for bit.
 //
 //   df_sysdump HIP TIME           the parameter pass, as the galactic map's preview builds it
 //   df_sysdump HIP TIME --full    the full build with models, through the jump the game makes
