@@ -42,6 +42,9 @@ allowed=(
     # The galactic map's planet table "GL Planets" is taken with the catalogue's tables, in the
     # order of their start-up log lines, and its records are the system builder's planets.
     "galaxy/galaxy.cpp systems/systems.h"
+    # The economy fills and drifts the stations' markets and asks whether the player is docked or
+    # landed where a market changed: stations and the player's ship are the flight's records.
+    "trade/economy.cpp ships/ships.h"
 )
 
 cd "$(dirname "$0")/../src" || exit 2
