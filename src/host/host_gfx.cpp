@@ -865,7 +865,7 @@ HostResult host_dd_create_surface(HostObject *dd, const HostSurfaceDesc *desc, H
     s->caps = desc->caps;
     s->caps2 = desc->caps2;
     s->format = desc->pixel_format;
-    s->pixels.assign(static_cast<size_t>(s->pitch) * s->height, 0);
+    s->pixels.assign_zeroed(static_cast<size_t>(s->pitch) * s->height);
     *out = s;
     return HOST_OK;
 }
@@ -1433,7 +1433,7 @@ HostResult host_d3d_create_vertex_buffer(HostObject *d3d, const HostVertexBuffer
     HostObject *vb = host_new(HOST_OBJ_VB);
     vb->fvf = desc->fvf;
     vb->num_vertices = desc->num_vertices;
-    vb->pixels.assign(static_cast<size_t>(layout.stride) * desc->num_vertices, 0);
+    vb->pixels.assign_zeroed(static_cast<size_t>(layout.stride) * desc->num_vertices);
     *out = vb;
     return HOST_OK;
 }
