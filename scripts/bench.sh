@@ -214,6 +214,7 @@ fi
 for build in "$@"; do
     scene=$build/tests/test_sdl_effects_scene
     [ -x "$scene" ] || continue
+    scene=$(cd "$(dirname "$scene")" && pwd)/$(basename "$scene") # the runs start in $work
     for r in $(seq "$runs"); do
         (cd "$work" && DEEPFIELD_PROFILE=$work/particles_$r.txt bash "$xvfb" "$scene" \
             --gtest_also_run_disabled_tests \
