@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# The benchmark: the real program headless under Xvfb at 1280 x 1024, a fixed scripted flight (for
-# now the empty view the game starts in) with DEEPFIELD_PROFILE, windowed and full screen, three
-# runs each. Prints per profiler slot the median of the runs' mean milliseconds per frame, then the
-# start-up time to the first frame and the catalogue load beside a bare read of the same file in
-# the same run, as a ratio.
+# The benchmark: the real program headless under Xvfb at 1280 x 1024, windowed and unpaced, through
+# named scenarios, each a fixed input script played on a fresh copy of the runtime folder with
+# DEEPFIELD_PROFILE, BENCH_RUNS times (default 3):
+#   arrival   the start system, planet 1 and the traffic in view
+#   station   near station 0 with 20 placed ships around
+#   battle    pirates against police 2000-4000 ahead, the player shooting and launching missiles
+#   galactic  F2, the pointer sweeping the map, a star clicked and another selected
+#   solar     F1
+#   design    F6
+#   jump      three jumps to catalogue stars
+# For each scenario and build it prints the median over the runs of the mean ms per frame of
+# "Main", of "dd_flip_frame" (the swap and whatever finishes the GL frame), of Main less the flip
+# (the game's own share), of sc_draw_view, wn_draw_windows and the three busiest other slots; the
+# worst frame (the longest "Total"); the host's draw calls, state changes, vertices uploaded and
+# pixels read back per frame. Then, from the arrival runs, start-up to the first frame and the
+# resident size of a one-frame run (its peak, in MiB). A build that has no such slot or counter
+# shows "-".
 #   scripts/bench.sh                 the Release build in build/
-#   scripts/bench.sh OLD/build build two builds side by side in one run (before and after)
+#   scripts/bench.sh OLD/build build two builds side by side in one run (before and after); the
+#                                    builds take turns, so a change in the machine's load falls on
+#                                    all of them alike
 # Then, where the build has it, the effects-scene program with all 8000 particles live: the median
 # of its rn_render_scene and rnpt_render_particles figures.
-# Environment: BENCH_FRAMES (default 300), BENCH_RUNS (default 3).
+# Environment: BENCH_SCENARIOS (names, blank-separated; default all), BENCH_RUNS (default 3),
+# BENCH_FRAMES (frames of every scenario instead of its own).
 set -u
 cd "$(dirname "$0")/.."
-frames=${BENCH_FRAMES:-300}
 runs=${BENCH_RUNS:-3}
+scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design jump}
 [ $# -gt 0 ] || set -- build
 export ALSOFT_DRIVERS=null
+xvfb=$PWD/tests/xvfb.sh
 work=$(mktemp -d /tmp/deepfield_bench_XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
@@ -22,69 +38,186 @@ n=0
 for build in "$@"; do
     [ -x "$build/game/deepfield" ] || { echo "$build/game/deepfield is missing: build first"; exit 1; }
     n=$((n + 1))
-    cp -r "$build/game" "$work/game$n"
+    game[$n]=$(cd "$build/game" && pwd)
 done
 
-# One run: its profile file, or nothing when the run failed.
-run() { # build number, mode, run number
-    local dir=$work/game$1 out=$work/prof_$1_$2_$3.txt windowed=1
-    [ "$2" = full ] && windowed=0
-    (cd "$dir" && rm -f user/*.sav.tmp &&
-        DEEPFIELD_FRAMES=$frames DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=$windowed \
-        DEEPFIELD_PROFILE=$out xvfb-run -a -s "-screen 0 1280x1024x24" ./deepfield >/dev/null 2>&1) ||
-        echo "run $3 of build $1 ($2) exited $?" >&2
+# The scenarios' scripts and frame counts.
+scenario_frames() {
+    case $1 in
+        arrival) echo 300 ;; station) echo 400 ;; battle) echo 600 ;; galactic) echo 400 ;;
+        solar) echo 300 ;; design) echo 300 ;; jump) echo 360 ;; *) echo 0 ;;
+    esac
+}
+write_script() { # scenario, file
+    {
+        echo "0 mouse 640 512 0"
+        case $1 in
+            arrival) ;;
+            station)
+                echo "2 near station 0"
+                # Four rings of five ships between the player and the station.
+                for ring in 0 1 2 3; do
+                    for k in 0 1 2 3 4; do
+                        x=$(((k - 2) * 180)) y=$(((ring % 2) * 160 - 80)) z=$((250 + ring * 150))
+                        echo "3 place $((ring % 2 ? 2 : 4)) 2 $x $y $z"
+                    done
+                done ;;
+            battle)
+                echo "2 near planet 1"
+                echo "3 place 4 7 -600 0 3600 81"
+                echo "3 place 4 7 600 200 4000 81"
+                echo "3 place 4 7 0 -300 3800 81"
+                echo "3 place 4 5 -400 100 2200 81"
+                echo "3 place 4 5 400 -100 2600 81"
+                echo "3 place 4 5 0 0 2000 81"
+                echo "4 ship target last"
+                echo "10 mouse 0 0 1"
+                for f in 20 120 220 320 420; do
+                    echo "$f key DIK_$(((f - 20) / 100 + 1)) down"
+                    echo "$((f + 1)) key DIK_$(((f - 20) / 100 + 1)) up"
+                done
+                echo "590 mouse 0 0 0" ;;
+            galactic)
+                echo "2 key DIK_F2 down"
+                echo "3 key DIK_F2 up"
+                for ((f = 10; f < 380; f += 4)); do
+                    echo "$f pointer $((100 + (f * 7) % 1080)) $((150 + (f * 3) % 700))"
+                done
+                echo "200 pointer 640 512"
+                echo "201 mouse 0 0 1"
+                echo "202 mouse 0 0 0"
+                echo "300 ship select 59803" ;;
+            solar)
+                echo "2 key DIK_F1 down"
+                echo "3 key DIK_F1 up" ;;
+            design)
+                echo "2 key DIK_F6 down"
+                echo "3 key DIK_F6 up" ;;
+            jump)
+                echo "60 jump 59803"
+                echo "160 jump 32349"
+                echo "260 jump 3821" ;;
+        esac
+    } > "$2"
 }
 
-# The builds take turns, so a change in the machine's load falls on all of them alike.
-for mode in windowed full; do
+# One run on a fresh runtime folder: its profile file (nothing when the run failed) and, with
+# DEEPFIELD_FRAMES=1 runs, the peak resident size in KiB.
+run() { # build number, scenario, run number
+    local dir=$work/run_$1 frames
+    frames=${BENCH_FRAMES:-$(scenario_frames "$2")}
+    rm -rf "$dir"
+    cp -r "${game[$1]}" "$dir"
+    (cd "$dir" && DEEPFIELD_FRAMES=$frames DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
+        DEEPFIELD_INPUT=$work/$2.txt DEEPFIELD_PROFILE=$work/prof_$1_$2_$3.txt \
+        bash "$xvfb" ./deepfield >/dev/null 2>&1) || echo "run $3 of build $1 ($2) exited $?" >&2
+    if [ "$2" = arrival ]; then
+        rm -rf "$dir"
+        cp -r "${game[$1]}" "$dir"
+        (cd "$dir" && DEEPFIELD_FRAMES=1 DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
+            DEEPFIELD_PROFILE=$work/one_$1_$3.txt bash "$xvfb" python3 -c '
+import resource, subprocess, sys
+rc = subprocess.call(["./deepfield"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
+sys.exit(rc)' > "$work/rss_$1_$3.txt" 2>/dev/null) || echo "one-frame run $3 of build $1 exited $?" >&2
+    fi
+    rm -rf "$dir"
+}
+
+for s in $scenarios; do
+    [ "$(scenario_frames "$s")" -gt 0 ] || { echo "no scenario $s"; exit 1; }
+    write_script "$s" "$work/$s.txt"
     for r in $(seq "$runs"); do
-        for b in $(seq "$n"); do run "$b" "$mode" "$r"; done
+        for b in $(seq "$n"); do run "$b" "$s" "$r"; done
     done
 done
 
-# Median of the mean column per name; a name may hold blanks, the last three fields are numbers.
-medians() { # build number, mode
-    cat "$work"/prof_"$1"_"$2"_*.txt 2>/dev/null | awk '
-        { mean = $(NF - 1); name = $1; for (i = 2; i <= NF - 3; ++i) name = name " " $i
+# Per name, the median over the runs of the mean and of the maximum column; a name may hold
+# blanks, the last three fields are numbers.
+medians() { # files...
+    cat "$@" 2>/dev/null | awk '
+        function median(key, c,    i, j, t, v) {
+            for (i = 1; i <= c; ++i) v[i] = values[key, i]
+            for (i = 2; i <= c; ++i) for (j = i; j > 1 && v[j - 1] > v[j]; --j) {
+                t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+            return c % 2 ? v[(c + 1) / 2] : (v[c / 2] + v[c / 2 + 1]) / 2 }
+        { name = $1; for (i = 2; i <= NF - 3; ++i) name = name " " $i
           if (!(name in count)) order[++names] = name
-          values[name, ++count[name]] = mean }
-        END { for (k = 1; k <= names; ++k) { name = order[k]; c = count[name]
-                for (i = 1; i <= c; ++i) v[i] = values[name, i]
-                for (i = 2; i <= c; ++i) for (j = i; j > 1 && v[j - 1] > v[j]; --j) {
-                    t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
-                m = c % 2 ? v[(c + 1) / 2] : (v[c / 2] + v[c / 2 + 1]) / 2
-                printf "%s\t%.3f\n", name, m } }'
+          c = ++count[name]; values[name "|mean", c] = $(NF - 1); values[name "|max", c] = $NF }
+        END { for (k = 1; k <= names; ++k) { name = order[k]
+                printf "%s\t%.3f\t%.3f\n", name, median(name "|mean", count[name]),
+                       median(name "|max", count[name]) } }'
+}
+value_of() { # medians file, name, column (2 mean, 3 max)
+    awk -F'\t' -v k="$2" -v c="$3" '$1 == k { print $c }' "$1"
 }
 
-for mode in windowed full; do
-    echo "== $mode, ${frames} frames, median of $runs runs (ms per frame; one-off figures in ms)"
-    for b in $(seq "$n"); do medians "$b" "$mode" > "$work/med_${b}_$mode.txt"; done
-    header="slot"
-    for b in $(seq "$n"); do header="$header\t${!b}"; done
+header="scenario / figure"
+for b in $(seq "$n"); do header="$header\t${!b}"; done
+counters=("Host draw calls" "Host state changes" "Host vertices uploaded" "Host pixels read back")
+fixed=" Total Main dd_flip_frame sc_draw_view wn_draw_windows "
+for s in $scenarios; do
+    echo "== $s, ${BENCH_FRAMES:-$(scenario_frames "$s")} frames, median of $runs runs (ms per frame, counts per frame)"
+    for b in $(seq "$n"); do medians "$work"/prof_"$b"_"$s"_*.txt > "$work/med_$b.txt"; done
+    # The three busiest other slots of the last build (the one being measured).
+    busiest=$(awk -F'\t' -v fixed="$fixed" 'index(fixed, " " $1 " ") == 0 &&
+        $1 !~ /^(TEMP DEBUG|Host |Start-up|Catalogue)/ { print $2 "\t" $1 }' "$work/med_$n.txt" |
+        sort -t$'\t' -k1,1 -gr | head -3 | cut -f2)
+    rows=()
+    for name in Main dd_flip_frame "Main - dd_flip_frame" sc_draw_view wn_draw_windows; do rows+=("$name"); done
+    while IFS= read -r name; do [ -n "$name" ] && rows+=("$name"); done <<< "$busiest"
+    rows+=("worst frame (Total max)" "${counters[@]}")
     printf "%b\n" "$header"
-    # Rows in the order the builds first name them, one column per build.
-    cat "$work"/med_*_"$mode".txt | cut -f1 | awk '!seen[$0]++' | while IFS= read -r name; do
+    for name in "${rows[@]}"; do
         line="$name"
         for b in $(seq "$n"); do
-            value=$(awk -F'\t' -v k="$name" '$1 == k { print $2 }' "$work/med_${b}_$mode.txt")
+            f=$work/med_$b.txt
+            case $name in
+                "Main - dd_flip_frame")
+                    main=$(value_of "$f" Main 2) flip=$(value_of "$f" dd_flip_frame 2)
+                    value=$([ -n "$main" ] && [ -n "$flip" ] && awk -v a="$main" -v b="$flip" 'BEGIN { printf "%.3f", a - b }') ;;
+                "worst frame (Total max)") value=$(value_of "$f" Total 3) ;;
+                *) value=$(value_of "$f" "$name" 2) ;;
+            esac
             line="$line\t${value:--}"
         done
         printf "%b\n" "$line"
     done
-    for b in $(seq "$n"); do
-        awk -F'\t' -v build="${!b}" '
-            $1 == "Catalogue load" { load = $2 } $1 == "Catalogue bare read" { bare = $2 }
-            END { if (bare > 0) printf "catalogue load / bare read (%s): %.2f\n", build, load / bare }' \
-            "$work/med_${b}_$mode.txt"
-    done
 done
+
+if [[ " $scenarios " == *" arrival "* ]]; then
+    echo "== start-up, median of $runs runs"
+    printf "%b\n" "$header"
+    line="Start-up to first frame (ms)"
+    for b in $(seq "$n"); do
+        medians "$work"/prof_"$b"_arrival_*.txt > "$work/med_$b.txt"
+        value=$(value_of "$work/med_$b.txt" "Start-up to first frame" 2)
+        line="$line\t${value:--}"
+    done
+    printf "%b\n" "$line"
+    line="Resident MiB, one-frame run (peak)"
+    for b in $(seq "$n"); do
+        value=$(cat "$work"/rss_"$b"_*.txt 2>/dev/null | sort -n |
+            awk '{ v[NR] = $1 } END { if (NR) printf "%.1f", (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) / 1024 }')
+        line="$line\t${value:--}"
+    done
+    printf "%b\n" "$line"
+    line="Catalogue load / bare read"
+    for b in $(seq "$n"); do
+        value=$(awk -F'\t' '$1 == "Catalogue load" { load = $2 } $1 == "Catalogue bare read" { bare = $2 }
+            END { if (bare > 0) printf "%.2f", load / bare }' "$work/med_$b.txt")
+        line="$line\t${value:--}"
+    done
+    printf "%b\n" "$line"
+fi
 
 for build in "$@"; do
     scene=$build/tests/test_sdl_effects_scene
     [ -x "$scene" ] || continue
+    scene=$(cd "$(dirname "$scene")" && pwd)/$(basename "$scene") # the runs start in $work
     for r in $(seq "$runs"); do
-        (cd "$work" && DEEPFIELD_PROFILE=$work/particles_$r.txt xvfb-run -a \
-            -s "-screen 0 1280x1024x24" "$scene" --gtest_also_run_disabled_tests \
+        (cd "$work" && DEEPFIELD_PROFILE=$work/particles_$r.txt bash "$xvfb" "$scene" \
+            --gtest_also_run_disabled_tests \
             --gtest_filter='*DISABLED_ProfilesAFullParticlePool' >/dev/null 2>&1)
     done
     echo "== $build: effects scene, 8000 live particles, median of $runs runs (ms per frame)"

@@ -1,6 +1,7 @@
 // The profiler: named slots timed by the performance counter, summed per frame and over the run.
 #include "base/profile.h"
 #include "host/host.h"
+#include "host/host_gfx.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,32 @@
 UTT_profile_slot ut_profile_slots[UT_PROFILE_SLOTS];
 
 static uint64_t ut_profile_max[UT_PROFILE_SLOTS]; // longest frame of each slot, for the benchmark report
+
+// The display's work per frame, taken from the host's running counts as each frame is folded.
+static struct {
+    const char *name;
+    uint64_t last; // the running count when the previous frame was folded
+    uint64_t total;
+    uint64_t max;
+} ut_profile_counters[] = {{"Host draw calls", 0, 0, 0},
+                           {"Host state changes", 0, 0, 0},
+                           {"Host vertices uploaded", 0, 0, 0},
+                           {"Host pixels read back", 0, 0, 0}};
+static uint32_t ut_profile_counted_frames = 0;
+
+static uint64_t ut_host_count(int counter)
+{
+    switch (counter) {
+    case 0:
+        return host_gfx_stats.draws;
+    case 1:
+        return host_gfx_stats.state_changes;
+    case 2:
+        return host_gfx_stats.vertices_uploaded;
+    default:
+        return host_gfx_stats.pixels_read_back;
+    }
+}
 
 void ut_start_profile(int slot)
 {
@@ -34,6 +61,16 @@ void ut_clear_frame_profile()
 
 void ut_fold_profile()
 {
+    ut_profile_counted_frames++;
+    for (int i = 0; i < 4; ++i) {
+        auto &c = ut_profile_counters[i];
+        const uint64_t now = ut_host_count(i);
+        const uint64_t added = now >= c.last ? now - c.last : now; // a count set back starts anew
+        c.last = now;
+        c.total += added;
+        if (added > c.max)
+            c.max = added;
+    }
     for (int i = 0; i < UT_PROFILE_SLOTS; ++i) {
         UTT_profile_slot &s = ut_profile_slots[i];
         s.total += s.frame_sum;
@@ -54,6 +91,13 @@ void ut_clear_profile()
         s.total = 0;
         s.frames = 0;
         ut_profile_max[i] = 0;
+    }
+    ut_profile_counted_frames = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto &c = ut_profile_counters[i];
+        c.last = ut_host_count(i);
+        c.total = 0;
+        c.max = 0;
     }
 }
 
@@ -92,6 +136,11 @@ int ut_write_profile_report(const char *path)
     for (int i = 0; i < ut_profile_figure_count; ++i)
         std::fprintf(fp, "%s 1 %.3f %.3f\n", ut_profile_figures[i].name, ut_profile_figures[i].ms,
                      ut_profile_figures[i].ms);
+    if (ut_profile_counted_frames > 0)
+        for (const auto &c : ut_profile_counters)
+            std::fprintf(fp, "%s %u %.3f %.3f\n", c.name, ut_profile_counted_frames,
+                         static_cast<double>(c.total) / ut_profile_counted_frames,
+                         static_cast<double>(c.max));
     std::fclose(fp);
     return 0;
 }
@@ -143,7 +192,7 @@ static const struct {
     {134, "pl_set_int_geodesic_adj_vert"}, {135, "pl_determine_planet_heights"},
     {136, "pl_add_coastal_cliffs"}, {137, "pl_add_coastal_beaches"},
     {140, "ec_update_system_economy"}, {170, "wn_draw_pb_bb"}, {171, "wn_draw_text"},
-    {172, "wn_draw_da"}, {173, "wn_draw_lock"},
+    {172, "wn_draw_da"}, {173, "wn_draw_lock"}, {174, "dd_flip_frame"},
 };
 
 // The names stand in the program's initialised data: set them before anything can time a slot.

@@ -27,6 +27,7 @@ enum : int {
     UT_PROF_MOVE_OBJECTS = 9,
     UT_PROF_SOUND_FX = 10,
     UT_PROF_RENDER_SCENE = 11,
+    UT_PROF_FLIP_FRAME = 174, // the frame loop's flip: the swap and whatever finishes the GL frame
 };
 
 void ut_start_profile(int slot);
@@ -35,7 +36,9 @@ void ut_clear_profile();
 void ut_clear_frame_profile();
 void ut_fold_profile();
 // Writes one line per timed slot to path (name, frames, mean and maximum ms per frame), then the
-// run's one-off figures in the same form with a frame count of 1.
+// run's one-off figures in the same form with a frame count of 1, then the display's work per
+// frame in the same form (frames folded, mean and maximum count per frame): "Host draw calls",
+// "Host state changes", "Host vertices uploaded" and "Host pixels read back".
 int ut_write_profile_report(const char *path);
 // A one-off figure of the run for the report (start-up, the catalogue load); the first of a name
 // is kept, at most UT_PROFILE_FIGURES of them.

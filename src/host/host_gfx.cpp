@@ -865,7 +865,7 @@ HostResult host_dd_create_surface(HostObject *dd, const HostSurfaceDesc *desc, H
     s->caps = desc->caps;
     s->caps2 = desc->caps2;
     s->format = desc->pixel_format;
-    s->pixels.assign(static_cast<size_t>(s->pitch) * s->height, 0);
+    s->pixels.assign_zeroed(static_cast<size_t>(s->pitch) * s->height);
     *out = s;
     return HOST_OK;
 }
@@ -1433,7 +1433,7 @@ HostResult host_d3d_create_vertex_buffer(HostObject *d3d, const HostVertexBuffer
     HostObject *vb = host_new(HOST_OBJ_VB);
     vb->fvf = desc->fvf;
     vb->num_vertices = desc->num_vertices;
-    vb->pixels.assign(static_cast<size_t>(layout.stride) * desc->num_vertices, 0);
+    vb->pixels.assign_zeroed(static_cast<size_t>(layout.stride) * desc->num_vertices);
     *out = vb;
     return HOST_OK;
 }
@@ -1478,6 +1478,7 @@ HostResult host_vb_unlock(HostObject *vb)
     vb->locked = false;
     vb->native_dirty = vb->keyed_dirty = true;
     hostn_gfx_vb_uploaded(vb);
+    host_gfx_stats.vertices_uploaded += vb->num_vertices;
     return HOST_OK;
 }
 
@@ -1598,6 +1599,7 @@ HostResult host_dev_set_render_state(HostObject *dev, uint32_t state, uint32_t v
     if (HostResult r = host_gate(HOST_CALL_RENDER_STATE))
         return r;
     host_gfx_stats.render_state_calls++;
+    host_gfx_stats.state_changes++;
     host_gfx_stats.last_state = state;
     host_gfx_stats.last_state_value = value;
     return hostn_gfx_render_state(state, value) ? HOST_OK : HOST_E_UNSUPPORTED;
@@ -1617,6 +1619,7 @@ HostResult host_dev_set_texture_stage_state(HostObject *dev, uint32_t stage, uin
         return HOST_E_INVALID;
     if (stage < 2 && type < 32)
         host_gfx_stats.stage_states[stage][type] = value;
+    host_gfx_stats.state_changes++;
     hostn_gfx_stage_state(stage, type, value);
     return HOST_OK;
 }
@@ -1638,6 +1641,7 @@ HostResult host_dev_set_texture(HostObject *dev, uint32_t stage, HostObject *tex
         return HOST_E_INVALID;
     if (stage < 2)
         host_gfx_stats.textures[stage] = texture;
+    host_gfx_stats.state_changes++;
     hostn_gfx_set_texture(stage, texture);
     return HOST_OK;
 }
@@ -1656,6 +1660,7 @@ HostResult host_dev_set_material(HostObject *dev, const HostMaterial *material)
     if (HostResult r = host_gate(HOST_CALL_MATERIAL))
         return r;
     host_gfx_stats.material_calls++;
+    host_gfx_stats.state_changes++;
     hostn_gfx_material(material);
     return HOST_OK;
 }
@@ -1675,6 +1680,7 @@ HostResult host_dev_set_light(HostObject *dev, uint32_t index, const HostLight *
         return r;
     if (index == 0)
         host_gfx_stats.light0 = *light;
+    host_gfx_stats.state_changes++;
     hostn_gfx_light(index, light);
     return HOST_OK;
 }
@@ -1694,6 +1700,7 @@ HostResult host_dev_light_enable(HostObject *dev, uint32_t index, int enable)
         return r;
     if (index == 0)
         host_gfx_stats.light0_enabled = enable ? 1 : 0;
+    host_gfx_stats.state_changes++;
     hostn_gfx_light_enable(index, enable);
     return HOST_OK;
 }
@@ -1718,6 +1725,7 @@ HostResult host_dev_set_viewport(HostObject *dev, const HostViewport *viewport)
     host_gfx_stats.viewport[1] = viewport->y;
     host_gfx_stats.viewport[2] = viewport->width;
     host_gfx_stats.viewport[3] = viewport->height;
+    host_gfx_stats.state_changes++;
     hostn_gfx_viewport(viewport);
     return HOST_OK;
 }
@@ -1736,6 +1744,7 @@ HostResult host_dev_set_transform(HostObject *dev, uint32_t which, const float m
     if (HostResult r = host_gate(HOST_CALL_TRANSFORM))
         return r;
     std::memcpy(host_gfx_stats.transforms[which], matrix, 64);
+    host_gfx_stats.state_changes++;
     hostn_gfx_transform(which, matrix);
     return HOST_OK;
 }
@@ -1812,6 +1821,9 @@ static HostResult host_draw(HostObject *dev, uint32_t primitive, uint32_t fvf, c
         host_sync_for_gl();
     hostn_gfx_draw(primitive, fvf, vertices, vb, start, num_vertices, indices, index_count);
     host_gfx_stats.draws++;
+    // The caller's vertices, and a buffer's screen-space ones (converted per draw), go to GL anew.
+    if (!vb || host_vertex_layout(fvf).pretransformed)
+        host_gfx_stats.vertices_uploaded += num_vertices;
     host_gfx_stats.indices_drawn += indices ? index_count : num_vertices;
     if (host_gfx_draw_observer)
         host_gfx_draw_observer();

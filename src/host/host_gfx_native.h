@@ -2,6 +2,9 @@
 #pragma once
 #include "host/host_gfx.h"
 
+#include <cstddef>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 enum HostObjectKind : uint32_t {
@@ -22,6 +25,36 @@ enum HostSurfaceRole : uint32_t {
     HOST_SURF_CUBE_FACE, // one face of a cube map, drawn into by GL only (no CPU pixels)
 };
 
+// A surface's or vertex buffer's bytes, zeroed when made: calloc hands a large block over as fresh
+// pages that the kernel zeroes on first touch, where a vector would write every byte once more at
+// start-up (the start makes hundreds of texture surfaces, most of them filled at once).
+class HostZeroedBytes {
+public:
+    HostZeroedBytes() = default;
+    HostZeroedBytes(const HostZeroedBytes &) = delete;
+    HostZeroedBytes &operator=(const HostZeroedBytes &) = delete;
+    ~HostZeroedBytes() { std::free(bytes_); }
+    void assign_zeroed(size_t size)
+    {
+        std::free(bytes_);
+        bytes_ = nullptr;
+        size_ = 0;
+        if (size == 0)
+            return;
+        bytes_ = static_cast<uint8_t *>(std::calloc(size, 1));
+        if (!bytes_)
+            throw std::bad_alloc();
+        size_ = size;
+    }
+    uint8_t *data() { return bytes_; }
+    const uint8_t *data() const { return bytes_; }
+    size_t size() const { return size_; }
+
+private:
+    uint8_t *bytes_ = nullptr;
+    size_t size_ = 0;
+};
+
 struct HostObject {
     uint32_t kind = 0;
     uint32_t refs = 1;
@@ -29,7 +62,7 @@ struct HostObject {
     uint32_t role = 0;
     uint32_t width = 0, height = 0, bpp = 0, pitch = 0, caps = 0, caps2 = 0;
     HostPixelFormat format = {};
-    std::vector<uint8_t> pixels; // texture shadow, or a vertex buffer's CPU block
+    HostZeroedBytes pixels; // texture shadow, or a vertex buffer's CPU block
     bool locked = false;
     bool has_key = false;
     uint32_t key = 0;

@@ -1,6 +1,7 @@
 // DirectDraw-shaped display calls over the host layer: modes, clippers, surfaces and the caps dump.
 #include "platform/platform.h"
 #include "base/log.h"
+#include "base/profile.h"
 #include "host/host.h"
 
 #include <cstdarg>
@@ -326,10 +327,17 @@ gets it.
 */
 int dd_flip_frame()
 {
-    if (!in_dx.primary)
-        return host_present_frame();
-    in_dx.dd_result = host_surface_flip(in_dx.primary, HOST_LOCK_WAIT | HOST_FLIP_DISCARD);
-    return in_dx.dd_result == HOST_OK ? 0 : 1;
+    // Timed on its own: the software rasteriser finishes the frame here, apart from the game's work.
+    ut_start_profile(UT_PROF_FLIP_FRAME);
+    int result;
+    if (!in_dx.primary) {
+        result = host_present_frame();
+    } else {
+        in_dx.dd_result = host_surface_flip(in_dx.primary, HOST_LOCK_WAIT | HOST_FLIP_DISCARD);
+        result = in_dx.dd_result == HOST_OK ? 0 : 1;
+    }
+    ut_end_profile(UT_PROF_FLIP_FRAME);
+    return result;
 }
 
 /*

@@ -76,8 +76,13 @@ void kzmv_start_ship_sound(KZSHT_ship *s, uint32_t type, bool attached, int32_t 
     float position[3] = {s->poly->x, s->poly->y, s->poly->z};
     float velocity[3] = {s->poly->forward[0] * s->speed, s->poly->forward[1] * s->speed,
                          s->poly->forward[2] * s->speed};
+    // An attached sound keeps the pointers it is given and follows them every frame: it gets the
+    // ship's model record (x, y, z in a row, and its heading, as the player's own sounds do),
+    // which outlives the sound, never this function's locals.
+    const float *from = attached ? &s->poly->x : position;
+    const float *moving = attached ? s->poly->forward : velocity;
     int r = sx_create_sfx(static_cast<int32_t>(type), attached ? SX_OWNER_SHIP : SX_OWNER_NONE,
-                          attached ? static_cast<int32_t>(kzmv_index(s)) : -1, position, velocity);
+                          attached ? static_cast<int32_t>(kzmv_index(s)) : -1, from, moving);
     if (slot)
         *slot = r >= 0 ? r : -1;
 }

@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/profile.h"
 #include "core/core_main.h"
+#include "host/host_gfx.h"
 #include "test_support.h"
 
 #include <cstring>
@@ -128,6 +129,7 @@ TEST(ProfileTest, SlotsCarryTheirNames)
     EXPECT_STREQ(ut_profile_slots[0].name, "Total");
     EXPECT_STREQ(ut_profile_slots[71].name, "rn_render_gen_objects");
     EXPECT_STREQ(ut_profile_slots[173].name, "wn_draw_lock");
+    EXPECT_STREQ(ut_profile_slots[UT_PROF_FLIP_FRAME].name, "dd_flip_frame");
     EXPECT_STREQ(ut_profile_slots[13].name, "UNUSED");
     EXPECT_STREQ(ut_profile_slots[199].name, "UNUSED");
 }
@@ -150,6 +152,32 @@ TEST(ProfileTest, FrameSumsFoldIntoTotalsAndCountFrames)
     EXPECT_EQ(s.total, 0u);
     EXPECT_EQ(s.frames, 0u);
     EXPECT_STREQ(s.name, "General CPU actions");
+}
+
+class ProfileReportTest : public TempDirTest {};
+
+TEST_F(ProfileReportTest, DisplayCountsArePerFrameFromTheClearOn)
+{
+    host_gfx_stats.draws += 1000; // work before the clear (the start-up) is not counted
+    ut_clear_profile();
+    ut_clear_frame_profile();
+    host_gfx_stats.draws += 3;
+    host_gfx_stats.state_changes += 10;
+    host_gfx_stats.vertices_uploaded += 300;
+    host_gfx_stats.pixels_read_back += 1310720;
+    ut_fold_profile();
+    host_gfx_stats.draws += 1;
+    ut_fold_profile();
+    host_gfx_reset_test_controls(); // counts set back: the next frame counts from zero
+    host_gfx_stats.draws = 2;
+    ut_fold_profile();
+    ASSERT_EQ(ut_write_profile_report("prof.txt"), 0);
+    std::string report = read_file("prof.txt");
+    for (const char *line : {"\nHost draw calls 3 2.000 3.000\n", "\nHost state changes 3 3.333 10.000\n",
+                             "\nHost vertices uploaded 3 100.000 300.000\n",
+                             "\nHost pixels read back 3 436906.667 1310720.000\n"})
+        EXPECT_NE(("\n" + report).find(line), std::string::npos) << line << " in\n" << report;
+    ut_clear_profile();
 }
 
 TEST(ProfileTest, EndNotAboveStartAddsNothing)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -98,6 +100,41 @@ TEST_F(HostGfxTest, FailedCallsReturnTheChosenCodeAndLeaveNoObject)
               HOST_E_INVALID);
     EXPECT_EQ(host_dev_draw_primitive_vb(dev, HOST_PT_TRIANGLELIST, vb, 5, 6, 0), HOST_E_INVALID);
     host_release(vb);
+}
+
+TEST_F(HostGfxTest, SurfacesAndVertexBuffersStartZeroedOnReusedMemory)
+{
+    // Each round writes its blocks whole and frees them, so the next round's blocks of the same
+    // sizes are likely to reuse that memory: they must still start as zeros.
+    for (int round = 0; round < 3; ++round) {
+        for (uint32_t side : {8u, 512u, 1024u}) {
+            HostSurfaceDesc desc = {};
+            desc.width = desc.height = side;
+            desc.pixel_format.bit_count = 32;
+            HostObject *texture = nullptr;
+            ASSERT_EQ(host_dd_create_surface(dd, &desc, &texture), HOST_OK);
+            HostSurfaceDesc d = {};
+            ASSERT_EQ(host_surface_lock(texture, &d, 0), HOST_OK);
+            const auto *bytes = static_cast<const uint8_t *>(d.surface);
+            const size_t size = static_cast<size_t>(d.pitch) * side;
+            EXPECT_EQ(std::count(bytes, bytes + size, 0), static_cast<std::ptrdiff_t>(size))
+                << side << " x " << side << ", round " << round;
+            std::memset(d.surface, 0xA5, size);
+            ASSERT_EQ(host_surface_unlock(texture), HOST_OK);
+            host_release(texture);
+        }
+        HostVertexBufferDesc vdesc = {16, HOST_VBCAPS_WRITEONLY, HOST_FVF_VERTEX, 40000};
+        HostObject *vb = nullptr;
+        ASSERT_EQ(host_d3d_create_vertex_buffer(d3d, &vdesc, &vb, 0), HOST_OK);
+        void *data = nullptr;
+        uint32_t size = 0;
+        ASSERT_EQ(host_vb_lock(vb, 0, &data, &size), HOST_OK);
+        const auto *bytes = static_cast<const uint8_t *>(data);
+        EXPECT_EQ(std::count(bytes, bytes + size, 0), static_cast<std::ptrdiff_t>(size)) << round;
+        std::memset(data, 0x5A, size);
+        ASSERT_EQ(host_vb_unlock(vb), HOST_OK);
+        host_release(vb);
+    }
 }
 
 } // namespace
