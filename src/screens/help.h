@@ -1,0 +1,35 @@
+// The help overlay's own records: the HELP window, its text buffer, the CONTROLS topics and the
+// reader of their text files.
+#pragma once
+#include "ui/ui.h"
+
+#include <cstdint>
+
+constexpr uint32_t HL_HELP_TEXT_SIZE = 30000;
+constexpr int HLGN_MAX_TOPICS = 200;
+
+struct HLGNT_help_page {
+    char title[100];
+    char text_file[100];
+    char bitmap_file[100];
+    uint32_t bitmap_mode; // 3 darkened backing with black see-through, 2 every pixel copied
+};
+static_assert(sizeof(HLGNT_help_page) == 304);
+
+extern WNT_window *hl_help_win;
+extern char hl_help_text[HL_HELP_TEXT_SIZE];
+extern const HLGNT_help_page hlgn_help_pages[];
+extern uint32_t hlgn_page;
+extern WNT_list_item hlgn_topic_items[HLGN_MAX_TOPICS];
+
+// Reads a text file whole into the buffer, at most size - 1 bytes and always terminated, with every
+// CR that stands before an LF taken out; the length kept. A file that cannot be opened leaves the
+// buffer empty and logs "Unable to open File %s".
+uint32_t hl_read_help_text(const char *path, char *buffer, uint32_t size);
+
+void hl_create_help_win();
+void hl_help_win_cb(uint32_t pane, uint32_t gadget);
+void hl_clear_page();
+void hlgn_create_help_win();
+void hlgn_load_help();
+void hlgn_help_win_cb(uint32_t pane, uint32_t gadget);
