@@ -166,18 +166,68 @@ void hl_clear_page()
 ==================
 hl_help_win_cb
 
-The menu: CONTROLS builds its page; the reference pages are not built yet and leave the page area
-empty.
+The menu: CONTROLS and the weapon pages build their pages; SHIPS and STAR TYPES are not built yet
+and leave the page area empty.
 ==================
 */
 void hl_help_win_cb(uint32_t pane, uint32_t gadget)
 {
     if (pane != HL_MENU_PANE)
         return;
-    if (gadget == 0)
-        hlgn_create_help_win();
-    else if (gadget <= 4)
-        hl_clear_page();
+    switch (gadget) {
+    case 0: hlgn_create_help_win(); break;
+    case 2: hlwp_create_gun_win(); break;
+    case 3: hlwp_create_missile_win(); break;
+    case 1:
+    case 4: hl_clear_page(); break;
+    default: break;
+    }
+}
+
+/*
+==================
+hl_build_page
+
+The skeleton every page starts from: the page area emptied, the list of its rows under its title
+with the first highlighted, and the text pane below the view.
+==================
+*/
+void hl_build_page(const char *title, WNT_list_item *items, uint32_t rows, WNT_callback callback)
+{
+    if (!hl_help_win)
+        return;
+    hl_clear_page();
+    WNT_window &w = *hl_help_win;
+    WNT_pane_body &b = wnut_pane(w, HL_LIST_PANE, WN_PANE_BUTTONS, 1, &in_window_settings.fill_colour, 150, 20,
+                                 160, 260, 100, 40);
+    wnut_free_gadgets(b);
+    WNT_gadget &list = wnut_gadget(b, 0, WN_LIST, "", 10, 20, callback);
+    list.width = 18;
+    list.height = static_cast<int32_t>(std::min<uint32_t>(rows, 20));
+    list.a.i = 0;
+    list.b.u = rows;
+    list.c.u = 0;
+    list.d = items;
+    wnut_gadget(b, 1, WN_LABEL, title, 8, 8, nullptr);
+    wnut_text_pane(wnut_pane(w, HL_TEXT_PANE, WN_PANE_TEXT, 1, &hl_no_fill, 330, 350, 400, 260, 100, 40),
+                   hl_help_text);
+}
+
+/*
+==================
+hl_text_only
+
+A page without a view: its text takes the whole right-hand side.
+==================
+*/
+void hl_text_only()
+{
+    if (!hl_help_win)
+        return;
+    hl_mark_pane_empty(HL_VIEW_PANE);
+    WNT_pane_body &text = hl_help_win->panes[HL_TEXT_PANE].body;
+    text.g.y = 20;
+    text.g.full_height = 590;
 }
 
 /*
@@ -191,31 +241,17 @@ void hlgn_create_help_win()
 {
     if (!hl_help_win)
         return;
-    hl_clear_page();
-    WNT_window &w = *hl_help_win;
-    WNT_pane_body &b = wnut_pane(w, HL_LIST_PANE, WN_PANE_BUTTONS, 1, &in_window_settings.fill_colour, 150, 20,
-                                 160, 260, 100, 40);
-    wnut_free_gadgets(b);
     const uint32_t rows = hlgn_topic_count();
     for (uint32_t i = 0; i < rows; ++i) {
         std::snprintf(hlgn_topic_items[i].text, sizeof hlgn_topic_items[i].text, "%.79s",
                       hlgn_help_pages[i].title);
         hlgn_topic_items[i].id = i;
     }
-    WNT_gadget &list = wnut_gadget(b, 0, WN_LIST, "", 10, 20, hlgn_help_win_cb);
-    list.width = 18;
-    list.height = static_cast<int32_t>(std::min<uint32_t>(rows, 20));
-    list.a.i = 0;
-    list.b.u = rows;
-    list.c.u = 0;
-    list.d = hlgn_topic_items;
-    wnut_gadget(b, 1, WN_LABEL, "CONTROLS", 8, 8, nullptr);
+    hl_build_page("CONTROLS", hlgn_topic_items, rows, hlgn_help_win_cb);
     hlgn_page = 0;
-    WNT_pane_body &view = wnut_pane(w, HL_VIEW_PANE, WN_PANE_DRAWING, 1, &in_window_settings.fill_colour, 330, 20,
-                                    400, 329, 400, 329);
+    WNT_pane_body &view = wnut_pane(*hl_help_win, HL_VIEW_PANE, WN_PANE_DRAWING, 1, &in_window_settings.fill_colour,
+                                    330, 20, 400, 329, 400, 329);
     view.drawing = {};
-    wnut_text_pane(wnut_pane(w, HL_TEXT_PANE, WN_PANE_TEXT, 1, &hl_no_fill, 330, 350, 400, 260, 100, 40),
-                   hl_help_text);
     hlgn_load_help();
 }
 
@@ -244,9 +280,7 @@ void hlgn_load_help()
         hl_read_help_text(topic.text_file, hl_help_text, HL_HELP_TEXT_SIZE);
     if (topic.bitmap_file[0] != '\0')
         LOG_ERROR("Unable to Load BMP File : %s", topic.bitmap_file);
-    hl_mark_pane_empty(HL_VIEW_PANE);
-    text.g.y = 20;
-    text.g.full_height = 590;
+    hl_text_only();
 }
 
 /*

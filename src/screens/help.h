@@ -7,6 +7,7 @@
 
 constexpr uint32_t HL_HELP_TEXT_SIZE = 30000;
 constexpr int HLGN_MAX_TOPICS = 200;
+constexpr int HLWP_MAX_ROWS = 24; // 18 guns and 6 plasma cannons, or 18 missiles
 
 struct HLGNT_help_page {
     char title[100];
@@ -30,6 +31,19 @@ uint32_t hl_read_help_text(const char *path, char *buffer, uint32_t size);
 void hl_create_help_win();
 void hl_help_win_cb(uint32_t pane, uint32_t gadget);
 void hl_clear_page();
+void hl_build_page(const char *title, WNT_list_item *items, uint32_t rows, WNT_callback callback);
+void hl_text_only();
 void hlgn_create_help_win();
 void hlgn_load_help();
 void hlgn_help_win_cb(uint32_t pane, uint32_t gadget);
+
+// CANNONS and ORDNANCE. hlwp_selection is the CANNONS row shown, or the ORDNANCE missile row.
+extern uint32_t hlwp_selection;
+extern WNT_list_item hlwp_weapon_list[HLWP_MAX_ROWS];
+extern uint32_t hlwp_row_count;
+void hlwp_create_gun_win();
+void hlwp_create_missile_win();
+void hlwp_create_gun_text();
+void hlwp_create_missile_text();
+void hlwp_gun_win_cb(uint32_t pane, uint32_t gadget);
+void hlwp_missile_win_cb(uint32_t pane, uint32_t gadget);

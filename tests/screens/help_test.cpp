@@ -158,3 +158,53 @@ TEST(HelpFiles, TheFiveTopicsFitTheTextPane)
         }
     }
 }
+
+// The weapon pages' texts, from the shipped catalogues.
+TEST(HelpWeapons, TheCatalogueRowsReadAsTheirFigures)
+{
+    struct Case {
+        bool gun;
+        const char *row;
+        std::string text;
+    };
+    const Case cases[] = {
+        {true, "RAILGUN C-1",
+         "\n RAILGUN C-1\n\n Hull Damage           : 7\n Shield Damage         : 0\n Range                 : 1400"
+         "\n Velocity              : 14\n Weight                : 1 Tons"},
+        {true, "LASER C-1",
+         "\n LASER C-1\n\n Hull Damage           : 2\n Shield Damage         : 20\n Range                 : 4000"
+         "\n Weight                : 1 Tons"},
+        {true, "PLASMA CANNON C-1",
+         "\n PLASMA CANNON C-1\n\n Hull Damage           : 50\n Shield Damage         : 200"
+         "\n Range                 : 2000\n Velocity              : 20\n Weight                : 4 Tons"},
+        {false, "MAELSTROM",
+         "\n MAELSTROM\n\n Class                 : 1\n Type                  : Anti Missile"
+         "\n Number of Bomblets    : 4 \n Velocity              : 12\n Weight                : 1 Tons"
+         "\n Length                : 5 Feet"},
+        {false, "FURY",
+         "\n FURY\n\n Class                 : 6\n Type                  : Defensive Cluster"
+         "\n Sub Missile 1         : WRATH \n Sub Missile 2         : TEMPEST "
+         "\n Sub Missile 3         : WRATH \n Velocity              : 8\n Weight                : 15 Tons"
+         "\n Length                : 17 Feet"},
+    };
+    for (const Case &c : cases) {
+        if (c.gun)
+            hlwp_create_gun_win();
+        else
+            hlwp_create_missile_win();
+        uint32_t row = 0;
+        while (row < hlwp_row_count && std::string(hlwp_weapon_list[row].text) != c.row)
+            ++row;
+        ASSERT_LT(row, hlwp_row_count) << c.row;
+        hlwp_selection = c.gun ? row : hlwp_weapon_list[row].id;
+        if (c.gun)
+            hlwp_create_gun_text();
+        else
+            hlwp_create_missile_text();
+        EXPECT_EQ(std::string(hl_help_text), c.text) << c.row;
+    }
+    EXPECT_EQ(hlwp_row_count, 18u); // the missile rows 2-19
+    hlwp_create_gun_win();
+    EXPECT_EQ(hlwp_row_count, 24u);
+    EXPECT_EQ(hlwp_weapon_list[18].id, 0x8000u);
+}
