@@ -166,8 +166,8 @@ void hl_clear_page()
 ==================
 hl_help_win_cb
 
-The menu: CONTROLS and the weapon pages build their pages; SHIPS and STAR TYPES are not built yet
-and leave the page area empty.
+The menu: every page but SHIPS builds its page; SHIPS is not built yet and leaves the page area
+empty.
 ==================
 */
 void hl_help_win_cb(uint32_t pane, uint32_t gadget)
@@ -178,8 +178,8 @@ void hl_help_win_cb(uint32_t pane, uint32_t gadget)
     case 0: hlgn_create_help_win(); break;
     case 2: hlwp_create_gun_win(); break;
     case 3: hlwp_create_missile_win(); break;
-    case 1:
-    case 4: hl_clear_page(); break;
+    case 4: hlst_create_star_win(); break;
+    case 1: hl_clear_page(); break;
     default: break;
     }
 }

@@ -47,3 +47,19 @@ void hlwp_create_gun_text();
 void hlwp_create_missile_text();
 void hlwp_gun_win_cb(uint32_t pane, uint32_t gadget);
 void hlwp_missile_win_cb(uint32_t pane, uint32_t gadget);
+
+// STAR TYPES: the ten spectral types; hlst_star_type is the row shown, hlst_star_colour its colour.
+constexpr uint32_t HLST_STAR_TYPES = 10;
+struct HLSTT_star_type {
+    char name[31];
+    char spectra[31];
+    uint8_t sun_type; // the planet type code of a sun, 20-26
+    uint8_t colour_letter;
+    uint32_t lowest, highest; // kelvin; lowest 0 has no lower bound
+};
+extern const HLSTT_star_type hlst_star_types[HLST_STAR_TYPES];
+extern uint32_t hlst_star_type;
+extern uint32_t hlst_star_colour;
+void hlst_create_star_win();
+void hlst_create_star_text();
+void hlst_star_win_cb(uint32_t pane, uint32_t gadget);

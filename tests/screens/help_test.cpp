@@ -208,3 +208,23 @@ TEST(HelpWeapons, TheCatalogueRowsReadAsTheirFigures)
     EXPECT_EQ(hlwp_row_count, 24u);
     EXPECT_EQ(hlwp_weapon_list[18].id, 0x8000u);
 }
+
+TEST(HelpStars, TheTemperatureRangesReadOpenAtEitherEnd)
+{
+    struct Case {
+        uint32_t row;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "\n Type O\n\n Spectra            : Blue\n Temperature        : 25000 K >  "},
+        {1, "\n Type B\n\n Spectra            : Blue-White\n Temperature        : 11000 K - 25000 K"},
+        {6, "\n Type M\n\n Spectra            : Red\n Temperature        : < 3500 K"},
+    };
+    hlst_create_star_win();
+    EXPECT_EQ(hlst_star_colour, 0x9050FFu);
+    for (const Case &c : cases) {
+        hlst_star_type = c.row;
+        hlst_create_star_text();
+        EXPECT_STREQ(hl_help_text, c.text) << c.row;
+    }
+}
