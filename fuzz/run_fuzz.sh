@@ -37,6 +37,7 @@ targets=(
     "poly_file 8192"
     "texture_template 6000"
     "ship_template 41600 build-fuzz/game/ship_temps"
+    "help_text 32768 data/help/general"
 )
 selected=()
 for row in "${targets[@]}"; do

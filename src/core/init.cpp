@@ -103,7 +103,11 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
     {"em_init", em_init},
     {"in_init_info_win", in_init_info_win},
     {"slmpwn_window_init", slmpwn_window_init},
-    {"hl_init", hl_init},
+    {"hl_init",
+     [] {
+         hl_init();
+         lt_window_sets[7] = hl_help_win; // "language/help_windows.txt"
+     }},
     {"txwn_window_init",
      [] {
          txwn_window_init();

@@ -18,6 +18,7 @@ struct WNT_window;
 
 /* ---- help overlay (help.cpp) ---- */
 extern uint8_t hl_help_active;
+extern WNT_window *hl_help_win; // the overlay's one window, for the window text files
 int hl_win_get_user_input(); // nonzero when the help window took the input
 
 /* ---- options overlay (options.cpp, options_load.cpp) ---- */

@@ -1,0 +1,230 @@
+// The help overlay: the topic reader, the HELP window and its CONTROLS page, and the shipped topic
+// files.
+#include "../ui/ui_test_support.h"
+
+#include "screens/help.h"
+#include "screens/screens.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void write(const std::string &path, const std::string &bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The HELP window's menu and the CONTROLS page, built as the menu builds them.
+class HelpTest : public BackBufferTest {
+protected:
+    void SetUp() override
+    {
+        BackBufferTest::SetUp();
+        screen(1024, 800);
+        hl_init();
+    }
+    const WNT_pane &pane(int i) const { return hl_help_win->panes[i]; }
+};
+
+} // namespace
+
+TEST(HelpReader, KeepsTheBufferTerminatedAndDropsTheCrOfCrlf)
+{
+    struct Case {
+        const char *what;
+        std::string file;
+        uint32_t size;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"CRLF becomes LF", "one\r\ntwo\r\n", 64, "one\ntwo\n"},
+        {"a lone CR stays", "a\rb\r", 64, "a\rb\r"},
+        {"every CR before an LF goes", "a\r\r\nb", 64, "a\nb"},
+        {"a file larger than the buffer keeps its last byte free", std::string(40, 'x'), 16,
+         std::string(15, 'x')},
+        {"a CR cut from its LF by the buffer end stays", "abc\r\n", 5, "abc\r"},
+        {"empty file", "", 8, ""},
+    };
+    char dir[] = "/tmp/deepfield_help_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/t.txt";
+    for (const Case &c : cases) {
+        write(path, c.file);
+        std::string buffer(c.size + 1, '\x5A'); // one guard byte past the buffer
+        const uint32_t n = hl_read_help_text(path.c_str(), buffer.data(), c.size);
+        EXPECT_EQ(std::string(buffer.c_str()), c.expect) << c.what;
+        EXPECT_EQ(n, c.expect.size()) << c.what;
+        EXPECT_EQ(buffer[c.size], '\x5A') << c.what;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_P(HelpTest, OpensWithTheMenuOnlyAndControlsShowsTheTopics)
+{
+    EXPECT_STREQ(hl_help_win->title, "HELP");
+    EXPECT_EQ(hl_help_win->x, 100);
+    EXPECT_EQ(hl_help_win->y, 150);
+    EXPECT_EQ(hl_help_win->width, 770);
+    EXPECT_EQ(hl_help_win->height, 500);
+    const char *labels[] = {"CONTROLS", "SHIPS", "CANNONS", "ORDNANCE", "STAR TYPES"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_STREQ(pane(0).body.gadgets[i].label, labels[i]);
+        EXPECT_EQ(pane(0).body.gadgets[i].y, 10 + 20 * i);
+    }
+    for (int i = 1; i < WN_MAX_PANES; ++i)
+        EXPECT_EQ(pane(i).type, WN_PANE_UNUSED) << i;
+
+    write("help/general/screen_controls.txt", "GLOBAL\r\nkeys\n");
+    hl_help_win_cb(0, 0);
+    const WNT_gadget &list = pane(1).body.gadgets[0];
+    ASSERT_EQ(list.kind, WN_LIST);
+    ASSERT_EQ(list.b.u, 5u);
+    EXPECT_EQ(list.c.u, 0u);
+    EXPECT_STREQ(static_cast<WNT_list_item *>(list.d)[0].text, "Global Ctrl");
+    EXPECT_STREQ(static_cast<WNT_list_item *>(list.d)[4].text, "Galactic Map Ctrl");
+    EXPECT_STREQ(pane(1).body.gadgets[1].label, "CONTROLS");
+    // No topic has a picture: the text takes the right-hand side from y 20.
+    EXPECT_EQ(pane(2).type, WN_PANE_UNUSED);
+    EXPECT_EQ(pane(3).type, WN_PANE_TEXT);
+    EXPECT_EQ(pane(3).body.g.y, 20);
+    EXPECT_EQ(pane(3).body.g.full_height, 590);
+    EXPECT_STREQ(hl_help_text, "GLOBAL\nkeys\n");
+    hl_draw_help_win();
+}
+
+TEST_P(HelpTest, AnotherTopicReplacesTheTextAndTheShownOneIsNotReadAgain)
+{
+    write("help/general/screen_controls.txt", "first");
+    write("help/general/tactical_controls.txt", "third");
+    hl_help_win_cb(0, 0);
+    ASSERT_STREQ(hl_help_text, "first");
+    WNT_gadget &list = hl_help_win->panes[1].body.gadgets[0];
+
+    write("help/general/screen_controls.txt", "changed");
+    list.c.u = 0;
+    hlgn_help_win_cb(1, 0);
+    EXPECT_STREQ(hl_help_text, "first"); // the highlighted topic again reads nothing
+
+    list.c.u = 2;
+    hlgn_help_win_cb(1, 0);
+    EXPECT_EQ(hlgn_page, 2u);
+    EXPECT_STREQ(hl_help_text, "third");
+
+    list.c.u = 3; // a missing file: an empty pane and the reader's log entry
+    hlgn_help_win_cb(1, 0);
+    EXPECT_STREQ(hl_help_text, "");
+    EXPECT_NE(read_file("error_fl.txt").find("Unable to open File help/general/system_controls.txt"),
+              std::string::npos);
+
+    hl_help_win_cb(0, 1); // a page not built clears the page area
+    for (int i = 1; i < WN_MAX_PANES; ++i)
+        EXPECT_EQ(hl_help_win->panes[i].type, WN_PANE_UNUSED) << i;
+}
+
+TEST_P(HelpTest, AFullBufferOfOneLongLineIsDrawnWithoutWrapping)
+{
+    std::string text(HL_HELP_TEXT_SIZE + 100, 'W');
+    write("help/general/screen_controls.txt", text);
+    hl_help_win_cb(0, 0);
+    EXPECT_EQ(std::strlen(hl_help_text), HL_HELP_TEXT_SIZE - 1);
+    wnut_split_text_lines(hl_help_text);
+    EXPECT_EQ(wnut_line_count, 1);
+    hl_draw_help_win();
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, HelpTest, ::testing::Values(16, 32));
+
+// The shipped topics obey the text pane: LF ends, printable bytes (and 0xA3 for the pound sign),
+// 57-character lines that fit the pane without wrapping, and room in the buffer.
+TEST(HelpFiles, TheFiveTopicsFitTheTextPane)
+{
+    for (const char *name : {"screen_controls", "main_controls", "tactical_controls", "system_controls",
+                             "galactic_controls"}) {
+        const std::string path = std::string(DF_GAME_DIR) + "/help/general/" + name + ".txt";
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << path;
+        EXPECT_LT(text.size(), HL_HELP_TEXT_SIZE - 1) << path;
+        size_t line = 0, column = 0;
+        for (unsigned char c : text) {
+            if (c == '\n') {
+                ++line, column = 0;
+                continue;
+            }
+            EXPECT_TRUE((c >= 0x20 && c <= 0x7E) || c == 0xA3) << path << " line " << line + 1;
+            EXPECT_LE(++column, 57u) << path << " line " << line + 1;
+        }
+    }
+}
+
+// The weapon pages' texts, from the shipped catalogues.
+TEST(HelpWeapons, TheCatalogueRowsReadAsTheirFigures)
+{
+    struct Case {
+        bool gun;
+        const char *row;
+        std::string text;
+    };
+    const Case cases[] = {
+        {true, "RAILGUN C-1",
+         "\n RAILGUN C-1\n\n Hull Damage           : 7\n Shield Damage         : 0\n Range                 : 1400"
+         "\n Velocity              : 14\n Weight                : 1 Tons"},
+        {true, "LASER C-1",
+         "\n LASER C-1\n\n Hull Damage           : 2\n Shield Damage         : 20\n Range                 : 4000"
+         "\n Weight                : 1 Tons"},
+        {true, "PLASMA CANNON C-1",
+         "\n PLASMA CANNON C-1\n\n Hull Damage           : 50\n Shield Damage         : 200"
+         "\n Range                 : 2000\n Velocity              : 20\n Weight                : 4 Tons"},
+        {false, "MAELSTROM",
+         "\n MAELSTROM\n\n Class                 : 1\n Type                  : Anti Missile"
+         "\n Number of Bomblets    : 4 \n Velocity              : 12\n Weight                : 1 Tons"
+         "\n Length                : 5 Feet"},
+        {false, "FURY",
+         "\n FURY\n\n Class                 : 6\n Type                  : Defensive Cluster"
+         "\n Sub Missile 1         : WRATH \n Sub Missile 2         : TEMPEST "
+         "\n Sub Missile 3         : WRATH \n Velocity              : 8\n Weight                : 15 Tons"
+         "\n Length                : 17 Feet"},
+    };
+    for (const Case &c : cases) {
+        if (c.gun)
+            hlwp_create_gun_win();
+        else
+            hlwp_create_missile_win();
+        uint32_t row = 0;
+        while (row < hlwp_row_count && std::string(hlwp_weapon_list[row].text) != c.row)
+            ++row;
+        ASSERT_LT(row, hlwp_row_count) << c.row;
+        hlwp_selection = c.gun ? row : hlwp_weapon_list[row].id;
+        if (c.gun)
+            hlwp_create_gun_text();
+        else
+            hlwp_create_missile_text();
+        EXPECT_EQ(std::string(hl_help_text), c.text) << c.row;
+    }
+    EXPECT_EQ(hlwp_row_count, 18u); // the missile rows 2-19
+    hlwp_create_gun_win();
+    EXPECT_EQ(hlwp_row_count, 24u);
+    EXPECT_EQ(hlwp_weapon_list[18].id, 0x8000u);
+}
+
+TEST(HelpStars, TheTemperatureRangesReadOpenAtEitherEnd)
+{
+    struct Case {
+        uint32_t row;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "\n Type O\n\n Spectra            : Blue\n Temperature        : 25000 K >  "},
+        {1, "\n Type B\n\n Spectra            : Blue-White\n Temperature        : 11000 K - 25000 K"},
+        {6, "\n Type M\n\n Spectra            : Red\n Temperature        : < 3500 K"},
+    };
+    hlst_create_star_win();
+    EXPECT_EQ(hlst_star_colour, 0x9050FFu);
+    for (const Case &c : cases) {
+        hlst_star_type = c.row;
+        hlst_create_star_text();
+        EXPECT_STREQ(hl_help_text, c.text) << c.row;
+    }
+}
