@@ -32,11 +32,6 @@ constexpr int32_t RD_PANE_W = 248, RD_PANE_H = 128;
 constexpr int RD_EQUIPMENT_GROUP = 4;
 constexpr float RD_AGGRESSOR_RANGE = 10000.0f;
 
-// The clip of this radar drawing: the screen, the 2-D view window and the image's rectangle.
-struct RDT_clip {
-    int32_t left, top, right, bottom; // inclusive
-};
-
 bool rd_has_scanners()
 {
     return kz_ships && kz_ships[0].holds[RD_EQUIPMENT_GROUP][KZ_EQUIP_ENHANCED_SR_SCANNERS] >= 1;
@@ -155,9 +150,9 @@ static void rd_plot(uint8_t *pixels, const RDT_clip &c, int32_t x, int32_t y, ui
     if (x < c.left || x > c.right || y < c.top || y > c.bottom)
         return;
     uint8_t *row = pixels + static_cast<ptrdiff_t>(y) * rndd_draw_context.row_pitch;
-    if (sc_screen.bytes_per_pixel == 2)
+    if (sc_screen.bits_per_pixel == 16)
         reinterpret_cast<uint16_t *>(row)[x] = rndd_pack16(colour);
-    else if (sc_screen.bytes_per_pixel == 4)
+    else if (sc_screen.bits_per_pixel == 32)
         reinterpret_cast<uint32_t *>(row)[x] = colour & 0xFFFFFFu;
 }
 

@@ -60,6 +60,18 @@ extern uint32_t rd_aggressor_ship;
 void rd_create_radar_win();
 void rd_update_aggressor_list(WNT_window *window);
 void rd_draw_radar(void *reserved, int32_t cx, int32_t cy);
+extern int32_t rd_half_height;
+extern float rd_scale_x, rd_scale_y, rd_scale_z;
+// The player holds "Enhanced SR Scanners" (equipment row 1 of the hold).
+bool rd_has_scanners();
+// The pixels one radar drawing may write: the screen, the 2-D view window and the image (inclusive).
+struct RDT_clip {
+    int32_t left, top, right, bottom;
+};
+struct RNT_poly;
+// One blip of an object at (x, y, z) seen from the player's model `me`; dist below 0 measures it.
+void rd_draw_blip(uint8_t *pixels, const RDT_clip &c, int32_t cx, int32_t cy, const RNT_poly *me, float x,
+                  float y, float z, float dist, uint32_t colour);
 int scwn_win_get_user_input(); // nonzero when a cockpit window took the mouse
 void scwn_error_statement(const char *text);
 
