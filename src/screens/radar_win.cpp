@@ -29,12 +29,11 @@ constexpr int RD_IMAGE_SLOT = 1; // "textures/radar.bmp"
 constexpr int RD_PROFILE_SLOT = 92;
 constexpr int32_t RD_WIDE = 445, RD_NARROW = 250;
 constexpr int32_t RD_PANE_W = 248, RD_PANE_H = 128;
-constexpr int RD_EQUIPMENT_GROUP = 4;
 constexpr float RD_AGGRESSOR_RANGE = 10000.0f;
 
 bool rd_has_scanners()
 {
-    return kz_ships && kz_ships[0].holds[RD_EQUIPMENT_GROUP][KZ_EQUIP_ENHANCED_SR_SCANNERS] >= 1;
+    return kz_ships && kz_ships[0].holds[KZ_EQUIPMENT_HOLD][KZ_EQUIP_ENHANCED_SR_SCANNERS] >= 1;
 }
 
 static void rd_radar_win_da_cb(WNT_pane *, int32_t x, int32_t y)
