@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "platform/platform_input.h"
 #include "surface/surface.h"
+#include "render/render.h"
 #include "ships/ships.h"
 #include "ui/ui.h"
 #include "ui/window_util.h"
@@ -68,6 +69,29 @@ static const uint32_t *scwn_no_fill()
     return &in_window_settings.pane_colour;
 }
 
+/*
+==================
+scwn_rem_view_win_da_cb
+
+The remote subject rendered into the pane; the 2-D view window is then the whole screen again.
+==================
+*/
+static void scwn_rem_view_win_da_cb(WNT_pane *pane, int32_t x, int32_t y)
+{
+    if (!scwn_rem_view_active || !scr_app.set_camera || !pane)
+        return;
+    scr_app.set_camera(scwn_rem_view_kind, static_cast<const RNT_poly *>(scwn_rem_view_model), scwn_rem_view_frames,
+                       scwn_rem_view_size);
+    const WNT_pane_geometry &g = pane->body.g;
+    rn_render_scene(x, x + g.full_width - 1, y, y + g.full_height - 1, 260.0f, 1);
+    rn_view_window.left = 0;
+    rn_view_window.right = sc_screen.width;
+    rn_view_window.top = 0;
+    rn_view_window.bottom = sc_screen.height - 1;
+    if (!op_options_active)
+        ++scwn_rem_view_frames;
+}
+
 // Window positions that depend on the display size; a mode change builds them again.
 static void scwn_build_rem_view_win()
 {
@@ -77,6 +101,7 @@ static void scwn_build_rem_view_win()
     w.hidden = 1;
     WNT_pane_body &b = wnut_pane(w, 0, WN_PANE_DRAWING, 0, scwn_no_fill(), 2, 14, 297, 225, 297, 225);
     b.drawing = {};
+    b.drawing.draw = scwn_rem_view_win_da_cb;
 }
 
 static void scwn_build_target_win()

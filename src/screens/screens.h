@@ -28,8 +28,10 @@ void opld_update_recycle_list();
 
 /* ---- cockpit windows (screen_win.cpp) ---- */
 // What the cockpit needs of the core, filled by the core at start-up.
+struct RNT_poly;
 struct SCRT_app_calls {
     const uint8_t *game_paused;
+    void (*set_camera)(uint8_t kind, const RNT_poly *model, uint32_t counter, float size);
 };
 extern SCRT_app_calls scr_app;
 // The remote view (R's observation camera, the missile's last view): the core switches it.
