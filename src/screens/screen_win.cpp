@@ -280,8 +280,8 @@ void scwn_error_statement(const char *text)
 ==================
 scwn_salvage_statement
 
-The salvage report, copied whole with its last byte forced to the end of the text; an index past
-the ship table hides the window instead.
+The salvage report, copied bounded and always terminated; an index past the ship table hides the
+window instead.
 ==================
 */
 void scwn_salvage_statement(uint32_t ship, const char *report)
@@ -293,11 +293,8 @@ void scwn_salvage_statement(uint32_t ship, const char *report)
         return;
     }
     scwn_salvage_ship = ship;
-    if (report)
-        std::memcpy(scwn_salvage_text, report, SCWN_TEXT_SIZE);
-    else
-        scwn_salvage_text[0] = 0;
-    scwn_salvage_text[SCWN_TEXT_SIZE - 1] = 0;
+    std::snprintf(scwn_salvage_text, sizeof scwn_salvage_text, "%.*s", static_cast<int>(SCWN_TEXT_SIZE - 1),
+                  report ? report : "");
     wnut_centre_window(scwn_salvage_win);
     scwn_salvage_win->opened_at = game_seconds;
     scwn_salvage_win->auto_close = in_window_settings.info_timeout;
