@@ -2,11 +2,13 @@
 // console, error and salvage statements, and the scanner, messages and contracts windows.
 #include "screens/screens.h"
 #include "base/screen.h"
+#include "base/log.h"
 #include "base/settings.h"
 #include "base/clock.h"
 #include "platform/platform_input.h"
 #include "surface/surface.h"
 #include "render/render.h"
+#include "scene/scene.h"
 #include "ships/ships.h"
 #include "ui/ui.h"
 #include "ui/window_util.h"
@@ -25,6 +27,8 @@ float scwn_rem_view_size = 0.0f;
 uint32_t scwn_rem_view_frames = 0;
 char scwn_rem_view_title[32] = "";
 SCRT_app_calls scr_app = {};
+
+uint32_t scwn_picked_object = 0xFFFFFFFFu;
 
 WNT_window *scwn_rem_view_win = nullptr;
 WNT_window *scwn_target_win = nullptr;
@@ -213,6 +217,30 @@ static void scwn_update_gauges()
 
 /*
 ==================
+scwn_pick_object
+
+The first ship under the cursor other than the player's own, boxed; nothing unless the player asks
+for the pointer.
+==================
+*/
+static void scwn_pick_object()
+{
+    scwn_picked_object = 0xFFFFFFFFu;
+    if (!scwn_pointer_allowed(false) || !mouse_sel_objects)
+        return;
+    for (uint32_t i = 0; i < mouse_sel_object_count; ++i) {
+        const CLT_cull_object &o = mouse_sel_objects[i];
+        if (o.type != 1 || o.index == 0)
+            continue;
+        scwn_picked_object = i;
+        const int32_t r = tg_trunc(o.proj_radius);
+        rndd_draw_screen_box(sc_screen.width / 2 + o.screen_x - r, sc_screen.height / 2 + o.screen_y - r, 2 * r, 2 * r, 0x008080);
+        return;
+    }
+}
+
+/*
+==================
 scwn_draw_screen_win
 
 Decides which cockpit windows show this frame and draws them by depth.
@@ -228,6 +256,15 @@ void scwn_draw_screen_win()
     } else {
         scwn_rem_view_win->hidden = 1;
     }
+    if (rd_has_scanners())
+        for (uint32_t i = 0; i < rd_aggressor_count && i < RD_MAX_AGGRESSORS; ++i) {
+            const RDT_aggressor_marker &m = rd_aggressor_markers[i];
+            const int32_t r = tg_trunc(m.proj_radius);
+            if (m.shown)
+                rndd_draw_screen_box(sc_screen.width / 2 + m.screen_x - r, sc_screen.height / 2 + m.screen_y - r, 2 * r, 2 * r, 0xDF0000);
+        }
+    LOG_TRACE("Selecting objects");
+    scwn_pick_object();
     scwn_target_win->hidden = tg_target_object ? 0 : 1;
     scwn_update_gauges();
     const uint32_t mode = sc_screen_mode;
@@ -255,7 +292,19 @@ int scwn_win_get_user_input()
 {
     if (op_options_active || !scwn_built || !scwn_pointer_allowed(sc_screen_mode == SC_TACTICAL))
         return 0;
-    return static_cast<int>(wn_window_set_input(scwn_win_list, SCWN_WINDOWS));
+    const uint32_t result = wn_window_set_input(scwn_win_list, SCWN_WINDOWS);
+    if (result != 0)
+        return static_cast<int>(result);
+    for (WNT_window *w : scwn_win_list)
+        if (w && w->mouse_state != 0)
+            return 0;
+    // A click on the picked ship targets it; only another ship restarts the lock-on.
+    if (scwn_picked_object < mouse_sel_object_count && mouse_sel_objects && (di_mouse_state.buttons[0] & 0x80)) {
+        const uint32_t ship = mouse_sel_objects[scwn_picked_object].index;
+        if (ship < static_cast<uint32_t>(KZ_MAX_SHIPS))
+            tg_set_target_ship(ship);
+    }
+    return 0;
 }
 
 /*
