@@ -82,3 +82,40 @@ TEST(TargetTrunc, FloatsOutsideI32AreClamped)
 }
 
 } // namespace
+
+#include "ships/ships.h"
+
+#include <memory>
+
+namespace {
+
+// Choosing a ship: a free record is refused, the same ship keeps its lock, another restarts it.
+TEST(TargetChoice, OnlyAnotherShipRestartsTheLockOn)
+{
+    auto ships = std::make_unique<KZSHT_ship[]>(KZ_MAX_SHIPS);
+    RNT_poly a = {}, b = {};
+    ships[3].poly = &a;
+    ships[4].poly = &b;
+    KZSHT_ship *saved = kz_ships;
+    kz_ships = ships.get();
+    tg_clear_target();
+    EXPECT_FALSE(tg_set_target_ship(5));
+    EXPECT_FALSE(tg_set_target_ship(KZ_MAX_SHIPS));
+    EXPECT_EQ(tg_target_kind, TG_NONE);
+    ASSERT_TRUE(tg_set_target_ship(3));
+    EXPECT_EQ(tg_target_object, &a);
+    tg_target_lock = 50;
+    ASSERT_TRUE(tg_set_target_ship(3));
+    EXPECT_EQ(tg_target_lock, 50);
+    ASSERT_TRUE(tg_set_target_ship(4));
+    EXPECT_EQ(tg_target_lock, 0);
+    EXPECT_EQ(tg_target_ship, 4u);
+    // A target whose record is freed is dropped by the next drawing.
+    ships[4].poly = nullptr;
+    tg_draw_target();
+    EXPECT_EQ(tg_target_kind, TG_NONE);
+    EXPECT_EQ(tg_marker.drawn, '-');
+    kz_ships = saved;
+}
+
+} // namespace
