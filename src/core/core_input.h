@@ -1,6 +1,7 @@
 // User input and game keys.
 #pragma once
 #include "host/host_input.h"
+#include "screens/screens.h" // the target state
 
 #include <cstddef>
 #include <cstdint>
@@ -18,23 +19,6 @@ extern uint32_t game_look_return; // the look-around swings back to straight ahe
 extern uint32_t kz_throttle_hold;
 extern int32_t sc_turn_input, sc_pitch_input; // tenths of a degree per frame
 extern HostDiJoyState2 in_joy_state, in_old_joy_state;
-
-// The target the target display shows and the missiles lock on to. No target at all is the kind
-// TG_NONE; a screen that switches on the kind must never read it as a ship.
-enum : uint8_t { TG_SHIP = 0, TG_STATION = 1, TG_PLANET = 2, TG_CITY = 4, TG_BASE = 5, TG_NONE = 255 };
-extern uint8_t tg_target_kind;
-extern uint32_t tg_target_ship;    // 500 or more, or a free record: no target ship
-extern uint32_t tg_target_station; // 0-29
-extern uint32_t tg_target_planet;  // 1-30
-extern uint32_t tg_target_city, tg_target_base;
-extern const void *tg_target_object;
-extern int16_t tg_target_lock;
-// No target, as a new game starts: kind TG_NONE with ship 0, planet 1, the rest 0.
-void tg_clear_target();
-// A ship the target still names: the target is not TG_NONE and its ship record is in use.
-bool tg_target_ship_live();
-// Makes a ship in use the target, as the V key chooses one; false for a free record.
-bool tg_set_target_ship(uint32_t ship);
 
 int get_user_input();
 void get_screen_keys();

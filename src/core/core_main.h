@@ -30,6 +30,8 @@ void hr_open_dump();
 void hr_run_script_commands();
 // The dump file's "player" line of this frame.
 void hr_dump_player();
+// The `hud` line of a frame that drew the cockpit windows.
+void hr_dump_hud();
 bool hr_take_pointer(int32_t *x, int32_t *y);
 
 /* ---- message inbox (message.cpp) ---- */

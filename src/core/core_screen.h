@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "screens/screens.h" // the remote view
+
 /* ---- screens (screen.cpp) ---- */
 
 int get_user_input();
@@ -18,12 +20,6 @@ extern uint32_t sc_look_angle_y;
 // The screen that fits the player's ship: docked 8, landed 10, landed at a city 11, else 0.
 uint32_t sc_det_ship_screen_mode();
 
-extern uint8_t scwn_rem_view_active;
-extern uint8_t scwn_rem_view_kind;
-extern const void *scwn_rem_view_model;
-extern float scwn_rem_view_size;
-extern uint32_t scwn_rem_view_frames;
-extern char scwn_rem_view_title[32];
 
 /* ---- the flight camera (screen.cpp) ---- */
 struct RNT_poly;

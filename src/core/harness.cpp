@@ -10,6 +10,9 @@
 #include "ships/ships.h"
 #include "galaxy/galaxy.h"
 #include "host/host.h"
+#include "render/render.h"
+#include "screens/screens.h"
+#include "ui/ui.h"
 #include "systems/systems.h"
 #include "world/world.h"
 
@@ -323,4 +326,27 @@ void hr_dump_player()
                    p->forward[2] * s.speed, p->ax, p->ay,
                    p->az, s.speed, s.acceleration, s.hull, s.shields, s.mode, s.mode_counter,
                    sc_screen_mode, sc_view_kind);
+}
+
+/*
+==================
+hr_dump_hud
+
+The cockpit's line after the 2-D pass: target, marker, radar and which cockpit windows show.
+==================
+*/
+void hr_dump_hud()
+{
+    if (!host_dump_active())
+        return;
+    char vis[SCWN_WINDOWS + 1] = {};
+    WNT_window *const set[SCWN_WINDOWS] = {scwn_rem_view_win, scwn_target_win, scwn_radar_win, scwn_status_win,
+                                           scwn_cmd_win, scwn_error_win, scwn_salvage_win, &scwn_ship_win,
+                                           &scwn_msg_win, &scwn_mission_win};
+    for (int i = 0; i < SCWN_WINDOWS; ++i)
+        vis[i] = set[i] && !set[i]->hidden ? '1' : '0';
+    host_dump_line("hud", "%u %u %u %d %d %d %c %d %d %u %d %u %u %s", sc_screen_mode, tg_target_kind,
+                   tg_target_ship, tg_target_lock, tg_marker.sx, tg_marker.sy, tg_marker.drawn, tg_marker.range,
+                   tg_marker.weapon_range, rd_range, scwn_radar_win ? scwn_radar_win->width : 0,
+                   rd_aggressor_count, rd_aggressor_ship, vis);
 }

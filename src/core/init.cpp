@@ -516,6 +516,7 @@ void in_set_flight_hooks()
     kz_ship_deleted_hook = in_flight_ship_deleted;
     kz_post_message = msg_add_message;
     kz_error_statement = scwn_error_statement;
+    kz_salvage_statement = scwn_salvage_statement;
 }
 
 // The player's ship as a new game starts it: materialising, seen from the materialising view.

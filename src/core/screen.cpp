@@ -302,6 +302,7 @@ static void sc_draw_2d_stage()
         if (sc_view_kind == 0)
             sc_draw_sights();
         SC_STAGE(scwn_draw_screen_win());
+        hr_dump_hud();
         if (sc_screen_mode == SC_STATION_DOCKED || sc_screen_mode == SC_CITY_DOCKED)
             SC_STAGE(dc_draw_dock_win());
         break;
@@ -310,6 +311,7 @@ static void sc_draw_2d_stage()
         SC_STAGE(tg_draw_target());
         SC_STAGE(tc_draw_markers());
         SC_STAGE(scwn_draw_screen_win());
+        hr_dump_hud();
         break;
     case SC_SOLAR_MAP:
         sc_map_view_window();

@@ -3,12 +3,6 @@
 #include "core/core_screen.h"
 #include "ships/ships.h"
 
-uint8_t scwn_rem_view_active = 0;
-uint8_t scwn_rem_view_kind = 0;
-const void *scwn_rem_view_model = nullptr;
-float scwn_rem_view_size = 0.0f;
-uint32_t scwn_rem_view_frames = 0;
-char scwn_rem_view_title[32] = "";
 
 /*
 ==================

@@ -32,13 +32,6 @@ uint32_t game_look_return = 0;
 int32_t sc_turn_input = 0, sc_pitch_input = 0;
 HostDiJoyState2 in_joy_state, in_old_joy_state;
 
-uint8_t tg_target_kind = TG_NONE;
-uint32_t tg_target_ship = 0;
-uint32_t tg_target_station = 0;
-uint32_t tg_target_planet = 1;
-uint32_t tg_target_city = 0, tg_target_base = 0;
-const void *tg_target_object = nullptr;
-int16_t tg_target_lock = 0;
 
 constexpr uint8_t IN_KEY_GUARD_LAST = 5; // the guard counts 1..5, then reads again
 constexpr uint32_t IN_THROTTLE_HOLD_LAST = 5;
@@ -531,29 +524,6 @@ void get_game_keys()
 
 /* ---- target keys ---- */
 
-/*
-==================
-tg_clear_target
-
-The one way to "no target": ship 0 is the player's own record, so the kind alone says none.
-==================
-*/
-void tg_clear_target()
-{
-    tg_target_kind = TG_NONE;
-    tg_target_ship = 0;
-    tg_target_station = 0;
-    tg_target_planet = 1;
-    tg_target_city = tg_target_base = 0;
-    tg_target_object = nullptr;
-    tg_target_lock = 0;
-}
-
-bool tg_target_ship_live()
-{
-    return tg_target_kind != TG_NONE && in_live_ship(tg_target_ship);
-}
-
 static void in_choose_target(uint8_t kind, const void *object, bool changed)
 {
     if (changed)
@@ -579,23 +549,6 @@ static void in_next_ship_target()
     in_choose_target(TG_SHIP, kz_ships[found].poly, static_cast<uint32_t>(found) != tg_target_ship);
     tg_target_ship = static_cast<uint32_t>(found);
     lr_select_target();
-}
-
-/*
-==================
-tg_set_target_ship
-
-The target display takes a ship as V would make it its choice; a free record is refused.
-==================
-*/
-bool tg_set_target_ship(uint32_t ship)
-{
-    if (!kz_ships || ship >= static_cast<uint32_t>(KZ_MAX_SHIPS) || !kz_ships[ship].poly)
-        return false;
-    in_choose_target(TG_SHIP, kz_ships[ship].poly, ship != tg_target_ship);
-    tg_target_ship = ship;
-    lr_select_target();
-    return true;
 }
 
 static bool in_station_explored(uint32_t index)

@@ -344,7 +344,7 @@ void sx_create_user_sfx()
         sx_restart_user_sfx(SX_USER_WORM_ENTER);
 
     int alarm = sx_find_sfx(SX_MISSILE_ALARM);
-    if (ship->equipment[KZ_EQUIP_ENHANCED_SR_SCANNERS] >= 1 && sx_missile_aimed_at_player())
+    if (ship->holds[KZ_EQUIPMENT_HOLD][KZ_EQUIP_ENHANCED_SR_SCANNERS] >= 1 && sx_missile_aimed_at_player())
         sx_play_user_sfx(alarm);
     else
         sx_stop_sound_fx(alarm);

@@ -294,7 +294,7 @@ that show them: camera-space positions always, screen positions when in view.
 */
 void cl_det_aggressor_screen_pos()
 {
-    if (!kz_ships || kz_ships[0].equipment[KZ_EQUIP_ENHANCED_SR_SCANNERS] == 0)
+    if (!kz_ships || kz_ships[0].holds[KZ_EQUIPMENT_HOLD][KZ_EQUIP_ENHANCED_SR_SCANNERS] == 0)
         return;
     for (uint32_t r = 0; r < rd_aggressor_count && r < RD_MAX_AGGRESSORS; ++r) {
         RDT_aggressor_marker &m = rd_aggressor_markers[r];

@@ -28,7 +28,53 @@ void opld_update_load_list();
 void opld_update_recycle_list();
 
 /* ---- cockpit windows (screen_win.cpp) ---- */
+// What the cockpit needs of the core, filled by the core at start-up.
+struct RNT_poly;
+struct SCRT_app_calls {
+    const uint8_t *game_paused;
+    void (*set_camera)(uint8_t kind, const RNT_poly *model, uint32_t counter, float size);
+};
+extern SCRT_app_calls scr_app;
+// The remote view (R's observation camera, the missile's last view): the core switches it.
+extern uint8_t scwn_rem_view_active;
+extern uint8_t scwn_rem_view_kind;
+extern const void *scwn_rem_view_model;
+extern float scwn_rem_view_size;
+extern uint32_t scwn_rem_view_frames;
+extern char scwn_rem_view_title[32];
+constexpr int SCWN_WINDOWS = 10;
+constexpr uint32_t SCWN_TEXT_SIZE = 10000;
+struct WNT_pane;
 extern WNT_window scwn_ship_win, scwn_msg_win, scwn_mission_win;
+extern WNT_window *scwn_rem_view_win, *scwn_target_win, *scwn_radar_win, *scwn_status_win, *scwn_cmd_win,
+    *scwn_error_win, *scwn_salvage_win;
+extern WNT_window *scwn_win_list[SCWN_WINDOWS];
+extern char scwn_error_text[SCWN_TEXT_SIZE];
+extern char scwn_salvage_text[SCWN_TEXT_SIZE];
+extern uint32_t scwn_salvage_ship;
+bool scwn_pointer_allowed(bool tactical);
+void scwn_salvage_statement(uint32_t ship, const char *report);
+void scwn_target_win_buf_cb(uint8_t *pixels, WNT_pane *pane, int32_t x, int32_t y);
+
+/* ---- radar (radar_win.cpp) ---- */
+constexpr uint32_t RD_MIN_RANGE = 2000, RD_MAX_RANGE = 10000;
+extern uint32_t rd_range;
+extern uint32_t rd_aggressor_ship;
+void rd_create_radar_win();
+void rd_update_aggressor_list(WNT_window *window);
+void rd_draw_radar(void *reserved, int32_t cx, int32_t cy);
+extern int32_t rd_half_height;
+extern float rd_scale_x, rd_scale_y, rd_scale_z;
+// The player holds "Enhanced SR Scanners" (equipment row 1 of the hold).
+bool rd_has_scanners();
+// The pixels one radar drawing may write: the screen, the 2-D view window and the image (inclusive).
+struct RDT_clip {
+    int32_t left, top, right, bottom;
+};
+struct RNT_poly;
+// One blip of an object at (x, y, z) seen from the player's model `me`; dist below 0 measures it.
+void rd_draw_blip(uint8_t *pixels, const RDT_clip &c, int32_t cx, int32_t cy, const RNT_poly *me, float x,
+                  float y, float z, float dist, uint32_t colour);
 int scwn_win_get_user_input(); // nonzero when a cockpit window took the mouse
 void scwn_error_statement(const char *text);
 
@@ -58,7 +104,42 @@ void scwn_draw_screen_win();
 void tc_draw_rem_view();
 void tc_set_rem_view_camera();
 void tc_draw_markers();
-void tg_draw_target(); // counts tg_target_lock up each frame
+
+/* ---- target display (target.cpp) ---- */
+// The target the target display shows and the missiles lock on to. No target at all is the kind
+// TG_NONE; a screen that switches on the kind must never read it as a ship.
+enum : uint8_t { TG_SHIP = 0, TG_STATION = 1, TG_PLANET = 2, TG_CITY = 4, TG_BASE = 5, TG_NONE = 255 };
+extern uint8_t tg_target_kind;
+extern uint32_t tg_target_ship;    // 500 or more, or a free record: no target ship
+extern uint32_t tg_target_station; // 0-29
+extern uint32_t tg_target_planet;  // 1-30
+extern uint32_t tg_target_city, tg_target_base;
+extern const void *tg_target_object;
+extern int16_t tg_target_lock;
+// No target, as a new game starts: kind TG_NONE with ship 0, planet 1, the rest 0.
+void tg_clear_target();
+// A ship the target still names: the target is not TG_NONE and its ship record is in use.
+bool tg_target_ship_live();
+// Makes a ship in use the target, as the V key chooses one; false for a free record.
+bool tg_set_target_ship(uint32_t ship);
+
+// Draws the target's marker and lock-on brackets over the flight view; counts tg_target_lock up in
+// the frames that draw the marker.
+void tg_draw_target();
+// This frame's marker for the `hud` line: screen position (65535 off the view), 'I' in range of
+// the fixed guns, 'O' out of range, '-' none; range and weapon range truncated.
+constexpr int32_t TG_OFF_VIEW = 65535;
+struct KZSHT_ship;
+// Truncation of a float into i32: not finite gives 0, beyond the range the nearest end.
+int32_t tg_trunc(float v);
+// The longest range of a ship's fixed guns, truncated; 0 without any.
+int32_t tg_weapon_range(const KZSHT_ship *ship);
+struct TGT_marker_state {
+    int32_t sx, sy;
+    char drawn;
+    int32_t range, weapon_range;
+};
+extern TGT_marker_state tg_marker;
 
 #include "screens/galaxy_map.h"
 #include "screens/texture_win.h"

@@ -23,6 +23,7 @@ constexpr uint8_t KZ_MODE_WORMHOLE_ENTER = 80;
 constexpr uint8_t KZ_MODE_WORMHOLE_EXIT = 81;
 constexpr int KZ_EQUIPMENT_ITEMS = 7;
 constexpr int KZ_EQUIP_ENHANCED_SR_SCANNERS = 1;
+constexpr int KZ_EQUIPMENT_HOLD = 4; // the hold group where bought, salvaged and carried equipment lies
 constexpr uint8_t KZ_PURPOSE_WRECK = 6;
 constexpr uint8_t KZ_MODE_WRECKAGE_SALVAGE = 100;
 constexpr uint32_t KZ_TRACTOR_REACHING = 10;

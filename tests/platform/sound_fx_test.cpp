@@ -213,7 +213,7 @@ TEST_F(PoolTest, WormholeTractorAndAlarmFollowTheShipsState)
     const AlarmCase alarms[] = {{0, 1, 0, SX_IDLE}, {1, 1, 0, SX_REQUESTED}, {1, 1, 5, SX_IDLE},
                                 {2, 0, 0, SX_IDLE}};
     for (const AlarmCase &a : alarms) {
-        test_ships[0].equipment[KZ_EQUIP_ENHANCED_SR_SCANNERS] = a.scanners;
+        test_ships[0].holds[KZ_EQUIPMENT_HOLD][KZ_EQUIP_ENHANCED_SR_SCANNERS] = a.scanners;
         test_missiles[7].poly.in_use = static_cast<uint8_t>(a.in_use);
         test_missiles[7].target_kind = KZMS_TARGET_SHIP;
         test_missiles[7].target_index = a.target;

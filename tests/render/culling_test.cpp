@@ -253,7 +253,7 @@ TEST_F(CullingTest, SquadronAndAggressorShipsTakeTheirScreenPositionsFromTheCull
     rd_aggressor_markers[0] = rd_aggressor_markers[1] = RDT_aggressor_marker{};
     cl_det_aggressor_screen_pos();
     EXPECT_EQ(rd_aggressor_markers[0].ship, 0u) << "no scanners, no markers";
-    ships[0].equipment[KZ_EQUIP_ENHANCED_SR_SCANNERS] = 1;
+    ships[0].holds[KZ_EQUIPMENT_HOLD][KZ_EQUIP_ENHANCED_SR_SCANNERS] = 1;
     cl_det_aggressor_screen_pos();
     EXPECT_EQ(rd_aggressor_markers[0].ship, 7u);
     EXPECT_EQ(rd_aggressor_markers[0].shown, 1u);

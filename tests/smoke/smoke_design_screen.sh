@@ -29,7 +29,9 @@ grep -qE '^90 windows [0-9]+ 1 .* 0 0 ""$' dump.txt || fail "no menubar at frame
 grep -qE '^90 windows [0-9]+ 0 20 30 430 280 [0-9]+ 0 0 "VIEW"$' dump.txt && fail "the view window shows at frame 90"
 grep -qE '^120 windows [0-9]+ 0 20 30 430 280 [0-9]+ 0 0 "VIEW"$' dump.txt || fail "no view window at frame 120"
 [ "$(grep -c '^120 windows ' dump.txt)" = 23 ] || fail "frame 120 does not list the 23 windows"
-awk '$2 == "windows" && $1 > 151 {found = 1} END {exit !found}' dump.txt && fail "windows listed after frame 151"
+# Back in flight only the cockpit windows are drawn.
+awk '$2 == "windows" && $1 > 151 && $0 !~ /"(Remote View|TARGET|RADAR|INSTRUMENTS|COMMAND CONSOLE|ERROR STATEMENT|SALVAGE STATEMENT|LONG RANGE SCANNERS|MESSAGES|CONTRACTS)"$/ {found = 1}
+     END {exit !found}' dump.txt && fail "design windows listed after frame 151: $(awk '$2 == "windows" && $1 > 151' dump.txt | sort -u -k3 | head -3)"
 for n in 0 1; do
     snap=snaps/screen$n.bmp
     if [ -e "$snap" ]; then

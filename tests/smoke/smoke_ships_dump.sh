@@ -33,11 +33,12 @@ SCRIPT
 run flight 400 "$work/flight.txt"
 cd "$work/flight"
 # The cockpit camera sits inside the player's ship: facing planet 1, the lower screen shows space,
-# not the inside of the ship's own hull.
+# not the inside of the ship's own hull. The columns of the TARGET and RADAR windows are left out.
 [ "$(stat -c %s snaps/screen0.bmp 2>/dev/null)" = $((1280 * 1024 * 3 + 54)) ] ||
     fail "snaps/screen0.bmp is missing or not a 1280 x 1024 picture"
 lit=$(od -An -v -tu1 -w3 -j $((54 + (1023 - 1000) * 3840)) -N $((151 * 3840)) snaps/screen0.bmp |
-      awk '$1 > 25 || $2 > 25 || $3 > 25 { n++ } END { print n + 0 }')
+      awk '{ x = (NR - 1) % 1280 } (x < 28 || x >= 178) && (x < 515 || x >= 765) &&
+           ($1 > 25 || $2 > 25 || $3 > 25) { n++ } END { print n + 0 }')
 [ "$lit" -lt 10000 ] || fail "the cockpit view shows the player's own hull ($lit lit pixels below)"
 # The ship mover and the altitude pass are timed every frame.
 awk '$1 == "kz_move_ships" && $2 >= 390 { ok = 1 } END { exit !ok }' prof.txt ||

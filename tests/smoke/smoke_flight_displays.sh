@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The cockpit windows, the radar and the target marker in the real program, read through the `hud`
+# lines of its dump: a ship placed ahead and targeted, the observation camera switched on and off,
+# and docking, which hides the flight windows. See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
+
+run() { # folder, frames, script; the exit status is left in $rc
+    run_game "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$3"
+}
+
+# 1. A ship 3000 ahead becomes the target; R opens the remote view at 300 and closes it at 350.
+cat > "$work/target.txt" <<'SCRIPT'
+0 mouse 640 512 0
+200 near planet 1
+201 place 4 2 0 0 3000
+202 ship target last
+300 key DIK_R down
+301 key DIK_R up
+350 key DIK_R down
+351 key DIK_R up
+SCRIPT
+fresh_copy target
+run target 380 "$work/target.txt"
+[ $rc -eq 0 ] || fail "target run exited $rc"
+cd "$work/target"
+[ -n "$(awk '$2 == "hud"' dump.txt)" ] || fail "dump.txt: no hud lines"
+n=$(grep -o 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}')
+bad=$(awk -v n="$n" '$2 == "hud" && $1 >= 202 && ($4 != 0 || $5 != n)' dump.txt | head -1)
+[ -z "$bad" ] || fail "the placed ship $n is not the target: $bad"
+# The lock counts 1, 2, ... 50 over the frames that draw the marker, then stays at 50.
+bad=$(awk '$2 == "hud" && $1 >= 202 && $9 != "-" { want = want < 50 ? want + 1 : 50; if ($6 != want) { print; exit } }' dump.txt)
+[ -z "$bad" ] || fail "the lock does not count up with the marker: $bad"
+[ -n "$(awk '$2 == "hud" && $6 == 50' dump.txt)" ] || fail "the lock never reached 50"
+bad=$(awk '$2 == "hud" && $9 != "-" && (($10 >= $11) != ($9 == "O"))' dump.txt | head -1)
+[ -z "$bad" ] || fail "the marker's range sprite disagrees with the range: $bad"
+bad=$(awk '$2 == "hud" && ($12 != 2000 || $13 != 250)' dump.txt | head -1)
+[ -z "$bad" ] || fail "radar range or width wrong: $bad"
+# Remote view, target, radar and instruments: the first window shows between the two R presses.
+bad=$(awk '$2 == "hud" && $1 >= 203 && $1 < 300 && $16 != "0111000000"' dump.txt | head -1)
+[ -z "$bad" ] || fail "the cockpit windows before R: $bad"
+[ "$(awk '$2 == "hud" && $1 >= 303 && $1 <= 350 && $16 == "1111000000"' dump.txt | wc -l)" -ge 40 ] ||
+    fail "the remote view is not shown after R"
+[ -n "$(awk '$2 == "hud" && $1 >= 355 && $16 == "0111000000"' dump.txt)" ] || fail "the remote view stays after the second R"
+
+# 2. Docking hides instruments, radar, target and salvage; undocking brings instruments and radar back.
+cat > "$work/dock.txt" <<'SCRIPT'
+0 mouse 640 512 0
+200 near station 0
+201 key DIK_D down
+202 key DIK_D up
+450 key DIK_U down
+451 key DIK_U up
+SCRIPT
+fresh_copy dock
+run dock 520 "$work/dock.txt"
+[ $rc -eq 0 ] || fail "dock run exited $rc"
+cd "$work/dock"
+[ -n "$(awk '$2 == "hud" && $3 == 8' dump.txt)" ] || fail "no docked hud line"
+bad=$(awk '$2 == "hud" && $3 == 8 && (substr($16, 2, 3) != "000" || substr($16, 7, 1) != "0")' dump.txt | head -1)
+[ -z "$bad" ] || fail "a flight window shows while docked: $bad"
+first=$(awk '$2 == "hud" && seen && $3 == 0 { print; exit } $2 == "hud" && $3 == 8 { seen = 1 }' dump.txt)
+[ -n "$first" ] || fail "no flight hud line after undocking"
+[ "$(echo "$first" | awk '{print substr($16, 3, 2)}')" = 11 ] || fail "radar and instruments not back: $first"
+
+smoke_finish
