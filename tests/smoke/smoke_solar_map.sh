@@ -27,7 +27,9 @@ cd "$work/run" || exit 1
 grep -q '^70 windows [0-9]* 0 30 30 700 420 [0-9]* 0 0 "SELECTED PLANETARY BODY"$' dump.txt ||
     fail "no shown SELECTED PLANETARY BODY window on frame 70"
 grep -q '^70 windows [0-9]* 1 0 0 ' dump.txt || fail "no menubar on the map on frame 70"
-grep -q '^100 windows ' dump.txt && fail "F1 again did not leave the map"
+# Back in flight only the cockpit windows are drawn.
+awk '$1 == 100 && $2 == "windows" && $0 !~ /"(Remote View|TARGET|RADAR|INSTRUMENTS|COMMAND CONSOLE|ERROR STATEMENT|SALVAGE STATEMENT|LONG RANGE SCANNERS|MESSAGES|CONTRACTS)"$/ {found = 1}
+     END {exit !found}' dump.txt && fail "F1 again did not leave the map"
 grep -q '^150 windows [0-9]* 0 160 160 855 610 [0-9]* 0 0 "TEMPLATE FILES"$' dump.txt ||
     fail "no shown TEMPLATE FILES window on frame 150"
 [ "$(grep -c '^150 windows ' dump.txt)" = 8 ] || fail "the designer does not list its eight windows"
