@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/maths.h"
 #include "geometry/geometry.h"
+#include "screens/screens.h"
 #include "systems/systems.h"
 
 #include <cstdio>
