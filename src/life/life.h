@@ -6,6 +6,8 @@
 
 #include "geometry/geometry.h"
 
+struct SPT_d3d_poly_def;
+
 /* ---- animals (sys_animal_design.cpp, sys_animal_design_win.cpp) ---- */
 constexpr int SDAN_MAX_FRAMES = 1000;
 constexpr int SDAN_JOINTS = 12;
@@ -166,14 +168,114 @@ void sdan_create_animal(int dummy);
 void sdan_free_pd_ids(SDANT_animal *animal);
 void sdan_create_species(uint32_t hip_id, uint32_t planet, uint32_t species, SDANT_animal *animal);
 void sdan_animate_animal(SDANT_anim_state *state);
-extern uint32_t ve_last_pd_id; // the level-0 model the last vegetation build left; 65535 none
-void ve_create_planet_tree(uint32_t hip_id, uint32_t planet, uint32_t species, void *table);
-void ve_create_planet_plant(uint32_t hip_id, uint32_t planet, uint32_t species, void *table);
+// A planet's animal species as the surface keeps them: a count, then 15 records.
+constexpr int SDAN_SPECIES = 15;
+struct SDANT_species_db {
+    uint32_t count; // 0-15 species complete
+    SDANT_animal animals[SDAN_SPECIES];
+};
+// Empties a species table: count 0, every record's models released.
+void sdan_reset_species_db(SDANT_species_db *db);
 void sdan_draw_animal(int dummy);
 void sdan_draw_design_win();
 int sdanwn_win_get_user_input();
 
 /* ---- vegetation (vegetation.cpp, vegetation_win.cpp) ---- */
+// The design parameters of one tree or plant. Angles are tenths of a degree (0-3599); lengths
+// are in the mesh's own units before the final scaling.
+constexpr uint32_t VE_EMPTY_SLOT = 255; // `type` of an empty species slot
+struct VET_tree {
+    uint32_t type; // tree 0-9 or plant 0-2; all bits set: draw new parameters
+    float min_size;
+    float size;
+    float skeleton_height;
+    float skeleton_width;
+    float final_height;
+    float final_width;
+    uint32_t main_branches;
+    float trunk_segment_length;
+    uint8_t trunk_segments;
+    uint8_t first_branching_segment;
+    uint8_t side_branch_cylinder;
+    uint32_t side_branches_drawn;
+    uint32_t side_branches;
+    uint32_t side_branch_depth;
+    float trunk_top_radius;
+    uint8_t trunk_cylinder;
+    uint32_t trunk_tilt;
+    uint32_t trunk_tilt_direction;
+    uint32_t x_angle;
+    uint32_t x_base_angle;
+    uint32_t x_spread;
+    uint32_t x_jitter;
+    uint8_t even_x_spread;
+    uint32_t y_angle;
+    uint32_t y_spread;
+    uint32_t y_jitter;
+    float branch_length;
+    float branch_shortening;
+    float branch_length_variation;
+    float branch_radius;
+    float branch_radius_reduction;
+    uint8_t branch_cylinder;
+    uint32_t branch_min;
+    uint32_t branch_max;
+    uint32_t bark_texture;
+    uint8_t branch_end;
+    uint32_t max_depth;
+    uint8_t leaves_on;
+    uint8_t last_level_only;
+    uint8_t leaf_type; // 1-6; 255 not yet chosen
+    uint32_t leaves_per_tip;
+    uint32_t leaf_depth;
+    float leaf_length;
+    float leaf_width;
+    float leaf_size;
+    float spare_leaf_factor;
+    float curl_tip;
+    float curl_middle1;
+    float curl_middle2;
+    float curl_edge;
+    uint32_t leaf_x_angle;
+    uint32_t reserved1;
+    uint32_t leaf_x_jitter;
+    uint32_t leaf_y_spread;
+    uint32_t reserved2;
+    uint32_t leaf_y_jitter;
+    float leaf_size_growth;
+    float leaf_length_growth;
+};
+
+// One level of detail of a built species: its "Poly Table" id (65535 none), the model record the
+// entry held when the species was built, and the model's index count.
+struct VET_lod {
+    uint32_t poly_def_id;
+    SPT_d3d_poly_def *model;
+    uint32_t index_count;
+};
+constexpr int VE_LODS = 4;
+struct VET_vegetation {
+    VET_tree tree;
+    VET_lod lods[VE_LODS];
+};
+
+// The flora of the planet whose surface is loaded: 15 tree and 5 plant species, built one at a
+// time; a slot owns its models until the database is reset.
+constexpr int VE_TREE_SPECIES = 15;
+constexpr int VE_PLANT_SPECIES = 5;
+struct VET_vegetation_db {
+    uint32_t tree_count;  // trees complete, 0-15
+    uint32_t plant_count; // plants complete, 0-5
+    VET_vegetation trees[VE_TREE_SPECIES];
+    VET_vegetation plants[VE_PLANT_SPECIES];
+};
+extern VET_vegetation_db ve_planet_vegetation_db;
+// Empties a database: counts 0, every slot marked empty and its models freed.
+void ve_init_planet_vegetation_db(VET_vegetation_db *db);
+extern uint32_t ve_last_pd_id; // the level-0 model the last vegetation build left; 65535 none
+// Species n of a planet into the database, or with none the models stay for the caller.
+void ve_create_planet_tree(uint32_t hip_id, uint32_t planet, uint32_t species, VET_vegetation_db *db);
+void ve_create_planet_plant(uint32_t hip_id, uint32_t planet, uint32_t species, VET_vegetation_db *db);
 void ve_init();
 void ve_create_tree(int a, int b, int c, int d, float scale);
 // A station garden's tree k (0-2) of a seed, into the caller's id (its old model is freed). The

@@ -49,16 +49,6 @@ uint32_t pl_next_star_hip(const PLT_planet *planet)
     return planet->hip_id;
 }
 
-// Frees a model record and its "Poly Table" entry together: either alone would leak the other.
-void pl_release_poly_def(uint32_t id)
-{
-    if (!sp_poly_table || id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE))
-        return;
-    if (sp_poly_table[id].model)
-        sp_poly_table[id].model->vertex_count = 0;
-    sp_poly_table[id].model = nullptr;
-}
-
 uint32_t pl_det_vertex_budget(uint32_t type)
 {
     if (pl_is_gas_giant(type) || pl_is_sun(type))
@@ -199,6 +189,16 @@ void pl_build_sphere(SDT_comp_poly_def *mesh, uint32_t subdivisions, const char 
 }
 
 } // namespace
+
+// Frees a model record and its "Poly Table" entry together: either alone would leak the other.
+void pl_release_poly_def(uint32_t id)
+{
+    if (!sp_poly_table || id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE))
+        return;
+    if (sp_poly_table[id].model)
+        sp_poly_table[id].model->vertex_count = 0;
+    sp_poly_table[id].model = nullptr;
+}
 
 /*
 ==================

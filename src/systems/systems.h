@@ -259,6 +259,8 @@ void gldb_det_planet_name(int star, const PLT_planet *planet, char *text, size_t
 /* ---- planets: records, parameters and models (planet.cpp) ---- */
 // A planet's station kind and orbit point; its draws belong to every planet's sequence.
 void kzst_det_planet_station(PLT_planet *planet);
+// Frees a model record and its "Poly Table" entry together (an id outside the table is ignored).
+void pl_release_poly_def(uint32_t id);
 void pl_clear_planet(PLT_planet *planet);
 int pl_delete_planet(PLT_planet *planet);
 uint32_t pl_det_planet_seed(PLT_planet *planet);
