@@ -92,6 +92,12 @@ extern int32_t *gl_border_indexes;            // "Galactic Border Indexes"
 extern GLT_bright_star *gl_bright_stars;      // "Bright Stars"
 
 extern uint32_t gl_star_count;
+// An index the galaxy table holds. Screens take star indexes from the selection, the system
+// state and restored words, any of which can be unset or stale.
+inline bool gl_star_valid(int32_t star)
+{
+    return gl_galaxy_db && star >= 0 && static_cast<uint32_t>(star) < gl_star_count;
+}
 extern int gl_sol_star_id;
 extern int gl_human_home_star_id;
 extern int gl_alien_home_star_id;

@@ -252,11 +252,6 @@ namespace {
 
 constexpr int32_t GL_GLYPH_W = 7, GL_GLYPH_H = 11; // when no font is loaded
 
-bool gl_star_valid(int32_t star)
-{
-    return gl_galaxy_db && star >= 0 && static_cast<uint32_t>(star) < gl_star_count;
-}
-
 } // namespace
 
 /*

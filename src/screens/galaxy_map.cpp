@@ -36,11 +36,6 @@ float gl_dist_step()
     return gl_shift_held() ? 0.1f : 1.0f;
 }
 
-bool gl_star_valid(int32_t star)
-{
-    return gl_galaxy_db && star >= 0 && static_cast<uint32_t>(star) < gl_star_count;
-}
-
 // The current star, never outside the table.
 int32_t gl_current_star()
 {

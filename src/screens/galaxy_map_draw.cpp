@@ -103,11 +103,6 @@ const GLT_galaxy_db *gl_entry_star(const CLT_cull_object &entry)
     return static_cast<const GLT_galaxy_db *>(entry.object);
 }
 
-bool gl_star_valid(int32_t star)
-{
-    return gl_galaxy_db && star >= 0 && static_cast<uint32_t>(star) < gl_star_count;
-}
-
 // One sprite pass over "View Stars": the ambient light carries each run's colour. The list is
 // drawn and emptied before it would pass the scratch array's end, so one long run of a single
 // colour never loses stars.
