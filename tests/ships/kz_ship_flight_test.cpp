@@ -40,6 +40,8 @@ protected:
         kz_ships[0].player = 1;
         sl_system_state.race = 0;
         kz_throttle_hold = 0;
+        // The far pass walks fifty records a frame from a cursor that outlives a test.
+        kzsh_far_cursor = 0;
     }
     void TearDown() override
     {
