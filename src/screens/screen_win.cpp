@@ -115,6 +115,7 @@ static void scwn_build_target_win()
     w.hidden = 1;
     WNT_pane_body &b = wnut_pane(w, 0, WN_PANE_DRAWING, 0, scwn_no_fill(), 0, 14, 148, 186, 148, 186);
     b.drawing = {};
+    b.drawing.draw = scwn_target_win_da_cb;
     b.drawing.draw_locked = scwn_target_win_buf_cb;
 }
 
@@ -350,17 +351,23 @@ void scwn_salvage_statement(uint32_t ship, const char *report)
     scwn_salvage_win->hidden = 0;
 }
 
-// The target's details under its window: range, speed; the 3-D view waits for the target view.
-void scwn_target_win_buf_cb(uint8_t *pixels, WNT_pane *pane, int32_t x, int32_t y)
+// The target view (100 pixels high, its middle 50 below the pane's top) and its details under it,
+// centred across the pane.
+static int32_t scwn_target_centre_x(const WNT_pane *pane, int32_t x)
 {
-    (void)pane;
+    return x + (pane ? pane->body.g.full_width : 148) / 2;
+}
+
+void scwn_target_win_da_cb(WNT_pane *pane, int32_t x, int32_t y)
+{
     if (!tg_target_object)
         return;
-    char line[64];
-    const uint32_t colour = in_window_settings.text_colour;
-    const int32_t left = x + 4, top = y + 104;
-    std::snprintf(line, sizeof line, "RANGE");
-    rndd_draw_str_buf(pixels, line, colour, left, top, rndd_font.sheet, rndd_font.glyph_width, rndd_font.glyph_height, rndd_font.cell_size);
-    std::snprintf(line, sizeof line, "%d", tg_marker.range);
-    rndd_draw_str_buf(pixels, line, colour, left + 60, top, rndd_font.sheet, rndd_font.glyph_width, rndd_font.glyph_height, rndd_font.cell_size);
+    tg_draw_target_object(scwn_target_centre_x(pane, x), y + 50, 100);
+}
+
+void scwn_target_win_buf_cb(uint8_t *pixels, WNT_pane *pane, int32_t x, int32_t y)
+{
+    if (!tg_target_object)
+        return;
+    tg_draw_target_text(pixels, scwn_target_centre_x(pane, x), y + 50, 100);
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/maths.h"
+
 // kind 0 a normal save, 1 a crash save; nonzero when it fails.
 int sv_save_game(int kind);
 
@@ -33,6 +35,7 @@ struct RNT_poly;
 struct SCRT_app_calls {
     const uint8_t *game_paused;
     void (*set_camera)(uint8_t kind, const RNT_poly *model, uint32_t counter, float size);
+    const uint32_t *look_angle_x, *look_angle_y; // the cockpit's look-around, tenths of a degree
 };
 extern SCRT_app_calls scr_app;
 // The remote view (R's observation camera, the missile's last view): the core switches it.
@@ -54,6 +57,7 @@ extern char scwn_salvage_text[SCWN_TEXT_SIZE];
 extern uint32_t scwn_salvage_ship;
 bool scwn_pointer_allowed(bool tactical);
 void scwn_salvage_statement(uint32_t ship, const char *report);
+void scwn_target_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void scwn_target_win_buf_cb(uint8_t *pixels, WNT_pane *pane, int32_t x, int32_t y);
 
 /* ---- radar (radar_win.cpp) ---- */
@@ -140,6 +144,27 @@ struct TGT_marker_state {
     int32_t range, weapon_range;
 };
 extern TGT_marker_state tg_marker;
+
+// Where the target lies: world position, camera-space position (x right, y down, depth ahead)
+// and screen offsets from the centre, TG_OFF_VIEW when not on the view. False when there is
+// nothing to place; a ship target whose record was freed is dropped on the way.
+struct TGT_position {
+    MTT_vector p, c;
+    int32_t sx, sy;
+};
+bool tg_det_target_screen_pos(TGT_position *out);
+float tg_det_range(const MTT_vector &p); // from the player's ship
+// A dart on a square of half-side r around the view's forward point, towards camera-space c.
+void tg_draw_direction_arrow(const MTT_vector &c, uint32_t colour, float r);
+struct PLT_city;
+struct KZSTT_station;
+const PLT_city *tg_target_place(); // the city or base record of a place target, else null
+const KZSTT_station *tg_target_station_record(); // the station target's record in use, else null
+// The target's small lit 3-D view centred on x, its top edge at y - size / 2, and its details
+// printed under it into a locked back buffer (target_view.cpp).
+void tg_prepare_view_port(int32_t x, int32_t y, int32_t size);
+void tg_draw_target_object(int32_t x, int32_t y, int32_t size);
+void tg_draw_target_text(uint8_t *pixels, int32_t x, int32_t y, int32_t size);
 
 #include "screens/galaxy_map.h"
 #include "screens/texture_win.h"

@@ -119,3 +119,157 @@ TEST(TargetChoice, OnlyAnotherShipRestartsTheLockOn)
 }
 
 } // namespace
+
+#include "render/render.h"
+#include "systems/systems.h"
+
+namespace {
+
+// The target display on a 300 x 200 screen: the camera at the origin looking down +z, the view
+// window the whole screen with a projection scale of 150 pixels.
+class TargetDisplayTest : public BackBufferTest {
+protected:
+    void SetUp() override
+    {
+        BackBufferTest::SetUp();
+        mt_create_angle_tables();
+        screen(300, 200);
+        sc_screen.half_width = 150;
+        sc_screen.half_height = 100;
+        sc_screen.focal_length = 150;
+        rn_view_window = {0, 300, 150, 0, 200, 100, 150};
+        sc_view = {};
+        ships_ = std::make_unique<KZSHT_ship[]>(KZ_MAX_SHIPS);
+        planets_ = std::make_unique<PLT_planet[]>(PL_MAX_PLANETS);
+        saved_ships_ = kz_ships;
+        saved_planets_ = sl_planets;
+        kz_ships = ships_.get();
+        sl_planets = planets_.get();
+        ships_[0].poly = &me_;
+        me_.in_use = 1;
+        rd_aggressor_count = 0;
+        tg_clear_target();
+    }
+    void TearDown() override
+    {
+        tg_clear_target();
+        rd_aggressor_count = 0;
+        kz_ships = saved_ships_;
+        sl_planets = saved_planets_;
+        BackBufferTest::TearDown();
+    }
+    // A ship target at (x, y, z).
+    void ship_at(float x, float y, float z)
+    {
+        target_ = {};
+        target_.in_use = 1;
+        target_.x = x, target_.y = y, target_.z = z;
+        ships_[7].poly = &target_;
+        ships_[7].radius = 10.0f;
+        ASSERT_TRUE(tg_set_target_ship(7));
+    }
+    PixelSet draw()
+    {
+        clear();
+        tg_draw_target();
+        return lit();
+    }
+    PixelSet lit_after_draw_in(uint32_t colour)
+    {
+        draw();
+        return lit_in(stored(colour));
+    }
+
+    std::unique_ptr<KZSHT_ship[]> ships_;
+    std::unique_ptr<PLT_planet[]> planets_;
+    KZSHT_ship *saved_ships_ = nullptr;
+    PLT_planet *saved_planets_ = nullptr;
+    RNT_poly me_ = {}, target_ = {}, planet_ = {};
+};
+
+// A target straight behind gets no marker and no lock-on progress, but its dart still shows; a
+// target ahead gets both, and the lock grows only with the marker.
+TEST_P(TargetDisplayTest, BehindOnlyTheDartAheadTheMarker)
+{
+    ship_at(100.0f, 0.0f, -1000.0f);
+    const PixelSet behind = draw();
+    EXPECT_EQ(tg_marker.drawn, '-');
+    EXPECT_EQ(tg_target_lock, 0);
+    EXPECT_FALSE(behind.empty());
+    // The dart lies on the 60-pixel square to the right of the middle, in its own colour.
+    for (const auto &[x, y] : behind) {
+        EXPECT_GE(x, 150 + 60 - 11);
+        EXPECT_LE(x, 150 + 60 + 11);
+    }
+    EXPECT_EQ(lit_in(stored(0x008080)), behind);
+
+    ship_at(0.0f, 0.0f, 1000.0f);
+    draw();
+    EXPECT_EQ(tg_marker.drawn, 'O'); // no fixed guns: always out of range
+    EXPECT_EQ(tg_marker.sx, 0);
+    EXPECT_EQ(tg_target_lock, 1);
+}
+
+// The attackers' darts need the scanners aboard.
+TEST_P(TargetDisplayTest, AttackerDartsOnlyWithTheScanners)
+{
+    ship_at(0.0f, 0.0f, 1000.0f); // dead ahead: its own dart is not drawn
+    tg_target_lock = 50;           // brackets in yellow, away from the darts' red
+    rd_aggressor_count = 1;
+    rd_aggressor_markers[0] = {};
+    rd_aggressor_markers[0].camera[1] = -500.0f;
+    rd_aggressor_markers[0].camera[2] = 100.0f;
+    EXPECT_TRUE(lit_after_draw_in(0xDF0000).empty());
+    ships_[0].holds[4][1] = 1;
+    const PixelSet darts = lit_after_draw_in(0xDF0000);
+    ASSERT_FALSE(darts.empty());
+    for (const auto &[x, y] : darts)
+        EXPECT_LE(y, 100 - 80 + 11); // above the middle, on the 80-pixel square
+}
+
+// Cities are marked at their landing edge and bases at their centre, turned with the planet;
+// either counts as in view up to 1000 pixels beyond the view's edge.
+TEST_P(TargetDisplayTest, CitiesAndBasesTurnWithTheirPlanet)
+{
+    planet_.in_use = 1;
+    planet_.z = 10000.0f;
+    PLT_planet &p = planets_[2];
+    p.poly = &planet_;
+    p.city_count = 1;
+    p.base_count = 1;
+    p.cities[0].anchor[0] = 1000.0f; // 15 px right at depth 10000
+    p.cities[1].centre[1] = 2000.0f; // 30 px down
+    tg_target_planet = 2;
+    tg_target_object = &planet_;
+    const struct {
+        uint8_t kind;
+        uint32_t ay;
+        float x;
+        int32_t sx, sy;
+    } cases[] = {
+        {TG_CITY, 0, 1000.0f, 15, 0},
+        {TG_BASE, 0, 0.0f, 0, 30},
+        {TG_CITY, 1800, 1000.0f, -15, 0},         // the planet half turned about y
+        {TG_CITY, 0, 900000.0f, TG_OFF_VIEW, TG_OFF_VIEW}, // 13500 px out: beyond the margin
+        {TG_CITY, 0, 50000.0f, 750, 0},            // 600 px beyond the edge: within the margin
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.ay << " " << c.x);
+        tg_target_kind = c.kind;
+        planet_.ay = c.ay;
+        p.cities[0].anchor[0] = c.x;
+        TGT_position t;
+        ASSERT_TRUE(tg_det_target_screen_pos(&t));
+        EXPECT_EQ(t.sx, c.sx);
+        EXPECT_EQ(t.sy, c.sy);
+    }
+    // A base index beyond the planet's bases places nothing.
+    tg_target_kind = TG_BASE;
+    tg_target_base = 1;
+    TGT_position t;
+    EXPECT_FALSE(tg_det_target_screen_pos(&t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, TargetDisplayTest, ::testing::Values(32));
+
+} // namespace

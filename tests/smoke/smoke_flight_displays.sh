@@ -14,12 +14,15 @@ cat > "$work/target.txt" <<'SCRIPT'
 200 near planet 1
 201 place 4 2 0 0 3000
 202 ship target last
+250 key DIK_PERIOD down
+251 key DIK_PERIOD up
 300 key DIK_R down
 301 key DIK_R up
 350 key DIK_R down
 351 key DIK_R up
 SCRIPT
 fresh_copy target
+mkdir -p "$work/target/snaps"
 run target 380 "$work/target.txt"
 [ $rc -eq 0 ] || fail "target run exited $rc"
 cd "$work/target"
@@ -41,6 +44,13 @@ bad=$(awk '$2 == "hud" && $1 >= 203 && $1 < 300 && $16 != "0111000000"' dump.txt
 [ "$(awk '$2 == "hud" && $1 >= 303 && $1 <= 350 && $16 == "1111000000"' dump.txt | wc -l)" -ge 40 ] ||
     fail "the remote view is not shown after R"
 [ -n "$(awk '$2 == "hud" && $1 >= 355 && $16 == "0111000000"' dump.txt)" ] || fail "the remote view stays after the second R"
+# The TARGET window (28, 813) shows the ship in its 3-D view and its details under it.
+if [ -e snaps/screen0.bmp ]; then
+    [ "$(count_lit snaps/screen0.bmp 40 830 165 925 2 40)" -gt 40 ] || fail "no ship in the target view"
+    [ "$(count_lit snaps/screen0.bmp 40 928 165 960 1 100)" -gt 40 ] || fail "no target details"
+else
+    fail "no snapshot of the target window"
+fi
 
 # 2. Docking hides instruments, radar, target and salvage; undocking brings instruments and radar back.
 cat > "$work/dock.txt" <<'SCRIPT'

@@ -96,12 +96,14 @@ lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not 
     return 1
 }
 
-count_lit() { # file x0 y0 x1 y1 step: how many sampled pixels of the rectangle are not black
-    local x y n=0
+count_lit() { # file x0 y0 x1 y1 step [min]: sampled pixels of the rectangle with a channel >= min (1)
+    # One read per sampled row: a process per pixel took minutes on a busy machine.
+    local y n=0 row min=${7:-1}
     for ((y = $3; y <= $5; y += $6)); do
-        for ((x = $2; x <= $4; x += $6)); do
-            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && n=$((n + 1))
-        done
+        row=$(od -An -tu1 -v -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
+            awk -v step="$6" -v min="$min" '{ for (i = 1; i <= NF; i++) v[k++] = $i }
+                END { n = 0; for (p = 0; p * 3 < k; p += step) if (v[p*3] >= min || v[p*3+1] >= min || v[p*3+2] >= min) n++; print n }')
+        n=$((n + row))
     done
     echo $n
 }
