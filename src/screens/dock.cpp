@@ -318,6 +318,64 @@ void dc_create_shop_lists()
     dc_create_eqp_list();
 }
 
+namespace {
+
+void dc_hide_cockpit_contacts()
+{
+    scwn_ship_win.hidden = scwn_msg_win.hidden = scwn_mission_win.hidden = 1;
+}
+
+void dc_tell_contracts()
+{
+    mi_ship_docked(dc_dock_planet, dc_dock_station);
+}
+
+void dc_copy_holds()
+{
+    if (!kz_ships)
+        return;
+    for (uint32_t s = 0; s < static_cast<uint32_t>(EC_SECTIONS); ++s) {
+        uint32_t rows = 0;
+        int32_t *copy = dc_hold_copy(s, &rows);
+        for (uint32_t r = 0; r < rows; ++r)
+            copy[r] = static_cast<int32_t>(kz_ships[0].holds[s][r]);
+    }
+}
+
+void dc_clear_turret_targets()
+{
+    if (kz_ships)
+        for (auto &target : kz_ships[0].turret_targets)
+            target[0] = target[1] = 65535;
+}
+
+} // namespace
+
+// The entry's steps in their order: the cockpit's contact windows hidden, the market targeted, the
+// contracts told, the holds taken as settled, the five lists and the boards rebuilt, the turrets'
+// targets cleared, then the yard, workshop, fitters and loaders reset and refreshed.
+DCT_entry_step dc_entry_steps[DC_ENTRY_STEPS] = {
+    {"dc_hide_cockpit_contacts", dc_hide_cockpit_contacts},
+    {"dc_det_dock_market", dc_det_dock_market},
+    {"mi_ship_docked", dc_tell_contracts},
+    {"dc_copy_holds", dc_copy_holds},
+    {"dc_create_stock_list", dc_create_stock_list},
+    {"dc_create_ord_list", dc_create_ord_list},
+    {"dc_create_gun_list", dc_create_gun_list},
+    {"dc_create_beam_list", dc_create_beam_list},
+    {"dc_create_eqp_list", dc_create_eqp_list},
+    {"dcmi_reset_mission_wins", dcmi_reset_mission_wins},
+    {"dc_clear_turret_targets", dc_clear_turret_targets},
+    {"dcyd_reset_yard_win", dcyd_reset_yard_win},
+    {"dcyd_update_yard_win", dcyd_update_yard_win},
+    {"dc_reset_work_win", dc_reset_work_win},
+    {"dc_update_work_win", [] { dc_update_work_win(1); }},
+    {"dc_reset_fit_win", dc_reset_fit_win},
+    {"dc_update_fit_win", dc_update_fit_win},
+    {"dc_reset_load_win", dc_reset_load_win},
+    {"dc_update_load_win", dc_update_load_win},
+};
+
 /*
 ==================
 dc_enter_dock
@@ -329,29 +387,9 @@ outside the dock is charged or paid for.
 */
 void dc_enter_dock()
 {
-    scwn_ship_win.hidden = scwn_msg_win.hidden = scwn_mission_win.hidden = 1;
-    dc_det_dock_market();
-    mi_ship_docked(dc_dock_planet, dc_dock_station);
-    if (kz_ships)
-        for (uint32_t s = 0; s < static_cast<uint32_t>(EC_SECTIONS); ++s) {
-            uint32_t rows = 0;
-            int32_t *copy = dc_hold_copy(s, &rows);
-            for (uint32_t r = 0; r < rows; ++r)
-                copy[r] = static_cast<int32_t>(kz_ships[0].holds[s][r]);
-        }
-    dc_create_shop_lists();
-    dcmi_reset_mission_wins();
-    if (kz_ships)
-        for (auto &target : kz_ships[0].turret_targets)
-            target[0] = target[1] = 65535;
-    dcyd_reset_yard_win();
-    dcyd_update_yard_win();
-    dc_reset_work_win();
-    dc_update_work_win(1);
-    dc_reset_fit_win();
-    dc_update_fit_win();
-    dc_reset_load_win();
-    dc_update_load_win();
+    for (const DCT_entry_step &step : dc_entry_steps)
+        if (step.run)
+            step.run();
     dc_market_dump_due = 1;
 }
 

@@ -47,6 +47,14 @@ void dc_det_dock_market();
 // Entry step 5: the five trading windows' lists from the market, in the fixed order.
 void dc_create_shop_lists();
 
+// The steps of dc_enter_dock, run in table order.
+struct DCT_entry_step {
+    const char *name;
+    void (*run)();
+};
+constexpr int DC_ENTRY_STEPS = 19;
+extern DCT_entry_step dc_entry_steps[DC_ENTRY_STEPS];
+
 // Sets up Direct3D for a 3-D item view at (x, y), width wide; factor receives the projection factor.
 void dc_prepare_view_port(int32_t x, int32_t y, uint32_t width, float *factor);
 

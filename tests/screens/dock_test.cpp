@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -188,6 +190,42 @@ TEST_F(DockTest, EntryTargetsTheStationMarketAndTakesTheHoldsAfresh)
     EXPECT_EQ(label(dc_stock_win, 1, 49 + 14), "\xA3" "107");
     EXPECT_EQ(label(dc_eqp_win, 1, 11), "50");
     EXPECT_EQ(label(dc_stock_win, 0, 0), "CASH 10000      FREE HOLD CAPACITY " + std::to_string(100 - kzsh_det_cargo_load(&ships[0])));
+}
+
+std::vector<int> entry_calls;
+template <int I> void record_step()
+{
+    entry_calls.push_back(I);
+}
+template <size_t... I> void install_step_fakes(std::index_sequence<I...>)
+{
+    ((dc_entry_steps[I].run = record_step<static_cast<int>(I)>), ...);
+}
+
+TEST_F(DockTest, EntryRunsItsStepsInOrder)
+{
+    const char *names[DC_ENTRY_STEPS] = {
+        "dc_hide_cockpit_contacts", "dc_det_dock_market",  "mi_ship_docked",       "dc_copy_holds",
+        "dc_create_stock_list",     "dc_create_ord_list",  "dc_create_gun_list",   "dc_create_beam_list",
+        "dc_create_eqp_list",       "dcmi_reset_mission_wins", "dc_clear_turret_targets", "dcyd_reset_yard_win",
+        "dcyd_update_yard_win",     "dc_reset_work_win",   "dc_update_work_win",   "dc_reset_fit_win",
+        "dc_update_fit_win",        "dc_reset_load_win",   "dc_update_load_win"};
+    for (int i = 0; i < DC_ENTRY_STEPS; ++i)
+        EXPECT_STREQ(dc_entry_steps[i].name, names[i]);
+    DCT_entry_step saved[DC_ENTRY_STEPS];
+    std::copy(std::begin(dc_entry_steps), std::end(dc_entry_steps), saved);
+    install_step_fakes(std::make_index_sequence<DC_ENTRY_STEPS>());
+    entry_calls.clear();
+    dc_enter_dock();
+    std::copy(std::begin(saved), std::end(saved), dc_entry_steps);
+    std::vector<int> want(DC_ENTRY_STEPS);
+    for (int i = 0; i < DC_ENTRY_STEPS; ++i)
+        want[i] = i;
+    EXPECT_EQ(entry_calls, want);
+    // The cockpit's scanner, messages and contracts windows are hidden by the real first step.
+    scwn_ship_win.hidden = scwn_msg_win.hidden = scwn_mission_win.hidden = 0;
+    dc_enter_dock();
+    EXPECT_EQ(scwn_ship_win.hidden + scwn_msg_win.hidden + scwn_mission_win.hidden, 3u);
 }
 
 TEST_F(DockTest, EntryInACityAndRefusedTargets)
