@@ -198,9 +198,104 @@ void hr_squadron(const HostScriptCommand &command)
     mi_create_squadron_ships(made, count);
 }
 
+/*
+ship dock N: the player docked at station N as a completed docking leaves it, at its port, on the
+docked screen; a station not in use or without a free port is refused.
+*/
+void hr_ship_dock(const HostScriptCommand &command)
+{
+    KZSHT_ship *player = kz_ships ? &kz_ships[0] : nullptr;
+    const int n = std::atoi(command.args[1]);
+    if (!player || !player->poly || kzdk_dock_at_station(0, static_cast<uint32_t>(n)) != 0) {
+        LOG_ERROR("Script ship dock: station %d is not in use or has no free port", n);
+        return;
+    }
+    // The port placing skips the player's ship, whose docking brings it there itself.
+    const KZSTT_station &st = kzst_stations[n];
+    if (player->port >= 0 && player->port < KZST_PORTS) {
+        const float *port = st.ports[player->port].world;
+        MTT_vector out = {port[0] - st.centre[0], port[1] - st.centre[1], port[2] - st.centre[2]};
+        const float length = mt_det_vector_length(&out);
+        if (length > 0.0f)
+            mt_div_vector(&out, length);
+        const float offset = player->design.radius;
+        player->poly->x = port[0] + out.x * offset;
+        player->poly->y = port[1] + out.y * offset;
+        player->poly->z = port[2] + out.z * offset;
+        kzdk_align_with_station(0, 0);
+    }
+    sc_screen_mode = SC_STATION_DOCKED;
+    if (kz_set_camera_kind)
+        kz_set_camera_kind(7);
+    dc_enter_dock();
+}
+
+// ship city P C: the player landed at city C of planet P, the current planet, on the landed screen.
+void hr_ship_city(const HostScriptCommand &command)
+{
+    KZSHT_ship *player = kz_ships ? &kz_ships[0] : nullptr;
+    const uint32_t planet = static_cast<uint32_t>(std::atoi(command.args[1]));
+    const int32_t city = std::atoi(command.args[2]);
+    const PLT_planet *p = sl_planets && planet < static_cast<uint32_t>(PL_MAX_PLANETS) ? &sl_planets[planet] : nullptr;
+    if (!player || !p || planet != sl_system_state.current_planet || city < 0 ||
+        static_cast<uint32_t>(city) >= p->city_count) {
+        LOG_ERROR("Script ship city: city %d of planet %u is not a city of the current planet",
+                  static_cast<int>(city), planet);
+        return;
+    }
+    player->mode = KZ_MODE_CITY_LANDED;
+    player->landing_planet = planet;
+    player->landing_city = city;
+    player->speed = player->acceleration = 0.0f;
+    sc_screen_mode = SC_CITY_DOCKED;
+    dc_enter_dock();
+}
+
+// ship hold S R N: a hold count of the player's ship; while docked the settled copy too, so the
+// change is no trade.
+void hr_ship_hold(const HostScriptCommand &command)
+{
+    if (!kz_ships) {
+        LOG_ERROR("Script ship hold: the player's ship is not there");
+        return;
+    }
+    const uint32_t section = static_cast<uint32_t>(std::atoi(command.args[1]));
+    const uint32_t row = static_cast<uint32_t>(std::atoi(command.args[2]));
+    const uint32_t count = static_cast<uint32_t>(std::atoi(command.args[3]));
+    uint32_t rows = 0;
+    int32_t *copy = dc_hold_copy(section, &rows);
+    if (!copy || row >= rows) {
+        LOG_ERROR("Script ship hold: no row %u in section %u", row, section);
+        return;
+    }
+    kz_ships[0].holds[section][row] = count;
+    const uint8_t mode = kz_ships[0].mode;
+    if (mode == KZ_MODE_STATION_DOCKED || mode == KZ_MODE_CITY_LANDED)
+        copy[row] = static_cast<int32_t>(count);
+    dc_create_shop_lists();
+}
+
 // ship select HIP | ship target N|last: the map's selection, and the target display's ship.
 void hr_ship(const HostScriptCommand &command)
 {
+    if (std::strcmp(command.args[0], "dock") == 0) {
+        hr_ship_dock(command);
+        return;
+    }
+    if (std::strcmp(command.args[0], "city") == 0) {
+        hr_ship_city(command);
+        return;
+    }
+    if (std::strcmp(command.args[0], "hold") == 0) {
+        hr_ship_hold(command);
+        return;
+    }
+    if (std::strcmp(command.args[0], "cash") == 0) {
+        if (kz_ships)
+            kz_ships[0].cash = static_cast<uint32_t>(std::strtol(command.args[1], nullptr, 10));
+        dc_update_shop_status();
+        return;
+    }
     if (std::strcmp(command.args[0], "select") == 0) {
         int hip = std::atoi(command.args[1]);
         int star = gldb_find_hip_id(hip);
@@ -326,6 +421,12 @@ void hr_dump_player()
                    p->forward[2] * s.speed, p->ax, p->ay,
                    p->az, s.speed, s.acceleration, s.hull, s.shields, s.mode, s.mode_counter,
                    sc_screen_mode, sc_view_kind);
+    host_dump_line("hold", "total %u %u %u", s.cash, kzsh_det_cargo_load(&s), s.design.cargo_capacity);
+    for (uint32_t section = 0; section < static_cast<uint32_t>(KZSH_HOLD_GROUPS); ++section)
+        for (uint32_t row = 0; row < static_cast<uint32_t>(KZSH_MAX_HOLD_ROWS); ++row)
+            if (s.holds[section][row] != 0)
+                host_dump_line("hold", "item %u %u %u", section, row, s.holds[section][row]);
+    dc_dump_market();
 }
 
 /*

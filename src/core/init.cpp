@@ -87,7 +87,11 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
      }},
     {"pl_init", pl_init},
     {"wn_init", wn_init},
-    {"dc_init", dc_init},
+    {"dc_init",
+     [] {
+         dc_init();
+         lt_window_sets[4] = dc_main_win; // "language/dock_windows.txt"
+     }},
     {"op_init", op_init},
     {"co_init", co_init},
     {"sc_init", sc_init},

@@ -82,6 +82,8 @@ void in_connect_systems()
     gl_app.paused = &game_paused;
     gl_app.msg_init_win = msg_init_win;
     gl_app.msg_win_cb = msg_win_cb;
+    tr_app.msg_init_win = msg_init_win;
+    tr_app.msg_win_cb = msg_win_cb;
     scr_app = {&game_paused, sc_set_camera, &sc_look_angle_x, &sc_look_angle_y};
     slmp_app = {&tg_target_kind, &tg_target_ship, &tg_target_planet, &tg_target_city, &tg_target_station,
                 &tg_target_object, &tg_target_lock, &op_options_active, msg_init_win, msg_win_cb};

@@ -161,6 +161,29 @@ const char *check_ship(char **args, int count)
             return "squadron needs 1-7 ships and police or navy";
         return nullptr;
     }
+    if (std::strcmp(args[0], "dock") == 0) {
+        if (count != 2 || !script_int(args[1], 0, 29, &value))
+            return "station out of range";
+        return nullptr;
+    }
+    if (std::strcmp(args[0], "city") == 0) {
+        if (count != 3 || !script_int(args[1], 1, 30, &value) || !script_int(args[2], 0, 19, &value))
+            return "city needs a planet 1-30 and a city 0-19";
+        return nullptr;
+    }
+    if (std::strcmp(args[0], "cash") == 0) {
+        if (count != 2 || !script_int(args[1], 0, 2147483647L, &value))
+            return "cash out of range";
+        return nullptr;
+    }
+    if (std::strcmp(args[0], "hold") == 0) {
+        static const long rows[5] = {18, 20, 6, 20, 7};
+        long section;
+        if (count != 4 || !script_int(args[1], 0, 4, &section) || !script_int(args[2], 0, rows[section] - 1, &value) ||
+            !script_int(args[3], 0, 1000000, &value))
+            return "hold needs a section 0-4, a row of it and a count 0-1000000";
+        return nullptr;
+    }
     return "unknown ship order";
 }
 
@@ -170,7 +193,7 @@ constexpr GameVerb game_verbs[] = {
     {"place", 5, 6, check_place},
     {"near", 2, 3, check_near},
     {"screen", 1, 1, check_screen},
-    {"ship", 2, 3, check_ship},
+    {"ship", 1, 7, check_ship},
     {"clock", 1, SCRIPT_WORDS_MAX - 3, nullptr},
     {"contract", 1, SCRIPT_WORDS_MAX - 3, nullptr},
     {"forsale", 1, SCRIPT_WORDS_MAX - 3, nullptr},

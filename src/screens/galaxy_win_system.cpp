@@ -412,8 +412,8 @@ int32_t glwn_det_market_flag(int32_t star)
     int32_t flag = 0;
     if (kz_ships) {
         const KZSHT_ship &p = kz_ships[0];
-        if (p.equipment[6] > 0 ||
-            (p.equipment[5] > 0 && (star == sl_system_state.star || gl_sel_star_id == -1)))
+        if (p.holds[KZ_EQUIPMENT_HOLD][6] > 0 ||
+            (p.holds[KZ_EQUIPMENT_HOLD][5] > 0 && (star == sl_system_state.star || gl_sel_star_id == -1)))
             flag = 1;
     }
     const int32_t shown = glwn_star_valid(star) ? star : sl_system_state.star;

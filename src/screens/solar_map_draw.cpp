@@ -158,7 +158,7 @@ void slmp_place_markers()
     RNT_poly &target = slmp_map_polys[slmp_target_marker];
     target.in_use = 0;
     const uint32_t ship = slmp_app.target_ship ? *slmp_app.target_ship : 0;
-    if (kz_ships && kz_ships[0].equipment[4] > 0 && ship >= 1 && ship < static_cast<uint32_t>(KZ_MAX_SHIPS) &&
+    if (kz_ships && kz_ships[0].holds[KZ_EQUIPMENT_HOLD][4] > 0 && ship >= 1 && ship < static_cast<uint32_t>(KZ_MAX_SHIPS) &&
         kz_ships[ship].poly) {
         slmp_det_ship_map_position(ship, pos);
         target.x = pos[0], target.y = pos[1], target.z = pos[2];

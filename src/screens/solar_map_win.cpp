@@ -270,7 +270,8 @@ int32_t slmpwn_det_market_flag()
 {
     if (!kz_ships)
         return 0;
-    return kz_ships[0].equipment[SLMPWN_EQUIP_TRADING] > 0 || kz_ships[0].equipment[SLMPWN_EQUIP_ENHANCED_TRADING] > 0
+    return kz_ships[0].holds[KZ_EQUIPMENT_HOLD][SLMPWN_EQUIP_TRADING] > 0 ||
+                   kz_ships[0].holds[KZ_EQUIPMENT_HOLD][SLMPWN_EQUIP_ENHANCED_TRADING] > 0
                ? 1
                : 0;
 }

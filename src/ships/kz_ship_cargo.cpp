@@ -60,6 +60,26 @@ uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship)
 
 /*
 ==================
+kzsh_add_cash
+
+The record keeps cash unsigned; sums are taken in 64 bits so that neither a large reward nor a
+charge above the cash can wrap it.
+==================
+*/
+void kzsh_add_cash(KZSHT_ship *ship, int64_t amount)
+{
+    if (!ship)
+        return;
+    int64_t cash = int64_t{ship->cash} + amount;
+    if (cash > INT32_MAX)
+        cash = INT32_MAX;
+    if (cash < 0)
+        cash = 0;
+    ship->cash = static_cast<uint32_t>(cash);
+}
+
+/*
+==================
 kzsh_load_hold_item
 
 The draw is made for every item visited, whether or not the purpose lets the ship take it, so the

@@ -205,6 +205,5 @@ void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor, char *text, siz
         add("\nPolice Murder               x %d", static_cast<int>(r.police_murder));
     add("\n\nREWARD \xA3%u", reward);
     add("\n\nYour account has been credited.");
-    uint64_t cash = uint64_t{k->cash} + reward;
-    k->cash = cash > 0x7FFFFFFFull ? 0x7FFFFFFFu : static_cast<uint32_t>(cash);
+    kzsh_add_cash(k, reward);
 }

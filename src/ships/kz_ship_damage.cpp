@@ -114,8 +114,7 @@ void kzdm_append(char *text, size_t size, const char *format, ...)
 // Cash stops at the largest signed 32-bit amount, as every other reward does.
 void kzdm_credit(KZSHT_ship *ship, uint64_t amount)
 {
-    uint64_t cash = uint64_t{ship->cash} + amount;
-    ship->cash = cash > 0x7FFFFFFFu ? 0x7FFFFFFFu : static_cast<uint32_t>(cash);
+    kzsh_add_cash(ship, amount > 0x7FFFFFFFu ? int64_t{0x7FFFFFFF} : static_cast<int64_t>(amount));
 }
 
 bool kzdm_alien_purpose(uint32_t p)

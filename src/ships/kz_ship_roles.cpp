@@ -249,8 +249,7 @@ void kzshal_reward_capture(uint32_t wreck, uint32_t salvager)
     char text[200];
     std::snprintf(text, sizeof text, "%s\n\nBounty \xA3%d%s", "ALIEN RAIDER captured",
                   static_cast<int>(bounty), "\n\nYour account has been credited.");
-    uint64_t cash = uint64_t{s->cash} + bounty;
-    s->cash = cash > 0x7FFFFFFFull ? 0x7FFFFFFFu : static_cast<uint32_t>(cash);
+    kzsh_add_cash(s, bounty);
     if (gldb_post_message)
         gldb_post_message("ALIEN RAIDER CAPTURED", "Royal Navy", text);
 }

@@ -786,8 +786,7 @@ void kzshsv_settle_salvage(uint32_t wreck)
     int64_t pay = int64_t{static_cast<int32_t>(w->cost_totals[2])} -
                   static_cast<int32_t>(w->cost_totals[3]) +
                   kzsh_det_cargo_value(wreck, kzsv_priced(market));
-    int64_t cash = int64_t{kz_ships[0].cash} + (pay > 0 ? pay : 0);
-    kz_ships[0].cash = cash > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<uint32_t>(cash);
+    kzsh_add_cash(&kz_ships[0], pay > 0 ? pay : 0);
     kzsh_unload_ship_cargo(wreck, market, 1);
     if (si == 0 && kz_salvage_statement)
         kz_salvage_statement(wreck, kzshsv_statement_text);

@@ -287,6 +287,9 @@ uint32_t kzshsv_release_salvage(uint32_t ship);
 // The text of a request's result code ("SUCCESS" is 0); an unknown code gives an empty text.
 const char *kzsh_action_result_text(uint32_t code);
 uint32_t kzsh_det_cargo_load(const KZSHT_ship *ship);
+// Adds (or, negative, takes) cash in 64 bits: the result stays within 0 and the largest signed
+// 32-bit amount, which every payer and shop keeps to. A null ship is ignored.
+void kzsh_add_cash(KZSHT_ship *ship, int64_t amount);
 
 /* ---- cargo holds (kz_ship_cargo.cpp) ---- */
 struct ECT_market_item;

@@ -105,3 +105,16 @@ void dc_create_view_option_pane(WNT_pane *pane, uint32_t option, uint32_t *x_ang
                                 uint32_t *z_angle, uint32_t *gear, int32_t x, int32_t y,
                                 void (*callback)(uint32_t pane, uint32_t gadget));
 void dc_set_view_option(WNT_pane *pane, uint32_t option);
+
+/* ---- what trade and its screens ask of the application above (trade_app.cpp) ---- */
+// Start-up connects them (in_connect_systems); an entry left null is skipped.
+struct TRT_app_calls {
+    // The dock screen's messages window and its gadget callback.
+    void (*msg_init_win)(WNT_window *window, WNT_window *next, WNT_window *previous,
+                         void (*callback)(uint32_t pane, uint32_t gadget));
+    void (*msg_win_cb)(WNT_window *window, uint32_t pane, uint32_t gadget);
+};
+extern TRT_app_calls tr_app;
+// The contracts are told the player docked at a station (its planet and index) or landed at a
+// city (the current planet, station -1).
+void mi_ship_docked(uint32_t planet, int32_t station);

@@ -144,7 +144,8 @@ void wnut_build_menubar(WNT_window &w, const WNUTT_menu_def *menus, int count)
         wn_set_label(menu.label, "%s", menus[m].label);
         menu.x = menus[m].x;
         menu.first_item = item;
-        menu.item_count = menus[m].count;
+        // A table that claims more items than it can hold lists only those it holds.
+        menu.item_count = menus[m].count < static_cast<uint32_t>(WNUT_MENU_ITEMS) ? menus[m].count : WNUT_MENU_ITEMS;
         for (uint32_t i = 0; i < menus[m].count && i < WNUT_MENU_ITEMS && item < WN_MAX_MENU_ITEMS; ++i, ++item) {
             WNT_menu_item &it = p.bar.items[item];
             wn_init_menu_item(&it);

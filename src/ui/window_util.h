@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-constexpr int WNUT_MENU_ITEMS = 3;
+constexpr int WNUT_MENU_ITEMS = 6; // the dock's STOCK menu is the longest
 
 struct WNUTT_menu_entry {
     const char *label;

@@ -178,6 +178,40 @@ TEST_F(ScriptTest, GameVerbsAreHandedOverAtTheirFrameInScriptOrder)
     EXPECT_EQ(host_script_next_command(&command), 0);
 }
 
+TEST_F(ScriptTest, ShipOrdersAreCheckedByTheirOwnCountsAndRanges)
+{
+    ASSERT_EQ(open_script("1 ship dock 29\n"
+                          "1 ship dock 30\n"            // no such station
+                          "1 ship dock\n"               // no station
+                          "1 ship city 1 19\n"
+                          "1 ship city 0 0\n"           // record 0 is the system
+                          "1 ship city 30 20\n"         // past the cities
+                          "1 ship cash 2147483647\n"
+                          "1 ship cash -1\n"
+                          "1 ship cash 2147483648\n"
+                          "1 ship hold 4 6 1000000\n"
+                          "1 ship hold 2 6 1\n"         // six heavy cannon rows
+                          "1 ship hold 0 17 1000001\n"
+                          "1 ship hold 5 0 1\n"
+                          "1 ship hold 1 19\n"
+                          "1 ship dock 0 1 2 3 4 5 6\n"  // past the verb's seven values
+                          "1 ship teleport\n"),
+              0);
+    std::vector<std::string> refused;
+    for (const Report &r : reports)
+        refused.push_back(r.text);
+    EXPECT_EQ(refused, (std::vector<std::string>{"1 ship dock 30", "1 ship dock", "1 ship city 0 0", "1 ship city 30 20",
+                                                 "1 ship cash -1", "1 ship cash 2147483648", "1 ship hold 2 6 1",
+                                                 "1 ship hold 0 17 1000001", "1 ship hold 5 0 1", "1 ship hold 1 19",
+                                                 "1 ship dock 0 1 2 3 4 5 6", "1 ship teleport"}));
+    HostScriptCommand command;
+    host_script_set_frame(1);
+    int taken = 0;
+    while (host_script_next_command(&command))
+        ++taken;
+    EXPECT_EQ(taken, 4);
+}
+
 TEST(DumpTest, LinesCarryTheirFrameAndTagAndANewFileEmptiesTheOld)
 {
     char pattern[] = "/tmp/deepfield_dump_XXXXXX";
