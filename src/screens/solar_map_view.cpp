@@ -295,9 +295,9 @@ void slmpwn_draw_vegetation(int32_t x, int32_t y)
 
 void slmpwn_draw_animal(int32_t x, int32_t y)
 {
-    slmpwn_animal_anim.animal = &slmpwn_animal;
+    slmpwn_animal_anim.design = &slmpwn_animal.design;
     const uint32_t body = slmpwn_animal.body_type;
-    slmpwn_animal_anim.set = body == 1 || body == 2 ? 1 : body == 4 || body == 5 ? 3 : 2;
+    slmpwn_animal_anim.mode = body == 1 || body == 2 ? 1 : body == 4 || body == 5 ? 3 : 2;
     sdan_animate_animal(&slmpwn_animal_anim);
     slmpwn_camera_at_origin();
     slmpwn_turn();
@@ -307,6 +307,9 @@ void slmpwn_draw_animal(int32_t x, int32_t y)
     d3d_set_render_state(RS_COLORKEYENABLE, 0);
     d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
     d3d_set_render_state(RS_AMBIENT, 0x505050);
+    const float b = slmpwn_animal.design.radius;
+    const float at[3] = {0.0f, b * 0.2f, b / slmpwn_view_factor};
+    rnan_render_animal(&slmpwn_animal.design, at, 0, 0, slmpwn_y_angle, 0);
 }
 
 } // namespace
@@ -314,7 +317,9 @@ void slmpwn_draw_animal(int32_t x, int32_t y)
 void slmpwn_preview_init()
 {
     std::memset(static_cast<void *>(&slmpwn_animal), 0, sizeof slmpwn_animal);
-    slmpwn_animal_anim = {&slmpwn_animal, 2, 0};
+    for (SDT_design_comp &p : slmpwn_animal.design.parts)
+        p.poly_def_id = SDAN_FREE_SLOT;
+    slmpwn_animal_anim = {&slmpwn_animal.design, 0, 2, 0};
     slmpwn_veg_pd_id = NO_POLY;
 }
 
