@@ -311,6 +311,9 @@ void sdan_free_pd_ids(SDANT_animal *animal);
 void sdan_create_species(uint32_t hip_id, uint32_t planet, uint32_t species, SDANT_animal *animal);
 void sdan_animate_animal(SDANT_anim_state *state);
 void sdan_set_anim_frame(SDANT_design *design, uint32_t frame);
+// The channels to the set of a mode (0 standing, 1 walking, 2 running, 3 flying; any other logs
+// and takes the running set).
+void sdan_set_anim_mode(SDANT_design *design, uint32_t mode);
 void sdan_set_anim_speeds(SDANT_animal *animal);
 // A planet's animal species as the surface keeps them: a count, then 15 records.
 constexpr int SDAN_SPECIES = 15;
@@ -376,6 +379,12 @@ void sdan_create_type5_animal(SDANT_animal *animal);
 void sdan_draw_animal(int dummy);
 void sdan_draw_design_win();
 int sdanwn_win_get_user_input();
+// The screen's two windows, built at start before the window system starts.
+void sdanwn_init();
+void sdan_main_win_cb(uint32_t pane, uint32_t gadget);
+void sdan_anim_win_cb(uint32_t pane, uint32_t gadget);
+extern uint32_t sdan_expand_frames;
+extern SDANT_animation *sdan_undo_animation;
 extern uint32_t sdan_run_sequence; // 1 while RUN SEQUENCE steps the frames
 extern uint32_t sdan_view_mode;    // the set the view plays, 0-3
 extern uint32_t sdan_x_angle, sdan_y_angle; // the view's turn, from the sliders

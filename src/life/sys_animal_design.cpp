@@ -411,18 +411,15 @@ sdan_animate_animal
 A frame count of 0 (a missing file) plays as one frame.
 ==================
 */
-void sdan_animate_animal(SDANT_anim_state *state)
+void sdan_set_anim_mode(SDANT_design *d, uint32_t mode)
 {
-    if (!state || !state->design)
-        return;
-    SDANT_design *d = state->design;
     static constexpr int set_of_mode[4] = {SDAN_SET_STAND, SDAN_SET_WALK, SDAN_SET_RUN,
                                            SDAN_SET_FLY};
     int set = SDAN_SET_RUN;
-    if (state->mode > 3)
-        LOG_ERROR("Unrecognised Animation %x", static_cast<unsigned>(state->mode));
+    if (mode > 3)
+        LOG_ERROR_AS("sdan_animate_animal", "Unrecognised Animation %x", mode);
     else
-        set = set_of_mode[state->mode];
+        set = set_of_mode[mode];
     const SDANT_anim_set &s = d->sets[set];
     d->limb_pairs[0].channel.animation = s.front_pair;
     d->limb_pairs[1].channel.animation = s.middle_pair;
@@ -434,6 +431,14 @@ void sdan_animate_animal(SDANT_anim_state *state)
     d->head_channel.animation = s.head;
     if (sdan_animation(d->body_channel.animation))
         d->body_channel.animation = s.body;
+}
+
+void sdan_animate_animal(SDANT_anim_state *state)
+{
+    if (!state || !state->design)
+        return;
+    SDANT_design *d = state->design;
+    sdan_set_anim_mode(d, state->mode);
     const uint32_t used = std::max(sdan_frames_used(d->limb_pairs[2].channel), 1u);
     state->frame = static_cast<uint16_t>((state->frame + 1u) % used);
     sdan_set_anim_frame(d, state->frame);

@@ -3,7 +3,7 @@
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 # 40. The animal designer: the start-up lists the animal skins, reads every part piece and
-# animation file; F9 shows the design animal playing over a cleared screen with its yellow radius.
+# animation file and builds the screen's two windows; F9 shows the design animal playing over a cleared screen with its yellow radius.
 fresh_copy
 cat > "$work/animal.txt" <<'SCRIPT'
 30 key DIK_F9 down
@@ -19,6 +19,10 @@ cd "$work/game"
 in_order diag_fl.txt "\n\nANIMAL TEXTURES\ntextures/animals/animal1.bmp\ntextures/animals/animal2.bmp" \
     "\ntextures/animals/animal3.bmp\ntextures/animals/animal4.bmp\ntextures/animals/animal5.bmp" \
     "\ntextures/animals/animal6.bmp\n\n"
+in_order diag_fl.txt "Allocating Memory : sdanwn_main_win" "Allocating Memory : sdanwn_anim_win"
+grep -qE '^120 windows [0-9]+ 0 20 20 510 280 [0-9]+ 0 0 "MAIN WINDOW"$' dump.txt ||
+    fail "no MAIN WINDOW at (20, 20), 510 x 280 at frame 120"
+grep -qE '^120 windows [0-9]+ 0 .* 0 1 "ANIMATION"$' dump.txt || fail "no iconised ANIMATION window at frame 120"
 for bad in "Unable to open File animations/" "Unrecognised Cylinder Type" "Unrecognised Animation" \
     "Failed to" "Unable to build"; do
     grep -qF "$bad" error_fl.txt && fail "error_fl.txt has \"$bad\""
