@@ -4,6 +4,7 @@
 #include "life/life.h"
 
 #include "base/log.h"
+#include "base/models.h"
 #include "base/pool.h"
 #include "base/screen.h"
 #include "base/settings.h"
@@ -34,6 +35,11 @@ constexpr uint32_t SDAN_RS_COLORKEYENABLE = 41;
 constexpr uint32_t SDAN_RS_LIGHTING = 137;
 constexpr uint32_t SDAN_RS_AMBIENT = 139;
 constexpr uint32_t SDAN_CULL_CW = 2;
+// Texture stage states and values as the device numbers them.
+constexpr uint32_t TSS_COLOROP = 1, TSS_COLORARG1 = 2, TSS_COLORARG2 = 3, TSS_ALPHAOP = 4,
+                   TSS_MAGFILTER = 16, TSS_MINFILTER = 17;
+constexpr uint32_t TOP_DISABLE = 1, TOP_MODULATE = 4, TA_DIFFUSE = 0, TA_TEXTURE = 2,
+                   TFG_LINEAR = 2, TFN_LINEAR = 2;
 
 WNT_window *sdanwn_win_list[2];
 
@@ -147,6 +153,35 @@ void sdan_view_states()
     rn_set_design_light("sdan_draw_animal", rn_sun_light_position);
 }
 
+/*
+==================
+sdan_draw_ground
+
+The ground tile under the animal: two triangles of texture slot 11 at the legs' height.
+==================
+*/
+void sdan_draw_ground(const float position[3], float s, float y)
+{
+    D3DMATRIX m;
+    d3d_make_world_matrix(position[0], position[1], position[2], 1.0f, 0, 0, 0, &m);
+    in_dx.d3d_result = host_dev_set_transform(in_dx.device, HOST_TRANSFORM_WORLD, &m._11);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR("Failed to set World Transformation");
+    in_dx.d3d_result = host_dev_set_texture(in_dx.device, 0, bm_textures[11].surface);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR("Failed to set Texture : %x", static_cast<uint32_t>(in_dx.d3d_result));
+    host_dev_set_texture_stage_state(in_dx.device, 0, TSS_COLOROP, TOP_MODULATE);
+    host_dev_set_texture_stage_state(in_dx.device, 0, TSS_COLORARG1, TA_TEXTURE);
+    host_dev_set_texture_stage_state(in_dx.device, 0, TSS_COLORARG2, TA_DIFFUSE);
+    host_dev_set_texture_stage_state(in_dx.device, 0, TSS_ALPHAOP, TOP_DISABLE);
+    host_dev_set_texture_stage_state(in_dx.device, 0, TSS_MAGFILTER, TFG_LINEAR);
+    host_dev_set_texture_stage_state(in_dx.device, 0, TSS_MINFILTER, TFN_LINEAR);
+    const D3DVERTEX v[6] = {{-s, y, 0, 0, -1, 0, 0, 0}, {0, y, -s, 0, -1, 0, 0, 1},
+                            {s, y, 0, 0, -1, 0, 1, 1},  {s, y, 0, 0, -1, 0, 1, 1},
+                            {0, y, s, 0, -1, 0, 1, 0},  {-s, y, 0, 0, -1, 0, 0, 0}};
+    rn_render_d3d_vertices(v, 6);
+}
+
 } // namespace
 
 /*
@@ -187,6 +222,7 @@ void sdan_draw_animal(int)
                                                 : 1.0f;
     const float position[3] = {0.0f, 0.0f, 1.6f * r / t};
     rnan_render_animal(&d, position, 0, sdan_x_angle, sdan_y_angle, 0);
+    sdan_draw_ground(position, r, d.limb_pairs[2].limbs[0].height);
 
     d3d_set_render_state(SDAN_RS_COLORKEYENABLE, 0);
     char text[64];
