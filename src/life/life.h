@@ -387,7 +387,7 @@ extern uint32_t sdan_expand_frames;
 extern SDANT_animation *sdan_undo_animation;
 extern uint32_t sdan_run_sequence; // 1 while RUN SEQUENCE steps the frames
 extern uint32_t sdan_view_mode;    // the set the view plays, 0-3
-extern uint32_t sdan_x_angle, sdan_y_angle; // the view's turn, from the sliders
+extern uint32_t sdan_view_x_angle, sdan_view_y_angle; // the view's turn, from the sliders
 // The frame-step of the view: the next frame of the back pair's loop.
 uint32_t sdan_next_view_frame(uint32_t frame);
 /* ---- vegetation (vegetation.cpp, vegetation_win.cpp) ---- */

@@ -21,7 +21,7 @@
 
 uint32_t sdan_run_sequence = 1;
 uint32_t sdan_view_mode = 2;
-uint32_t sdan_x_angle = 0, sdan_y_angle = 0;
+uint32_t sdan_view_x_angle = 0, sdan_view_y_angle = 0;
 uint32_t sdan_expand_frames = 0;
 SDANT_animation *sdan_undo_animation = nullptr;
 WNT_window *sdanwn_main_win = nullptr, *sdanwn_anim_win = nullptr;
@@ -84,8 +84,8 @@ void sdanwn_init_main_win()
     WNT_window *w = sdanwn_main_win;
     sdanwn_frame(w, "MAIN WINDOW", 20, 20, 510, 280, 80, 120, 510, 400);
     WNT_pane_body &b = sdanwn_pane(w, 440, 360);
-    sdanwn_slider(b, 0, "Y Rotation Angle", 120, 20, 180, &sdan_y_angle, 0, 3600, sdan_main_win_cb);
-    sdanwn_slider(b, 1, "X Rotation Angle", 320, 20, 180, &sdan_x_angle, 0, 3600, sdan_main_win_cb);
+    sdanwn_slider(b, 0, "Y Rotation Angle", 120, 20, 180, &sdan_view_y_angle, 0, 3600, sdan_main_win_cb);
+    sdanwn_slider(b, 1, "X Rotation Angle", 320, 20, 180, &sdan_view_x_angle, 0, 3600, sdan_main_win_cb);
     sdanwn_slider(b, 10, "Animal Type", 320, 60, 180, &sdan_body_type, 0, 5, sdan_main_win_cb);
     const char *const modes[4] = {"RUNNING", "WALKING", "FLYING", "STANDING"};
     for (int k = 0; k < 4; ++k)
@@ -221,7 +221,7 @@ void sdan_draw_animal(int)
                                                       static_cast<float>(sc_screen.focal_length)
                                                 : 1.0f;
     const float position[3] = {0.0f, 0.0f, 1.6f * r / t};
-    rnan_render_animal(&d, position, 0, sdan_x_angle, sdan_y_angle, 0);
+    rnan_render_animal(&d, position, 0, sdan_view_x_angle, sdan_view_y_angle, 0);
     sdan_draw_ground(position, r, d.limb_pairs[2].limbs[0].height);
 
     d3d_set_render_state(SDAN_RS_COLORKEYENABLE, 0);
