@@ -38,6 +38,7 @@ targets=(
     "texture_template 6000"
     "ship_template 41600 build-fuzz/game/ship_temps"
     "help_text 32768 data/help/general"
+    "animation 144100"
 )
 selected=()
 for row in "${targets[@]}"; do

@@ -82,6 +82,7 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
          sdshwn_init();
          sdst_init();
          sdbd_init();
+         sdanwn_init();
          sdan_init();
          ut_diag("\n\nSIZE OF SDT_poly_def : %d\n", static_cast<int>(sizeof(SDT_poly_def)));
      }},

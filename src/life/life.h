@@ -12,10 +12,11 @@ struct SPT_d3d_poly_def;
 constexpr int SDAN_MAX_FRAMES = 1000;
 constexpr int SDAN_JOINTS = 12;
 
-// An animation as "animations/sdan_%s.anim" stores it: a 16-byte head, then the frames.
+// An animation as "animations/sdan_%s.anim" stores it, byte for byte (little-endian words).
 struct SDANT_animation {
-    uint32_t frame_count; // frames in use
-    uint32_t head[3];
+    uint32_t frame_count;    // frames used: the loop length
+    uint32_t pairing_offset; // frames added for a pair's second limb or wing
+    uint32_t spare[2];       // kept as read
     uint32_t frames[SDAN_MAX_FRAMES][SDAN_JOINTS][3]; // x, y, z angles in tenths of a degree
 };
 
@@ -24,11 +25,43 @@ struct SDANT_animation {
 void sd_interpolate_anim_angles(uint32_t *a, const uint32_t *b, uint32_t steps);
 void sd_resample_anim_frames(const SDANT_animation *source, SDANT_animation *target);
 static_assert(sizeof(SDANT_animation) == 144016);
+static_assert(offsetof(SDANT_animation, pairing_offset) == 4);
 static_assert(offsetof(SDANT_animation, frames) == 16);
+
+/* ---- the animation store (animal_anim.cpp) ---- */
+// Records name animations by their place in the store: the 64 files read at start, then the
+// design screen's editable animation; SDAN_NO_ANIM names none.
+constexpr int SDAN_ANIM_FILES = 64;
+constexpr uint32_t SDAN_ANIM_DESIGN = SDAN_ANIM_FILES;
+constexpr uint32_t SDAN_NO_ANIM = 0xFFFFFFFFu;
+extern const char *const sdan_anim_names[SDAN_ANIM_FILES];
+extern SDANT_animation *sdan_animations; // SDAN_ANIM_FILES + 1 records, allocated once
+extern SDANT_animation *sdan_design_animation;
+// The store's record of a reference, or nullptr.
+SDANT_animation *sdan_animation(uint32_t ref);
+// The reference of "animations/sdan_<name>.anim" of the start-up list; SDAN_NO_ANIM when unlisted.
+uint32_t sdan_anim_ref(const char *name);
+// An angle as the tables may take it: within 0-3599.
+inline uint32_t sdan_angle(uint32_t a) { return a % 3600u; }
+void sdan_alloc_animations();
+// Byte images of the file, field by field.
+void sdan_write_animation(const SDANT_animation *anim, uint8_t *out);
+// 0 and the record filled when the bytes are a whole, sound animation; else the record unchanged.
+int sdan_read_animation(const uint8_t *in, size_t size, SDANT_animation *anim);
+void sdan_load_animation(const char *path, SDANT_animation *anim);
+void sdan_add_animation(const char *path, SDANT_animation *anim);
+// Writes the design animation as "animations/sdan_<sdan_anim_name>.anim"; 0 on success.
+int sdan_save_animation();
+// 1 for a name of 1-31 letters, digits, '_' or '-'.
+int sdan_valid_anim_name(const char *name);
+extern char sdan_anim_name[32];
+extern uint32_t sdan_anim_frame;               // the design animation's frame being edited
+extern uint32_t sdan_edit_frame[SDAN_JOINTS][3]; // the angle fields' copy of that frame
 
 /* ---- animal designs ---- */
 constexpr int SDAN_MAX_PARTS = 100;
 constexpr int SDAN_ANIM_SETS = 4; // standing, running, walking, flying
+constexpr uint32_t SDAN_FREE_SLOT = 65535;
 
 // Part kinds.
 constexpr uint32_t SDAN_KIND_BODY = 4;
@@ -36,7 +69,7 @@ constexpr uint32_t SDAN_KIND_BODY = 4;
 // One animated family's place in its animation.
 struct SDANT_anim_channel {
     uint32_t frame;
-    uint32_t animation; // which animation of the store it plays
+    uint32_t animation; // its reference in the store; SDAN_NO_ANIM none
     int32_t rest[3];    // the body's angles when it has no animation
 };
 
@@ -47,6 +80,7 @@ struct SDANT_anim_set {
     uint32_t spare;
     float speed; // world units per frame
 };
+constexpr int SDAN_SET_STAND = 0, SDAN_SET_RUN = 1, SDAN_SET_WALK = 2, SDAN_SET_FLY = 3;
 
 struct SDANT_body {
     int32_t angles[3]; // tenths of a degree
@@ -148,26 +182,139 @@ struct SDANT_design {
     SDANT_anim_channel head_channel;
 };
 
-// One animal; the build parameters that follow the design come with the animal designer.
+/* ---- build parameters ---- */
+// Rows of spikes or plates along a lathed part: 19 words.
+struct SDANT_spike_def {
+    uint32_t code;  // 600 horn piece, 610 plate piece
+    uint32_t rows;  // 1-3
+    uint32_t spikes; // per row
+    uint32_t first_row_angle, last_row_angle; // around the part's axis
+    uint32_t start_angle, end_angle;          // along the row
+    uint32_t sail; // 1: quads between neighbouring spikes
+    float first_size, middle_size, last_size;
+    float width, depth;
+    int32_t tex_u, tex_v;
+    float origin[3];
+    float length;
+};
+static_assert(sizeof(SDANT_spike_def) == 19 * 4);
+
+struct SDANT_limb_def {
+    uint32_t leg_kind; // 1: the insect's rest angles
+    float length, width, thickness;
+    float position[3];
+    uint32_t body_slot;
+    SDT_cylinder_def segments[3];
+    uint32_t piece_code; // 560, 561 foot, 570 hand
+    float piece_position[3];
+    uint32_t piece_index;
+    float piece_radius;
+    float z_size, x_size, y_size;
+};
+
+struct SDANT_wing_segment {
+    float position[3];
+    uint32_t index;
+    float radius;
+};
+
+struct SDANT_wing_def {
+    uint32_t kind;       // 40 membrane, 41 feathered
+    uint32_t shape_mode; // 0-2
+    float span, chord1, chord2, chord3;
+    uint32_t fan_angle; // tenths
+    uint32_t count;     // spars or fan feathers
+    int32_t tex_u, tex_v;
+    float position[3];
+    uint32_t body_slot;
+    uint32_t spare;
+    SDANT_wing_segment segments[3]; // fan, middle, inner
+};
+
+struct SDANT_antenna_def {
+    uint32_t count;
+    SDT_cylinder_def segments[9];
+};
+
+struct SDANT_feather_block {
+    float position[3];
+    uint32_t index;
+    float radius;
+    uint32_t spare[2];
+};
+
+struct SDANT_tail_def {
+    uint32_t kind; // 20 segmented, 21 tapered, 22 web fan, 23 feather fan
+    float length;
+    float fan_scales[5];
+    float start[3], end[3]; // A, B, C
+    uint32_t segments;
+    int32_t tex_u, tex_v;
+    float position[3];
+    uint32_t body_slot;
+    SDANT_feather_block feathers[9];
+    SDT_cylinder_def cylinders[9];
+};
+
+struct SDANT_head_def {
+    uint32_t kind; // 30, 31 insect
+    float size;    // neck segment length = size * 0.1
+    float head_length;
+    uint32_t neck_segments; // 4-6
+    float position[3];
+    uint32_t body_slot;
+    SDT_cylinder_def neck[8];
+    SDT_cylinder_def skull;
+    SDT_cylinder_def jaw;
+};
+
+// One animal: the body type, what posing and drawing read, and the parameters it was built from.
+// Plain data: zeroed and copied whole.
 struct SDANT_animal {
     uint32_t body_type; // 0-5
     SDANT_design design;
+    uint32_t texture; // slot reference (slot + 1)
+    int32_t tex_u, tex_v;
+    float build_radius;
+    uint32_t body_segments;
+    float body_offset;
+    SDANT_spike_def spike;
+    SDT_cylinder_def body_cylinder;
+    SDANT_limb_def limb_defs[6]; // front, middle, back pair; first side then mirrored
+    SDANT_wing_def wing_defs[2];
+    SDANT_antenna_def antenna_defs[2];
+    SDANT_tail_def tail_def;
+    SDANT_head_def head_def;
 };
 
-// An animal's animation as a preview drives it: the animal, its set 0-3 and its frame.
+// The caller's state of one moving animal.
 struct SDANT_anim_state {
-    SDANT_animal *animal;
-    uint32_t set;
-    uint32_t frame;
+    SDANT_design *design;
+    uint8_t species; // the caller's own
+    uint8_t mode;    // 0 standing, 1 walking, 2 running, 3 flying
+    uint16_t frame;
 };
+
+extern SDANT_animal sdan_design_animal;
+extern uint32_t sdan_body_type;
+constexpr int SDAN_MAX_TEXTURES = 100;
+constexpr int SDAN_TEXTURE_NAME_SIZE = 100;
+extern char sdan_texture_names[SDAN_MAX_TEXTURES][SDAN_TEXTURE_NAME_SIZE];
+extern uint32_t sdan_texture_count;
 
 void sdan_init();
-void sdan_create_animal(int dummy);
-// A planet's species, as the planet surface and the solar map's preview ask for them. Until the
-// life designer builds them the animal stays empty and no vegetation model is made.
+// Builds an animal of sdan_body_type into the record, or into sdan_design_animal with none.
+void sdan_create_animal(SDANT_animal *animal);
+void sdan_create_animal(int dummy); // the screen keys' form: the design animal
+// A planet's species n (0-14) into the record.
 void sdan_free_pd_ids(SDANT_animal *animal);
 void sdan_create_species(uint32_t hip_id, uint32_t planet, uint32_t species, SDANT_animal *animal);
 void sdan_animate_animal(SDANT_anim_state *state);
+void sdan_set_anim_frame(SDANT_design *design, uint32_t frame);
+// The channels to the set of a mode (0 standing, 1 walking, 2 running, 3 flying; any other logs
+// and takes the running set).
+void sdan_set_anim_mode(SDANT_design *design, uint32_t mode);
+void sdan_set_anim_speeds(SDANT_animal *animal);
 // A planet's animal species as the surface keeps them: a count, then 15 records.
 constexpr int SDAN_SPECIES = 15;
 struct SDANT_species_db {
@@ -176,10 +323,73 @@ struct SDANT_species_db {
 };
 // Empties a species table: count 0, every record's models released.
 void sdan_reset_species_db(SDANT_species_db *db);
+
+/* ---- part builders (animal_parts.cpp, animal_generators.cpp) ---- */
+void sdan_clear_components(SDANT_animal *animal);
+// Fills the slot at the component count for a part being built.
+void sdan_add_component(SDANT_animal *animal, uint32_t kind, uint32_t *index_field,
+                        const float position[3], uint32_t part_record, float radius);
+// Turns the composite into the model of the slot just added and counts it.
+void sdan_finish_component(SDANT_animal *animal);
+// Registers one more slot sharing the model of the slot before it (a pair's mirrored limb).
+void sdan_add_shared_component(SDANT_animal *animal, uint32_t kind, uint32_t *index_field,
+                               const float position[3], uint32_t part_record, float radius);
+// One two-sided face of 3 or 4 corners (p[3] always given) textured at u, v 10-29.
+void sdan_add_quad(SDANT_animal *animal, uint32_t corners, const MTT_vector p[4], int32_t u);
+// The renderer's poser, when linked: sdan_det_radius measures the posed animal with it.
+extern void (*sdan_pose_part)(SDANT_design *design, uint32_t part);
+void sdan_det_radius(SDANT_animal *animal);
+void sdan_create_spike_def(SDANT_animal *animal, float length, float radius);
+void sdan_create_spikes(SDANT_animal *animal, const SDT_cylinder_def *cyl,
+                        const SDANT_spike_def *spike);
+// A static part piece by its table position (SDAN_PIECE_*).
+enum : uint32_t {
+    SDAN_PIECE_BODY1, SDAN_PIECE_BODY2, SDAN_PIECE_SKULL, SDAN_PIECE_JAW, SDAN_PIECE_ULEG,
+    SDAN_PIECE_LLEG, SDAN_PIECE_CYL1, SDAN_PIECE_CYL2, SDAN_PIECE_CYL3, SDAN_PIECE_CYL3A,
+    SDAN_PIECE_FOOT1, SDAN_PIECE_FOOT2, SDAN_PIECE_HAND, SDAN_PIECE_HORN, SDAN_PIECE_FEATHER,
+    SDAN_PIECE_PLATE, SDAN_PIECE_REYE, SDAN_PIECE_LEYE, SDAN_PIECE_SEYE_L, SDAN_PIECE_SEYE_R,
+    SDAN_PIECE_RMAND, SDAN_PIECE_LMAND, SDAN_PIECES
+};
+extern const char *const sdan_piece_files[SDAN_PIECES]; // nullptr for the spheres
+extern SDT_poly_def *sdan_pieces;                       // SDAN_PIECES records
+void sdan_load_pieces();
+void sdan_create_head_neck(SDANT_animal *animal, SDANT_head *head, uint32_t spare,
+                           SDANT_head_def *def);
+void sdan_create_leg_pair(SDANT_animal *animal, uint32_t first, uint32_t second, uint32_t kind_base,
+                          uint32_t spare, SDANT_limb_def *def1, SDANT_limb_def *def2);
+void sdan_create_arm_pair(SDANT_animal *animal, uint32_t first, uint32_t second, uint32_t kind_base,
+                          uint32_t spare, SDANT_limb_def *def1, SDANT_limb_def *def2);
+void sdan_create_limb_segment(SDANT_animal *animal, SDT_cylinder_def *cyl, uint32_t profile,
+                              const float position[3], float length, float a, float b, float c,
+                              float end_factor);
+void sdan_create_tail(SDANT_animal *animal, SDANT_tail *tail, uint32_t spare, SDANT_tail_def *def);
+void sdan_create_segmented_tail(SDANT_animal *animal, SDANT_tail *tail, uint32_t spare,
+                                SDANT_tail_def *def);
+void sdan_create_fan_tail_def(SDANT_animal *animal, SDANT_tail_def *def);
+void sdan_create_wing_def(SDANT_animal *animal, SDANT_wing_def *def);
+void sdan_create_wing(SDANT_animal *animal, uint32_t wing, SDANT_wing_def *def);
+void sdan_create_type0_animal(SDANT_animal *animal);
+void sdan_create_type1_animal(SDANT_animal *animal);
+void sdan_create_type2_animal(SDANT_animal *animal);
+void sdan_create_type3_animal(SDANT_animal *animal);
+void sdan_create_type4_animal(SDANT_animal *animal);
+void sdan_create_type5_animal(SDANT_animal *animal);
+
+/* ---- the design screen (sys_animal_design.cpp, screens/sys_animal_design_win.cpp) ---- */
 void sdan_draw_animal(int dummy);
 void sdan_draw_design_win();
 int sdanwn_win_get_user_input();
-
+// The screen's two windows, built at start before the window system starts.
+void sdanwn_init();
+void sdan_main_win_cb(uint32_t pane, uint32_t gadget);
+void sdan_anim_win_cb(uint32_t pane, uint32_t gadget);
+extern uint32_t sdan_expand_frames;
+extern SDANT_animation *sdan_undo_animation;
+extern uint32_t sdan_run_sequence; // 1 while RUN SEQUENCE steps the frames
+extern uint32_t sdan_view_mode;    // the set the view plays, 0-3
+extern uint32_t sdan_view_x_angle, sdan_view_y_angle; // the view's turn, from the sliders
+// The frame-step of the view: the next frame of the back pair's loop.
+uint32_t sdan_next_view_frame(uint32_t frame);
 /* ---- vegetation (vegetation.cpp, vegetation_win.cpp) ---- */
 // The design parameters of one tree or plant. Angles are tenths of a degree (0-3599); lengths
 // are in the mesh's own units before the final scaling.

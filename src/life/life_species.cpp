@@ -7,15 +7,6 @@
 
 uint32_t ve_last_pd_id = 65535;
 
-void sdan_free_pd_ids(SDANT_animal *) {}
-
-void sdan_reset_species_db(SDANT_species_db *db)
-{
-    db->count = 0;
-    for (SDANT_animal &animal : db->animals)
-        sdan_free_pd_ids(&animal);
-}
-
 VET_vegetation_db ve_planet_vegetation_db;
 
 namespace {
@@ -42,14 +33,6 @@ void ve_init_planet_vegetation_db(VET_vegetation_db *db)
         ve_empty_species(&species);
     for (VET_vegetation &species : db->plants)
         ve_empty_species(&species);
-}
-
-void sdan_create_species(uint32_t, uint32_t, uint32_t, SDANT_animal *) {}
-
-void sdan_animate_animal(SDANT_anim_state *state)
-{
-    if (state && state->set > 3)
-        state->set = 2;
 }
 
 void ve_create_planet_tree(uint32_t, uint32_t, uint32_t, VET_vegetation_db *)

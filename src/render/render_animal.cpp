@@ -89,6 +89,11 @@ bool rnan_zero(const uint32_t a[3])
 
 const std::array<uint32_t, RNAN_DETAIL_ENTRIES> rnan_detail_table = rnan_make_detail_table();
 
+namespace {
+// The life designer measures a built animal posed the way it is drawn.
+const bool rnan_poser_lent = (sdan_pose_part = rnan_pose_animal, true);
+} // namespace
+
 /*
 ==================
 rnan_detail

@@ -14,6 +14,7 @@
 #include "ships/ships.h"
 #include "systems/systems.h"
 #include "screens/screens.h"
+#include "screens/solar_map.h"
 #include "world/world.h"
 
 #include <cstring>
@@ -311,9 +312,26 @@ void glwn_species_view(int32_t x, int32_t y, bool fauna)
     d3d_set_render_state(GL_RS_AMBIENT, 0x505050);
     if (!fauna)
         d3d_set_render_state(GL_RS_CULLMODE, GL_CULL_NONE);
-    // The species themselves come with the solar map's preview builders; until then no model
-    // is made, and the view shows the backdrop alone.
     d3d_set_proj_transform();
+    if (!fauna || slmpwn_animal.design.part_count == 0)
+        return;
+    slmpwn_animal_anim.design = &slmpwn_animal.design;
+    slmpwn_animal_anim.mode = slmpwn_animal_mode(slmpwn_animal.body_type);
+    sdan_animate_animal(&slmpwn_animal_anim);
+    const float s = slmpwn_animal.design.radius;
+    const float at[3] = {0.0f, s * 0.2f, t > 0.0f ? s / t : s};
+    rnan_render_animal(&slmpwn_animal.design, at, 0, 0,
+                       static_cast<uint32_t>(glwn_species_rotation), 0);
+}
+
+// The fauna preview's species of the selected planet: the selected star's, else the current
+// system's.
+void glwn_create_animal(uint32_t species)
+{
+    uint32_t hip = sl_system_state.hip_id > 0 ? static_cast<uint32_t>(sl_system_state.hip_id) : 0;
+    if (gl_sel_star_id >= 0 && gl_galaxy_db && gl_galaxy_db[gl_sel_star_id].hip_id > 0)
+        hip = static_cast<uint32_t>(gl_galaxy_db[gl_sel_star_id].hip_id);
+    slmpwn_create_animal(hip, glwn_sel_planet, species);
 }
 
 } // namespace
@@ -770,8 +788,10 @@ void glwn_system_win_cb(uint32_t pane, uint32_t gadget)
     }
     if (pane != 3)
         return;
-    if (gadget >= 30 && gadget <= 44)
+    if (gadget >= 30 && gadget <= 44) {
         glwn_sel_animal = gadget - 30;
+        glwn_create_animal(glwn_sel_animal);
+    }
     else if (gadget >= 50 && gadget <= 64)
         glwn_sel_vegetation = gadget - 50;
     else if (gadget >= 70 && gadget <= 74)
@@ -836,6 +856,7 @@ void glwn_show_details()
 void glwn_show_fauna_list()
 {
     glwn_sel_animal = 0;
+    glwn_create_animal(0);
     if (WNT_pane_body *b = glwn_species_pane())
         glwn_species_buttons(*b, 30, 15, "Animal %d", 10);
 }

@@ -1,6 +1,7 @@
 // The solar map's own state and what its three files share: the map models, the orbit lines, the
 // map object list, the view, and the planet window's state the map and its previews read.
 #pragma once
+#include "life/life.h"
 #include "render/render.h"
 #include "systems/systems.h"
 #include "ui/ui.h"
@@ -128,5 +129,10 @@ void slmpwn_planet_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void slmpwn_preview_init();
 void slmpwn_prepare_view_port();
 void slmpwn_create_animal(uint32_t hip_id, uint32_t planet, uint32_t species);
+// The fauna preview's animal and its motion, shared with the galactic map's fauna view.
+extern SDANT_animal slmpwn_animal;
+extern SDANT_anim_state slmpwn_animal_anim;
+// The preview's mode for a body type: walkers walk, insects and bipeds run, the winged fly.
+uint8_t slmpwn_animal_mode(uint32_t body_type);
 void slmpwn_create_tree(uint32_t hip_id, uint32_t planet, uint32_t species);
 void slmpwn_create_plant(uint32_t hip_id, uint32_t planet, uint32_t species);

@@ -17,6 +17,9 @@
 
 #include <cstring>
 
+SDANT_animal slmpwn_animal;
+SDANT_anim_state slmpwn_animal_anim;
+
 namespace {
 
 constexpr uint32_t RS_CULLMODE = 22, RS_SPECULARENABLE = 29, RS_COLORKEYENABLE = 41, RS_LIGHTING = 137,
@@ -27,8 +30,6 @@ constexpr uint32_t MARKER_BLUE = 0x0000DF, WHITE = 0xFFFFFF;
 constexpr float PLANET_PROJECTION = 0.4599f;
 constexpr uint16_t NO_POLY = 65535;
 
-SDANT_animal slmpwn_animal;
-SDANT_anim_state slmpwn_animal_anim;
 RNT_poly slmpwn_local, slmpwn_local2;
 float slmpwn_view_factor = 0.46206f;
 // The viewport of the last preview, for the surface pick and the marks.
@@ -295,9 +296,8 @@ void slmpwn_draw_vegetation(int32_t x, int32_t y)
 
 void slmpwn_draw_animal(int32_t x, int32_t y)
 {
-    slmpwn_animal_anim.animal = &slmpwn_animal;
-    const uint32_t body = slmpwn_animal.body_type;
-    slmpwn_animal_anim.set = body == 1 || body == 2 ? 1 : body == 4 || body == 5 ? 3 : 2;
+    slmpwn_animal_anim.design = &slmpwn_animal.design;
+    slmpwn_animal_anim.mode = slmpwn_animal_mode(slmpwn_animal.body_type);
     sdan_animate_animal(&slmpwn_animal_anim);
     slmpwn_camera_at_origin();
     slmpwn_turn();
@@ -307,14 +307,24 @@ void slmpwn_draw_animal(int32_t x, int32_t y)
     d3d_set_render_state(RS_COLORKEYENABLE, 0);
     d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
     d3d_set_render_state(RS_AMBIENT, 0x505050);
+    const float b = slmpwn_animal.design.radius;
+    const float at[3] = {0.0f, b * 0.2f, b / slmpwn_view_factor};
+    rnan_render_animal(&slmpwn_animal.design, at, 0, 0, slmpwn_y_angle, 0);
 }
 
 } // namespace
 
+uint8_t slmpwn_animal_mode(uint32_t body)
+{
+    return body == 1 || body == 2 ? 1 : body == 4 || body == 5 ? 3 : 2;
+}
+
 void slmpwn_preview_init()
 {
     std::memset(static_cast<void *>(&slmpwn_animal), 0, sizeof slmpwn_animal);
-    slmpwn_animal_anim = {&slmpwn_animal, 2, 0};
+    for (SDT_design_comp &p : slmpwn_animal.design.parts)
+        p.poly_def_id = SDAN_FREE_SLOT;
+    slmpwn_animal_anim = {&slmpwn_animal.design, 0, 2, 0};
     slmpwn_veg_pd_id = NO_POLY;
 }
 
