@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/models.h"
 #include "base/screen.h"
+#include "core/core_init.h"
 #include "core/core_input.h"
 #include "core/core_main.h"
 #include "core/core_screen.h"
@@ -12,6 +13,7 @@
 #include "screens/screens.h"
 #include "screens/solar_map.h"
 #include "systems/systems.h"
+#include "world/world.h"
 
 namespace {
 
@@ -82,7 +84,9 @@ void in_connect_systems()
     gl_app.paused = &game_paused;
     gl_app.msg_init_win = msg_init_win;
     gl_app.msg_win_cb = msg_win_cb;
-    scr_app = {&game_paused, sc_set_camera};
+    scr_app = {&game_paused,           sc_set_camera,           &game_quit_request,
+               in_restart_game,        in_save_video_settings,  in_save_input_settings,
+               in_save_window_settings, in_save_user_settings,   op_create_diag_text};
     slmp_app = {&tg_target_kind, &tg_target_ship, &tg_target_planet, &tg_target_city, &tg_target_station,
                 &tg_target_object, &tg_target_lock, &op_options_active, msg_init_win, msg_win_cb};
 }
