@@ -13,7 +13,6 @@
 #include "screens/screens.h"
 #include "screens/solar_map.h"
 #include "systems/systems.h"
-#include "world/world.h"
 
 namespace {
 
@@ -86,7 +85,7 @@ void in_connect_systems()
     gl_app.msg_win_cb = msg_win_cb;
     scr_app = {&game_paused,           sc_set_camera,           &game_quit_request,
                in_restart_game,        in_save_video_settings,  in_save_input_settings,
-               in_save_window_settings, in_save_user_settings,   op_create_diag_text};
+               in_save_window_settings, in_save_user_settings};
     slmp_app = {&tg_target_kind, &tg_target_ship, &tg_target_planet, &tg_target_city, &tg_target_station,
                 &tg_target_object, &tg_target_lock, &op_options_active, msg_init_win, msg_win_cb};
 }

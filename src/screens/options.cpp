@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "ui/window_util.h"
+#include "world/world.h"
 
 #include <cstdio>
 
@@ -179,8 +180,7 @@ void op_main_win_cb(uint32_t pane, uint32_t gadget)
     case 0: op_open_window(op_video_win); break;
     case 1: op_open_window(op_wind_win); break;
     case 2:
-        if (scr_app.create_diag_text)
-            scr_app.create_diag_text(1);
+        op_create_diag_text(1);
         op_open_window(op_diag_win);
         break;
     case 3: op_open_window(op_music_win); break;

@@ -72,6 +72,7 @@ void opld_init_load_window();
 void opld_create_load_window();
 void opld_create_recycle_window();
 void op_init_diag_window();
+void op_diag_win_cb(uint32_t pane, uint32_t gadget);
 void op_init_music_window();
 void op_init_blend_window();
 void opus_init_ship_window();

@@ -18,11 +18,6 @@ void op_empty_window(WNT_window *w, const char *title, int32_t width, int32_t he
 
 } // namespace
 
-void op_init_diag_window()
-{
-    op_empty_window(op_diag_win, "DIAGNOSTIC OPTIONS", 600, 550);
-}
-
 void op_init_music_window()
 {
     op_empty_window(op_music_win, "MUSIC OPTIONS", 600, 500);

@@ -33,15 +33,14 @@ struct RNT_poly;
 struct SCRT_app_calls {
     const uint8_t *game_paused;
     void (*set_camera)(uint8_t kind, const RNT_poly *model, uint32_t counter, float size);
-    // The options overlay's calls: the quit request, a new game, the settings writers (0 when
-    // written) and the diagnostics report.
+    // The options overlay's calls: the quit request, a new game and the settings writers (0 when
+    // written).
     uint32_t *quit_request;
     void (*restart_game)();
     int (*save_video_settings)();
     int (*save_input_settings)();
     int (*save_window_settings)();
     int (*save_user_settings)();
-    void (*create_diag_text)(int detail);
 };
 extern SCRT_app_calls scr_app;
 // The remote view (R's observation camera, the missile's last view): the core switches it.

@@ -4,7 +4,8 @@
 
 # The options overlay. Escape opens OPTIONS over the flight view and the game stands still until
 # Escape closes it; VIDEO changes the display to 16 bits while the game runs and SAVE writes the
-# mode in use; QUIT ends the run normally with its shutdown entry.
+# mode in use; QUIT ends the run normally with its shutdown entry. Every jump writes the diagnostics
+# report and a crash appends it to "diag_dump_fl.txt".
 reddish_at() { # file x y: the pixel's red stands clearly above its green and blue
     local r g b
     read -r r g b <<< "$(pixel_at "$1" "$2" "$3")"
@@ -104,6 +105,17 @@ contains error_fl.txt "FILE     : src/screens/options.cpp Line"
 contains error_fl.txt "FUNCTION : op_main _win_cb ("
 contains error_fl.txt "SHUTTING DOWN >-----------------------------------------"
 grep -q "^30 player " d.txt && fail "the run went on after QUIT"
+# 4. The start-up jump's report follows its "Entering" line.
+in_order diag_fl.txt "\nEntering " "\nVolume                 " "\nTOTAL MEMORY ALLOCATED " "\nRAIL GUN FIRE" \
+    "\nPOLICE SHIPS" "\nNEAR PLANET 1" "\nPOLYGON DEFINITIONS" \
+    "\nTOTAL MEMORY                        ->              26199784"
 cd - > /dev/null
+
+# A crash appends the detailed report to "diag_dump_fl.txt".
+fresh_copy crash
+run_game crash DEEPFIELD_FRAMES=40 DEEPFIELD_FAULT_AT=20
+[ $rc -ne 0 ] || fail "the crash run exited 0"
+in_order "$work/crash/diag_dump_fl.txt" "\nSTART DUMP" "\n\nSTART DUMP>--------------------------------------------------\n" \
+    "\nPOLYGON DEFINITIONS" "\n\n\nTINY POLYGONS" "\n\n\nHUGE POLYGONS"
 
 smoke_finish
