@@ -67,14 +67,40 @@ void op_init_video_window();
 void op_video_win_cb(uint32_t pane, uint32_t gadget);
 void op_change_video_mode();
 
-/* ---- windows not built yet: empty records in the chain (options_load.cpp, options_more.cpp) ---- */
+/* ---- debug blending (options_blend.cpp) ---- */
+constexpr int OP_BLEND_FACTORS = 13, OP_TEXTURE_OPS = 22, OP_TEXTURE_ARGS = 5;
+extern WNT_list_item op_blend_factors[OP_BLEND_FACTORS];
+extern WNT_list_item op_texture_ops[OP_TEXTURE_OPS];
+extern WNT_list_item op_texture_args[OP_TEXTURE_ARGS];
+void op_init_blend_window();
+void op_blend_win_cb(uint32_t pane, uint32_t gadget);
+void op_create_blend_group(int setting, int first, const char *title, int32_t x, int32_t y);
+void op_create_stage_group(int stage, int first, const char *title, int32_t x, int32_t y);
+void op_set_blend(int setting);
+void op_set_stage(int stage);
+
+/* ---- music options (options_music.cpp) ---- */
+constexpr int OP_MUSIC_THEMES = 7; // intro, battle, space, life planet, barren planet, asteroid, dock
+extern uint32_t op_music_sel;
+extern int32_t op_music_volume;
+extern uint32_t op_music_duration;
+extern uint32_t op_music_theme[OP_MUSIC_THEMES];
+extern WNT_list_item op_music_rows[40];
+extern char op_music_time_text[WN_LABEL_SIZE];
+void op_init_music_window();
+void op_music_win_cb(uint32_t pane, uint32_t gadget);
+void op_build_music_list();
+void op_update_music_playing();
+
+/* ---- diagnostics (options_diag.cpp) ---- */
+void op_init_diag_window();
+void op_diag_win_cb(uint32_t pane, uint32_t gadget);
+
+/* ---- LOAD GAME and RECYCLE BIN (options_load.cpp): least forms until the saved-game windows ---- */
 void opld_init_load_window();
 void opld_create_load_window();
 void opld_create_recycle_window();
-void op_init_diag_window();
-void op_diag_win_cb(uint32_t pane, uint32_t gadget);
-void op_init_music_window();
-void op_init_blend_window();
+
+/* ---- SPACECRAFT SKIN (options_more.cpp) ---- */
 void opus_init_ship_window();
 void opus_update_ship_texture_list();
-void op_update_music_playing();

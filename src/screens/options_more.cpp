@@ -18,20 +18,9 @@ void op_empty_window(WNT_window *w, const char *title, int32_t width, int32_t he
 
 } // namespace
 
-void op_init_music_window()
-{
-    op_empty_window(op_music_win, "MUSIC OPTIONS", 600, 500);
-}
-
-void op_init_blend_window()
-{
-    op_empty_window(op_blend_win, "DEBUG BLENDING", 600, 500);
-}
-
 void opus_init_ship_window()
 {
     op_empty_window(op_ship_win, "SPACECRAFT SKIN", 600, 500);
 }
 
 void opus_update_ship_texture_list() {}
-void op_update_music_playing() {}

@@ -6,6 +6,7 @@
 #include "core/core_init.h"
 #include "geometry/geometry_texture.h"
 #include "platform/platform.h"
+#include "platform/platform_sound.h"
 #include "screens/options.h"
 #include "screens/screens.h"
 
@@ -307,6 +308,92 @@ TEST_P(OptionsTest, SlotsGetBackWhatTheyHeldAtTheirNewSize)
     EXPECT_EQ(bm_textures[TX_SLOT_PLANET + 3].pixels, nullptr); // held nothing: stays empty
     EXPECT_EQ(bm_textures[TX_SLOT_PLANET + 3].surface, nullptr);
     d3d_texture_format = saved;
+}
+
+TEST_P(OptionsTest, BlendingListsGiveTheirIdsAndEveryChangeRereadsAll)
+{
+    EXPECT_STREQ(op_texture_ops[12].text, "BLEND TEXT ALPHA");
+    EXPECT_STREQ(op_texture_ops[14].text, "BLEND TEXT ALPHA");
+    EXPECT_EQ(op_texture_ops[12].id, 13u);
+    EXPECT_EQ(op_texture_ops[14].id, 15u);
+    EXPECT_EQ(op_texture_ops[21].id, 24u);
+    EXPECT_EQ(op_blend_factors[12].id, 13u);
+    EXPECT_EQ(op_texture_args[3].id, 3u);
+
+    in_set_default_blending();
+    const INT_blending defaults = in_blending;
+    op_init_blend_window();
+    op_blend_win_cb(0, 0); // the lists open on the defaults: nothing changes
+    EXPECT_EQ(std::memcmp(in_blending.stage_states, defaults.stage_states, sizeof defaults.stage_states), 0);
+    EXPECT_EQ(in_blending.src_blend[1], 2u);
+    EXPECT_EQ(in_blending.dest_blend[1], 1u);
+
+    WNT_pane_body &b = op_blend_win->panes[0].body;
+    b.gadgets[22].c.u = 5;  // ALPHA BLENDING 2, source INVSRC ALPHA
+    b.gadgets[71].c.u = 14; // TEXTURE STAGE 3, colour operation: the second BLEND TEXT ALPHA
+    b.gadgets[101].c.u = 4; // TEXTURE STAGE 4, alpha argument 2: SPECULAR
+    op_blend_win_cb(0, 0);  // one event rereads every list
+    EXPECT_EQ(in_blending.src_blend[1], 6u);
+    EXPECT_EQ(in_blending.stage_states[1][0][0], 15u);
+    EXPECT_EQ(in_blending.stage_states[1][1][5], 4u);
+    EXPECT_EQ(in_blending.stage_states[0][0][0], 1u);
+    EXPECT_EQ(gadget(op_blend_win, 0, 14).d, &in_blending.alpha_value[0]);
+}
+
+TEST_P(OptionsTest, MusicRowsAndTheEditRules)
+{
+    static MXT_music_track tracks[MX_MAX_TRACKS];
+    MXT_music_track *const saved = mx_tracks;
+    const uint32_t saved_count = mx_track_count;
+    std::memset(tracks, 0, sizeof tracks);
+    mx_tracks = tracks;
+    mx_track_count = 0;
+    op_init_music_window(); // no tracks: the message alone
+    EXPECT_STREQ(gadget(op_music_win, 0, 11).label, "NO MIDI FILES FOUND IN THE 'MIDI' DIRECTORY");
+    EXPECT_EQ(gadget(op_music_win, 0, 10).kind, WN_GADGET_UNUSED);
+    op_music_win_cb(0, 24);
+
+    std::snprintf(tracks[0].name, sizeof tracks[0].name, "midi/a_rather_long_track_name.mid");
+    tracks[0] = {.name = {}, .duration = 120, .themes = 0x05, .volume = -300};
+    std::snprintf(tracks[0].name, sizeof tracks[0].name, "midi/a_rather_long_track_name.mid");
+    tracks[1] = {.name = {}, .duration = 60, .themes = 0x40, .volume = 0};
+    std::snprintf(tracks[1].name, sizeof tracks[1].name, "midi/two.mid");
+    mx_track_count = 2;
+    op_init_music_window();
+    EXPECT_STREQ(op_music_rows[0].text,
+                 "midi/a_rather_long_t   -300     120      \x08X \x08  \x08X \x08  \x08  \x08  \x08  \x08");
+    EXPECT_EQ(op_music_volume, -300);
+    EXPECT_EQ(op_music_theme[2], 1u);
+    EXPECT_EQ(gadget(op_music_win, 0, 10).height, 2);
+    // The swapped boxes: 44 is the life planet theme, 43 the barren planet theme.
+    EXPECT_EQ(gadget(op_music_win, 0, 44).d, &op_music_theme[3]);
+    EXPECT_EQ(gadget(op_music_win, 0, 43).d, &op_music_theme[4]);
+
+    // Edits while the selection stays are stored and the row follows.
+    op_music_duration = 200;
+    op_music_theme[6] = 1;
+    op_music_win_cb(0, 23);
+    EXPECT_EQ(tracks[0].duration, 200u);
+    EXPECT_EQ(tracks[0].themes, 0x45u);
+    EXPECT_NE(std::string(op_music_rows[0].text).find("200"), std::string::npos);
+    // A new selection loads its values and writes nothing into either track.
+    op_music_duration = 999;
+    gadget(op_music_win, 0, 10).c.u = 1;
+    op_music_win_cb(0, 10);
+    EXPECT_EQ(tracks[0].duration, 200u);
+    EXPECT_EQ(tracks[1].duration, 60u);
+    EXPECT_EQ(op_music_duration, 60u);
+    EXPECT_STREQ(gadget(op_music_win, 0, 21).label, "midi/two.mid");
+    // A selection past the tracks is not taken.
+    gadget(op_music_win, 0, 10).c.u = 7;
+    op_music_win_cb(0, 10);
+    EXPECT_EQ(op_music_sel, 1u);
+
+    mx_current_track = -1;
+    op_update_music_playing();
+    EXPECT_STREQ(gadget(op_music_win, 0, 29).label, "None");
+    mx_tracks = saved;
+    mx_track_count = saved_count;
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, OptionsTest, ::testing::Values(16, 32));
