@@ -99,5 +99,11 @@ struct INT_blending {
     uint32_t dest_blend[2];           // render state 20
     uint32_t stage_states[2][2][6];   // pass, texture stage, stage states 1-6
     uint32_t extra[6];
+    // Kept in memory only, for the debug blending window: its other switches, the two alpha
+    // values and the list gadgets each setting reads its values from.
+    uint32_t colour_key, colour_key_b, specular;
+    float alpha_value[2];
+    uint32_t blend_lists[2][2];       // source and destination list gadgets of settings 1 and 2
+    uint32_t stage_lists[4][6];       // the six list gadgets of stage settings 1-4
 };
 extern INT_blending in_blending;

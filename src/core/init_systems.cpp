@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/models.h"
 #include "base/screen.h"
+#include "core/core_init.h"
 #include "core/core_input.h"
 #include "core/core_main.h"
 #include "core/core_screen.h"
@@ -84,7 +85,10 @@ void in_connect_systems()
     gl_app.msg_win_cb = msg_win_cb;
     tr_app.msg_init_win = msg_init_win;
     tr_app.msg_win_cb = msg_win_cb;
-    scr_app = {&game_paused, sc_set_camera, &sc_look_angle_x, &sc_look_angle_y};
+    scr_app = {&game_paused,           sc_set_camera,           &sc_look_angle_x,
+               &sc_look_angle_y,       &game_quit_request,      in_restart_game,
+               in_save_video_settings, in_save_input_settings,  in_save_window_settings,
+               in_save_user_settings};
     slmp_app = {&tg_target_kind, &tg_target_ship, &tg_target_planet, &tg_target_city, &tg_target_station,
                 &tg_target_object, &tg_target_lock, &op_options_active, msg_init_win, msg_win_cb};
 }

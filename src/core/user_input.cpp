@@ -817,7 +817,10 @@ int get_user_input()
     if (di_read_keyb())
         LOG_ERROR("Failure to read keyboard");
 
-    int result = in_screen_mode_input(help);
+    // The overlay takes the mouse in place of the screen under it, and a click it took skips the
+    // screen keys.
+    const bool options = op_options_active && help == 0;
+    int result = options ? op_win_get_user_input() : in_screen_mode_input(help);
 
     if (game_key_guard == 0 && result == 0) {
         in_observation_key(player);
@@ -835,8 +838,6 @@ int get_user_input()
         if (sc_screen_mode == SC_SHIP_DESIGN)
             hl_help_active = 0;
     }
-    if (op_options_active && help == 0)
-        op_win_get_user_input();
 
     if (player && !in_key_held(DIK_MINUS) && !in_key_held(DIK_EQUALS) &&
         player->mode != KZ_MODE_AUTO_PILOT)

@@ -60,6 +60,14 @@ struct HostMemoryStatus {
     uint64_t avail_phys;
 };
 void host_memory_status(HostMemoryStatus *status);
+// The file system holding a path: its mount point as the volume name, its id as the serial number
+// and its type. 0 when known; on failure the names are "UNKNOWN" and the serial 0.
+struct HostVolumeInfo {
+    char name[100];
+    uint32_t serial;
+    char file_system[100];
+};
+int host_volume_info(const char *path, HostVolumeInfo *info);
 // Asks the system to back a large table filled in one pass with huge pages, so that its first
 // touch takes a few page faults rather than thousands. Only advice: nothing changes if refused.
 void host_advise_large_table(void *block, size_t bytes);

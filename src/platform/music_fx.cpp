@@ -365,7 +365,7 @@ Writes the settings to a temporary file and renames it over "user/music.sav", so
 writing cannot leave a short file in its place.
 ==================
 */
-void mx_save_music_fx()
+int mx_save_music_fx()
 {
     static MXT_music_file file;
     std::memset(&file, 0, sizeof file);
@@ -387,7 +387,7 @@ void mx_save_music_fx()
     FILE *fp = std::fopen(mx_temp_path, "wb");
     if (!fp) {
         LOG_ERROR("Unable to open Music File");
-        return;
+        return 1;
     }
     size_t items = std::fwrite(bytes, MX_FILE_BYTES, 1, fp);
     if (items != 1)
@@ -398,12 +398,14 @@ void mx_save_music_fx()
         LOG_ERROR("Unable to close Music File");
     if (items != 1 || !closed) {
         std::remove(mx_temp_path);
-        return;
+        return 1;
     }
     if (std::rename(mx_temp_path, mx_file_path) != 0) {
         LOG_ERROR("Unable to replace Music File : %s", std::strerror(errno));
         std::remove(mx_temp_path);
+        return 1;
     }
+    return 0;
 }
 
 /*

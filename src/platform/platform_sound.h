@@ -223,5 +223,5 @@ void mx_stop_music_fx();
 void mx_fade_music_fx();
 void mx_update_music_fx();
 void mx_load_music_fx();
-void mx_save_music_fx();
+int mx_save_music_fx(); // 0 when written, 1 when the write failed (logged)
 void mx_check_music_end();

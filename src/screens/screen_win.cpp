@@ -149,6 +149,31 @@ static void scwn_build_statement(WNT_window &w, const char *title, int32_t x, in
 
 /*
 ==================
+scwn_layout_windows
+
+The four windows placed by the screen size, built again for a new size; whether each is shown
+stays as the player left it.
+==================
+*/
+void scwn_layout_windows()
+{
+    WNT_window *const windows[4] = {scwn_rem_view_win, scwn_target_win, scwn_radar_win, scwn_status_win};
+    uint32_t hidden[4] = {}, iconised[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        if (!windows[i])
+            return;
+        hidden[i] = windows[i]->hidden, iconised[i] = windows[i]->iconised;
+    }
+    scwn_build_rem_view_win();
+    scwn_build_target_win();
+    rd_create_radar_win();
+    scwn_build_status_win();
+    for (int i = 0; i < 4; ++i)
+        windows[i]->hidden = hidden[i], windows[i]->iconised = iconised[i];
+}
+
+/*
+==================
 scwn_init
 
 Builds the ten cockpit windows in their linked order and sets the radar's range.

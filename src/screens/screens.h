@@ -25,7 +25,7 @@ int hl_win_get_user_input(); // nonzero when the help window took the input
 
 /* ---- options overlay (options.cpp, options_load.cpp) ---- */
 extern uint8_t op_options_active;
-void op_win_get_user_input();
+int op_win_get_user_input(); // nonzero when an option window took the mouse
 void opld_update_load_list();
 void opld_update_recycle_list();
 
@@ -36,6 +36,14 @@ struct SCRT_app_calls {
     const uint8_t *game_paused;
     void (*set_camera)(uint8_t kind, const RNT_poly *model, uint32_t counter, float size);
     const uint32_t *look_angle_x, *look_angle_y; // the cockpit's look-around, tenths of a degree
+    // The options overlay's calls: the quit request, a new game and the settings writers (0 when
+    // written).
+    uint32_t *quit_request;
+    void (*restart_game)();
+    int (*save_video_settings)();
+    int (*save_input_settings)();
+    int (*save_window_settings)();
+    int (*save_user_settings)();
 };
 extern SCRT_app_calls scr_app;
 // The remote view (R's observation camera, the missile's last view): the core switches it.
@@ -104,6 +112,8 @@ void hl_draw_help_win();
 void in_draw_info_win();
 void op_draw_options_win();
 void scwn_init();
+// The cockpit windows whose places follow the screen size, laid out again after a mode change.
+void scwn_layout_windows();
 void scwn_draw_screen_win();
 void tc_draw_rem_view();
 void tc_set_rem_view_camera();

@@ -6,3 +6,5 @@ void ad_create_adverts() {}
 void ad_init() {}
 
 void ad_init_ship_advert() {}
+
+void ad_reset_ship_advert() {}

@@ -83,6 +83,8 @@ struct PLT_sun;
 void ec_create_system_economy(PLT_planet *planets, PLT_sun *sun, uint32_t planet_count);
 void mi_create_system_missions();
 void ad_init_ship_advert();
+// After a display-mode change: the advert takes its slot's new surface again.
+void ad_reset_ship_advert();
 // Accepted contracts ("User Missions"); the full record comes with the contracts.
 constexpr int MI_MAX_USER_MISSIONS = 100;
 struct MIT_mission {

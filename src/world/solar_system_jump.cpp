@@ -682,11 +682,3 @@ void sl_jump_to_planet(uint32_t planet)
         sl_app.create_sky();
 }
 
-char op_diag_text[OP_DIAG_TEXT_SIZE];
-
-void op_create_diag_text(int)
-{
-    op_diag_text[0] = '\0';
-}
-
-void op_dump_diag_text() {}

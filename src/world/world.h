@@ -3,6 +3,7 @@
 // arrival's diagnostics text and the test harness's view of a system.
 // May include every subsystem folder up to ships and weapons; render and screens stand above.
 #pragma once
+#include "host/host_system.h"
 #include "systems/systems.h"
 
 #include <cstddef>
@@ -26,12 +27,25 @@ void sl_restore_ship_record(KZSHT_ship *ship, RNT_poly *model, SDSHT_ship_design
 void sl_create_solar_system(int32_t star, PLT_planet *planets, PLT_sun *sun, uint32_t *main_count,
                             uint32_t *planet_count, uint32_t time_value, uint32_t preview);
 
-/* ---- the diagnostics text of an arrival (solar_system_jump.cpp) ---- */
-constexpr int OP_DIAG_TEXT_SIZE = 20000;
+/* ---- the diagnostics report (diag_report.cpp) ---- */
+constexpr int OP_DIAG_TEXT_SIZE = 150000;
 extern char op_diag_text[OP_DIAG_TEXT_SIZE];
-// The diagnostics report, written into op_diag_text.
-void op_create_diag_text(int dummy);
+extern uint32_t op_diag_length;
+extern uint8_t op_diag_truncated; // the report reached the buffer's end and carries its mark
+// The report into op_diag_text; with detail, every model in use listed after the pools.
+void op_create_diag_text(int detail);
+// The detailed report appended to "diag_dump_fl.txt".
 void op_dump_diag_text();
+void op_diag_append(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// What the report reads of the machine: the root's and the working folder's volumes, memory,
+// video memory and the counter frequency.
+struct OPT_diag_machine {
+    HostVolumeInfo volumes[2];
+    HostMemoryStatus memory;
+    uint32_t video_total, video_free;
+    uint64_t frequency;
+};
+extern void (*op_diag_machine_hook)(OPT_diag_machine *machine);
 
 /* ---- the test harness's view of a system (solar_system_dump.cpp) ---- */
 // The "system" line and one "bodies" line per record in use, through the dump writer.

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# A headless scenario of the real program (see smoke_lib.sh).
+. "$(dirname "$0")/smoke_lib.sh" "$1"
+
+# The options overlay. Escape opens OPTIONS over the flight view and the game stands still until
+# Escape closes it; VIDEO changes the display to 16 bits while the game runs and SAVE writes the
+# mode in use; QUIT ends the run normally with its shutdown entry. Every jump writes the diagnostics
+# report and a crash appends it to "diag_dump_fl.txt".
+reddish_at() { # file x y: the pixel's red stands clearly above its green and blue
+    local r g b
+    read -r r g b <<< "$(pixel_at "$1" "$2" "$3")"
+    [ "$r" -gt $((g + 8)) ] && [ "$r" -gt "$b" ]
+}
+
+# 1. Escape at 210 and 250, a snapshot at 230; the same run without the overlay for comparison.
+fresh_copy still
+cat > "$work/still.txt" <<'SCRIPT'
+0 mouse 640 512 0
+210 key DIK_ESCAPE down
+211 key DIK_ESCAPE up
+230 key DIK_PERIOD down
+231 key DIK_PERIOD up
+250 key DIK_ESCAPE down
+251 key DIK_ESCAPE up
+SCRIPT
+run_game still DEEPFIELD_FRAMES=300 DEEPFIELD_INPUT="$work/still.txt" DEEPFIELD_DUMP=d.txt
+[ $rc -eq 0 ] || fail "overlay run exited $rc"
+fresh_copy plain
+echo "0 mouse 640 512 0" > "$work/plain.txt"
+run_game plain DEEPFIELD_FRAMES=300 DEEPFIELD_INPUT="$work/plain.txt" DEEPFIELD_DUMP=d.txt
+[ $rc -eq 0 ] || fail "plain run exited $rc"
+cd "$work/still"
+for f in 210 229 249; do
+    grep -qE "^$f windows [0-9]+ 0 20 20 390 290 [0-9]+ 0 0 \"OPTIONS\"$" d.txt || fail "OPTIONS not at (20, 20) on frame $f"
+done
+grep -qE '^(209|250) windows .*"OPTIONS"$' d.txt && fail "OPTIONS drawn while the overlay is closed"
+moved=$(awk '($2 == "player" || $2 == "ships") && $1 >= 210 && $1 <= 249' d.txt | wc -l)
+[ "$moved" -eq 0 ] || fail "$moved movement lines under the overlay"
+for f in 209 250; do
+    grep -q "^$f player " d.txt || fail "no player line on frame $f"
+done
+# Before the overlay both runs are the same frame for frame.
+diff <(awk '$2 == "player" && $1 < 210' d.txt) <(awk '$2 == "player" && $1 < 210' ../plain/d.txt) > /dev/null ||
+    fail "the flight before the overlay differs from the plain run"
+# The 13 buttons: left column centred on x 140, right column on x 292, rows 20 apart from y 90.
+buttons=0
+for at in "140 90" "140 110" "140 130" "140 150" "140 170" "140 190" "140 210" "140 250" \
+          "292 90" "292 110" "292 130" "292 190" "292 210"; do
+    set -- $at
+    reddish_at snaps/screen0.bmp $(($1 - 50)) "$2" && buttons=$((buttons + 1))
+done
+[ "$buttons" -eq 13 ] || fail "$buttons of 13 OPTIONS buttons in the snapshot"
+reddish_at snaps/screen0.bmp 292 150 && fail "a button where OPTIONS has none"
+cd - > /dev/null
+
+# 2. VIDEO, the 16-bit row, APPLY, then SAVE: the run goes on at 1280 x 1024 x 16.
+fresh_copy video
+cat > "$work/video.txt" <<'SCRIPT'
+0 mouse 640 512 0
+10 key DIK_ESCAPE down
+11 key DIK_ESCAPE up
+20 pointer 140 90
+21 mouse 0 0 1
+22 mouse 0 0 0
+30 pointer 270 329
+31 mouse 0 0 1
+32 mouse 0 0 0
+35 pointer 138 373
+36 mouse 0 0 1
+37 mouse 0 0 0
+40 pointer 138 393
+41 mouse 0 0 1
+42 mouse 0 0 0
+43 pointer 1000 900
+50 key DIK_ESCAPE down
+51 key DIK_ESCAPE up
+60 key DIK_PERIOD down
+61 key DIK_PERIOD up
+SCRIPT
+run_game video DEEPFIELD_FRAMES=80 DEEPFIELD_INPUT="$work/video.txt" DEEPFIELD_DUMP=d.txt
+[ $rc -eq 0 ] || fail "video run exited $rc"
+cd "$work/video"
+in_order diag_fl.txt "Primary Surface             1280 x 1024 : 32" "Primary Surface             1280 x 1024 : 16"
+grep -q "^79 player " d.txt || fail "the run did not reach its last frame after the mode change"
+grep -a "Failed to" error_fl.txt && fail "the mode change logged a failure"
+[ "$(stat -c %s user/video.sav 2>/dev/null)" = 64 ] || fail "user/video.sav is not 64 bytes"
+[ "$(od -An -tu4 -j4 -N12 user/video.sav | xargs)" = "1280 1024 16" ] || fail "user/video.sav does not hold 1280 x 1024 x 16"
+[ "$(count_lit snaps/screen0.bmp 0 0 1279 1023 64)" -gt 100 ] || fail "the view after the mode change is dark"
+cd - > /dev/null
+
+# 3. QUIT: status 0 and the shutdown entry.
+fresh_copy quit
+cat > "$work/quit.txt" <<'SCRIPT'
+0 mouse 640 512 0
+10 key DIK_ESCAPE down
+11 key DIK_ESCAPE up
+20 pointer 292 210
+21 mouse 0 0 1
+22 mouse 0 0 0
+SCRIPT
+run_game quit DEEPFIELD_FRAMES=200 DEEPFIELD_INPUT="$work/quit.txt" DEEPFIELD_DUMP=d.txt
+[ $rc -eq 0 ] || fail "QUIT run exited $rc"
+cd "$work/quit"
+contains error_fl.txt "FILE     : src/screens/options.cpp Line"
+contains error_fl.txt "FUNCTION : op_main _win_cb ("
+contains error_fl.txt "SHUTTING DOWN >-----------------------------------------"
+grep -q "^30 player " d.txt && fail "the run went on after QUIT"
+# 4. The start-up jump's report follows its "Entering" line.
+in_order diag_fl.txt "\nEntering " "\nVolume                 " "\nTOTAL MEMORY ALLOCATED " "\nRAIL GUN FIRE" \
+    "\nPOLICE SHIPS" "\nNEAR PLANET 1" "\nPOLYGON DEFINITIONS" \
+    "\nTOTAL MEMORY                        ->              26199784"
+cd - > /dev/null
+
+# A crash appends the detailed report to "diag_dump_fl.txt".
+fresh_copy crash
+run_game crash DEEPFIELD_FRAMES=40 DEEPFIELD_FAULT_AT=20
+[ $rc -ne 0 ] || fail "the crash run exited 0"
+in_order "$work/crash/diag_dump_fl.txt" "\nSTART DUMP" "\n\nSTART DUMP>--------------------------------------------------\n" \
+    "\nPOLYGON DEFINITIONS" "\n\n\nTINY POLYGONS" "\n\n\nHUGE POLYGONS"
+
+smoke_finish
