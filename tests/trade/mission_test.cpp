@@ -228,6 +228,37 @@ TEST_F(FateTest, EntriesBeyondTheShipCountAndUnknownContractsAreDropped)
     EXPECT_EQ(kz_ships[11].contract_links[0], 77);
 }
 
+TEST_F(FateTest, ThePurgeSquadronTakesTheShipsAtLargeOnceAndFollowsTheirFates)
+{
+    std::vector<KZSHT_squadron_ship> squadron(KZ_MAX_SHIPS);
+    KZSHT_squadron_ship *saved = kzshsq_squadron_ships;
+    uint32_t saved_count = kzshsq_squadron_count;
+    kzshsq_squadron_ships = squadron.data();
+    kzshsq_squadron_count = 0;
+    MIT_mission m = {};
+    m.ship_count = 3;
+    const uint32_t indices[3] = {20, 21, 22};
+    for (int i = 0; i < 3; ++i) {
+        m.ships[i].ship = indices[i];
+        kz_ships[indices[i]].purpose = static_cast<uint8_t>(8 + i);
+    }
+    m.ships[1].fate = MI_FATE_DESTROYED;
+    mi_create_squadron_ships(&m);
+    ASSERT_EQ(kzshsq_squadron_count, 2u);
+    EXPECT_EQ(squadron[0].ship, 20u);
+    EXPECT_EQ(squadron[1].ship, 22u);
+    EXPECT_EQ(squadron[1].purpose, 10u);
+    mi_create_squadron_ships(&m); // a squadron already there: nothing added
+    EXPECT_EQ(kzshsq_squadron_count, 2u);
+    m.ships[2].fate = MI_FATE_DESTROYED_3RD;
+    m.ship_count = 1000; // a saved count beyond the entries
+    mi_update_squadron_ships(&m);
+    EXPECT_EQ(squadron[0].state, 0u);
+    EXPECT_EQ(squadron[1].state, MI_FATE_DESTROYED_3RD);
+    kzshsq_squadron_ships = saved;
+    kzshsq_squadron_count = saved_count;
+}
+
 using OfferTest = MissionTest;
 
 TEST_F(OfferTest, IdsAreTheSmallestFreeInBothTables)
