@@ -457,6 +457,35 @@ TEST_F(OfferStarsTest, APlanetDrawNeedsMoreThanRecord0)
     mi_mission_planet_count = 0;
 }
 
+// The destination planets come from a preview build with the last build's time value; a count
+// beyond the table is cut to it.
+int32_t preview_star = -1;
+uint32_t preview_time = 0;
+void fake_preview(int32_t star, PLT_planet *planets, uint32_t *count, uint32_t time_value)
+{
+    preview_star = star;
+    preview_time = time_value;
+    planets[1].number = 1;
+    *count = 40;
+}
+
+TEST_F(MissionTest, MissionPlanetsAreAPreviewBuild)
+{
+    std::vector<PLT_planet> table(MI_MISSION_PLANETS);
+    PLT_planet *saved = mi_mission_planets;
+    mi_mission_planets = table.data();
+    EXPECT_EQ(mi_build_mission_planets(3), 1); // nothing connected to build with
+    uint32_t jump_time = 77;
+    tr_app.jump_time = &jump_time;
+    tr_app.preview_system = fake_preview;
+    EXPECT_EQ(mi_build_mission_planets(3), 0);
+    EXPECT_EQ(preview_star, 3);
+    EXPECT_EQ(preview_time, 77u);
+    EXPECT_EQ(mi_mission_planet_count, static_cast<uint32_t>(MI_MISSION_PLANETS));
+    mi_mission_planets = saved;
+    mi_mission_planet_count = 0;
+}
+
 TEST_F(MissionTest, ARestoredTableOutOfBoundsIsEmptied)
 {
     accept(0);
