@@ -25,13 +25,16 @@ void mi_clear_mission(MIT_mission *mission)
 mi_create_system_missions
 
 A human system's offers, seeded by its catalogue number and the wall clock so that every visit
-brings others. Other systems leave the last human system's offers on the boards.
+brings others. Other systems leave the last human system's offers on the boards. The generator's
+state is given back afterwards: the rest of the arrival (the advert ship, the traffic) must come
+out the same whatever the clock read.
 ==================
 */
 void mi_create_system_missions()
 {
     ut_start_profile(MI_PROF_CREATE_SYSTEM_MISSIONS);
     if (sl_system_state.race == 0 && mi_system_missions) {
+        const uint32_t arrival_state = mt_rand_state;
         int64_t now = host_wall_time(nullptr);
         mt_srand(static_cast<uint32_t>(static_cast<uint64_t>(sl_system_state.hip_id) + static_cast<uint64_t>(now)));
         mi_system_mission_count = 0;
@@ -55,6 +58,7 @@ void mi_create_system_missions()
         for (uint32_t p = 0; sl_planets && p < records; ++p)
             mi_create_planet_missions(p);
         mi_create_star_missions();
+        mt_rand_state = arrival_state;
     }
     ut_end_profile(MI_PROF_CREATE_SYSTEM_MISSIONS);
     mi_dump_offers();

@@ -399,6 +399,15 @@ TEST_F(OfferStarsTest, TheSameClockGivesTheSameOffersAndNoBorderStarsNoStarOffer
     EXPECT_GT(star_offers, 0u);
 }
 
+// The offers draw from a clock-seeded sequence; the arrival's later draws must not depend on it.
+TEST_F(OfferStarsTest, TheGeneratorComesBackAsItWas)
+{
+    mt_seed(4242);
+    mi_create_system_missions();
+    ASSERT_GT(mi_system_mission_count, 0u);
+    EXPECT_EQ(mt_rand_state, 4242u);
+}
+
 TEST_F(OfferStarsTest, OutsideHumanSpaceTheLastOffersStay)
 {
     mi_create_system_missions();
