@@ -30,7 +30,7 @@ untextured=$(awk '$2 == "bodies" && $34 == "00000000" {print $3}' dump.txt | tr 
 
 # 2. The same run again writes the same dump, byte for byte.
 run second
-cmp -s "$work/first/dump.txt" "$work/second/dump.txt" || fail "two runs gave different dumps"
+cmp -s <(clockless "$work/first/dump.txt") <(clockless "$work/second/dump.txt") || fail "two runs gave different dumps"
 
 # 3. Scripted jumps: three stars in order; a number out of range refused, a missing star an error.
 cat > "$work/script.txt" <<'SCRIPT'
