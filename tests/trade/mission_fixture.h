@@ -48,6 +48,7 @@ protected:
         saved_post = kz_post_message;
         kz_post_message = mi_test_post;
         mi_test_posted.clear();
+        saved_state = sl_system_state;
         tr_app = {&paused, &options, nullptr, nullptr};
         paused = options = 0;
         sl_system_state.race = 0;
@@ -62,6 +63,7 @@ protected:
         ut_text_buffer = saved_text_buffer;
         kz_post_message = saved_post;
         tr_app = {};
+        sl_system_state = saved_state;
         host_release_wall_time();
     }
     // An offer in the next offer slot; kind 4 (no ships) unless told otherwise.
@@ -97,4 +99,5 @@ protected:
     char *saved_text_buffer = nullptr;
     void (*saved_post)(const char *, const char *, const char *) = nullptr;
     uint8_t paused = 0, options = 0;
+    SLT_system_state saved_state = {};
 };
