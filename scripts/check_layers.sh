@@ -45,6 +45,9 @@ allowed=(
     # The economy fills and drifts the stations' markets and asks whether the player is docked or
     # landed where a market changed: stations and the player's ship are the flight's records.
     "trade/economy.cpp ships/ships.h"
+    # The contracts keep the player's employment and criminal record, make their ships and follow
+    # the ships' fates: the ships are the flight's records.
+    "trade/mission.cpp ships/ships.h"
 )
 
 cd "$(dirname "$0")/../src" || exit 2

@@ -191,7 +191,7 @@ static const struct {
     {132, "pl_create_rock_planet"}, {133, "pl_create_planet_atmos"},
     {134, "pl_set_int_geodesic_adj_vert"}, {135, "pl_determine_planet_heights"},
     {136, "pl_add_coastal_cliffs"}, {137, "pl_add_coastal_beaches"},
-    {140, "ec_update_system_economy"}, {170, "wn_draw_pb_bb"}, {171, "wn_draw_text"},
+    {140, "ec_update_system_economy"}, {145, "mi_create_system_missions"}, {170, "wn_draw_pb_bb"}, {171, "wn_draw_text"},
     {172, "wn_draw_da"}, {173, "wn_draw_lock"}, {174, "dd_flip_frame"},
 };
 

@@ -161,8 +161,10 @@ void hr_squadron(const HostScriptCommand &command)
         LOG_ERROR("Script ship squadron: needs 1-7 ships, police or navy, and the player's ship");
         return;
     }
-    uint32_t made[7];
-    uint32_t count = 0;
+    // Lent as a purge contract lends its ships: entries at large.
+    static MIT_mission lent;
+    lent = {};
+    lent.ship_count = 0;
     const RNT_poly *pp = player->poly;
     const float centre[3] = {pp->x, pp->y, pp->z};
     for (int k = 0; k < n; ++k) {
@@ -192,10 +194,34 @@ void hr_squadron(const HostScriptCommand &command)
         }
         s->attack_manoeuvre = 0;
         s->target_ship = player;
-        made[count++] = index;
+        lent.ships[lent.ship_count].ship = index;
+        lent.ships[lent.ship_count++].fate = MI_FATE_AT_LARGE;
         ut_diag("\nPlaced harness ship %d", static_cast<int>(index));
     }
-    mi_create_squadron_ships(made, count);
+    mi_create_squadron_ships(&lent);
+}
+
+/* ---- contracts: the wall clock and the player's criminal record ---- */
+
+// clock SECONDS: from this frame on the wall clock reads SECONDS since 1970 (the host checked it).
+void hr_clock(const HostScriptCommand &command)
+{
+    host_fix_wall_time(std::strtoll(command.args[0], nullptr, 10));
+}
+
+// ship crime CD CA PA PI MU PM: the player's six offence counts, then the status they give.
+void hr_ship_crime(const HostScriptCommand &command)
+{
+    if (!kz_ships || !kz_ships[0].poly || command.count != 7) {
+        LOG_ERROR("Script ship crime: needs six counts and the player's ship");
+        return;
+    }
+    KZSHT_crime_record &c = kz_ships[0].crime;
+    uint32_t *counts[6] = {&c.criminal_damage, &c.common_assault, &c.police_assault,
+                           &c.piracy,          &c.murder,         &c.police_murder};
+    for (int i = 0; i < 6; ++i)
+        *counts[i] = static_cast<uint32_t>(std::strtoul(command.args[1 + i], nullptr, 10));
+    kzshcr_det_crime_status(&kz_ships[0]);
 }
 
 /*
@@ -310,6 +336,10 @@ void hr_ship(const HostScriptCommand &command)
         hr_squadron(command);
         return;
     }
+    if (std::strcmp(command.args[0], "crime") == 0) {
+        hr_ship_crime(command);
+        return;
+    }
     int32_t ship = std::strcmp(command.args[1], "last") == 0 ? hr_last_placed
                                                               : std::atoi(command.args[1]);
     if (ship < 0 || !tg_set_target_ship(static_cast<uint32_t>(ship)))
@@ -329,6 +359,7 @@ constexpr HarnessVerb harness_verbs[] = {
     {"ship", hr_ship},
     {"pointer", hr_pointer},
     {"screen", hr_screen},
+    {"clock", hr_clock},
     {nullptr, nullptr}, // ends the table
 };
 

@@ -13,6 +13,8 @@
 #include "screens/screens.h"
 #include "screens/solar_map.h"
 #include "systems/systems.h"
+#include "trade/trade.h"
+#include "world/world.h"
 
 namespace {
 
@@ -51,6 +53,14 @@ void in_check_origin()
     in_special_camera_off();
 }
 
+// The contracts' destination planets: a preview build, with a sun and counts of its own.
+void in_preview_system(int32_t star, PLT_planet *planets, uint32_t *planet_count, uint32_t time_value)
+{
+    static PLT_sun sun;
+    uint32_t main_count = 0;
+    sl_create_solar_system(star, planets, &sun, &main_count, planet_count, time_value, 1);
+}
+
 void in_create_dust()
 {
     for (int i = 0; sp_stars && i < SP_MAX_STARS; ++i)
@@ -81,6 +91,10 @@ void in_connect_systems()
     sl_app.near_planets = nv_near_planets;
     sl_app.user_poly = [] { return kz_ships ? kz_ships[0].poly : nullptr; };
     gl_app.paused = &game_paused;
+    tr_app.paused = &game_paused;
+    tr_app.options_active = &op_options_active;
+    tr_app.jump_time = &in_jump_time;
+    tr_app.preview_system = in_preview_system;
     gl_app.msg_init_win = msg_init_win;
     gl_app.msg_win_cb = msg_win_cb;
     tr_app.msg_init_win = msg_init_win;

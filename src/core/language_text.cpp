@@ -85,6 +85,12 @@ void lt_copy_name_tables()
         std::snprintf(lt_stock[i], sizeof lt_stock[i], "%s", ec_goods[i].name);
     for (uint32_t i = 0; i < EC_EQUIPMENT; ++i)
         std::snprintf(lt_equipment[i], sizeof lt_equipment[i], "%s", ec_equipment[i].name);
+    for (uint32_t i = 0; i < 2; ++i)
+        std::snprintf(lt_organisations[i], sizeof lt_organisations[i], "%.30s", mi_employer_names[i]);
+    for (uint32_t i = 0; i < MI_RANK_NAMES; ++i) {
+        std::snprintf(lt_police_ranks[i], sizeof lt_police_ranks[i], "%.30s", mi_police_rank_names[i]);
+        std::snprintf(lt_navy_ranks[i], sizeof lt_navy_ranks[i], "%.30s", mi_navy_rank_names[i]);
+    }
 }
 
 /*

@@ -5,6 +5,7 @@
 #include "core/core_init.h"
 #include "core/core_main.h"
 #include "galaxy/galaxy.h"
+#include "host/host_system.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 
@@ -53,6 +54,45 @@ void msg_init()
 
 /*
 ==================
+msg_dump_escaped
+
+A text on one dump line: line feeds as \n, backslashes doubled, other bytes outside the printable
+ASCII range as \xHH.
+==================
+*/
+static void msg_dump_escaped(const char *text, char *out, size_t size)
+{
+    size_t used = 0;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p && used + 5 < size; ++p) {
+        if (*p == '\n') {
+            out[used++] = '\\';
+            out[used++] = 'n';
+        } else if (*p == '\\') {
+            out[used++] = '\\';
+            out[used++] = '\\';
+        } else if (*p < 0x20 || *p > 0x7E) {
+            used += static_cast<size_t>(std::snprintf(out + used, size - used, "\\x%02X", *p));
+        } else {
+            out[used++] = static_cast<char>(*p);
+        }
+    }
+    out[used] = '\0';
+}
+
+// The test harness's line for each posted message.
+static void msg_dump_message(const MSGT_message *m)
+{
+    if (!host_dump_active())
+        return;
+    static char subject[200], sender[200], text[4 * 5000 + 8];
+    msg_dump_escaped(m->subject, subject, sizeof subject);
+    msg_dump_escaped(m->sender, sender, sizeof sender);
+    msg_dump_escaped(m->text, text, sizeof text);
+    host_dump_line("message", "\"%s\" \"%s\" %s", subject, sender, text);
+}
+
+/*
+==================
 msg_add_message
 
 Posts a message stamped with the local date, the year moved 300 years on; when the inbox is full
@@ -69,9 +109,13 @@ void msg_add_message(const char *subject, const char *sender, const char *text)
     std::snprintf(m->sender, sizeof m->sender, "%.30s", sender ? sender : "");
     std::snprintf(m->text, sizeof m->text, "%.4999s", text ? text : "");
     m->pad[0] = m->pad[1] = 0;
-    std::time_t now = msg_clock ? static_cast<std::time_t>(msg_clock()) : std::time(nullptr);
     std::tm local = {};
-    localtime_r(&now, &local);
+    if (msg_clock) {
+        std::time_t now = static_cast<std::time_t>(msg_clock());
+        localtime_r(&now, &local);
+    } else {
+        host_wall_time(&local);
+    }
     m->second = static_cast<uint32_t>(local.tm_sec);
     m->minute = static_cast<uint32_t>(local.tm_min);
     m->hour = static_cast<uint32_t>(local.tm_hour);
@@ -88,6 +132,7 @@ void msg_add_message(const char *subject, const char *sender, const char *text)
     if (msg_text[0] == '\0' || msg_selected == MSG_MAX_MESSAGES - 1)
         msg_show_message();
     sx_restart_user_sfx(MSG_NEW_MESSAGE_SOUND);
+    msg_dump_message(m);
 }
 
 /*

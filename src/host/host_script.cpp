@@ -184,7 +184,24 @@ const char *check_ship(char **args, int count)
             return "hold needs a section 0-4, a row of it and a count 0-1000000";
         return nullptr;
     }
+    if (std::strcmp(args[0], "crime") == 0) {
+        if (count != 7)
+            return "crime wants six offence counts";
+        for (int i = 1; i < 7; ++i)
+            if (!script_int(args[i], 0, 4294967295L, &value))
+                return "offence count out of range";
+        return nullptr;
+    }
     return "unknown ship order";
+}
+
+// The wall clock's seconds since 1970, up to 2^40.
+const char *check_clock(char **args, int)
+{
+    long value;
+    if (!script_int(args[0], 0, 1099511627776L, &value))
+        return "clock seconds out of range";
+    return nullptr;
 }
 
 constexpr GameVerb game_verbs[] = {
@@ -194,7 +211,7 @@ constexpr GameVerb game_verbs[] = {
     {"near", 2, 3, check_near},
     {"screen", 1, 1, check_screen},
     {"ship", 1, 7, check_ship},
-    {"clock", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+    {"clock", 1, 1, check_clock},
     {"contract", 1, SCRIPT_WORDS_MAX - 3, nullptr},
     {"forsale", 1, SCRIPT_WORDS_MAX - 3, nullptr},
     {"load", 1, SCRIPT_WORDS_MAX - 3, nullptr},

@@ -52,6 +52,12 @@ uint64_t host_perf_counter();
 uint64_t host_perf_frequency();
 // Tests replace the clock; nullptr restores the real one.
 void host_set_tick_source(uint32_t (*source)());
+// Seconds since 1970 of the wall clock and, when fields is not null, its calendar fields: local
+// time, or UTC once a test has fixed the clock (host_fix_wall_time) to a value it then keeps.
+struct tm;
+int64_t host_wall_time(struct tm *fields);
+void host_fix_wall_time(int64_t seconds);
+void host_release_wall_time(); // the system's clock again
 
 /* ---- system information (host_system.cpp) ---- */
 struct HostMemoryStatus {

@@ -33,3 +33,30 @@ void host_set_tick_source(uint32_t (*source)())
 {
     host_tick_override = source;
 }
+
+static bool host_wall_fixed = false;
+static int64_t host_wall_seconds = 0;
+
+int64_t host_wall_time(struct tm *fields)
+{
+    time_t now = host_wall_fixed ? static_cast<time_t>(host_wall_seconds) : time(nullptr);
+    if (fields) {
+        *fields = {};
+        if (host_wall_fixed)
+            gmtime_r(&now, fields);
+        else
+            localtime_r(&now, fields);
+    }
+    return static_cast<int64_t>(now);
+}
+
+void host_fix_wall_time(int64_t seconds)
+{
+    host_wall_fixed = true;
+    host_wall_seconds = seconds;
+}
+
+void host_release_wall_time()
+{
+    host_wall_fixed = false;
+}

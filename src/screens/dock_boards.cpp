@@ -42,4 +42,3 @@ void dcmi_reset_mission_wins() {}
 
 void dcmi_update_mission_wins() {}
 
-void mi_ship_docked(uint32_t, int32_t) {}

@@ -405,24 +405,45 @@ void kzshsql_squadron(uint32_t index)
 ==================
 mi_create_squadron_ships
 
-Once per contract: a list that is not empty is left as it is.
+The purge contract's ships still at large join the player's squadron, once per contract: a list
+that is not empty is left as it is.
 ==================
 */
-void mi_create_squadron_ships(const uint32_t *ships, uint32_t count)
+void mi_create_squadron_ships(MIT_mission *mission)
 {
-    if (!kzshsq_squadron_ships || !kz_ships || !ships)
+    if (!kzshsq_squadron_ships || !kz_ships || !mission)
         return;
     if (kzshsq_squadron_count != 0) {
         LOG_ERROR("Squadron Ships Already exist ( %d)", static_cast<int>(kzshsq_squadron_count));
         return;
     }
+    uint32_t count = mission->ship_count < MI_MAX_MISSION_SHIPS ? mission->ship_count : MI_MAX_MISSION_SHIPS;
     for (uint32_t i = 0; i < count && kzshsq_squadron_count < static_cast<uint32_t>(KZ_MAX_SHIPS); ++i) {
-        if (ships[i] >= static_cast<uint32_t>(KZ_MAX_SHIPS))
+        const MIT_mission_ship &ship = mission->ships[i];
+        if (ship.fate != MI_FATE_AT_LARGE || ship.ship >= static_cast<uint32_t>(KZ_MAX_SHIPS))
             continue;
         KZSHT_squadron_ship &e = kzshsq_squadron_ships[kzshsq_squadron_count++];
         e = {};
-        e.ship = ships[i];
-        e.state = 0;
-        e.purpose = kz_ships[ships[i]].purpose;
+        e.ship = ship.ship;
+        e.state = ship.fate;
+        e.purpose = kz_ships[ship.ship].purpose;
     }
+}
+
+/*
+==================
+mi_update_squadron_ships
+
+Each squadron ship of the contract takes its entry's fate as its state.
+==================
+*/
+void mi_update_squadron_ships(MIT_mission *mission)
+{
+    if (!kzshsq_squadron_ships || !mission)
+        return;
+    uint32_t count = mission->ship_count < MI_MAX_MISSION_SHIPS ? mission->ship_count : MI_MAX_MISSION_SHIPS;
+    for (uint32_t q = 0; q < kzshsq_squadron_count && q < static_cast<uint32_t>(KZ_MAX_SHIPS); ++q)
+        for (uint32_t i = 0; i < count; ++i)
+            if (kzshsq_squadron_ships[q].ship == mission->ships[i].ship)
+                kzshsq_squadron_ships[q].state = mission->ships[i].fate;
 }

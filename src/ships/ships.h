@@ -590,9 +590,6 @@ extern uint32_t kz_throttle_hold;
 // Camera kind and the player's jump hooks the frame gives the flight code.
 extern void (*kz_set_camera_kind)(uint32_t kind);
 extern void (*kz_player_wormhole_jump)();
-// The contract's ships that are still in play join the player's squadron; the contract record
-// has no ship list yet, so the caller passes the ships.
-void mi_create_squadron_ships(const uint32_t *ships, uint32_t count);
 extern void (*kz_player_jump_to_planet)(uint32_t planet);
 // Writes the player and ships tags of the dump file.
 void kzsh_dump_ships();

@@ -11,10 +11,11 @@
 struct MIT_employment {
     uint32_t destroyed;
     uint32_t salvaged;
-    uint32_t score;
-    uint32_t failures; // consecutive
-    uint32_t failure_points;
+    int32_t score;          // never below 0
+    uint32_t failures;      // consecutive
+    int32_t failure_points; // of the failures not yet paid for
 };
+static_assert(sizeof(MIT_employment) == 20);
 
 
 // A row of the goods or the equipment table: the name, zero-padded, and the price bounds.
@@ -85,22 +86,7 @@ void mi_create_system_missions();
 void ad_init_ship_advert();
 // After a display-mode change: the advert takes its slot's new surface again.
 void ad_reset_ship_advert();
-// Accepted contracts ("User Missions"); the full record comes with the contracts.
-constexpr int MI_MAX_USER_MISSIONS = 100;
-struct MIT_mission {
-    uint32_t active;   // activated in the current system
-    int32_t star;      // destination star
-};
-extern MIT_mission *mi_user_missions; // "User Missions", null until contracts exist
-extern uint32_t mi_user_mission_count;
-void mi_activate_mission(MIT_mission *mission);
-void mi_update_user_mission_elapsed_time();
-void miwn_create_mission_text();
-struct WNT_window;
-// A contracts window built into a record of a screen's set, and its gadget callback.
-void miwn_create_mission_win(WNT_window *window, WNT_window *next, WNT_window *previous,
-                             void (*callback)(uint32_t pane, uint32_t gadget));
-void miwn_mission_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget);
+#include "trade/mission.h"
 struct WNT_pane;
 // The view boxes (gadgets 11-17) and angle sliders (20-22) of a 3-D item view; gear may be null.
 void dc_create_view_option_pane(WNT_pane *pane, uint32_t option, uint32_t *x_angle, uint32_t *y_angle,
@@ -115,8 +101,12 @@ struct TRT_app_calls {
     void (*msg_init_win)(WNT_window *window, WNT_window *next, WNT_window *previous,
                          void (*callback)(uint32_t pane, uint32_t gadget));
     void (*msg_win_cb)(WNT_window *window, uint32_t pane, uint32_t gadget);
+    // The contracts' clock stands while the game is paused or the options overlay is open.
+    const uint8_t *paused;
+    const uint8_t *options_active;
+    const uint32_t *jump_time; // the seconds counter at the last system build
+    // Builds a star's planets into a table without touching the current system.
+    void (*preview_system)(int32_t star, PLT_planet *planets, uint32_t *planet_count,
+                           uint32_t time_value);
 };
 extern TRT_app_calls tr_app;
-// The contracts are told the player docked at a station (its planet and index) or landed at a
-// city (the current planet, station -1).
-void mi_ship_docked(uint32_t planet, int32_t station);

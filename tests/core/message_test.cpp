@@ -1,6 +1,7 @@
 // The inbox ring: posting, selection, deletion around the wrap, the stored form and the restore guard.
 #include "core/core_init.h"
 #include "core/core_main.h"
+#include "host/host_system.h"
 #include "ui/ui.h"
 #include "test_support.h"
 
@@ -53,6 +54,25 @@ TEST_F(MessageTest, FirstPostIsSelectedAndShownWithTheYearMovedOn)
     EXPECT_EQ(msg_messages[0].month, 6u);
     EXPECT_STREQ(msg_text, "\n\nContract                           28/06/2307 03:06:40\nFrom : Guild\n\nBody");
     EXPECT_STREQ(msg_list[0].text, "Contract                     03:06");
+}
+
+// Without a clock of its own the inbox reads the host's wall clock; each post is a dump line with
+// its line feeds, backslashes and other bytes escaped.
+TEST_F(MessageTest, PostsReadTheWallClockAndAreDumpedEscaped)
+{
+    msg_clock = nullptr;
+    host_fix_wall_time(1700000000);
+    setenv("DEEPFIELD_DUMP", "d.txt", 1);
+    ASSERT_EQ(host_dump_open(), 0);
+    host_dump_set_frame(12);
+    msg_add_message("Contract Statement", "Po\\lice", "Re : \nA\tB \xA3" "5");
+    host_dump_close();
+    unsetenv("DEEPFIELD_DUMP");
+    host_release_wall_time();
+    EXPECT_EQ(msg_messages[0].year, 2323u);
+    EXPECT_EQ(msg_messages[0].hour, 22u);
+    EXPECT_EQ(msg_messages[0].second, 20u);
+    EXPECT_EQ(read_file("d.txt"), "12 message \"Contract Statement\" \"Po\\\\lice\" Re : \\nA\\x09B \\xA35\n");
 }
 
 TEST_F(MessageTest, LongTextsAreCut)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -210,6 +211,47 @@ TEST_F(ScriptTest, ShipOrdersAreCheckedByTheirOwnCountsAndRanges)
     while (host_script_next_command(&command))
         ++taken;
     EXPECT_EQ(taken, 4);
+}
+
+TEST_F(ScriptTest, ClockAndCrimeLinesAreCheckedWhenRead)
+{
+    ASSERT_EQ(open_script("0 clock 1099511627776\n"
+                          "0 clock 1099511627777\n"  // beyond 2^40
+                          "0 clock -1\n"
+                          "0 clock 5 6\n"
+                          "1 ship crime 0 2 0 1 0 4294967295\n"
+                          "1 ship crime 0 2 0 1 0\n"  // five counts
+                          "1 ship crime 0 2 0 1 0 4294967296\n"
+                          "1 ship crime 0 2 x 1 0 0\n"),
+              0);
+    ASSERT_EQ(reports.size(), 6u);
+    for (size_t i = 0; i < reports.size(); ++i)
+        EXPECT_EQ(reports[i].line, static_cast<int>(i < 3 ? i + 2 : i + 3)) << reports[i].why;
+    host_script_set_frame(1);
+    HostScriptCommand command;
+    ASSERT_EQ(host_script_next_command(&command), 1);
+    EXPECT_STREQ(command.verb, "clock");
+    ASSERT_EQ(host_script_next_command(&command), 1);
+    EXPECT_STREQ(command.verb, "ship");
+    EXPECT_EQ(command.count, 7);
+    EXPECT_STREQ(command.args[6], "4294967295");
+}
+
+// A fixed wall clock reads its seconds and UTC fields until it is released.
+TEST(WallTimeTest, AFixedClockKeepsItsValueInUtc)
+{
+    host_fix_wall_time(1700000000);
+    std::tm t = {};
+    EXPECT_EQ(host_wall_time(&t), 1700000000);
+    EXPECT_EQ(t.tm_year + 1900, 2023);
+    EXPECT_EQ(t.tm_mon + 1, 11);
+    EXPECT_EQ(t.tm_mday, 14);
+    EXPECT_EQ(t.tm_hour, 22);
+    EXPECT_EQ(t.tm_min, 13);
+    EXPECT_EQ(t.tm_sec, 20);
+    EXPECT_EQ(host_wall_time(nullptr), 1700000000);
+    host_release_wall_time();
+    EXPECT_GT(host_wall_time(nullptr), 1700000000);
 }
 
 TEST(DumpTest, LinesCarryTheirFrameAndTagAndANewFileEmptiesTheOld)

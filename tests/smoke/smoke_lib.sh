@@ -62,6 +62,10 @@ in_order() { # file, texts (printf escapes) that must appear in this order
     done
 }
 
+clockless() { # dump file: its lines but the contract offers, which the wall clock seeds
+    grep -Ev '^[0-9]+ contracts offers? ' "$1"
+}
+
 count_of() { # file, fixed text: how many lines hold it
     grep -cF -- "$2" "$1" 2>/dev/null
 }

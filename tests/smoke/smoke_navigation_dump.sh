@@ -70,6 +70,6 @@ grep -q "UNKNOWN MODE" error_fl.txt && fail "error_fl.txt: an UNKNOWN MODE entry
 
 # 3. The same script again writes the same dump, byte for byte.
 run again 900 "$work/fight.txt"
-cmp -s "$work/fight/dump.txt" "$work/again/dump.txt" || fail "two runs gave different dumps"
+cmp -s <(clockless "$work/fight/dump.txt") <(clockless "$work/again/dump.txt") || fail "two runs gave different dumps"
 
 smoke_finish

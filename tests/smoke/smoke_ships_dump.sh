@@ -102,7 +102,7 @@ turn=$(awk '$2 == "station" && $3 == 0 && ($1 == 100 || $1 == 101) {print $20}' 
 
 # 2. The same script again writes the same dump, byte for byte.
 run again 400 "$work/flight.txt"
-cmp -s "$work/flight/dump.txt" "$work/again/dump.txt" || fail "two runs gave different dumps"
+cmp -s <(clockless "$work/flight/dump.txt") <(clockless "$work/again/dump.txt") || fail "two runs gave different dumps"
 
 # 3. A placed ship's light jump: 51 frames engaging, then the jump until it leaves the table.
 cat > "$work/light.txt" <<'SCRIPT'

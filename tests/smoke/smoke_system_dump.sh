@@ -30,7 +30,7 @@ untextured=$(awk '$2 == "bodies" && $34 == "00000000" {print $3}' dump.txt | tr 
 
 # 2. The same run again writes the same dump, byte for byte.
 run second
-cmp -s "$work/first/dump.txt" "$work/second/dump.txt" || fail "two runs gave different dumps"
+cmp -s <(clockless "$work/first/dump.txt") <(clockless "$work/second/dump.txt") || fail "two runs gave different dumps"
 
 # 3. Scripted jumps: three stars in order; a number out of range refused, a missing star an error.
 cat > "$work/script.txt" <<'SCRIPT'
@@ -53,7 +53,7 @@ got=$(grep '^[0-9]* system ' dump.txt | cut -d' ' -f1,4 | tr '\n' ' ')
 cd "$work/first"
 mkdir -p bmp_a bmp_b
 "$sysdump" 3821 0 --full --bmp bmp_a > tool.txt 2> near_a.txt || fail "df_sysdump exited $?"
-diff <(cut -d' ' -f2- tool.txt) <(grep -E '^[0-9]+ (system|bodies|market) ' dump.txt | cut -d' ' -f2-) > /dev/null ||
+diff <(clockless tool.txt | cut -d' ' -f2-) <(grep -E '^[0-9]+ (system|bodies|market) ' dump.txt | cut -d' ' -f2-) > /dev/null ||
     fail "df_sysdump 3821 0 --full differs from the game's start-up lines"
 
 # 5. The tool's textures: one BMP per body, the ring, atmosphere, nebula and near-planet images,
@@ -80,7 +80,7 @@ done
 fresh_copy tool
 cd "$work/tool"
 "$sysdump" 3821 0 --full > tool.txt 2> /dev/null || fail "df_sysdump in a fresh folder exited $?"
-cmp -s tool.txt "$work/first/tool.txt" || fail "df_sysdump in a fresh folder printed other lines"
+cmp -s <(clockless tool.txt) <(clockless "$work/first/tool.txt") || fail "df_sysdump in a fresh folder printed other lines"
 entries=$(grep -A1 '^FUNCTION :' error_fl.txt 2>/dev/null | grep -v -e '^FUNCTION :' -e '^--$' |
           grep -vx -e 'Unable to open File user/video.sav' -e 'Unable to open File user/input.sav' \
                    -e 'Unable to open File user/window.sav' -e 'Unable to open File user/user.sav' |

@@ -33,7 +33,7 @@ for n in $members; do
         fail "squadron ship $n holds at range $range"
 done
 run squadron2 700 "$work/squadron.txt"
-cmp -s "$work/squadron/dump.txt" "$work/squadron2/dump.txt" || fail "two squadron runs differ"
+cmp -s <(clockless "$work/squadron/dump.txt") <(clockless "$work/squadron2/dump.txt") || fail "two squadron runs differ"
 
 # 2. Incidents: the one the start makes, after the system's own traffic, brings a group out of a
 # wormhole near the player: the last records made, in mode 81, one purpose, escorts in their slots.
