@@ -143,3 +143,4 @@ extern TGT_marker_state tg_marker;
 
 #include "screens/galaxy_map.h"
 #include "screens/texture_win.h"
+#include "screens/vegetation_win.h"
