@@ -178,26 +178,46 @@ void ve_add_poly_def(const VET_piece *piece, SDT_comp_poly_def *mesh)
     mesh->face_count = f0 + piece->face_count;
 }
 
+/*
+==================
+ve_delete_unused_vert
+
+Vertices no face uses go; the rest keep their order and the faces follow them (corners 0-2, and
+3 of a quad). One pass marks and one renumbers, which gives what renumbering vertex by vertex
+would, without visiting every face for every vertex.
+==================
+*/
 void ve_delete_unused_vert(SDT_comp_poly_def *mesh)
 {
-    const uint32_t before = mesh->vertex_count;
+    static uint32_t renumber[VE_MESH_MAX];
+    const uint32_t before = mesh->vertex_count < static_cast<uint32_t>(VE_MESH_MAX)
+                                ? mesh->vertex_count
+                                : static_cast<uint32_t>(VE_MESH_MAX);
+    constexpr uint32_t UNUSED = 0xFFFFFFFFu;
+    for (uint32_t v = 0; v < before; ++v)
+        renumber[v] = UNUSED;
+    for (uint32_t f = 0; f < mesh->face_count; ++f) {
+        const SDT_poly_face &face = mesh->faces[f];
+        const uint32_t corners = face.vertex_count == 4 ? 4 : 3;
+        for (uint32_t c = 0; c < corners; ++c)
+            if (face.vertex[c] < before)
+                renumber[face.vertex[c]] = 0;
+    }
     uint32_t kept = 0;
     for (uint32_t v = 0; v < before; ++v) {
-        bool used = false;
-        for (uint32_t f = 0; f < mesh->face_count; ++f) {
-            SDT_poly_face &face = mesh->faces[f];
-            const uint32_t corners = face.vertex_count == 4 ? 4 : 3;
-            for (uint32_t c = 0; c < corners; ++c)
-                if (face.vertex[c] == v) {
-                    face.vertex[c] = kept;
-                    used = true;
-                }
-        }
-        if (used) {
-            if (kept != v)
-                mesh->vertices[kept] = mesh->vertices[v];
-            ++kept;
-        }
+        if (renumber[v] == UNUSED)
+            continue;
+        renumber[v] = kept;
+        if (kept != v)
+            mesh->vertices[kept] = mesh->vertices[v];
+        ++kept;
+    }
+    for (uint32_t f = 0; f < mesh->face_count; ++f) {
+        SDT_poly_face &face = mesh->faces[f];
+        const uint32_t corners = face.vertex_count == 4 ? 4 : 3;
+        for (uint32_t c = 0; c < corners; ++c)
+            if (face.vertex[c] < before)
+                face.vertex[c] = renumber[face.vertex[c]];
     }
     mesh->vertex_count = kept;
     LOG_TRACE("Before %d : After %d : Faces %d", static_cast<int>(before), static_cast<int>(kept),
