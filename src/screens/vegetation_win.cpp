@@ -36,7 +36,6 @@ constexpr uint32_t vewn_mode_angles[VEWN_VIEW_MODES][3] = {
 
 WNT_window *vewn_windows[1];
 RNT_poly vewn_poly;
-uint32_t vewn_tree_type = 0; // the slider's value, copied into the work record on a change
 
 void vewn_lod_boxes(WNT_pane_body &b)
 {
@@ -112,7 +111,7 @@ void vewn_init_main_win(WNT_window *w)
     type.alignment = 0;
     type.width = 200;
     type.a.i = 0, type.b.i = 9, type.c.i = 1;
-    type.d = &vewn_tree_type;
+    type.d = &ve_tree.type; // the slider edits the work record itself
     wnut_gadget(b, 20, WN_TICKED_BOX, "HI   ", 10, 50, vewn_main_win_cb);
     wnut_gadget(b, 22, WN_EMPTY_BOX, "MED  ", 80, 50, vewn_main_win_cb);
     wnut_gadget(b, 21, WN_EMPTY_BOX, "LOW  ", 150, 50, vewn_main_win_cb);
@@ -182,9 +181,8 @@ void vewn_main_win_cb(uint32_t pane, uint32_t gadget)
         return;
     if (pane == 0) {
         if (gadget == 10) {
-            if (vewn_tree_type > 9)
-                vewn_tree_type = 9;
-            ve_tree.type = vewn_tree_type;
+            if (ve_tree.type > 9)
+                ve_tree.type = 9;
             ve_create_tree(0, 0, 0, 0, 1.0f);
         } else if (gadget >= 20 && gadget <= 23) {
             vewn_lod_choice = gadget - 20;

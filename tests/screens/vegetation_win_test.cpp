@@ -78,3 +78,22 @@ TEST_F(VegetationWinTest, BoxesChooseLevelsAndViews)
     op_options_active = 1;
     EXPECT_EQ(vewn_win_get_user_input(), 0);
 }
+
+#include "../life/vegetation_support.h"
+
+// The type slider writes the work record; its callback builds that type at once, and the
+// statistics pane shows the new counts.
+TEST_F(VegetationTest, TreeTypeSliderBuildsThatType)
+{
+    vewn_init();
+    const WNT_gadget &slider = vewn_main_win->panes[0].body.gadgets[10];
+    ASSERT_EQ(slider.d, &ve_tree.type);
+    EXPECT_EQ(vewn_main_win->panes[2].body.text.text, ve_stats_text);
+    ve_tree.type = 7;
+    vewn_main_win_cb(0, 10);
+    EXPECT_EQ(ve_tree.type, 7u);
+    EXPECT_NE(ve_lod_poly_id[0], SP_NO_POLY_DEF);
+    char line[64];
+    std::snprintf(line, sizeof line, "\nNumber of Vertices      : %d\n", static_cast<int>(ve_lod_mesh[0].vertex_count));
+    EXPECT_NE(std::string(ve_stats_text).find(line), std::string::npos);
+}
