@@ -97,3 +97,27 @@ TEST_F(VegetationTest, TreeTypeSliderBuildsThatType)
     std::snprintf(line, sizeof line, "\nNumber of Vertices      : %d\n", static_cast<int>(ve_lod_mesh[0].vertex_count));
     EXPECT_NE(std::string(ve_stats_text).find(line), std::string::npos);
 }
+
+#include "galaxy/galaxy.h"
+#include "screens/solar_map.h"
+#include "systems/systems.h"
+
+// The galactic map's species buttons build the chosen tree or plant of the shown planet into the
+// preview model the flora view draws.
+TEST_F(VegetationTest, GalacticMapSpeciesButtonsBuildThePreview)
+{
+    gl_sel_star_id = -1; // none selected: the current system's
+    sl_system_state.hip_id = 1234;
+    glwn_sel_planet = 1;
+    slmpwn_veg_pd_id = SP_NO_POLY_DEF;
+    ve_create_planet_tree(1234, 1, 2, nullptr);
+    const uint32_t want = ve_lod_index_count[0];
+    glwn_system_win_cb(3, 52); // "Tree 3"
+    ASSERT_NE(slmpwn_veg_pd_id, SP_NO_POLY_DEF);
+    EXPECT_EQ(sp_poly_table[slmpwn_veg_pd_id].model->index_count, want);
+    EXPECT_EQ(ve_lod_poly_id[0], SP_NO_POLY_DEF) << "the preview took the model";
+    glwn_system_win_cb(3, 70); // "Plant 1"
+    ASSERT_NE(slmpwn_veg_pd_id, SP_NO_POLY_DEF);
+    EXPECT_NE(sp_poly_table[slmpwn_veg_pd_id].model->index_count, want);
+    slmpwn_veg_pd_id = SP_NO_POLY_DEF;
+}
