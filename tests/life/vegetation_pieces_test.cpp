@@ -128,3 +128,30 @@ TEST_F(VegetationTest, LeafPiecesFollowTheirRoles)
             EXPECT_FLOAT_EQ(shaped.vertices[1].y, -0.2f);
         }
 }
+
+// A piece file that holds more than a piece ends the start-up, naming the file; a missing one
+// ends it with the reader's entry.
+class VegetationPieceFileTest : public KitTest {};
+
+TEST_F(VegetationPieceFileTest, OversizedOrMissingPieceEndsTheStartUp)
+{
+    seed_texture_slots();
+    std::snprintf(bm_textures[66].path, sizeof bm_textures[66].path, "textures/tree.bmp");
+    ASSERT_EQ(std::system("mkdir objects && cp " DF_GAME_DIR "/objects/cylinder*.txt " DF_GAME_DIR
+                          "/objects/leaf*.txt objects/"),
+              0);
+    {
+        std::FILE *f = std::fopen("objects/cylinder3.txt", "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "big\n101 1 0 1.0\n");
+        for (int i = 0; i < 101; ++i)
+            std::fprintf(f, "%d 0 0\n", i);
+        std::fprintf(f, "0 0 0 0 0 0 0 0 tree.bmp tree.bmp 3 0 1 2 0 0 1 0 1 1\n");
+        std::fclose(f);
+    }
+    EXPECT_EXIT(ve_init(), ::testing::ExitedWithCode(GAME_EXIT_FATAL), "");
+    EXPECT_NE(errors().find("Vegetation piece objects/cylinder3.txt holds 101 vertices"), std::string::npos);
+    ASSERT_EQ(std::system("cp " DF_GAME_DIR "/objects/cylinder3.txt objects/ && rm objects/leaf4_mr.txt"), 0);
+    EXPECT_EXIT(ve_init(), ::testing::ExitedWithCode(GAME_EXIT_FATAL), "");
+    EXPECT_NE(errors().find("Unable to open File objects/leaf4_mr.txt"), std::string::npos);
+}
