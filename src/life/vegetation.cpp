@@ -277,7 +277,9 @@ void ve_create_d3d_structure(uint32_t *poly_def_id, SDT_comp_poly_def *mesh, uin
 {
     LOG_TRACE("No D3D Vertices %d", static_cast<int>(index_count));
     ve_free_model(poly_def_id);
-    if (!sp_poly_table)
+    // An empty mesh makes no model: a record of no vertices counts as free and would be handed out
+    // again while its entry still named it.
+    if (!sp_poly_table || mesh->vertex_count == 0)
         return;
     const uint32_t id = sp_find_free_poly_def_table();
     if (id == SP_NO_POLY_DEF)
