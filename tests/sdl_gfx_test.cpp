@@ -360,6 +360,53 @@ TEST_F(SdlGfx, ColourKeyedTexelsAreSkippedOnlyWhileKeyingIsOn)
     host_release(tex);
 }
 
+// Vegetation is drawn lit, keyed, with a material whose diffuse alpha is 0.5: that alpha reaches
+// the fragment, and the key's test (alpha above 0) must still pass every texel but the key.
+TEST_F(SdlGfx, HalfAlphaMaterialPassesTheColourKeyTest)
+{
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    host_dev_set_render_state(dev, 137, 1);
+    host_dev_set_render_state(dev, 139, 0x808080u);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float proj[16] = {1.732f, 0, 0, 0, 0, 1.732f, 0, 0, 0, 0, 1, 1, 0, 0, -5, 0};
+    host_dev_set_transform(dev, HOST_TRANSFORM_VIEW, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_WORLD, identity);
+    host_dev_set_transform(dev, HOST_TRANSFORM_PROJECTION, proj);
+    HostMaterial half = {{1, 1, 1, 0.5f}, {1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 0.2f}, {0, 0, 0, 0}, 50};
+    host_dev_set_material(dev, &half);
+    HostSurfaceDesc desc = {};
+    desc.size = 124;
+    desc.caps = HOST_CAPS_TEXTURE;
+    desc.width = desc.height = 2;
+    desc.pixel_format = {32, HOST_PF_RGB | HOST_PF_ALPHAPIXELS, 0, 32, 0xFF0000, 0xFF00, 0xFF,
+                         0xFF000000u};
+    HostObject *tex = nullptr;
+    ASSERT_EQ(host_dd_create_surface(dd, &desc, &tex), HOST_OK);
+    HostSurfaceDesc lock = {};
+    ASSERT_EQ(host_surface_lock(tex, &lock, 0), HOST_OK);
+    auto *texels = static_cast<uint32_t *>(lock.surface);
+    texels[0] = texels[1] = texels[2] = texels[3] = 0x40C040; // a leaf green, no key anywhere
+    host_surface_unlock(tex);
+    host_surface_set_colour_key(tex, 0, 0);
+    host_dev_set_texture(dev, 0, tex);
+    host_dev_set_render_state(dev, 41, 1);
+    HostLight light = {};
+    light.type = HOST_LIGHT_DIRECTIONAL;
+    light.diffuse = {1, 1, 1, 1};
+    light.direction[2] = 1;
+    host_dev_set_light(dev, 0, &light);
+    host_dev_light_enable(dev, 0, 1);
+    const float v[3][8] = {{-5, -5, 20, 0, 0, -1, 0.25f, 0.25f}, {5, -5, 20, 0, 0, -1, 0.75f, 0.25f},
+                           {-5, 5, 20, 0, 0, -1, 0.25f, 0.75f}};
+    ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLELIST, HOST_FVF_VERTEX, v, 3, 0), HOST_OK);
+    EXPECT_NE(pixel(W / 2 - 20, H / 2 + 20), 0u) << "the half-alpha fragment was keyed away";
+    host_dev_set_render_state(dev, 41, 0);
+    host_dev_light_enable(dev, 0, 0);
+    host_dev_set_texture(dev, 0, nullptr);
+    host_release(tex);
+}
+
 TEST_F(SdlGfx, DirectionalLightShinesAlongItsDirection)
 {
     open_display(32);

@@ -73,7 +73,12 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
          lt_window_sets[3] = gledwn_system_win; // "language/galactic_edit_windows.txt"
      }},
     {"fr_init", fr_init},
-    {"ve_init", ve_init},
+    // The design window first (records only, as the map's), then the bark and leaf pieces.
+    {"ve_init",
+     [] {
+         vewn_init();
+         ve_init();
+     }},
     // The kit, then the designers on it, each design screen's windows after its designer.
     {"sd_init",
      [] {

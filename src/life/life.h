@@ -482,12 +482,13 @@ struct VET_vegetation_db {
 extern VET_vegetation_db ve_planet_vegetation_db;
 // Empties a database: counts 0, every slot marked empty and its models freed.
 void ve_init_planet_vegetation_db(VET_vegetation_db *db);
-extern uint32_t ve_last_pd_id; // the level-0 model the last vegetation build left; 65535 none
 // Species n of a planet into the database, or with none the models stay for the caller.
 void ve_create_planet_tree(uint32_t hip_id, uint32_t planet, uint32_t species, VET_vegetation_db *db);
 void ve_create_planet_plant(uint32_t hip_id, uint32_t planet, uint32_t species, VET_vegetation_db *db);
 void ve_init();
-void ve_create_tree(int a, int b, int c, int d, float scale);
+// Builds a tree of the work record's type in four levels of detail into ve_lod_poly_id: keep 0
+// draws new parameters; the angles (tenths) turn the finished meshes, scale multiplies the size.
+void ve_create_tree(int keep, int angle_x, int angle_y, int angle_z, float scale);
 // A station garden's tree k (0-2) of a seed, into the caller's id (its old model is freed). The
 // generator continues from the reseed.
 void ve_create_station_tree(uint32_t seed, uint32_t k, uint32_t *poly_def_id);
@@ -497,3 +498,106 @@ void ve_create_building_tree(uint32_t seed, uint32_t number, uint32_t *poly_def_
 void ve_draw_vegetation(int dummy);
 void vewn_draw_design_win();
 int vewn_win_get_user_input();
+
+/* ---- the vegetation builder (vegetation.cpp, vegetation_tree.cpp, vegetation_plant.cpp) ---- */
+constexpr int VE_PIECE_MAX = 100;  // vertices and faces of a bark or leaf piece
+constexpr int VE_MESH_MAX = 4000;  // vertices and faces of a working mesh
+constexpr int VE_TIP_LEVELS = 5;   // branch depths a tip table holds (the deepest tree)
+constexpr int VE_TIPS = 4000;      // tips per depth
+constexpr int VE_BARK_PIECES = 5;
+constexpr int VE_LEAF_PIECES = 18; // six leaf types in full, medium and low resolution
+constexpr uint32_t VE_ALL_BITS = 0xFFFFFFFFu; // `type`: draw new parameters
+
+// A small mesh appended to a working mesh: a bark cylinder (type 1-5) or a leaf (type 1-6).
+struct VET_piece {
+    uint8_t type;
+    uint32_t vertex_count;
+    uint32_t face_count;
+    SDT_vertex vertices[VE_PIECE_MAX];
+    SDT_poly_face faces[VE_PIECE_MAX];
+    uint32_t texture;
+};
+
+// One branch tip: the first vertex of its top ring in the working mesh, its radius and angles.
+struct VET_tip {
+    uint32_t vertex;
+    float radius;
+    uint32_t x_angle;
+    uint32_t y_angle;
+};
+// Level k holds the tips of branches at depth k + 1; one table per level of detail.
+struct VET_tip_table {
+    uint32_t counts[VE_TIP_LEVELS];
+    VET_tip tips[VE_TIP_LEVELS][VE_TIPS];
+};
+
+extern VET_tree ve_tree; // the work record every build starts from and leaves its parameters in
+extern SDT_comp_poly_def ve_lod_mesh[VE_LODS];
+extern uint32_t ve_lod_index_count[VE_LODS];
+extern uint32_t ve_lod_poly_id[VE_LODS]; // models of the last build; a keeper takes an id, leaving 65535
+extern VET_tip_table ve_tip_tables[VE_LODS];
+extern uint32_t ve_est_index_count;
+constexpr int VE_STATS_TEXT_SIZE = 1024;
+extern char ve_stats_text[VE_STATS_TEXT_SIZE];
+extern uint32_t ve_texture; // the one vegetation texture, a slot reference (index + 1)
+extern VET_piece ve_bark_pieces[VE_BARK_PIECES]; // cylinder8, 5, 3, 2, 1: types 1-5
+extern VET_piece ve_leaf_pieces[VE_LEAF_PIECES]; // (type - 1) x 3 + full 0, medium 1, low 2
+
+// draw n: the generator's next number modulo n; n = 0 gives 0 and still draws.
+uint32_t ve_draw(uint32_t n);
+// Frees a model a vegetation id names and sets the id to 65535; an empty entry or an id outside
+// the table is nothing to free.
+void ve_free_model(uint32_t *poly_def_id);
+
+/* mesh operations */
+void ve_add_poly_def(const VET_piece *piece, SDT_comp_poly_def *mesh);
+void ve_delete_unused_vert(SDT_comp_poly_def *mesh);
+void ve_det_poly_stats(SDT_comp_poly_def *mesh, uint32_t *index_count, float *width, float *height);
+void ve_scale_poly_def(SDT_comp_poly_def *mesh, float radius, float *width, float *height);
+void ve_rotate_poly_def(SDT_comp_poly_def *mesh, uint32_t angle_x, uint32_t angle_y, uint32_t angle_z);
+void ve_create_d3d_structure(uint32_t *poly_def_id, SDT_comp_poly_def *mesh, uint32_t index_count);
+uint32_t ve_det_index_estimate(uint32_t branches, uint32_t depth, uint32_t main_branches,
+                               uint32_t trunk_segments);
+
+/* bark, branches and leaves */
+void ve_distort_cyl(const VET_piece *bark, VET_piece *scratch, float top_radius, float base_radius,
+                    float length, uint32_t bark_texture, uint32_t *top_first);
+// position: in the segment's base, out the next base; top_vertex may be nullptr.
+void ve_create_trunk_seg(uint8_t level, SDT_comp_poly_def *mesh, const VET_tree *tree,
+                         float base_radius, float top_radius, uint32_t tilt, uint32_t turn,
+                         float position[3], uint32_t *top_vertex);
+void ve_create_branch(uint8_t level, SDT_comp_poly_def *mesh, const VET_tree *branch,
+                      const float start[3], VET_tip_table *tips, uint32_t *depth);
+// False (scratch unchanged) for a leaf type outside 1-6.
+bool ve_distort_leaf(uint8_t level, uint8_t leaf_type, VET_piece *scratch, float curl_tip,
+                     float curl_middle1, float curl_middle2, float curl_edge, float length,
+                     float width, float size, uint32_t *anchor);
+void ve_create_leaves(uint8_t level, SDT_comp_poly_def *mesh, const VET_tree *cluster,
+                      const VET_tip *tip, uint32_t *depth);
+void ve_add_tip_leaves(const VET_tree *tree);
+void ve_det_leaf_type(VET_tree *tree, const VET_tip_table *tips, uint32_t index_count);
+void ve_det_leaf_single(VET_tree *tree, uint32_t index_count, uint32_t budget, uint32_t branches,
+                        uint32_t tips);
+void ve_det_leaf_multi(VET_tree *tree, uint32_t index_count, uint32_t budget, uint32_t branches,
+                       uint32_t tips);
+void ve_det_whorl_leaf(VET_tree *tree);
+void ve_det_plant_leaf(VET_tree *tree);
+
+/* generators */
+void ve_create_tree_spread1(VET_tree *tree);
+void ve_create_tree_spread2(VET_tree *tree);
+void ve_create_tree_tall1(VET_tree *tree);
+void ve_create_tree_tall2(VET_tree *tree);
+void ve_create_tree_tall_spread1(VET_tree *tree);
+void ve_create_tree_tall_spread2(VET_tree *tree);
+void ve_create_tree_whorl1(VET_tree *tree);
+void ve_create_tree_whorl2(VET_tree *tree);
+void ve_create_tree_whorl_spread1(VET_tree *tree);
+void ve_create_tree_whorl_spread2(VET_tree *tree);
+// A plant of the work record's type (0-2); no scale.
+void ve_create_plant(uint8_t keep, uint32_t angle_x, uint32_t angle_y, uint32_t angle_z);
+void ve_create_plant_rosette1(VET_tree *tree);
+void ve_create_plant_stem1(VET_tree *tree);
+void ve_create_plant_stalk1(VET_tree *tree);
+// The emptied working meshes and tip tables every build starts from (steps shared by trees and plants).
+void ve_begin_build(uint8_t keep);

@@ -312,6 +312,18 @@ void glwn_species_view(int32_t x, int32_t y, bool fauna)
     d3d_set_render_state(GL_RS_AMBIENT, 0x505050);
     if (!fauna)
         d3d_set_render_state(GL_RS_CULLMODE, GL_CULL_NONE);
+    if (!fauna && slmpwn_veg_pd_id != SP_NO_POLY_DEF) {
+        static RNT_poly species;
+        glwn_init_placed(&species, slmpwn_veg_pd_id);
+        const float r = glwn_model_radius(slmpwn_veg_pd_id);
+        species.x = 0.0f, species.y = r * 0.5f, species.z = t > 0.0f ? r / t * 0.6f : r;
+        species.ax = 900;
+        species.ay = static_cast<uint32_t>(glwn_species_rotation);
+        species.az = 0;
+        species.texture_address = 2;
+        if (glwn_model_built(slmpwn_veg_pd_id))
+            rn_render_poly(&species, 0.0f);
+    }
     d3d_set_proj_transform();
     if (!fauna || slmpwn_animal.design.part_count == 0)
         return;
@@ -332,6 +344,13 @@ void glwn_create_animal(uint32_t species)
     if (gl_sel_star_id >= 0 && gl_galaxy_db && gl_galaxy_db[gl_sel_star_id].hip_id > 0)
         hip = static_cast<uint32_t>(gl_galaxy_db[gl_sel_star_id].hip_id);
     slmpwn_create_animal(hip, glwn_sel_planet, species);
+}
+
+// The Hipparcos number of the shown star: the selected one, else the current system's.
+uint32_t glwn_species_hip()
+{
+    return gl_sel_star_id != -1 ? sl_det_hip(gl_sel_star_id)
+                                : static_cast<uint32_t>(sl_system_state.hip_id);
 }
 
 } // namespace
@@ -791,11 +810,13 @@ void glwn_system_win_cb(uint32_t pane, uint32_t gadget)
     if (gadget >= 30 && gadget <= 44) {
         glwn_sel_animal = gadget - 30;
         glwn_create_animal(glwn_sel_animal);
-    }
-    else if (gadget >= 50 && gadget <= 64)
+    } else if (gadget >= 50 && gadget <= 64) {
         glwn_sel_vegetation = gadget - 50;
-    else if (gadget >= 70 && gadget <= 74)
+        slmpwn_create_tree(glwn_species_hip(), glwn_sel_planet, glwn_sel_vegetation);
+    } else if (gadget >= 70 && gadget <= 74) {
         glwn_sel_vegetation = gadget - 70;
+        slmpwn_create_plant(glwn_species_hip(), glwn_sel_planet, glwn_sel_vegetation);
+    }
 }
 
 void glwn_show_sun_info(int32_t market)
@@ -864,6 +885,7 @@ void glwn_show_fauna_list()
 void glwn_show_flora_list()
 {
     glwn_sel_vegetation = 0;
+    slmpwn_create_tree(glwn_species_hip(), glwn_sel_planet, 0);
     if (WNT_pane_body *b = glwn_species_pane()) {
         glwn_species_buttons(*b, 70, 5, "Plant %d", 170);
         glwn_species_buttons(*b, 50, 15, "Tree %d", 10);

@@ -179,3 +179,4 @@ void tg_draw_target_text(uint8_t *pixels, int32_t x, int32_t y, int32_t size);
 #include "screens/galaxy_map.h"
 #include "screens/texture_win.h"
 #include "screens/dock.h"
+#include "screens/vegetation_win.h"

@@ -352,16 +352,16 @@ void slmpwn_create_tree(uint32_t hip_id, uint32_t planet, uint32_t species)
 {
     slmpwn_release_veg();
     ve_create_planet_tree(hip_id, planet, species, nullptr);
-    slmpwn_veg_pd_id = ve_last_pd_id;
-    ve_last_pd_id = NO_POLY;
+    slmpwn_veg_pd_id = ve_lod_poly_id[0];
+    ve_lod_poly_id[0] = NO_POLY;
 }
 
 void slmpwn_create_plant(uint32_t hip_id, uint32_t planet, uint32_t species)
 {
     slmpwn_release_veg();
     ve_create_planet_plant(hip_id, planet, species, nullptr);
-    slmpwn_veg_pd_id = ve_last_pd_id;
-    ve_last_pd_id = NO_POLY;
+    slmpwn_veg_pd_id = ve_lod_poly_id[0];
+    ve_lod_poly_id[0] = NO_POLY;
 }
 
 /*

@@ -3,6 +3,7 @@
 #include "../geometry/kit_test_support.h"
 #include "../geometry/model_test_support.h"
 #include "buildings/building_local.h"
+#include "life/life.h"
 #include "surface/surface.h"
 
 #include <cmath>
@@ -25,6 +26,9 @@ protected:
         KitTest::SetUp();
         seed_texture_slots();
         ASSERT_TRUE(link_shipped_objects());
+        // The garden and earthwork trees are built from the vegetation pieces.
+        std::snprintf(bm_textures[66].path, sizeof bm_textures[66].path, "textures/tree.bmp");
+        ve_init();
         sd_load_cylinder_profiles(21, 21);
         sdst_init();
         sdst_create_station_pieces();

@@ -3,6 +3,7 @@
 #include "../geometry/kit_test_support.h"
 #include "../geometry/model_test_support.h"
 #include "buildings/buildings.h"
+#include "life/life.h"
 #include "surface/surface.h"
 
 #include <cmath>
@@ -23,6 +24,9 @@ protected:
         seed_texture_slots();
         ASSERT_TRUE(link_shipped_objects());
         sd_load_cylinder_profiles(21, 21); // the ship designer's, which canopy_frame3 lathes
+        // The garden trees are built from the vegetation pieces, textured by the tree slot.
+        std::snprintf(bm_textures[66].path, sizeof bm_textures[66].path, "textures/tree.bmp");
+        ve_init();
     }
     static int models_in_use()
     {

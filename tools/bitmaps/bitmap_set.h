@@ -72,7 +72,7 @@ constexpr BitmapFile bitmap_files[] = {
     {"textures/animals/animal5.bmp", 256, 256, 24},
     {"textures/animals/animal6.bmp", 256, 256, 24},
     {"textures/text_win.bmp", 256, 256, 8},
-    {"textures/tree.bmp", 256, 256, 24},
+    {"textures/tree.bmp", 512, 256, 24}, // bark strips and leaf images, tools/vegmodels
     {"textures/ship_damage0.bmp", 256, 256, 24},
     {"textures/ship_damage1.bmp", 256, 256, 24},
     {"textures/planets/height.bmp", 64, 64, 24},

@@ -1,6 +1,7 @@
 // Draws every fixed bitmap of the start-up texture layout from seeded noise, gradients and shapes.
 // Usage: gen_bitmaps RUNTIME_FOLDER. The output is identical on every run and machine.
 #include "bitmap_set.h"
+#include "../vegmodels/veg_layout.h"
 #include "base/maths.h"
 
 #include <algorithm>
@@ -932,22 +933,68 @@ void draw_animal(Image &im, int kind)
     im.put(4, 243, rgb(255, 255, 255));
 }
 
+// The vegetation texture: nine bark strips of 50 texels (rows 0-198) and six leaf images along
+// rows 200-255 whose outlines are the leaf pieces' own (tools/vegmodels). Everything else is the
+// key, black, which no bark or leaf texel reaches at 16 or 32 bits.
 void draw_tree(Image &im)
 {
+    namespace vl = veg_layout;
     Noise n(3301);
-    for (int y = 0; y < 256; y++)
-        for (int x = 0; x < 256; x++) {
-            uint32_t c;
-            if (y <= 200) { // bark in strips of 9 x 50
-                float grain = n.value(float(x) * 0.5f, float(y) * 0.04f, 64);
-                c = mix(rgb(60, 40, 25), rgb(130, 95, 60), grain);
-                if (x % 9 == 0 || y % 50 == 0)
-                    c = scale(c, 0.7f);
-            } else { // leaves
-                c = mix(rgb(30, 90, 25), rgb(110, 180, 60), n.fbm(x, y, 256, 32, 3));
+    const uint32_t dark[vl::BARK_STRIPS] = {rgb(60, 40, 25),  rgb(80, 70, 60),   rgb(45, 35, 30),
+                                            rgb(110, 80, 50), rgb(90, 90, 85),   rgb(70, 45, 35),
+                                            rgb(120, 110, 90), rgb(55, 50, 30),  rgb(95, 60, 40)};
+    const uint32_t light[vl::BARK_STRIPS] = {rgb(130, 95, 60),  rgb(170, 160, 145), rgb(100, 80, 60),
+                                             rgb(190, 150, 100), rgb(200, 200, 195), rgb(150, 95, 70),
+                                             rgb(230, 220, 190), rgb(120, 110, 60),  rgb(175, 120, 80)};
+    for (int s = 0; s < vl::BARK_STRIPS; s++)
+        for (int y = 0; y < vl::BARK_ROWS; y++)
+            for (int x = 0; x < vl::BARK_STRIP_WIDTH; x++) {
+                int u = s * vl::BARK_STRIP_WIDTH + x;
+                float grain = n.value(float(u) * 0.35f, float(y) * (0.03f + 0.01f * float(s % 3)), 128);
+                uint32_t c = mix(dark[s], light[s], grain);
+                if (s % 2 == 0 && n.value(float(u) * 0.2f, float(y) * 0.2f, 64) > 0.75f)
+                    c = scale(c, 0.75f); // knots and cracks
+                im.put(u, y, c);
             }
-            im.put(x, y, c);
+    const uint32_t leaf_dark[6] = {rgb(30, 90, 25),  rgb(50, 100, 30), rgb(20, 80, 40),
+                                   rgb(60, 110, 20), rgb(90, 110, 30), rgb(25, 70, 35)};
+    const uint32_t leaf_light[6] = {rgb(110, 180, 60), rgb(150, 200, 70), rgb(90, 170, 90),
+                                    rgb(170, 200, 60), rgb(200, 190, 70), rgb(80, 150, 70)};
+    for (int k = 0; k < 6; k++) {
+        const vl::LeafShape &s = vl::LEAVES[k];
+        // The outline: back, left edges, tip, right edges.
+        const float pts[6][2] = {{0.0f, s.back}, {-s.w1, s.z1}, {-s.w2, s.z2},
+                                 {0.0f, s.tip},  {s.w2, s.z2},  {s.w1, s.z1}};
+        float px[6], py[6];
+        for (int i = 0; i < 6; i++) {
+            int u, v;
+            vl::leaf_texel(k, pts[i][0], pts[i][1], &u, &v);
+            px[i] = float(u), py[i] = float(v);
         }
+        float mid_v = 0.0f;
+        {
+            int u, v;
+            vl::leaf_texel(k, 0.0f, 0.0f, &u, &v);
+            mid_v = float(v);
+        }
+        for (int y = vl::LEAF_TOP; y < vl::LEAF_TOP + vl::LEAF_ROWS; y++)
+            for (int x = k * vl::LEAF_CELL_WIDTH; x < (k + 1) * vl::LEAF_CELL_WIDTH; x++) {
+                float fx = float(x) + 0.5f, fy = float(y) + 0.5f;
+                bool inside = false;
+                for (int i = 0, j = 5; i < 6; j = i++)
+                    if ((py[i] > fy) != (py[j] > fy) &&
+                        fx < (px[j] - px[i]) * (fy - py[i]) / (py[j] - py[i]) + px[i])
+                        inside = !inside;
+                if (!inside)
+                    continue;
+                float vein = std::fabs(fy - mid_v);
+                uint32_t c = mix(leaf_dark[k], leaf_light[k], n.fbm(x, y, 512, 32, 3) * 0.6f + 0.3f);
+                if (vein < 1.0f)
+                    c = mix(c, rgb(200, 220, 140), 0.6f); // the midrib
+                im.put(x, y, c);
+            }
+    }
+    im.put(im.w - 1, im.h - 1, 0);
 }
 
 void draw_grass_blade(Image &im)
