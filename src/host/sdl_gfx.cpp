@@ -1303,6 +1303,9 @@ namespace {
 // Hands GL the buffer's vertices up to `end` where it does not hold them yet; returns how many.
 // Each hand-over is fresh storage holding the vertices from the start, so a draw still reading the
 // old storage never waits, and a buffer written anew for each draw moves only what that draw uses.
+// The storage is orphaned without data first: given data for storage of the size it already has,
+// GL may write into the old storage instead, and a software GL then waits for every draw queued
+// on it to finish.
 uint32_t vb_make_current(HostObject *vb, uint32_t end, uint32_t stride)
 {
     if (vb->native && vb->native_vertices >= end)
@@ -1310,8 +1313,9 @@ uint32_t vb_make_current(HostObject *vb, uint32_t end, uint32_t stride)
     if (!vb->native)
         glGenBuffers(1, &vb->native);
     glBindBuffer(GL_ARRAY_BUFFER, vb->native);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(end) * stride, vb->pixels.data(),
-                 GL_STATIC_DRAW);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(end) * stride;
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vb->pixels.data());
     vb->native_vertices = end;
     vb->native_dirty = false;
     return end;
