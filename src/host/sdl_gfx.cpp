@@ -1396,8 +1396,10 @@ void set_matrices(bool screen_space)
 
 uint32_t hostn_gfx_vb_uploaded(HostObject *vb)
 {
-    vb->native_vertices = 0; // handed over as draws use it
-    if (!gl.resend || !SDL_GL_GetCurrentContext())
+    vb->native_vertices = 0;
+    // The whole block goes over at once: handing each draw only its own vertices measured slower
+    // on the software GL in a busy scene (a station close-up with ships) than one hand-over here.
+    if (!SDL_GL_GetCurrentContext())
         return 0;
     const uint32_t stride = host_vertex_layout(vb->fvf).stride;
     const uint32_t uploaded = vb_make_current(vb, vb->num_vertices, stride);

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# The display sends GL only what changed between draws and hands a vertex buffer over only as far
-# as draws use it. The same scripted run, once so and once with DEEPFIELD_GL_RESEND=1 (every draw
-# sends its whole set-up again, every unlock the whole buffer), must give the same pictures: a
+# The display sends GL only what changed between draws. The same scripted run, once so and once
+# with DEEPFIELD_GL_RESEND=1 (every draw sends its whole set-up again), must give the same pictures: a
 # station close-up with ships around, shots and a missile, the design screen, the galactic map and
 # the solar map, each snapshotted. The profile shows what the bookkeeping saves, and that only the
 # snapshots read the picture back. See smoke_lib.sh.
@@ -65,16 +64,11 @@ figure() { # folder, name, column (3 mean, 4 maximum)
         name == n { print $(NF - 4 + c) }' "$work/$1/prof.txt"
 }
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 < b + 0) }'; }
-for name in "Host state changes" "Host vertices uploaded"; do
+for name in "Host state changes"; do
     kept=$(figure kept "$name" 3) resent=$(figure resent "$name" 3)
     [ -n "$kept" ] && [ -n "$resent" ] || { fail "prof.txt lacks $name"; continue; }
     less_than "$kept" "$resent" || fail "$name: $kept per frame kept, $resent sent again"
 done
-# A vertex buffer rewritten for each draw moves only what the draw uses: well under the shared
-# buffer's 13000 vertices a draw.
-uploaded=$(figure kept "Host vertices uploaded" 3) draws=$(figure kept "Host draw calls" 3)
-less_than "$uploaded" "$(awk -v d="$draws" 'BEGIN { print d * 1000 }')" ||
-    fail "$uploaded vertices uploaded per frame for $draws draws"
 # Only the five snapshots read the picture back, each the whole screen once.
 most=$(figure kept "Host pixels read back" 4)
 awk -v a="$most" 'BEGIN { exit !(a + 0 == 1280 * 1024) }' || fail "a frame read back $most pixels"
