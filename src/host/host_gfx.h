@@ -367,7 +367,7 @@ struct HostGfxStats {
     // The benchmark's per-frame figures: state setters that changed what the device holds (render
     // and stage states, textures, materials, lights, viewports, transforms; a value the device
     // already held is not sent), and vertices handed to GL (a draw's own, a buffer's screen-space
-    // ones converted per draw, a buffer's own up to the last one a draw used since its unlock).
+    // ones converted per draw, a buffer's whole block at its unlock).
     uint32_t state_changes;
     uint64_t vertices_uploaded;
 };

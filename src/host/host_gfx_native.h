@@ -80,8 +80,8 @@ struct HostObject {
     HostRect bounds = {};
     // vertex buffers
     uint32_t fvf = 0, num_vertices = 0;
-    // The vertices from the start that GL's copy of the buffer holds since the last unlock: a draw
-    // hands GL only up to its last vertex, so a buffer rewritten for every draw moves no more.
+    // The vertices from the start that GL's copy of the buffer holds since the last unlock (the
+    // unlock hands over the whole block; a draw sends what GL lacks, as for a buffer never unlocked).
     uint32_t native_vertices = 0;
 };
 
