@@ -12,8 +12,9 @@
 # For each scenario and build it prints the median over the runs of the mean ms per frame of
 # "Main", of "dd_flip_frame" (the swap and whatever finishes the GL frame), of Main less the flip
 # (the game's own share), of sc_draw_view, wn_draw_windows and the three busiest other slots; the
-# worst frame (the longest "Total"); the host's draw calls, state changes, vertices uploaded and
-# pixels read back per frame. Then, from the arrival runs, start-up to the first frame and the
+# worst frame (the longest "Total"), the worst frame that did no jump, the work of one jump (mean
+# and longest, where the scenario jumps); the host's draw calls, state changes, vertices uploaded
+# and pixels read back per frame. Then, from the arrival runs, start-up to the first frame and the
 # resident size of a one-frame run (its peak, in MiB). A build that has no such slot or counter
 # shows "-".
 #   scripts/bench.sh                 the Release build in build/
@@ -155,18 +156,18 @@ value_of() { # medians file, name, column (2 mean, 3 max)
 header="scenario / figure"
 for b in $(seq "$n"); do header="$header\t${!b}"; done
 counters=("Host draw calls" "Host state changes" "Host vertices uploaded" "Host pixels read back")
-fixed=" Total Main dd_flip_frame sc_draw_view wn_draw_windows "
+fixed=" Total Main dd_flip_frame sc_draw_view wn_draw_windows sl_jump_to_solar_system "
 for s in $scenarios; do
     echo "== $s, ${BENCH_FRAMES:-$(scenario_frames "$s")} frames, median of $runs runs (ms per frame, counts per frame)"
     for b in $(seq "$n"); do medians "$work"/prof_"$b"_"$s"_*.txt > "$work/med_$b.txt"; done
     # The three busiest other slots of the last build (the one being measured).
     busiest=$(awk -F'\t' -v fixed="$fixed" 'index(fixed, " " $1 " ") == 0 &&
-        $1 !~ /^(TEMP DEBUG|Host |Start-up|Catalogue)/ { print $2 "\t" $1 }' "$work/med_$n.txt" |
+        $1 !~ /^(TEMP DEBUG|Host |Start-up|Catalogue|Total outside jumps)/ { print $2 "\t" $1 }' "$work/med_$n.txt" |
         sort -t$'\t' -k1,1 -gr | head -3 | cut -f2)
     rows=()
     for name in Main dd_flip_frame "Main - dd_flip_frame" sc_draw_view wn_draw_windows; do rows+=("$name"); done
     while IFS= read -r name; do [ -n "$name" ] && rows+=("$name"); done <<< "$busiest"
-    rows+=("worst frame (Total max)" "${counters[@]}")
+    rows+=("worst frame (Total max)" "worst frame outside jumps" "work of a jump (mean, max)" "${counters[@]}")
     printf "%b\n" "$header"
     for name in "${rows[@]}"; do
         line="$name"
@@ -177,6 +178,10 @@ for s in $scenarios; do
                     main=$(value_of "$f" Main 2) flip=$(value_of "$f" dd_flip_frame 2)
                     value=$([ -n "$main" ] && [ -n "$flip" ] && awk -v a="$main" -v b="$flip" 'BEGIN { printf "%.3f", a - b }') ;;
                 "worst frame (Total max)") value=$(value_of "$f" Total 3) ;;
+                "worst frame outside jumps") value=$(value_of "$f" "Total outside jumps" 3) ;;
+                "work of a jump (mean, max)")
+                    value=$(value_of "$f" sl_jump_to_solar_system 2)
+                    [ -n "$value" ] && value="$value, $(value_of "$f" sl_jump_to_solar_system 3)" ;;
                 *) value=$(value_of "$f" "$name" 2) ;;
             esac
             line="$line\t${value:--}"

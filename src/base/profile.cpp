@@ -10,6 +10,12 @@
 UTT_profile_slot ut_profile_slots[UT_PROFILE_SLOTS];
 
 static uint64_t ut_profile_max[UT_PROFILE_SLOTS]; // longest frame of each slot, for the benchmark report
+// The frames that did no jump: their count, summed and longest "Total". A jump is a loading pause
+// the player sees announced; every other frame is judged against the frame budget.
+static struct {
+    uint32_t frames;
+    uint64_t total, max;
+} ut_profile_calm;
 
 // The display's work per frame, taken from the host's running counts as each frame is folded.
 static struct {
@@ -62,6 +68,13 @@ void ut_clear_frame_profile()
 void ut_fold_profile()
 {
     ut_profile_counted_frames++;
+    if (ut_profile_slots[UT_PROF_JUMP].frame_sum == 0) {
+        const uint64_t t = ut_profile_slots[UT_PROF_TOTAL].frame_sum;
+        ut_profile_calm.frames++;
+        ut_profile_calm.total += t;
+        if (t > ut_profile_calm.max)
+            ut_profile_calm.max = t;
+    }
     for (int i = 0; i < 4; ++i) {
         auto &c = ut_profile_counters[i];
         const uint64_t now = ut_host_count(i);
@@ -93,6 +106,7 @@ void ut_clear_profile()
         ut_profile_max[i] = 0;
     }
     ut_profile_counted_frames = 0;
+    ut_profile_calm = {};
     for (int i = 0; i < 4; ++i) {
         auto &c = ut_profile_counters[i];
         c.last = ut_host_count(i);
@@ -133,6 +147,10 @@ int ut_write_profile_report(const char *path)
                      static_cast<double>(s.total) / s.frames / ticks_per_ms,
                      static_cast<double>(ut_profile_max[i]) / ticks_per_ms);
     }
+    if (ut_profile_calm.frames > 0)
+        std::fprintf(fp, "Total outside jumps %u %.3f %.3f\n", ut_profile_calm.frames,
+                     static_cast<double>(ut_profile_calm.total) / ut_profile_calm.frames / ticks_per_ms,
+                     static_cast<double>(ut_profile_calm.max) / ticks_per_ms);
     for (int i = 0; i < ut_profile_figure_count; ++i)
         std::fprintf(fp, "%s 1 %.3f %.3f\n", ut_profile_figures[i].name, ut_profile_figures[i].ms,
                      ut_profile_figures[i].ms);
@@ -193,6 +211,7 @@ static const struct {
     {136, "pl_add_coastal_cliffs"}, {137, "pl_add_coastal_beaches"},
     {140, "ec_update_system_economy"}, {145, "mi_create_system_missions"}, {170, "wn_draw_pb_bb"}, {171, "wn_draw_text"},
     {172, "wn_draw_da"}, {173, "wn_draw_lock"}, {174, "dd_flip_frame"},
+    {175, "sl_jump_to_solar_system"},
 };
 
 // The names stand in the program's initialised data: set them before anything can time a slot.

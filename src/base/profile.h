@@ -28,6 +28,7 @@ enum : int {
     UT_PROF_SOUND_FX = 10,
     UT_PROF_RENDER_SCENE = 11,
     UT_PROF_FLIP_FRAME = 174, // the frame loop's flip: the swap and whatever finishes the GL frame
+    UT_PROF_JUMP = 175,       // the work of a jump into a star system, start-up's included
 };
 
 void ut_start_profile(int slot);

@@ -1464,7 +1464,7 @@ HostResult host_vb_lock(HostObject *vb, uint32_t, void **data, uint32_t *size)
 ==================
 host_vb_unlock
 
-Ends a lock and hands the whole block to GL.
+Ends a lock; GL gets the block's vertices as draws use them.
 ==================
 */
 HostResult host_vb_unlock(HostObject *vb)
@@ -1477,8 +1477,7 @@ HostResult host_vb_unlock(HostObject *vb)
         return HOST_E_FAIL;
     vb->locked = false;
     vb->native_dirty = vb->keyed_dirty = true;
-    hostn_gfx_vb_uploaded(vb);
-    host_gfx_stats.vertices_uploaded += vb->num_vertices;
+    host_gfx_stats.vertices_uploaded += hostn_gfx_vb_uploaded(vb);
     return HOST_OK;
 }
 
@@ -1599,10 +1598,12 @@ HostResult host_dev_set_render_state(HostObject *dev, uint32_t state, uint32_t v
     if (HostResult r = host_gate(HOST_CALL_RENDER_STATE))
         return r;
     host_gfx_stats.render_state_calls++;
-    host_gfx_stats.state_changes++;
     host_gfx_stats.last_state = state;
     host_gfx_stats.last_state_value = value;
-    return hostn_gfx_render_state(state, value) ? HOST_OK : HOST_E_UNSUPPORTED;
+    const int done = hostn_gfx_render_state(state, value);
+    if (done == 1)
+        host_gfx_stats.state_changes++;
+    return done ? HOST_OK : HOST_E_UNSUPPORTED;
 }
 
 /*
@@ -1619,8 +1620,7 @@ HostResult host_dev_set_texture_stage_state(HostObject *dev, uint32_t stage, uin
         return HOST_E_INVALID;
     if (stage < 2 && type < 32)
         host_gfx_stats.stage_states[stage][type] = value;
-    host_gfx_stats.state_changes++;
-    hostn_gfx_stage_state(stage, type, value);
+    host_gfx_stats.state_changes += hostn_gfx_stage_state(stage, type, value);
     return HOST_OK;
 }
 
@@ -1641,8 +1641,7 @@ HostResult host_dev_set_texture(HostObject *dev, uint32_t stage, HostObject *tex
         return HOST_E_INVALID;
     if (stage < 2)
         host_gfx_stats.textures[stage] = texture;
-    host_gfx_stats.state_changes++;
-    hostn_gfx_set_texture(stage, texture);
+    host_gfx_stats.state_changes += hostn_gfx_set_texture(stage, texture);
     return HOST_OK;
 }
 
@@ -1660,8 +1659,7 @@ HostResult host_dev_set_material(HostObject *dev, const HostMaterial *material)
     if (HostResult r = host_gate(HOST_CALL_MATERIAL))
         return r;
     host_gfx_stats.material_calls++;
-    host_gfx_stats.state_changes++;
-    hostn_gfx_material(material);
+    host_gfx_stats.state_changes += hostn_gfx_material(material);
     return HOST_OK;
 }
 
@@ -1680,8 +1678,7 @@ HostResult host_dev_set_light(HostObject *dev, uint32_t index, const HostLight *
         return r;
     if (index == 0)
         host_gfx_stats.light0 = *light;
-    host_gfx_stats.state_changes++;
-    hostn_gfx_light(index, light);
+    host_gfx_stats.state_changes += hostn_gfx_light(index, light);
     return HOST_OK;
 }
 
@@ -1700,8 +1697,7 @@ HostResult host_dev_light_enable(HostObject *dev, uint32_t index, int enable)
         return r;
     if (index == 0)
         host_gfx_stats.light0_enabled = enable ? 1 : 0;
-    host_gfx_stats.state_changes++;
-    hostn_gfx_light_enable(index, enable);
+    host_gfx_stats.state_changes += hostn_gfx_light_enable(index, enable);
     return HOST_OK;
 }
 
@@ -1725,8 +1721,7 @@ HostResult host_dev_set_viewport(HostObject *dev, const HostViewport *viewport)
     host_gfx_stats.viewport[1] = viewport->y;
     host_gfx_stats.viewport[2] = viewport->width;
     host_gfx_stats.viewport[3] = viewport->height;
-    host_gfx_stats.state_changes++;
-    hostn_gfx_viewport(viewport);
+    host_gfx_stats.state_changes += hostn_gfx_viewport(viewport);
     return HOST_OK;
 }
 
@@ -1744,8 +1739,7 @@ HostResult host_dev_set_transform(HostObject *dev, uint32_t which, const float m
     if (HostResult r = host_gate(HOST_CALL_TRANSFORM))
         return r;
     std::memcpy(host_gfx_stats.transforms[which], matrix, 64);
-    host_gfx_stats.state_changes++;
-    hostn_gfx_transform(which, matrix);
+    host_gfx_stats.state_changes += hostn_gfx_transform(which, matrix);
     return HOST_OK;
 }
 
@@ -1819,11 +1813,15 @@ static HostResult host_draw(HostObject *dev, uint32_t primitive, uint32_t fvf, c
     const bool face = host_display.target != nullptr;
     if (!face)
         host_sync_for_gl();
-    hostn_gfx_draw(primitive, fvf, vertices, vb, start, num_vertices, indices, index_count);
+    const uint32_t from_vb =
+        hostn_gfx_draw(primitive, fvf, vertices, vb, start, num_vertices, indices, index_count);
     host_gfx_stats.draws++;
-    // The caller's vertices, and a buffer's screen-space ones (converted per draw), go to GL anew.
+    // The caller's vertices, and a buffer's screen-space ones (converted per draw), go to GL anew;
+    // of a buffer's own, those GL did not hold yet.
     if (!vb || host_vertex_layout(fvf).pretransformed)
         host_gfx_stats.vertices_uploaded += num_vertices;
+    else
+        host_gfx_stats.vertices_uploaded += from_vb;
     host_gfx_stats.indices_drawn += indices ? index_count : num_vertices;
     if (host_gfx_draw_observer)
         host_gfx_draw_observer();

@@ -364,10 +364,10 @@ struct HostGfxStats {
     HostLight light0;
     uint32_t light0_enabled;
     uint32_t clear_flags;
-    // The benchmark's per-frame figures: state setters that reached the device (render and stage
-    // states, textures, materials, lights, viewports, transforms), and vertices handed to GL
-    // (a draw's own, a buffer's screen-space ones converted per draw, a buffer's whole block at
-    // its unlock).
+    // The benchmark's per-frame figures: state setters that changed what the device holds (render
+    // and stage states, textures, materials, lights, viewports, transforms; a value the device
+    // already held is not sent), and vertices handed to GL (a draw's own, a buffer's screen-space
+    // ones converted per draw, a buffer's whole block at its unlock).
     uint32_t state_changes;
     uint64_t vertices_uploaded;
 };

@@ -80,6 +80,9 @@ struct HostObject {
     HostRect bounds = {};
     // vertex buffers
     uint32_t fvf = 0, num_vertices = 0;
+    // The vertices from the start that GL's copy of the buffer holds since the last unlock (the
+    // unlock hands over the whole block; a draw sends what GL lacks, as for a buffer never unlocked).
+    uint32_t native_vertices = 0;
 };
 
 // The display the flip chain shows, with the CPU 2-D image kept in step with the GL picture.
@@ -137,17 +140,23 @@ int hostn_gfx_reads_lazily(uint32_t bpp);
 void hostn_gfx_flip(int discard);
 void hostn_gfx_copy_front_to_back();
 void hostn_gfx_clear(const HostRect &rect, uint32_t flags, uint32_t colour, float z);
-int hostn_gfx_render_state(uint32_t state, uint32_t value); // 1 accepted
-void hostn_gfx_stage_state(uint32_t stage, uint32_t type, uint32_t value);
-void hostn_gfx_set_texture(uint32_t stage, HostObject *texture);
-void hostn_gfx_material(const HostMaterial *material);
-void hostn_gfx_light(uint32_t index, const HostLight *light);
-void hostn_gfx_light_enable(uint32_t index, int enable);
-void hostn_gfx_viewport(const HostViewport *viewport);
-void hostn_gfx_transform(uint32_t which, const float matrix[16]);
+// The state setters: each returns 1 when it changed what the device holds and 0 when the device
+// already held that value (nothing is sent then); the render state returns 0 for a state it
+// refuses and HOSTN_STATE_HELD for an accepted value the device already held.
+constexpr int HOSTN_STATE_HELD = 2;
+int hostn_gfx_render_state(uint32_t state, uint32_t value);
+int hostn_gfx_stage_state(uint32_t stage, uint32_t type, uint32_t value);
+int hostn_gfx_set_texture(uint32_t stage, HostObject *texture);
+int hostn_gfx_material(const HostMaterial *material);
+int hostn_gfx_light(uint32_t index, const HostLight *light);
+int hostn_gfx_light_enable(uint32_t index, int enable);
+int hostn_gfx_viewport(const HostViewport *viewport);
+int hostn_gfx_transform(uint32_t which, const float matrix[16]);
 void hostn_gfx_release_native(HostObject *object);
-void hostn_gfx_vb_uploaded(HostObject *vb); // the CPU block changed (lock/unlock)
-void hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, HostObject *vb,
-                    uint32_t start_vertex, uint32_t num_vertices, const uint16_t *indices,
-                    uint32_t index_count);
+// The CPU block changed (an unlock); returns the vertices handed to GL at once.
+uint32_t hostn_gfx_vb_uploaded(HostObject *vb);
+// Returns the vertices of the buffer handed to GL for this draw (those it did not yet hold).
+uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, HostObject *vb,
+                        uint32_t start_vertex, uint32_t num_vertices, const uint16_t *indices,
+                        uint32_t index_count);
 int hostn_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height);

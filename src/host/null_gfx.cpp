@@ -102,18 +102,23 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
     return !(state == 7 && value == 2);
 }
 
-void hostn_gfx_stage_state(uint32_t, uint32_t, uint32_t) {}
-void hostn_gfx_set_texture(uint32_t, HostObject *) {}
-void hostn_gfx_material(const HostMaterial *) {}
-void hostn_gfx_light(uint32_t, const HostLight *) {}
-void hostn_gfx_light_enable(uint32_t, int) {}
-void hostn_gfx_viewport(const HostViewport *) {}
-void hostn_gfx_transform(uint32_t, const float[16]) {}
+// The null device keeps no state: every setter counts as a change.
+int hostn_gfx_stage_state(uint32_t, uint32_t, uint32_t) { return 1; }
+int hostn_gfx_set_texture(uint32_t, HostObject *) { return 1; }
+int hostn_gfx_material(const HostMaterial *) { return 1; }
+int hostn_gfx_light(uint32_t, const HostLight *) { return 1; }
+int hostn_gfx_light_enable(uint32_t, int) { return 1; }
+int hostn_gfx_viewport(const HostViewport *) { return 1; }
+int hostn_gfx_transform(uint32_t, const float[16]) { return 1; }
 void hostn_gfx_release_native(HostObject *) {}
-void hostn_gfx_vb_uploaded(HostObject *) {}
-void hostn_gfx_draw(uint32_t, uint32_t, const void *, HostObject *, uint32_t, uint32_t,
-                    const uint16_t *, uint32_t)
+uint32_t hostn_gfx_vb_uploaded(HostObject *vb)
 {
+    return vb->num_vertices;
+}
+uint32_t hostn_gfx_draw(uint32_t, uint32_t, const void *, HostObject *, uint32_t, uint32_t,
+                        const uint16_t *, uint32_t)
+{
+    return 0;
 }
 
 int hostn_gfx_read_window(uint32_t *pixels, uint32_t width, uint32_t height)

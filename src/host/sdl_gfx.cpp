@@ -48,7 +48,51 @@ struct GlState {
     GLuint face_fbo = 0, face_depth = 0;
     uint32_t face_height = 0;
     bool cube_unit[8] = {}; // the unit has the cube map and its reflection texgen switched on
+
+    // What GL holds, so that a draw sends only what changed since the one before: a software GL
+    // re-validates its whole pipeline after every state call, needed or not.
+    bool rs_sent[256] = {};     // GL holds rs[state] (unknown after a device reset)
+    bool stages_dirty = true;   // apply_stages must run before the next draw
+    bool stage_keyed[8] = {};   // the unit draws its texture's colour-keyed copy
+    bool lighting_on = false;   // GL_LIGHTING as GL holds it (render state 137 is applied per draw)
+    bool light_on[8] = {};
+    uint32_t proj_serial = 1, modelview_serial = 1; // bumped when what the matrices come from changes
+    // The matrices GL holds: the kind of draw they were built for (0 unknown, 1 screen space,
+    // 2 3-D), the serial they were built from, and for screen space the viewport and the face.
+    int proj_kind = 0, modelview_kind = 0;
+    uint32_t proj_built = 0, modelview_built = 0;
+    HostViewport ortho_viewport = {};
+    bool ortho_face = false;
+    bool gl_viewport_known = false;
+    GLint gl_viewport[4] = {};
+    double gl_depth_range[2] = {};
+    // The client arrays GL holds; unknown after anything that may have moved them.
+    bool arrays_known = false;
+    struct Array {
+        bool on;
+        GLuint buffer;
+        GLint size;
+        GLsizei stride;
+        const void *pointer;
+    } vertex_array = {}, normal_array = {}, colour_array = {}, tex_array[8] = {};
+    bool white_current = false;       // the current colour is (1, 1, 1, 1)
+    bool zero_normal_current = false; // the current normal is (0, 0, 0)
+    std::vector<float> screen_vertices; // a screen-space draw's vertices as GL takes them
+    // DEEPFIELD_GL_RESEND=1: every setter and draw sends all again and an unlock hands GL the
+    // whole buffer, whether or not GL holds it, so a run shows what the pictures are without
+    // the bookkeeping above (the test of that bookkeeping compares the two).
+    bool resend = false;
 } gl;
+
+// Forgets what GL is known to hold of the draw set-up, after code that set GL state itself.
+void forget_draw_state()
+{
+    gl.stages_dirty = true;
+    gl.proj_kind = gl.modelview_kind = 0;
+    gl.arrays_known = false;
+    gl.gl_viewport_known = false;
+    gl.white_current = gl.zero_normal_current = false;
+}
 
 const float host_identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -128,6 +172,7 @@ void apply_lights()
         glLightf(id, GL_QUADRATIC_ATTENUATION, l.attenuation2);
     }
     gl.lights_dirty = false;
+    gl.modelview_kind = 0; // it holds the view alone now
 }
 
 GLenum combine_source(uint32_t arg)
@@ -314,6 +359,7 @@ void apply_stages()
         glActiveTexture(GL_TEXTURE0 + u);
         if (s.state[1] == 1)
             on = false; // a disabled stage ends the cascade
+        gl.stage_keyed[u] = false;
         if (!on || !s.texture) {
             glDisable(GL_TEXTURE_2D);
             cube_unit_off(u);
@@ -325,7 +371,8 @@ void apply_stages()
         } else {
             cube_unit_off(u);
             // Under colour keying the keyed copy is drawn, so the texture's own alpha reads opaque.
-            upload_texture(t, keying && t->has_key);
+            gl.stage_keyed[u] = keying && t->has_key;
+            upload_texture(t, gl.stage_keyed[u]);
             glEnable(GL_TEXTURE_2D);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.state[16] == 2 ? GL_LINEAR : GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.state[17] == 2 ? GL_LINEAR : GL_NEAREST);
@@ -351,18 +398,50 @@ void apply_stages()
     } else {
         glAlphaFunc(compare_func(gl.rs[25]), (gl.rs[24] & 255) / 255.0f);
     }
+    gl.stages_dirty = false;
+}
+
+// Whether GL still holds what apply_stages would set: nothing it reads changed and no texture
+// it binds has new pixels (a surface's unlock, fill or copy, or a new colour key, marks them).
+bool stages_current()
+{
+    if (gl.stages_dirty)
+        return false;
+    bool on = true;
+    for (int u = 0; u < gl.max_units; ++u) {
+        const GlStage &s = gl.stage[u];
+        if (s.state[1] == 1)
+            on = false;
+        if (!on || !s.texture || s.texture->role == HOST_SURF_CUBE_FACE)
+            continue;
+        const HostObject *t = s.texture;
+        const bool keyed = (gl.rs[41] || gl.rs[144]) && t->has_key;
+        if (keyed != gl.stage_keyed[u] || (keyed ? t->keyed_dirty : t->native_dirty) ||
+            (keyed ? t->native_keyed : t->native) == 0)
+            return false;
+    }
+    return true;
 }
 
 // Direct3D's rows run down the target. GL's up: the back buffer flips them by its height; a face,
 // itself drawn upside down, keeps them.
-void set_gl_viewport(const HostViewport &v)
+int set_gl_viewport(const HostViewport &v)
 {
-    if (gl.face_fbo)
-        glViewport(v.x, v.y, v.width, v.height);
-    else
-        glViewport(v.x, static_cast<GLint>(gl.height) - static_cast<GLint>(v.y + v.height), v.width,
-                   v.height);
-    glDepthRange(v.min_z, v.max_z);
+    GLint r[4] = {static_cast<GLint>(v.x),
+                  gl.face_fbo ? static_cast<GLint>(v.y)
+                              : static_cast<GLint>(gl.height) - static_cast<GLint>(v.y + v.height),
+                  static_cast<GLint>(v.width), static_cast<GLint>(v.height)};
+    const double depth[2] = {v.min_z, v.max_z};
+    if (gl.gl_viewport_known && std::memcmp(r, gl.gl_viewport, sizeof r) == 0 &&
+        depth[0] == gl.gl_depth_range[0] && depth[1] == gl.gl_depth_range[1])
+        return 0;
+    glViewport(r[0], r[1], r[2], r[3]);
+    glDepthRange(depth[0], depth[1]);
+    std::memcpy(gl.gl_viewport, r, sizeof r);
+    gl.gl_depth_range[0] = depth[0];
+    gl.gl_depth_range[1] = depth[1];
+    gl.gl_viewport_known = true;
+    return 1;
 }
 
 // The framebuffer holding the back picture: the window's own (0) or the back FBO.
@@ -532,6 +611,7 @@ int hostn_gfx_create_chain(uint32_t width, uint32_t height)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glViewport(0, 0, width, height);
+    forget_draw_state(); // the image textures were bound on the active unit
     return 1;
 }
 
@@ -621,6 +701,7 @@ int hostn_gfx_create_cube(HostObject *cube)
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     cube->native = name;
     cube->native_dirty = false;
+    gl.stages_dirty = true; // unit 0's cube-map binding moved
     return 1;
 }
 
@@ -651,6 +732,7 @@ int hostn_gfx_set_target(HostObject *face)
     }
     bind_back();
     apply_cull();
+    ++gl.proj_serial; // a face turns the projection upside down
     return 1;
 }
 
@@ -663,6 +745,7 @@ int hostn_gfx_read_face(HostObject *face, uint32_t *pixels)
     glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face->face, 0, GL_BGRA,
                   GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    gl.stages_dirty = true;
     size_t n = static_cast<size_t>(face->width) * face->height;
     for (size_t i = 0; i < n; ++i)
         pixels[i] &= 0xFFFFFFu;
@@ -710,6 +793,13 @@ void hostn_gfx_reset_device_state()
     std::memcpy(gl.view, host_identity, 64);
     std::memcpy(gl.proj, host_identity, 64);
     gl.lights_dirty = true;
+    gl.resend = host_env_int("DEEPFIELD_GL_RESEND", 0) != 0;
+    std::fill(std::begin(gl.rs_sent), std::end(gl.rs_sent), false);
+    std::fill(std::begin(gl.light_on), std::end(gl.light_on), false);
+    forget_draw_state();
+    ++gl.proj_serial;
+    ++gl.modelview_serial;
+    gl.lighting_on = true;
 
     glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -873,6 +963,7 @@ void hostn_gfx_draw_image(const HostRect &r)
     glMatrixMode(GL_MODELVIEW);
     glPopClientAttrib();
     glPopAttrib();
+    forget_draw_state();
 }
 
 void hostn_gfx_flip(int discard)
@@ -949,6 +1040,9 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
 {
     if (state >= 256)
         return 0;
+    // A refused value is never held, so it is refused again below.
+    if (gl.rs_sent[state] && gl.rs[state] == value && !gl.resend)
+        return HOSTN_STATE_HELD;
     float c[4];
     switch (state) {
     case 7:
@@ -1051,11 +1145,10 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
         glActiveTexture(GL_TEXTURE0);
         break;
     case 137:
-        if (value)
-            glEnable(GL_LIGHTING);
-        else
-            glDisable(GL_LIGHTING);
-        break;
+        break; // each draw switches GL's lighting, which screen-space vertices never take
+    case 41:
+    case 144:
+        break; // colour keying: apply_stages reads them
     case 139:
         colour_argb(value, c);
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
@@ -1080,62 +1173,100 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
         break;
     }
     gl.rs[state] = value;
+    gl.rs_sent[state] = true;
+    // The alpha test and colour keying are also set by apply_stages.
+    if (state == 15 || state == 24 || state == 25 || state == 41 || state == 144)
+        gl.stages_dirty = true;
     return 1;
 }
 
-void hostn_gfx_stage_state(uint32_t stage, uint32_t type, uint32_t value)
+int hostn_gfx_stage_state(uint32_t stage, uint32_t type, uint32_t value)
 {
     if (type >= 32)
-        return;
-    gl.stage[stage].state[type] = value;
+        return 0;
+    uint32_t *state = gl.stage[stage].state;
+    // The address mode sets both directions' modes.
+    const bool same = type == 12 ? state[12] == value && state[13] == value && state[14] == value
+                                 : state[type] == value;
+    if (same && !gl.resend)
+        return 0;
+    state[type] = value;
     if (type == 12)
-        gl.stage[stage].state[13] = gl.stage[stage].state[14] = value;
+        state[13] = state[14] = value;
+    gl.stages_dirty = true;
+    return 1;
 }
 
-void hostn_gfx_set_texture(uint32_t stage, HostObject *texture)
+int hostn_gfx_set_texture(uint32_t stage, HostObject *texture)
 {
+    if (gl.stage[stage].texture == texture && !gl.resend)
+        return 0;
     gl.stage[stage].texture = texture;
+    gl.stages_dirty = true;
+    return 1;
 }
 
-void hostn_gfx_material(const HostMaterial *material)
+int hostn_gfx_material(const HostMaterial *material)
 {
+    // GL holds the material outside draws: a draw whose vertex colours change it sets it back.
+    if (std::memcmp(&gl.material, material, sizeof *material) == 0 && !gl.resend)
+        return 0;
     gl.material = *material;
     apply_material();
+    return 1;
 }
 
-void hostn_gfx_light(uint32_t index, const HostLight *light)
+int hostn_gfx_light(uint32_t index, const HostLight *light)
 {
+    if (std::memcmp(&gl.lights[index], light, sizeof *light) == 0 && !gl.resend)
+        return 0;
     gl.lights[index] = *light;
     gl.lights_dirty = true;
+    return 1;
 }
 
-void hostn_gfx_light_enable(uint32_t index, int enable)
+int hostn_gfx_light_enable(uint32_t index, int enable)
 {
+    if (gl.light_on[index] == (enable != 0) && !gl.resend)
+        return 0;
+    gl.light_on[index] = enable != 0;
     if (enable)
         glEnable(GL_LIGHT0 + index);
     else
         glDisable(GL_LIGHT0 + index);
+    return 1;
 }
 
-void hostn_gfx_viewport(const HostViewport *viewport)
+int hostn_gfx_viewport(const HostViewport *viewport)
 {
-    set_gl_viewport(*viewport);
+    if (gl.resend)
+        gl.gl_viewport_known = false;
+    return set_gl_viewport(*viewport);
 }
 
-void hostn_gfx_transform(uint32_t which, const float m[16])
+int hostn_gfx_transform(uint32_t which, const float m[16])
 {
-    if (which == HOST_TRANSFORM_WORLD) {
-        std::memcpy(gl.world, m, 64);
-    } else if (which == HOST_TRANSFORM_VIEW) {
-        std::memcpy(gl.view, m, 64);
-        gl.lights_dirty = true; // light positions live in eye space
-    } else {
-        // Direct3D's depth runs 0..1, GL's -1..1: z' = 2z - w.
-        for (int i = 0; i < 4; ++i) {
-            std::memcpy(&gl.proj[i * 4], &m[i * 4], 16);
-            gl.proj[i * 4 + 2] = 2.0f * m[i * 4 + 2] - m[i * 4 + 3];
-        }
+    if (which == HOST_TRANSFORM_WORLD || which == HOST_TRANSFORM_VIEW) {
+        float *held = which == HOST_TRANSFORM_WORLD ? gl.world : gl.view;
+        if (std::memcmp(held, m, 64) == 0 && !gl.resend)
+            return 0;
+        std::memcpy(held, m, 64);
+        ++gl.modelview_serial;
+        if (which == HOST_TRANSFORM_VIEW)
+            gl.lights_dirty = true; // light positions live in eye space
+        return 1;
     }
+    // Direct3D's depth runs 0..1, GL's -1..1: z' = 2z - w.
+    float proj[16];
+    for (int i = 0; i < 4; ++i) {
+        std::memcpy(&proj[i * 4], &m[i * 4], 16);
+        proj[i * 4 + 2] = 2.0f * m[i * 4 + 2] - m[i * 4 + 3];
+    }
+    if (std::memcmp(gl.proj, proj, 64) == 0 && !gl.resend)
+        return 0;
+    std::memcpy(gl.proj, proj, 64);
+    ++gl.proj_serial;
+    return 1;
 }
 
 void hostn_gfx_release_native(HostObject *object)
@@ -1145,6 +1276,10 @@ void hostn_gfx_release_native(HostObject *object)
     for (auto &s : gl.stage)
         if (s.texture == object)
             s.texture = nullptr;
+    // A later object may come at the same address, or its GL name reused: what GL is known to
+    // hold may name this one.
+    gl.stages_dirty = true;
+    gl.arrays_known = false;
     if (object->kind == HOST_OBJ_SURFACE) {
         if (object->native_fbo) {
             if (gl.face_fbo == object->native_fbo)
@@ -1163,35 +1298,135 @@ void hostn_gfx_release_native(HostObject *object)
     object->native = object->native_keyed = 0;
 }
 
-void hostn_gfx_vb_uploaded(HostObject *vb)
+namespace {
+
+// Hands GL the buffer's vertices up to `end` where it does not hold them yet; returns how many.
+// Each hand-over is fresh storage holding the vertices from the start, so a draw still reading the
+// old storage never waits, and a buffer written anew for each draw moves only what that draw uses.
+// The storage is orphaned without data first: given data for storage of the size it already has,
+// GL may write into the old storage instead, and a software GL then waits for every draw queued
+// on it to finish.
+uint32_t vb_make_current(HostObject *vb, uint32_t end, uint32_t stride)
 {
-    if (!SDL_GL_GetCurrentContext())
-        return;
+    if (vb->native && vb->native_vertices >= end)
+        return 0;
     if (!vb->native)
         glGenBuffers(1, &vb->native);
     glBindBuffer(GL_ARRAY_BUFFER, vb->native);
-    // Orphan the old storage so a draw still reading it never waits.
-    glBufferData(GL_ARRAY_BUFFER, vb->pixels.size(), nullptr, GL_STATIC_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, vb->pixels.size(), vb->pixels.data());
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(end) * stride;
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STATIC_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vb->pixels.data());
+    vb->native_vertices = end;
     vb->native_dirty = false;
+    return end;
 }
 
-void hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, HostObject *vb,
-                    uint32_t start, uint32_t num_vertices, const uint16_t *indices,
-                    uint32_t index_count)
+// One client array as a draw needs it (on: from `buffer` at `pointer`), sent only on change.
+void set_array(GlState::Array &held, GLenum array, bool on, GLuint buffer, GLint size,
+               GLsizei stride, const void *pointer)
+{
+    if (!on) {
+        if (!gl.arrays_known || held.on)
+            glDisableClientState(array);
+        held.on = false;
+        return;
+    }
+    if (!gl.arrays_known || !held.on)
+        glEnableClientState(array);
+    if (!gl.arrays_known || !held.on || held.buffer != buffer || held.size != size ||
+        held.stride != stride || held.pointer != pointer) {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        switch (array) {
+        case GL_VERTEX_ARRAY: glVertexPointer(size, GL_FLOAT, stride, pointer); break;
+        case GL_NORMAL_ARRAY: glNormalPointer(GL_FLOAT, stride, pointer); break;
+        case GL_COLOR_ARRAY: glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, pointer); break;
+        default: glTexCoordPointer(size, GL_FLOAT, stride, pointer); break;
+        }
+    }
+    held = GlState::Array{true, buffer, size, stride, pointer};
+}
+
+// The projection and modelview a draw needs, loaded only when they differ from what GL holds.
+void set_matrices(bool screen_space)
+{
+    if (screen_space) {
+        const HostViewport &v = host_display.viewport;
+        const bool face = gl.face_fbo != 0;
+        if (gl.proj_kind != 1 || gl.ortho_face != face || v.x != gl.ortho_viewport.x ||
+            v.y != gl.ortho_viewport.y || v.width != gl.ortho_viewport.width ||
+            v.height != gl.ortho_viewport.height) {
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            if (face)
+                glOrtho(v.x, v.x + v.width, v.y, v.y + v.height, 0.0, -1.0);
+            else
+                glOrtho(v.x, v.x + v.width, v.y + v.height, v.y, 0.0, -1.0);
+            glMatrixMode(GL_MODELVIEW);
+            gl.proj_kind = 1;
+            gl.ortho_viewport = v;
+            gl.ortho_face = face;
+        }
+        if (gl.modelview_kind != 1) {
+            glLoadIdentity();
+            gl.modelview_kind = 1;
+        }
+        return;
+    }
+    if (gl.proj_kind != 2 || gl.proj_built != gl.proj_serial) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        if (gl.face_fbo)
+            glScalef(1.0f, -1.0f, 1.0f); // the face upside down
+        glMultMatrixf(gl.proj);
+        glMatrixMode(GL_MODELVIEW);
+        gl.proj_kind = 2;
+        gl.proj_built = gl.proj_serial;
+    }
+    if (gl.lights_dirty)
+        apply_lights();
+    if (gl.modelview_kind != 2 || gl.modelview_built != gl.modelview_serial) {
+        glLoadMatrixf(gl.view);
+        glMultMatrixf(gl.world);
+        gl.modelview_kind = 2;
+        gl.modelview_built = gl.modelview_serial;
+    }
+}
+
+} // namespace
+
+uint32_t hostn_gfx_vb_uploaded(HostObject *vb)
+{
+    vb->native_vertices = 0;
+    // The whole block goes over at once: handing each draw only its own vertices measured slower
+    // on the software GL in a busy scene (a station close-up with ships) than one hand-over here.
+    if (!SDL_GL_GetCurrentContext())
+        return 0;
+    const uint32_t stride = host_vertex_layout(vb->fvf).stride;
+    const uint32_t uploaded = vb_make_current(vb, vb->num_vertices, stride);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return uploaded;
+}
+
+uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, HostObject *vb,
+                        uint32_t start, uint32_t num_vertices, const uint16_t *indices,
+                        uint32_t index_count)
 {
     static const GLenum modes[7] = {GL_POINTS, GL_POINTS, GL_LINES, GL_LINE_STRIP,
                                     GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
     HostVertexLayout l = host_vertex_layout(fvf);
     const uint8_t *base;
-    std::vector<float> tl;
+    GLuint buffer = 0;
+    uint32_t uploaded = 0;
+    if (gl.resend)
+        forget_draw_state();
     if (l.pretransformed) {
         // Screen-space vertices: (x·w, y·w, z·w, w) with w = 1/rhw, moved half a pixel because
         // Direct3D 7 puts pixel centres on whole numbers.
         const uint8_t *src = (vb ? vb->pixels.data() : static_cast<const uint8_t *>(vertices)) +
                              static_cast<size_t>(start) * l.stride;
-        tl.resize(static_cast<size_t>(num_vertices) * 4);
+        std::vector<float> &tl = gl.screen_vertices;
+        if (tl.size() < static_cast<size_t>(num_vertices) * 4)
+            tl.resize(static_cast<size_t>(num_vertices) * 4);
         for (uint32_t i = 0; i < num_vertices; ++i) {
             float v[4];
             std::memcpy(v, src + static_cast<size_t>(i) * l.stride, 16);
@@ -1202,61 +1437,42 @@ void hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, Host
             tl[i * 4 + 3] = w;
         }
         base = src;
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
     } else if (vb) {
-        if (!vb->native || vb->native_dirty)
-            hostn_gfx_vb_uploaded(vb);
-        glBindBuffer(GL_ARRAY_BUFFER, vb->native);
+        uploaded = vb_make_current(vb, start + num_vertices, l.stride);
+        buffer = vb->native;
         base = reinterpret_cast<const uint8_t *>(static_cast<uintptr_t>(start) * l.stride);
     } else {
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
         base = static_cast<const uint8_t *>(vertices);
     }
 
-    apply_stages();
-    glMatrixMode(GL_PROJECTION);
-    if (l.pretransformed) {
-        const HostViewport &v = host_display.viewport;
-        glLoadIdentity();
-        if (gl.face_fbo)
-            glOrtho(v.x, v.x + v.width, v.y, v.y + v.height, 0.0, -1.0);
+    if (!stages_current())
+        apply_stages();
+    set_matrices(l.pretransformed);
+    const bool lighting = gl.rs[137] && !l.pretransformed;
+    if (lighting != gl.lighting_on || gl.resend) {
+        if (lighting)
+            glEnable(GL_LIGHTING);
         else
-            glOrtho(v.x, v.x + v.width, v.y + v.height, v.y, 0.0, -1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    } else {
-        glLoadIdentity();
-        if (gl.face_fbo)
-            glScalef(1.0f, -1.0f, 1.0f); // the face upside down
-        glMultMatrixf(gl.proj);
-        if (gl.lights_dirty)
-            apply_lights();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(gl.view);
-        glMultMatrixf(gl.world);
+            glDisable(GL_LIGHTING);
+        gl.lighting_on = lighting;
     }
-    bool lighting = gl.rs[137] && !l.pretransformed;
-    if (!lighting)
-        glDisable(GL_LIGHTING);
 
-    glEnableClientState(GL_VERTEX_ARRAY);
-    if (l.pretransformed) {
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glVertexPointer(4, GL_FLOAT, 0, tl.data());
-    } else {
-        glVertexPointer(3, GL_FLOAT, l.stride, base);
-    }
-    if (l.normal >= 0 && !l.pretransformed) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, l.stride, base + l.normal);
-    } else {
-        glDisableClientState(GL_NORMAL_ARRAY);
+    if (l.pretransformed)
+        set_array(gl.vertex_array, GL_VERTEX_ARRAY, true, 0, 4, 0, gl.screen_vertices.data());
+    else
+        set_array(gl.vertex_array, GL_VERTEX_ARRAY, true, buffer, 3, l.stride, base);
+    const bool normals = l.normal >= 0 && !l.pretransformed;
+    set_array(gl.normal_array, GL_NORMAL_ARRAY, normals, buffer, 3, l.stride,
+              normals ? base + l.normal : nullptr);
+    if (!normals && !gl.zero_normal_current) {
         glNormal3f(0, 0, 0);
+        gl.zero_normal_current = true;
     }
     bool colour_material = false;
-    if (l.diffuse >= 0) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, l.stride, base + l.diffuse);
+    const bool colours = l.diffuse >= 0;
+    set_array(gl.colour_array, GL_COLOR_ARRAY, colours, l.pretransformed ? 0 : buffer, 4, l.stride,
+              colours ? base + l.diffuse : nullptr);
+    if (colours) {
         if (lighting && gl.rs[141]) {
             bool d = gl.rs[145] == 1, a = gl.rs[147] == 1;
             if (d || a) {
@@ -1266,34 +1482,48 @@ void hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, Host
                 colour_material = true;
             }
         }
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
+    } else if (!gl.white_current) {
         glColor4f(1, 1, 1, 1);
+        gl.white_current = true;
     }
+    int client_unit = 0;
     for (int u = 0; u < gl.max_units; ++u) {
-        glClientActiveTexture(GL_TEXTURE0 + u);
-        if (l.tex >= 0 && gl.stage[u].texture) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, l.stride, base + l.tex);
-        } else {
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        const bool coords = l.tex >= 0 && gl.stage[u].texture;
+        GlState::Array &held = gl.tex_array[u];
+        const bool unchanged = gl.arrays_known && held.on == coords &&
+                               (!coords || (held.buffer == (l.pretransformed ? 0 : buffer) &&
+                                            held.stride == static_cast<GLsizei>(l.stride) &&
+                                            held.pointer == base + l.tex && held.size == 2));
+        if (unchanged)
+            continue;
+        if (client_unit != u) {
+            glClientActiveTexture(GL_TEXTURE0 + u);
+            client_unit = u;
         }
+        set_array(held, GL_TEXTURE_COORD_ARRAY, coords, l.pretransformed ? 0 : buffer, 2,
+                  l.stride, coords ? base + l.tex : nullptr);
     }
-    glClientActiveTexture(GL_TEXTURE0);
+    if (client_unit != 0)
+        glClientActiveTexture(GL_TEXTURE0);
+    gl.arrays_known = true;
 
     GLenum mode = modes[primitive <= 6 ? primitive : 4];
     if (indices)
         glDrawElements(mode, index_count, GL_UNSIGNED_SHORT, indices);
     else
         glDrawArrays(mode, 0, num_vertices);
+    // After a draw from an array GL's current value of that attribute is not defined.
+    if (colours)
+        gl.white_current = false;
+    if (normals)
+        gl.zero_normal_current = false;
 
     if (colour_material) {
         glDisable(GL_COLOR_MATERIAL);
         apply_material(); // colour material overwrote the material's colours
     }
-    if (!lighting && gl.rs[137])
-        glEnable(GL_LIGHTING);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return uploaded;
 }
 
 // What the last flip put in the window: the picture now held by the front FBO. Drawing straight

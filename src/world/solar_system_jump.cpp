@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/maths.h"
+#include "base/profile.h"
 #include "base/models.h"
 #include "base/clock.h"
 #include "base/screen.h"
@@ -501,6 +502,7 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
         LOG_ERROR("No star system to jump to %d", static_cast<int>(star));
         return;
     }
+    ut_start_profile(UT_PROF_JUMP);
     sl_system_state.destination = star;
     uint32_t hip = sl_det_hip(star);
     if (hip != PL_NONE && gl_explore_db && hip < static_cast<uint32_t>(GL_MAX_HIP_ID))
@@ -619,6 +621,7 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
     sl_write_diag_text();
     sldp_dump_system(sl_planets, sl_system_state.main_count, sl_system_state.planet_count, star,
                      time_value, sl_system_state.race, sl_system_state.sky_template);
+    ut_end_profile(UT_PROF_JUMP);
 }
 
 /*

@@ -5,6 +5,7 @@
 #include "base/profile.h"
 #include "core/core_main.h"
 #include "host/host_gfx.h"
+#include "host/host_system.h"
 #include "test_support.h"
 
 #include <cstring>
@@ -177,6 +178,26 @@ TEST_F(ProfileReportTest, DisplayCountsArePerFrameFromTheClearOn)
                              "\nHost vertices uploaded 3 100.000 300.000\n",
                              "\nHost pixels read back 3 436906.667 1310720.000\n"})
         EXPECT_NE(("\n" + report).find(line), std::string::npos) << line << " in\n" << report;
+    ut_clear_profile();
+}
+
+TEST_F(ProfileReportTest, FramesThatJumpAreLeftOutOfTheWorstFrameOutsideJumps)
+{
+    ut_clear_profile();
+    const uint64_t ms = host_perf_frequency() / 1000; // ticks of one millisecond
+    const uint64_t totals[3] = {10 * ms, 900 * ms, 30 * ms}, jumps[3] = {0, 850 * ms, 0};
+    for (int f = 0; f < 3; ++f) {
+        ut_clear_frame_profile();
+        ut_profile_slots[UT_PROF_TOTAL].frame_sum = totals[f];
+        ut_profile_slots[UT_PROF_JUMP].frame_sum = jumps[f];
+        ut_fold_profile();
+    }
+    ASSERT_EQ(ut_write_profile_report("prof.txt"), 0);
+    std::string report = "\n" + read_file("prof.txt");
+    EXPECT_NE(report.find("\nTotal 3 313.333 900.000\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nsl_jump_to_solar_system 1 850.000 850.000\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\nTotal outside jumps 2 20.000 30.000\n"), std::string::npos) << report;
     ut_clear_profile();
 }
 
