@@ -366,3 +366,11 @@ void frvc_create_smoke(const FRT_volcano *volcano);
 void frcl_init();
 void frwv_reset_waves();
 void frrg_load_fractal(PLT_planet *planet);
+
+/* ---- face colouring (fractal_colour.cpp) ---- */
+extern uint32_t frtstx_colour_cursor; // the next face to colour
+// The band (1-5) of a height and how far it lies into the band's top tenth (0-0.1; width 0.1).
+void frtstx_det_height_band(float h, float *fraction, float *width, uint32_t *band);
+void frtstx_det_tile(uint32_t band, uint16_t *u, uint16_t *v);
+void frtstx_colour_face(uint32_t face);
+int frtstx_colour_faces(); // 1 when the cursor has reached the face count

@@ -22,6 +22,7 @@ protected:
     {
         if (!fr_db)
             fr_init();
+        mt_create_angle_tables();
     }
     void SetUp() override
     {
@@ -376,7 +377,7 @@ TEST_F(SurfaceTest, LavaOnlyWhileTheSurfaceIsLive)
     for (const PTT_particle &p : pool)
         if (p.in_use && p.x == 5000.0f) {
             ++second;
-            EXPECT_FLOAT_EQ(p.direction[1], 1.0f);
+            EXPECT_GT(p.direction[1], 0.9f); // along up, with the plume's own spread
         }
     EXPECT_GE(second, 2);
     EXPECT_LE(second, 4);
@@ -482,6 +483,111 @@ TEST_F(SurfaceTest, SurfaceFunctionsIdleWithoutAPlanet)
     EXPECT_EQ(m->vertex_count, verts);
     EXPECT_EQ(m->face_count, faces);
     fr_split_pending = 0;
+}
+
+// Thresholds 0.3 0.4 0.5 0.6 0.7: the waterline lies at 0.27.
+void set_levels(PLT_planet *p)
+{
+    const float t[5] = {0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
+    for (int k = 0; k < 5; ++k)
+        p->terrain_levels[PL_LEVEL_BEACH + k] = t[k];
+}
+
+TEST_F(SurfaceTest, HeightBandsAreClosedAbove)
+{
+    set_levels(planet_.get());
+    const struct {
+        float h;
+        uint32_t band;
+        float fraction;
+    } cases[] = {{0.0f, 1, 0.0f}, {0.3f, 1, 0.1f}, {0.35f, 1, 0.0f}, {0.4f, 1, 0.1f},
+                 {0.495f, 2, 0.05f}, {0.6f, 3, 0.1f}, {0.7f, 4, 0.1f}, {1.0f, 5, 0.1f}};
+    for (const auto &c : cases) {
+        float fraction, width;
+        uint32_t band;
+        frtstx_det_height_band(c.h, &fraction, &width, &band);
+        EXPECT_EQ(band, c.band) << "h " << c.h;
+        EXPECT_NEAR(fraction, c.fraction, 1e-5f) << "h " << c.h;
+        EXPECT_FLOAT_EQ(width, 0.1f);
+    }
+    // Thresholds that collapse (a damaged template) give no fraction, never NaN or infinity.
+    for (int k = 0; k < 5; ++k)
+        planet_->terrain_levels[PL_LEVEL_BEACH + k] = 0.0f;
+    float fraction, width;
+    uint32_t band;
+    frtstx_det_height_band(0.0f, &fraction, &width, &band);
+    EXPECT_EQ(band, 1u);
+    EXPECT_EQ(fraction, 0.0f);
+}
+
+TEST_F(SurfaceTest, ColouringPicksTilesAlphasAndWater)
+{
+    set_levels(planet_.get());
+    FRT_fractal_poly *m = fr_split_poly;
+    for (int r = 0; r < FR_RAMPS; ++r)
+        for (int i = 0; i < FR_RAMP_SIZE; ++i)
+            fr_colour_ramps[r][i] = static_cast<uint32_t>(r * 0x10000 + i);
+    const struct {
+        float h[3];
+        uint8_t type;
+        uint16_t tile[2];
+        uint32_t alpha[3];
+    } cases[] = {
+        {{0.32f, 0.45f, 0.65f}, 3, {341, 1}, {255, 255, 0}}, // bands 1, 2, 4: band 2's tile
+        {{0.45f, 0.55f, 0.55f}, 3, {341, 1}, {255, 0, 0}},   // bands 2, 3: band 2's tile
+        {{0.0f, 0.35f, 0.1f}, 34, {171, 1}, {255, 255, 255}}, // one band, a vent
+    };
+    for (const auto &c : cases) {
+        build_sphere();
+        const uint32_t *v = m->faces[0].vertex;
+        for (int k = 0; k < 3; ++k) {
+            fr_db->height[v[k]] = c.h[k];
+            fr_db->vertex_normal[v[k]] = {0, 0, 0};
+        }
+        m->faces[0].type = c.type;
+        frtstx_colour_face(0);
+        const FRT_fractal_face &f = m->faces[0];
+        const uint16_t pairs[3][2] = {{c.tile[0], c.tile[1]},
+                                      {static_cast<uint16_t>(c.tile[0] + 168), c.tile[1]},
+                                      {c.tile[0], static_cast<uint16_t>(c.tile[1] + 168)}};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(f.uv[k][0], pairs[k][0]) << "h " << c.h[0] << " corner " << k;
+            EXPECT_EQ(f.uv[k][1], pairs[k][1]) << "h " << c.h[0] << " corner " << k;
+            EXPECT_EQ(f.land[k], 0x00FFFFFFu | c.alpha[k] << 24) << "h " << c.h[0] << " corner " << k;
+        }
+        if (c.type == 34) {
+            for (uint32_t w : f.water)
+                EXPECT_EQ(w, 0xFFFF0000u);
+        } else {
+            // Above the waterline: alpha 127 and the even weight.
+            EXPECT_EQ(f.water[0] >> 24, 127u);
+            EXPECT_FLOAT_EQ(f.water_weight[0], 0.5f);
+        }
+        // The normal points out of the sphere and is added to each corner's sum.
+        const MTT_vector &n = fr_db->face_normal[0];
+        EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-4f);
+        EXPECT_GT(n.x * m->directions[v[0]].x + n.y * m->directions[v[0]].y + n.z * m->directions[v[0]].z, 0.0f);
+        EXPECT_FLOAT_EQ(fr_db->vertex_normal[v[1]].y, n.y);
+    }
+    // The deepest corner: opaque, its ramp's first entry, weight its seed's tenth.
+    build_sphere();
+    const uint32_t a = m->faces[1].vertex[0];
+    fr_db->height[a] = 0.0f;
+    frtstx_colour_face(1);
+    const uint32_t s = fr_db->seed[a] % 10;
+    EXPECT_EQ(m->faces[1].water[0], 0xFF000000u | s * 0x10000u);
+    EXPECT_FLOAT_EQ(m->faces[1].water_weight[0], static_cast<float>(s) / 10.0f);
+}
+
+TEST_F(SurfaceTest, ColouringRunsEightThousandFacesACall)
+{
+    set_levels(planet_.get());
+    frtstx_colour_cursor = 0;
+    fr_split_poly->face_count = 9000;
+    EXPECT_EQ(frtstx_colour_faces(), 0);
+    EXPECT_EQ(frtstx_colour_cursor, 8000u);
+    EXPECT_EQ(frtstx_colour_faces(), 1);
+    EXPECT_EQ(frtstx_colour_cursor, 9000u);
 }
 
 } // namespace
