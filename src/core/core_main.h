@@ -12,6 +12,8 @@ extern uint8_t game_paused;
 
 constexpr uint32_t GAME_FRAME_MS = 30;    // a pass lasts at least this long by the tick count
 constexpr uint32_t GAME_SECOND_MS = 1000; // the second boundary is taken strictly after this
+// Unpaced runs count a second every this many frames, as many as paced frames fill one.
+constexpr uint32_t GAME_UNPACED_SECOND_FRAMES = GAME_SECOND_MS / GAME_FRAME_MS + 1;
 
 int WinMain();
 int64_t WindowProc(uint32_t message, uint64_t wparam, int64_t lparam);
@@ -19,6 +21,7 @@ int game_main();
 int game_shutdown();
 int game_frame_wait_done(uint32_t now, uint32_t pass_start);
 int game_second_due(uint32_t now, uint32_t second_stamp);
+int game_unpaced_second_due(uint32_t frames_this_second);
 // One pass of the frame loop; 0 when the quit message ended the loop.
 int game_loop_pass(uint32_t *second_stamp);
 void game_loop_reset();

@@ -72,7 +72,11 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
          lt_window_sets[1] = glwn_system_win; // "language/galactic_windows.txt"
          lt_window_sets[3] = gledwn_system_win; // "language/galactic_edit_windows.txt"
      }},
-    {"fr_init", fr_init},
+    {"fr_init",
+     [] {
+         fr_init();
+         fr_set_planet_explored = gldb_set_planet_explored; // a loaded surface explores its planet
+     }},
     // The design window first (records only, as the map's), then the bark and leaf pieces.
     {"ve_init",
      [] {

@@ -104,6 +104,15 @@ int game_second_due(uint32_t now, uint32_t second_stamp)
     return static_cast<uint32_t>(now - second_stamp) > GAME_SECOND_MS;
 }
 
+// Without the frame wait the frames outrun the clock by however much the machine's load allows, and
+// the game's seconds drive the ships' memory of their attackers, the music's theme changes (which
+// draw from the shared generator) and the sound's expiry. Counting them by frames makes a scripted
+// unpaced run play out the same every time.
+int game_unpaced_second_due(uint32_t frames_this_second)
+{
+    return frames_this_second >= GAME_UNPACED_SECOND_FRAMES;
+}
+
 /*
 ==================
 game_loop_reset
@@ -162,7 +171,8 @@ int game_loop_pass(uint32_t *second_stamp)
         game_quit_request = 1;
 
     uint32_t now = host_tick_count();
-    if (game_second_due(now, *second_stamp)) {
+    if (game_no_pacing ? game_unpaced_second_due(game_frames_this_second)
+                       : game_second_due(now, *second_stamp)) {
         *second_stamp = now;
         game_fps = game_frames_this_second;
         game_frames_this_second = 0;

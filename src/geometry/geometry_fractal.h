@@ -85,5 +85,7 @@ void frts_clear_midpoints();
 /* ---- one whole split step of a mesh the caller filled (fractal_ts_sm.cpp) ---- */
 void frtssm_subdivide_vert(FRT_fractal_poly *mesh, uint32_t *vertex_count, uint32_t face,
                            uint32_t a, uint32_t b, float amplitude);
+// The split half-step both kinds of mesh share; a tile corner below 0 marks a planet's mesh.
+void frts_split_mesh_faces(FRT_fractal_poly *mesh, uint16_t level, int32_t tile_corner);
 void frtssm_cull_fractal_poly_faces(FRT_fractal_poly *mesh, uint16_t level, float amplitude,
                                     uint16_t tile);

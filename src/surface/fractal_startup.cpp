@@ -1,4 +1,4 @@
-// Surface start-ups and the surface load request: empty until the planet surface fills them in.
+// Surface start-ups: empty until the planet surface fills them in; the water start-up stays empty.
 #include "surface/surface.h"
 
 uint8_t fr_first_cycle = 0;
@@ -7,4 +7,3 @@ void frbd_init() {}
 void frwv_init() {}
 void frwt_init() {}
 void frrg_init() {}
-void fr_load_fractal(uint32_t) {}

@@ -6,7 +6,10 @@
 #include "base/maths.h"
 #include "buildings/buildings.h"
 #include "geometry/geometry_fractal.h"
+#include "geometry/geometry_texture.h"
+#include "life/life.h"
 #include "scene/scene.h"
+#include "systems/systems.h"
 
 /* ---- start-up and vertex buffers (fractal.cpp) ---- */
 void fr_init();
@@ -112,3 +115,262 @@ int fr_det_altitude(const float position[3], float *altitude, uint32_t *face);
 // The face under a point: 0 with its unit normal (pointing out of the planet) and its face type;
 // 1 when there is none or no surface is live.
 int fr_det_pos_face(const float position[3], float normal[3], uint8_t *type);
+
+/* ---- the loaded surface's tables (fractal_tables.cpp) ---- */
+
+struct D3DVERTEX;
+
+// One face near the camera, for the ground objects that stand on it.
+struct FRT_near_face {
+    uint8_t type;
+    float corners[3][3]; // mesh frame
+    float heights[3];    // noise units
+    uint32_t history_id;
+};
+constexpr int FR_MAX_NEAR_FACES = 1200;
+
+// A tree or small plant standing on the surface; small plants leave the tree-only fields zero.
+struct FRT_tree {
+    float position[3];
+    uint32_t angles[3];
+    float up[3];
+    uint32_t identity[2]; // history bits; history id x 8 + the slot on the face
+    int32_t link;
+    uint16_t destroyed;
+    uint16_t damage;
+    uint32_t lods[4]; // "Poly Table" ids, level 0 first
+};
+constexpr int FR_MAX_TREES = 98000;
+constexpr int FR_MAX_SMALL_TREES = 3000;
+struct FRT_visible_tree {
+    FRT_tree *tree;
+    uint32_t poly_def_id;
+};
+struct FRT_nearby_tree {
+    FRT_tree *tree;
+    float distance;
+};
+
+// One grass table and the grass vertex buffer it writes.
+constexpr int FR_GRASS_INDICES = 60000;
+struct FRT_grass {
+    uint32_t vertex_count;
+    uint32_t index_count;
+    uint16_t indices[FR_GRASS_INDICES];
+    uint32_t locked;
+    uint32_t buffer; // 0 or 1
+    D3DVERTEX *vertices;
+};
+
+// One animal on the surface.
+struct FRT_animal {
+    float position[3];
+    float target[3];
+    float waypoints[6][3];
+    uint32_t angles[3];
+    float speed;
+    float velocity[3];
+    float down[3];
+    SDANT_anim_state anim;
+    uint32_t identity[2];
+    uint16_t active;
+    uint8_t waypoint;
+    uint8_t action;
+    uint8_t settled;
+    uint16_t step;
+    uint16_t leg_steps;
+    int32_t link;
+    uint16_t dead;
+    uint16_t damage;
+};
+constexpr int FR_MAX_ANIMALS = 27666;
+struct FRT_visible_animal {
+    FRT_animal *animal;
+    uint32_t detail;
+};
+struct FRT_near_animal {
+    FRT_animal *animal;
+    float distance;
+};
+constexpr int FR_MAX_VISIBLE_ANIMALS = 68000;
+extern SDANT_species_db fran_animal_db; // the loaded planet's animal species
+
+// One volcano cone of the subdivided mesh.
+struct FRT_volcano {
+    float centre[3]; // world
+    float work[18];  // the corners and the unit directions to them while the record is filled
+    float corner_radius[3];
+    float corner_height[3];
+    float mean_height;
+    float shape_scale;
+    float jitter;
+    float cap;
+    float up[3];
+    float centre_distance;
+    float size;
+};
+static_assert(sizeof(FRT_volcano) == 36 * 4);
+constexpr int FR_MAX_VOLCANOES = PL_MAX_VOLCANOES;
+
+// One crater of the subdivided mesh.
+struct FRT_crater {
+    float centre[3]; // world
+    float corner_height[3];
+    float mean_height;
+    float depth;
+    float jitter;
+    float rim_height;
+    float centre_distance;
+    float size;
+};
+static_assert(sizeof(FRT_crater) == 12 * 4);
+constexpr int FR_MAX_CRATERS = 2000;
+
+struct FRT_visible_building {
+    FRT_building *building;
+    float camera[3];
+    float radius; // pixels
+    uint32_t detail;
+};
+
+constexpr int FR_CITY_GRID = 50;
+constexpr int FR_CITY_LEVELS = 10;
+// The layout record of one City DB instance.
+struct FRT_city {
+    float centre[3];
+    uint32_t grid_width, grid_depth;
+    uint32_t max_level, base_level, rail_levels, rail_spacing, garden_divisor;
+    uint32_t first_train, end_train;
+    float up[3];
+    float storey[3];
+    uint32_t angles[3];
+    float grid[FR_CITY_GRID][FR_CITY_GRID][3];
+    int32_t levels[FR_CITY_LEVELS][FR_CITY_GRID][FR_CITY_GRID];
+    uint32_t heights[FR_CITY_GRID][FR_CITY_GRID];
+};
+constexpr int FR_MAX_CITIES = 20;
+
+struct FRT_train {
+    float start[3], end[3];
+    float position[3];
+    uint32_t frame;
+    uint32_t run_length;
+    float velocity[3];
+    uint32_t angles[3];
+};
+constexpr int FR_MAX_TRAINS = 1000;
+
+struct FRT_wave {
+    float position[3];
+    uint32_t angles[3];
+};
+constexpr int FR_MAX_WAVES = 1000;
+
+extern FRT_near_face *frnr_near_faces;
+extern uint32_t frnr_near_count;
+extern uint32_t frnr_near_phase;
+extern FRT_tree *frve_trees[2];
+extern FRT_tree *frve_small_trees;
+extern FRT_tree *frve_active_small_trees;
+extern FRT_grass *frgr_grass[2];
+extern FRT_visible_tree *frve_visible_trees;
+extern FRT_nearby_tree *frve_nearby_trees;
+extern FRT_animal *fran_animals;
+extern FRT_animal *fran_active_animals[2];
+extern FRT_visible_animal *fran_visible_animals;
+extern FRT_near_animal *fran_near_animals;
+extern FRT_volcano *frvc_volcanoes; // working
+extern FRT_volcano *frvc_active_volcanoes;
+extern uint32_t frvc_volcano_count;
+extern uint32_t frvc_active_volcano_count;
+extern FRT_crater *frtscr_craters;
+extern uint32_t frtscr_crater_count;
+extern FRT_building *frbd_buildings; // "Fractal Building"
+extern uint32_t frbd_building_count;
+extern FRT_visible_building *frbd_visible_buildings;
+extern FRT_city *frbd_cities;
+extern FRT_train *frbd_trains;
+extern FRT_wave *frwv_waves;
+extern FRT_wave *frwv_active_waves;
+extern uint8_t frcl_create_state; // the clouds' creation state
+
+// Mesh-frame positions into the viewer frame: the mesh's own turn, the translation, then the
+// view angles undone.
+void fr_transform_to_view(FRT_fractal_poly *mesh, const float translation[3], uint32_t ax,
+                          uint32_t ay, uint32_t az);
+// Base vertex *vertex into the subdivided mesh once; *vertex becomes its subdivided index, or
+// stays when the base index is out of range (0 returned then is 1).
+int fr_copy_base_vert(FRT_fractal_poly *base, FRT_fractal_poly *split, uint32_t *vertex,
+                      uint32_t *vertex_count);
+// The corners of the face a centre child came from; missing ones all bits set.
+extern uint32_t fr_corner_window_start; // the face count before the last split
+extern uint32_t fr_corner_cursor;
+void fr_find_adj_hist_face_vert(FRT_fractal_poly *mesh, const FRT_face_history *pair, uint32_t a,
+                                uint32_t b, uint32_t c, uint32_t *first, uint32_t *second,
+                                uint32_t *third);
+void fr_add_building(const float position[3], uint32_t ax, uint32_t ay, uint32_t az,
+                     uint32_t design, uint32_t facing, uint32_t *count, const float offset[3]);
+
+/* ---- loading (fractal_load.cpp) ---- */
+constexpr int FR_RAMPS = 10;
+constexpr int FR_RAMP_SIZE = 10000;
+extern uint8_t fr_phase;
+extern float fr_face_area;
+extern float fr_min_cut_radius;
+extern float fr_crater_scale;
+extern float fr_volcano_scale;
+extern uint32_t fr_water;
+extern TXT_text_layer fr_noise_layer;
+extern float fr_noise_lattice[TX_LATTICE_SIZE];
+extern uint32_t fr_colour_ramps[FR_RAMPS][FR_RAMP_SIZE];
+extern void *fr_height_guard; // "textures/planets/height.bmp"'s pixels; water levels need it
+// What the loader asks of the layers above: marking a planet explored (connected at start-up).
+extern void (*fr_set_planet_explored)(int star, int planet);
+int fr_init_fractal(PLT_planet *planet); // 0 when the base mesh is built
+void fr_create_colour_ramps();
+void fr_dump_load();
+
+/* ---- midpoints and splits (fractal_split.cpp) ---- */
+extern uint8_t fr_split_pending;
+extern float fr_lava_level;
+extern uint32_t fr_water_buffer_ready; // the first water vertex buffer exists
+// The radius of a vertex of height h in noise units.
+float frts_det_radius(float h);
+void frts_subdivide_vert(FRT_fractal_poly *mesh, uint32_t *vertex_count, uint32_t face,
+                         uint32_t a, uint32_t b);
+void frts_subdivide_vert_height(FRT_fractal_poly *mesh, uint32_t *vertex_count, uint32_t face,
+                                uint32_t a, uint32_t b, float base, float jitter, float cap);
+void frts_set_water_vert(FRT_fractal_poly *mesh, uint32_t face, uint32_t vertex, float radius);
+void frts_subdivide_face_verts(FRT_fractal_poly *mesh, uint32_t *vertex_count, uint32_t face);
+void frts_subdivide_face(FRT_fractal_poly *mesh, uint32_t *vertex_count, uint32_t face);
+void frts_subdivide_verts(FRT_fractal_poly *mesh);
+void frts_split_faces(FRT_fractal_poly *mesh, uint16_t level);
+int frts_tessellate(FRT_fractal_poly *mesh, uint16_t level);
+
+/* ---- site shapes (fractal_sites.cpp) ---- */
+void frtsct_subdivide_city_vertices(FRT_fractal_poly *mesh, uint32_t *vertex_count, uint32_t face);
+void frtscr_subdivide_crater_vertices(FRT_fractal_poly *mesh, uint32_t *vertex_count,
+                                      uint32_t face);
+void frtsvc_subdivide_volcano_vertices(FRT_fractal_poly *mesh, uint32_t *vertex_count,
+                                       uint32_t face);
+void frtscr_create_crater(FRT_fractal_poly *mesh, uint32_t face, FRT_crater *crater);
+// 0.5 + 0.5 sqrt((r - R) / relief): the height of radius r; 0.5 when the relief is none.
+float frts_inverse_shaping(float radius);
+
+/* ---- volcanoes (fractal_volcano.cpp) ---- */
+void frvc_create_volcano(FRT_fractal_poly *mesh, uint32_t face, FRT_volcano *volcano,
+                         uint32_t refresh);
+void frvc_create_smoke(const FRT_volcano *volcano);
+
+/* ---- later surface work's stand-ins (fractal_least.cpp) ---- */
+void frcl_init();
+void frwv_reset_waves();
+void frrg_load_fractal(PLT_planet *planet);
+
+/* ---- face colouring (fractal_colour.cpp) ---- */
+extern uint32_t frtstx_colour_cursor; // the next face to colour
+// The band (1-5) of a height and how far it lies into the band's top tenth (0-0.1; width 0.1).
+void frtstx_det_height_band(float h, float *fraction, float *width, uint32_t *band);
+void frtstx_det_tile(uint32_t band, uint16_t *u, uint16_t *v);
+void frtstx_colour_face(uint32_t face);
+int frtstx_colour_faces(); // 1 when the cursor has reached the face count

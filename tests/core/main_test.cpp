@@ -86,6 +86,25 @@ TEST_F(LoopTest, SlowFramesCountOncePerPassAndSecondsFollowTheClock)
     EXPECT_EQ(game_frames_this_second, 3u);
 }
 
+TEST_F(LoopTest, UnpacedSecondsFollowTheFramesWhateverTheClock)
+{
+    setenv("DEEPFIELD_NO_PACING", "1", 1);
+    game_loop_reset();
+    unsetenv("DEEPFIELD_NO_PACING");
+    // A clock racing ahead (seconds per frame) and one standing still give the same seconds.
+    for (uint32_t step : {0u, 3000u}) {
+        game_seconds = game_frames_this_second = game_frame_count = 0;
+        fake_now = 0xFFFFF000u;
+        fake_step = step;
+        uint32_t stamp = fake_now;
+        for (uint32_t i = 0; i < 3 * GAME_UNPACED_SECOND_FRAMES + 5; ++i)
+            ASSERT_EQ(game_loop_pass(&stamp), 1);
+        EXPECT_EQ(game_seconds, 3u) << step;
+        EXPECT_EQ(game_fps, GAME_UNPACED_SECOND_FRAMES) << step;
+        EXPECT_EQ(game_frames_this_second, 5u) << step;
+    }
+}
+
 TEST_F(LoopTest, FastFramesWaitForThirtyMilliseconds)
 {
     fake_now = 100;

@@ -27,20 +27,22 @@ prepare launch
 run launch 1100 "$work/launch.txt"
 [ $rc -eq 0 ] || fail "launch run exited $rc"
 cd "$work/launch"
+# The system's own traffic may fire missiles of its own: the player's are those launched by ship 0.
 missiles() { awk -v f="$1" '$1 == f && $2 == "shots" && $3 == "missile"' dump.txt; }
+own() { awk -v f="$1" '$1 == f && $2 == "shots" && $3 == "missile" && $5 == 0' dump.txt; }
 [ "$(missiles 459 | wc -l)" = 0 ] || fail "a missile before the key"
 [ "$(missiles 460 | wc -l)" = 1 ] || fail "frame 460 has $(missiles 460 | wc -l) missile lines"
 [ "$(missiles 460 | awk '{print $5}')" = 0 ] || fail "the missile of 460 is not the player's"
-[ "$(missiles 1099 | wc -l)" = 0 ] || fail "a missile still in flight at 1099"
+[ "$(own 1099 | wc -l)" = 0 ] || fail "the player's missile still in flight at 1099"
 # It flies at a constant speed: the same step between frames along its path.
 step() { # frame: distance moved since the frame before
-    awk -v f="$1" '$2 == "shots" && $3 == "missile" && ($1 == f - 1 || $1 == f) {
+    awk -v f="$1" '$2 == "shots" && $3 == "missile" && $5 == 0 && ($1 == f - 1 || $1 == f) {
         i = n + 0; x[i] = $6; y[i] = $7; z[i] = $8; n = i + 1 }
         END { if (n == 2) printf "%.2f", sqrt((x[1]-x[0])^2 + (y[1]-y[0])^2 + (z[1]-z[0])^2) }' dump.txt
 }
 [ -n "$(step 470)" ] && [ "$(step 470)" = "$(step 700)" ] || fail "missile steps $(step 470) and $(step 700) differ"
 # Its life: state 14 while flying, 12 the frame after it burns out, gone the frame after.
-last=$(awk '$2 == "shots" && $3 == "missile" {f = $1; s = $10} END {print f, s}' dump.txt)
+last=$(awk '$2 == "shots" && $3 == "missile" && $5 == 0 {f = $1; s = $10} END {print f, s}' dump.txt)
 [ "${last#* }" = 12 ] || fail "the missile's last line is not state 12: $last"
 [ "$(profiled kzvp_create_vapour_trails)" = "$(profiled sc_move_objects)" ] ||
     fail "prof.txt: kzvp_create_vapour_trails timed in $(profiled kzvp_create_vapour_trails) frames"

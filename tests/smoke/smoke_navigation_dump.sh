@@ -34,15 +34,15 @@ echo "$arrival" | awk '{exit !($2 < 2.5 * $3 || $2 < 14000)}' ||
 # 2. A cancelled run, a pirate against the player and a police ship against a pirate.
 cat > "$work/fight.txt" <<'SCRIPT'
 0 mouse 640 512 0
+200 place 4 5 0 0 8000 81
+200 place 4 7 -1500 0 20000 81
+200 place 4 5 1500 0 20000 81
 260 key DIK_P down
 261 key DIK_P up
 262 key DIK_A down
 263 key DIK_A up
 282 key DIK_A down
 283 key DIK_A up
-300 place 4 5 0 0 8000 81
-300 place 4 7 -1500 0 20000 81
-300 place 4 5 1500 0 20000 81
 SCRIPT
 run fight 900 "$work/fight.txt"
 cd "$work/fight"

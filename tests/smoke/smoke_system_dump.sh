@@ -49,11 +49,11 @@ got=$(grep '^[0-9]* system ' dump.txt | cut -d' ' -f1,4 | tr '\n' ' ')
     fail "jumps: 129999 did not give one error entry"
 
 # 4. The system tool prints the game's start-up lines, frame numbers aside: the system, its bodies
-# and the markets built on arrival.
+# and the markets built on arrival (the surface loads of the jump have their own scenario).
 cd "$work/first"
 mkdir -p bmp_a bmp_b
 "$sysdump" 3821 0 --full --bmp bmp_a > tool.txt 2> near_a.txt || fail "df_sysdump exited $?"
-diff <(clockless tool.txt | cut -d' ' -f2-) <(grep -E '^[0-9]+ (system|bodies|market) ' dump.txt | cut -d' ' -f2-) > /dev/null ||
+diff <(clockless tool.txt | grep -Ev '^[0-9]+ surface ' | cut -d' ' -f2-) <(grep -E '^[0-9]+ (system|bodies|market) ' dump.txt | cut -d' ' -f2-) > /dev/null ||
     fail "df_sysdump 3821 0 --full differs from the game's start-up lines"
 
 # 5. The tool's textures: one BMP per body, the ring, atmosphere, nebula and near-planet images,

@@ -2,17 +2,18 @@
 # A headless scenario of the real program (see smoke_lib.sh).
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
-# Towing a wreck into a station by hand: before station 0, a fighter wreck above the player is
+# Towing a wreck into a station by hand: before station 1, a fighter wreck above the player is
 # taken with "["; the player backs away with it beyond 6000, turns the throttle round, flies back
 # and lets it go with "]" some 4300 out; the wreck drifts on at the player's speed, asks to dock as
 # it comes within reach and is taken in at a port (the salvage is settled on that request); the
-# player then opens the inbox on the galactic map.
+# player then opens the inbox on the galactic map. Station 1, not 0: the start system's pirates
+# gather at station 0 and turn on the player there, and their fire knocks the wreck out of the beam.
 # ships fields: $3 index, $7 purpose, $8 mode, $10 mode duration, $19 speed, $23 tractor state,
 # $36 nearest station distance, $37 station, $38 port, $42 held ship.
 fresh_copy
 cat > "$work/game/in.txt" <<'SCRIPT'
 0 mouse 640 512 0
-300 near station 0
+300 near station 1
 301 place 4 6 0 300 0 99
 302 key DIK_LBRACKET down
 303 key DIK_LBRACKET up
@@ -52,7 +53,7 @@ far=$(awk '$2 == "ships" && $3 == 0 && $23 == 11 {if ($36 > m) m = $36} END {pri
 awk -v d="$far" 'BEGIN {exit !(d > 6000)}' || fail "the tow went no farther than $far from the station"
 [ "$(player 760 23)" = 15 ] || fail "frame 760: \"]\" did not let the wreck go"
 awk -v v="$(player 759 19)" 'BEGIN {exit !(v > 10)}' || fail "frame 759: the player was not flying in"
-# The wreck: held (100), drifting again (99), then docking at station 0 (33 and on) once within
+# The wreck: held (100), drifting again (99), then docking at station 1 (33 and on) once within
 # 1.8 station radii; it never drifts past without asking.
 modes=$(awk -v n="$wreck" '$2 == "ships" && $3 == n {print $8}' dump.txt | uniq | tr '\n' ' ')
 echo "wreck $wreck modes: $modes"
@@ -63,11 +64,11 @@ esac
 docked=$(awk -v n="$wreck" '$2 == "ships" && $3 == n && $8 == 33 {print $1, $36, $37; exit}' dump.txt)
 echo "wreck docks (frame, distance, station): $docked"
 set -- $docked
-[ $# -eq 3 ] && [ "$3" = 0 ] || fail "the wreck was not taken in at station 0 ($docked)"
+[ $# -eq 3 ] && [ "$3" = 1 ] || fail "the wreck was not taken in at station 1 ($docked)"
 [ $# -eq 3 ] && awk -v d="$2" 'BEGIN {exit !(d > 1579 && d < 3553)}' ||
     fail "the wreck asked to dock $2 from the station, outside 0.8-1.8 radii"
-awk -v n="$wreck" '$1 == 869 && $2 == "station" && $3 == 0' dump.txt | grep -Eq " [0-9]+:$wreck( |\$)" ||
-    fail "frame 869: no port of station 0 holds the wreck"
+awk -v n="$wreck" '$1 == 869 && $2 == "station" && $3 == 1' dump.txt | grep -Eq " [0-9]+:$wreck( |\$)" ||
+    fail "frame 869: no port of station 1 holds the wreck"
 # The inbox: the galactic map (F2) and its messages window (M) show the "Salvage Statement" the
 # station sent (snaps/screen0.bmp; its text is not read here).
 grep -q '^850 windows [0-9]* 0 120 170 765 500 [0-9]* 0 0 "MESSAGES"$' dump.txt ||

@@ -4,6 +4,9 @@
 //
 //   df_sysdump HIP TIME           the parameter pass, as the galactic map's preview builds it
 //   df_sysdump HIP TIME --full    the full build with models, through the jump the game makes
+//   df_sysdump HIP TIME --full --surface N
+//                                 and then planet N's surface loaded as the approach loads it:
+//                                 its "surface load" line is the last line
 //   df_sysdump HIP TIME --full --bmp DIR
 //                                 and each body's texture, the ring image, the six atmosphere
 //                                 textures, the nebula texture and one finished near-planet
@@ -21,6 +24,7 @@
 #include "platform/platform.h"
 #include "platform/platform_bitmap.h"
 #include "ships/ships.h"
+#include "surface/surface.h"
 #include "systems/systems.h"
 #include "world/world.h"
 
@@ -34,7 +38,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: df_sysdump HIP TIME [--full [--bmp DIR]]\n");
+    std::fprintf(stderr, "usage: df_sysdump HIP TIME [--full [--bmp DIR | --surface N]]\n");
     return 2;
 }
 
@@ -133,7 +137,11 @@ int main(int argc, char **argv)
     unsigned long hip = 0, time_value = 0;
     bool full = (argc == 4 || argc == 6) && std::strcmp(argv[3], "--full") == 0;
     bool bmp = full && argc == 6 && std::strcmp(argv[4], "--bmp") == 0;
-    if ((argc != 3 && !full) || (argc == 6 && !bmp) || !read_number(argv[1], GL_MAX_HIP_ID - 1, &hip) ||
+    bool surface = full && argc == 6 && std::strcmp(argv[4], "--surface") == 0;
+    unsigned long surface_planet = 0;
+    if (surface && !read_number(argv[5], PL_MAX_PLANETS - 1, &surface_planet))
+        return usage();
+    if ((argc != 3 && !full) || (argc == 6 && !bmp && !surface) || !read_number(argv[1], GL_MAX_HIP_ID - 1, &hip) ||
         !read_number(argv[2], 0xFFFFFFFFul, &time_value))
         return usage();
 
@@ -145,6 +153,15 @@ int main(int argc, char **argv)
         }
         if (bmp)
             write_bitmaps(argv[5], sl_system_state.planet_count);
+        if (surface) {
+            // As the approach does: leave whatever surface the jump loaded, then load this one.
+            fr_active = frrg_active = nullptr;
+            fr_first_cycle = 0;
+            sl_system_state.current_planet = static_cast<uint32_t>(surface_planet);
+            if (frbd_city_db)
+                frbd_city_db->planet = -1;
+            fr_load_fractal(static_cast<uint32_t>(surface_planet));
+        }
         host_dump_close();
         if (write_failures) {
             std::fprintf(stderr, "df_sysdump: %u pictures not written\n", write_failures);
