@@ -48,7 +48,7 @@ cd "$work/first"
 "$sysdump" 3821 0 --full --surface 1 > tool_b.txt || fail "df_sysdump --surface 1 exited $? the second time"
 [ "$(tail -1 tool_a.txt | cut -d' ' -f2-)" = "$(echo "$first" | cut -d' ' -f2-)" ] ||
     fail "df_sysdump's last line is not the game's load: $(tail -1 tool_a.txt)"
-cmp -s tool_a.txt tool_b.txt || fail "df_sysdump --surface 1 printed differently twice"
+diff -q <(clockless tool_a.txt) <(clockless tool_b.txt) > /dev/null || fail "df_sysdump --surface 1 printed differently twice"
 
 # 4. Away and back: the surface of the start planet loads again the same, with no missing midpoint.
 printf '100 jump 59803\n200 jump 3821\n' > "$work/script.txt"
