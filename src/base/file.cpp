@@ -1,7 +1,10 @@
-// Whole-file load and save, and the text helpers.
+// Whole-file load and save, folder listings, and the text helpers.
 #include "base/file.h"
 #include "base/log.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -88,4 +91,22 @@ void ut_upper_case(char *text)
     for (; *text; ++text)
         if (*text >= 'a' && *text <= 'z')
             *text = static_cast<char>(*text - 32);
+}
+
+std::vector<std::string> ut_list_folder(const char *folder, const char *prefix, const char *suffix)
+{
+    std::vector<std::string> names;
+    DIR *dir = opendir(folder);
+    if (!dir)
+        return names;
+    const size_t pl = std::strlen(prefix), sl = std::strlen(suffix);
+    while (const dirent *entry = readdir(dir)) {
+        const char *n = entry->d_name;
+        const size_t len = std::strlen(n);
+        if (len > sl && len >= pl + sl && std::strncmp(n, prefix, pl) == 0 && std::strcmp(n + len - sl, suffix) == 0)
+            names.emplace_back(n);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -1,8 +1,13 @@
-// Whole-file load and save, and the text helpers.
+// Whole-file load and save, folder listings, and the text helpers.
 #pragma once
 #include <cstddef>
+#include <string>
+#include <vector>
 
 int ut_load_file(const char *path, void *buffer, size_t size);
 int ut_save_file(const char *path, const void *buffer, size_t size);
 void ut_lower_case(char *text);
 void ut_upper_case(char *text);
+// The file names of a folder that start with prefix and end with suffix (with something before
+// the suffix), sorted bytewise; none when the folder cannot be read.
+std::vector<std::string> ut_list_folder(const char *folder, const char *prefix, const char *suffix);

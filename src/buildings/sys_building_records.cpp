@@ -2,6 +2,7 @@
 // star's seed, their records and the system's building texture.
 #include "buildings/building_local.h"
 
+#include "base/file.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/models.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -24,24 +24,6 @@ uint32_t sdbd_texture_count = 0;
 namespace {
 
 constexpr char SDBD_TEXTURE_FOLDER[] = "textures/building";
-
-// "build*.bmp", matched exactly as written, sorted bytewise.
-std::vector<std::string> sdbd_list_bitmaps()
-{
-    std::vector<std::string> names;
-    DIR *dir = opendir(SDBD_TEXTURE_FOLDER);
-    if (!dir)
-        return names;
-    while (const dirent *entry = readdir(dir)) {
-        std::string n = entry->d_name;
-        if (n.size() >= 9 && n.compare(0, 5, "build") == 0 &&
-            n.compare(n.size() - 4, 4, ".bmp") == 0)
-            names.push_back(n);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A part's own model, freed; shared pieces (128 and up) are left alone.
 void sdbd_free_part(SDT_design_comp &part)
@@ -66,7 +48,7 @@ void sdbd_list_build_textures()
 {
     sdbd_texture_count = 0;
     bool full = false;
-    for (const std::string &file : sdbd_list_bitmaps()) {
+    for (const std::string &file : ut_list_folder(SDBD_TEXTURE_FOLDER, "build", ".bmp")) {
         if (sdbd_texture_count >= static_cast<uint32_t>(SDBD_MAX_TEXTURE_NAMES)) {
             full = true;
             break;

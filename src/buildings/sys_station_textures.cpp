@@ -2,14 +2,13 @@
 // texture slots 78-83.
 #include "buildings/buildings.h"
 
+#include "base/file.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "platform/platform.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -19,22 +18,6 @@ uint32_t sdst_texture_count = 0;
 namespace {
 
 constexpr char SDST_TEXTURE_FOLDER[] = "textures/stations";
-
-std::vector<std::string> sdst_list_bitmaps()
-{
-    std::vector<std::string> names;
-    DIR *dir = opendir(SDST_TEXTURE_FOLDER);
-    if (!dir)
-        return names;
-    while (const dirent *entry = readdir(dir)) {
-        std::string n = entry->d_name;
-        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".bmp") == 0)
-            names.push_back(n);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 void sdst_load_slot(uint32_t name, uint32_t slot)
 {
@@ -54,7 +37,7 @@ void sdst_fill_texture_names()
 {
     sdst_texture_count = 0;
     bool full = false;
-    for (const std::string &file : sdst_list_bitmaps()) {
+    for (const std::string &file : ut_list_folder(SDST_TEXTURE_FOLDER, "", ".bmp")) {
         char *slot = sdst_texture_names[sdst_texture_count];
         int n = std::snprintf(slot, SDST_TEXTURE_NAME_SIZE, "%s/%s", SDST_TEXTURE_FOLDER, file.c_str());
         if (n < 0 || n >= SDST_TEXTURE_NAME_SIZE)

@@ -3,6 +3,7 @@
 #include "life/life.h"
 #include "geometry/geometry.h"
 
+#include "base/file.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/models.h"
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -45,23 +45,6 @@ bool sdan_model_id(uint32_t id)
     return id != SDAN_FREE_SLOT && id != SD_NO_ID;
 }
 
-// The bitmaps of the folder, ".bmp" matched exactly and sorted bytewise, as the station skins are.
-std::vector<std::string> sdan_list_bitmaps()
-{
-    std::vector<std::string> names;
-    DIR *dir = opendir(SDAN_TEXTURE_FOLDER);
-    if (!dir)
-        return names;
-    while (const dirent *entry = readdir(dir)) {
-        std::string n = entry->d_name;
-        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".bmp") == 0)
-            names.push_back(n);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 /*
 ==================
 sdan_list_textures
@@ -74,7 +57,7 @@ void sdan_list_textures()
 {
     sdan_texture_count = 0;
     bool full = false;
-    for (const std::string &file : sdan_list_bitmaps()) {
+    for (const std::string &file : ut_list_folder(SDAN_TEXTURE_FOLDER, "", ".bmp")) {
         if (sdan_texture_count >= static_cast<uint32_t>(SDAN_MAX_TEXTURES)) {
             full = true;
             break;

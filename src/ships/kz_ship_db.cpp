@@ -1,5 +1,6 @@
 // The Ship Database: template lists, the designs and skins drawn for a system on arrival, and the
 // value of a ship's parts.
+#include "base/file.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/settings.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -35,26 +35,6 @@ constexpr uint32_t KZSH_FIRST_SKIN = 31, KZSH_LAST_SKIN = 44;
 // Designs per category on arrival: a human system's, then any other's.
 constexpr uint32_t kzsh_designs_per_category[KZSH_CATEGORIES][2] = {
     {2, 2}, {4, 2}, {5, 3}, {1, 1}, {2, 4}, {3, 5}, {1, 1}};
-
-// The file names of a folder that start with prefix and end with suffix, sorted bytewise.
-std::vector<std::string> kzsh_list_folder(const char *folder, const char *prefix, const char *suffix)
-{
-    std::vector<std::string> names;
-    DIR *dir = opendir(folder);
-    if (!dir)
-        return names;
-    size_t pl = std::strlen(prefix), sl = std::strlen(suffix);
-    while (const dirent *entry = readdir(dir)) {
-        const char *n = entry->d_name;
-        size_t len = std::strlen(n);
-        if (len >= pl + sl && std::strncmp(n, prefix, pl) == 0 &&
-            std::strcmp(n + len - sl, suffix) == 0)
-            names.emplace_back(n);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 void kzsh_empty_design_slot(SDSHT_ship_design *design)
 {
@@ -128,7 +108,7 @@ The first 200 template files in byte order; a name too long for an entry is refu
 void kzsh_list_ship_templates()
 {
     kzsh_template_count = 0;
-    for (const std::string &file : kzsh_list_folder("ship_temps", "sdsh_", ".temp")) {
+    for (const std::string &file : ut_list_folder("ship_temps", "sdsh_", ".temp")) {
         if (file == "sdsh_Temp.temp" || file == "sdsh_train1.temp")
             continue;
         KZSHT_ship_template t = {};
@@ -263,7 +243,7 @@ void kzsh_create_sys_ships(int32_t star)
 void kzsh_list_ship_textures()
 {
     kzsh_skin_count = 0;
-    for (const std::string &file : kzsh_list_folder("textures/ships", "ship_", ".bmp")) {
+    for (const std::string &file : ut_list_folder("textures/ships", "ship_", ".bmp")) {
         if (file == "ship_part.bmp")
             continue;
         if (kzsh_skin_count >= static_cast<uint32_t>(KZSH_MAX_SKINS)) {
