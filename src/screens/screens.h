@@ -106,6 +106,14 @@ void lr_create_ship_win(WNT_window *window, WNT_window *next, WNT_window *previo
 void lr_update_ship_win(WNT_window *window);
 void tc_pick_target();
 void tc_get_user_input();
+// The tactical view's remote camera, kept by saved games: orbit angles in tenths of a degree,
+// distance in world units, the keypad-steering flag and the mouse-selection index of the picked
+// ship (all bits set for none).
+extern int32_t tc_cam_elevation;
+extern int32_t tc_cam_azimuth;
+extern float tc_cam_distance;
+extern uint32_t tc_keypad_steer;
+extern uint32_t tc_picked_object;
 
 /* ---- the frame's screen drawing ---- */
 void hl_draw_help_win();
