@@ -2,6 +2,7 @@
 #include "geometry/texture_local.h"
 #include "base/log.h"
 #include "base/maths.h"
+#include "base/parallel.h"
 
 #include <cmath>
 
@@ -31,6 +32,26 @@ static int txgn_check_layer_maps(const TXT_text_layer *layer, const char *functi
 static inline void txgn_write_value(TXT_text_layer *layer, uint32_t index, float value)
 {
     tx_put_texel(layer->texture, index, txut_pack_colour(txgn_palette_colour(layer, value)));
+}
+
+// Every texel of a layer's map, row by row, with its index; the rows are split across threads, as
+// each texel is a function of its place and of tables no texel writes. The octave sums keep the
+// current octave's frequency in the layer, so each band works on its own copy of the layer, and the
+// layer ends with the value every texel leaves there.
+template <typename F> static void txgn_for_rows(TXT_text_layer *layer, F texel)
+{
+    const uint32_t width = layer->texture->width;
+    const uint32_t height = layer->texture->height;
+    TXT_text_layer last = *layer;
+    ut_parallel_rows(height, 64, [&](uint32_t first, uint32_t end) {
+        TXT_text_layer own = *layer;
+        for (uint32_t r = first; r < end; r++)
+            for (uint32_t c = 0; c < width; c++)
+                texel(&own, r, c, r * width + c);
+        if (end == height)
+            last = own;
+    });
+    layer->octave_frequency = last.octave_frequency;
 }
 
 // Start values of sine lines: rows step through half a period per line.
@@ -158,18 +179,15 @@ void txgn_generate_noise_map(TXT_text_layer *layer)
     BMT_texture *map = layer->texture;
     float step = txgn_line_step(layer);
     int m = map->width / 2, k = map->height / 2;
-    uint32_t index = 0;
-    for (uint32_t r = 0; r < map->height; r++) {
-        for (uint32_t c = 0; c < map->width; c++) {
-            float start = layer->line_count ? static_cast<float>(r) * step : 0.0f;
-            if (layer->centred && m > 0 && k > 0)
-                start = static_cast<float>((m - std::abs(static_cast<int>(r) - m)) *
-                                           (k - std::abs(static_cast<int>(c) - k))) /
-                        static_cast<float>(m * k);
-            float v = txgn_det_noise_2d(static_cast<float>(r), static_cast<float>(c), start, layer);
-            txgn_write_value(layer, index++, v);
-        }
-    }
+    txgn_for_rows(layer, [&](TXT_text_layer *own, uint32_t r, uint32_t c, uint32_t index) {
+        float start = own->line_count ? static_cast<float>(r) * step : 0.0f;
+        if (own->centred && m > 0 && k > 0)
+            start = static_cast<float>((m - std::abs(static_cast<int>(r) - m)) *
+                                       (k - std::abs(static_cast<int>(c) - k))) /
+                    static_cast<float>(m * k);
+        float v = txgn_det_noise_2d(static_cast<float>(r), static_cast<float>(c), start, own);
+        txgn_write_value(own, index, v);
+    });
 }
 
 // The direction of a sphere-map texel from the angle tables: longitude across, latitude down,
@@ -201,16 +219,13 @@ void txgn_create_sphere_text(TXT_text_layer *layer)
     txgn_create_noise_lattice(txgn_noise_lattice, layer->seed);
     BMT_texture *map = layer->texture;
     float step = txgn_line_step(layer);
-    uint32_t index = 0;
-    for (uint32_t r = 0; r < map->height; r++) {
-        for (uint32_t c = 0; c < map->width; c++) {
-            float p[3];
-            txgn_sphere_point(r, c, map->width, map->height, p);
-            float start = layer->line_count ? static_cast<float>(r) * step : 0.0f;
-            float v = txgn_det_noise_3d(p[0], p[1], p[2], start, layer, txgn_noise_lattice);
-            txgn_write_value(layer, index++, v);
-        }
-    }
+    txgn_for_rows(layer, [&](TXT_text_layer *own, uint32_t r, uint32_t c, uint32_t index) {
+        float p[3];
+        txgn_sphere_point(r, c, map->width, map->height, p);
+        float start = own->line_count ? static_cast<float>(r) * step : 0.0f;
+        float v = txgn_det_noise_3d(p[0], p[1], p[2], start, own, txgn_noise_lattice);
+        txgn_write_value(own, index, v);
+    });
 }
 
 // The integer point of a texel on the sphere, through the library sine and cosine.
@@ -235,11 +250,9 @@ void txgn_generate_voronoi_map(TXT_text_layer *layer)
         txgn_create_voronoi_sphere_text(layer);
         return;
     }
-    BMT_texture *map = layer->texture;
-    uint32_t index = 0;
-    for (uint32_t r = 0; r < map->height; r++)
-        for (uint32_t c = 0; c < map->width; c++)
-            txgn_write_value(layer, index++, txgn_clamp_sequence(txgn_det_voronoi_2d(r, c, layer), layer));
+    txgn_for_rows(layer, [&](TXT_text_layer *own, uint32_t r, uint32_t c, uint32_t index) {
+        txgn_write_value(own, index, txgn_clamp_sequence(txgn_det_voronoi_2d(r, c, own), own));
+    });
 }
 
 /*
@@ -250,15 +263,12 @@ txgn_create_voronoi_sphere_text
 void txgn_create_voronoi_sphere_text(TXT_text_layer *layer)
 {
     BMT_texture *map = layer->texture;
-    uint32_t index = 0;
-    for (uint32_t r = 0; r < map->height; r++) {
-        for (uint32_t c = 0; c < map->width; c++) {
-            int32_t p[3];
-            txgn_voronoi_sphere_point(r, c, map->width, map->height, p);
-            float v = txgn_det_voronoi_3d(p[0], p[1], p[2], layer);
-            txgn_write_value(layer, index++, txgn_clamp_sequence(v, layer));
-        }
-    }
+    txgn_for_rows(layer, [&](TXT_text_layer *own, uint32_t r, uint32_t c, uint32_t index) {
+        int32_t p[3];
+        txgn_voronoi_sphere_point(r, c, map->width, map->height, p);
+        float v = txgn_det_voronoi_3d(p[0], p[1], p[2], own);
+        txgn_write_value(own, index, txgn_clamp_sequence(v, own));
+    });
 }
 
 /*
@@ -496,15 +506,12 @@ void txgn_create_callback_map(TXT_text_layer *layer)
     }
     float step = txgn_line_step(layer);
     uint32_t n = layer->line_count, h = map->height;
-    uint32_t index = 0;
-    for (uint32_t r = 0; r < h; r++) {
-        for (uint32_t c = 0; c < map->width; c++) {
-            float v = txgn_callback_lines(layer->fbm_2d_fn(r, c, layer), r, step, layer);
-            if (layer->pole_fade && n > 2 && (r < h / n || r > h - h / n))
-                v = (v / 2.0f) * (v / 2.0f);
-            txgn_write_value(layer, index++, txgn_clamp_sequence(v, layer));
-        }
-    }
+    txgn_for_rows(layer, [&](TXT_text_layer *own, uint32_t r, uint32_t c, uint32_t index) {
+        float v = txgn_callback_lines(own->fbm_2d_fn(r, c, own), r, step, own);
+        if (own->pole_fade && n > 2 && (r < h / n || r > h - h / n))
+            v = (v / 2.0f) * (v / 2.0f);
+        txgn_write_value(own, index, txgn_clamp_sequence(v, own));
+    });
 }
 
 /*
@@ -516,13 +523,10 @@ void txgn_create_callback_sphere_map(TXT_text_layer *layer)
 {
     BMT_texture *map = layer->texture;
     float step = txgn_line_step(layer);
-    uint32_t index = 0;
-    for (uint32_t r = 0; r < map->height; r++) {
-        for (uint32_t c = 0; c < map->width; c++) {
-            int32_t p[3];
-            txgn_voronoi_sphere_point(r, c, map->width, map->height, p);
-            float v = txgn_callback_lines(layer->fbm_3d_fn(p[0], p[1], p[2], layer), r, step, layer);
-            txgn_write_value(layer, index++, v);
-        }
-    }
+    txgn_for_rows(layer, [&](TXT_text_layer *own, uint32_t r, uint32_t c, uint32_t index) {
+        int32_t p[3];
+        txgn_voronoi_sphere_point(r, c, map->width, map->height, p);
+        float v = txgn_callback_lines(own->fbm_3d_fn(p[0], p[1], p[2], own), r, step, own);
+        txgn_write_value(own, index, v);
+    });
 }

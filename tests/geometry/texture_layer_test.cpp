@@ -1,6 +1,7 @@
 // Layer generation by type, draw counts, and the blending of layers.
 #include "texture_test_support.h"
 #include "base/maths.h"
+#include "base/parallel.h"
 #include "base/screen.h"
 
 namespace {
@@ -158,3 +159,43 @@ TEST_F(TextureLayer, GenerationRefusesAMapLargerThanItsBlock)
 }
 
 } // namespace
+
+// The texel loops run split across threads at start-up; a split must give the one-thread bytes
+// and leave the layer as the one-thread run does, for every generator that is split.
+TEST(TextureLayerThreads, SplitGenerationGivesTheOneThreadBytes)
+{
+    static TXT_text_layer layer;
+    static BMT_texture map;
+    tx_test_ready_scratch();
+    struct Case {
+        uint32_t type;
+        uint8_t sphere;
+        bool callback;
+    };
+    const Case cases[] = {{TX_PERLIN, 0, false}, {TX_PERLIN, 1, false}, {TX_VORONOI, 0, false},
+                          {TX_VORONOI, 1, false}, {TX_PERLIN, 0, true}, {TX_PERLIN, 1, true},
+                          {TX_VORONOI, 0, true}};
+    auto run = [&](const Case &c, uint32_t threads, float *octave_frequency) {
+        tx_test_layer(&layer, &map, 130); // rows that do not divide evenly between threads
+        layer.noise_type = c.type;
+        layer.sphere = c.sphere;
+        ut_parallel_threads = threads;
+        mt_srand(9);
+        if (c.callback)
+            txgn_create_callback_map(&layer);
+        else
+            txgn_generate_layer(&layer);
+        ut_parallel_threads = 0;
+        *octave_frequency = layer.octave_frequency;
+        return tx_test_pixels(&map);
+    };
+    for (const Case &c : cases) {
+        float one_f = 0.0f, split_f = 0.0f;
+        std::vector<uint8_t> one = run(c, 1, &one_f);
+        for (uint32_t threads : {3u, 8u}) {
+            EXPECT_EQ(run(c, threads, &split_f), one)
+                << "type " << c.type << " sphere " << int(c.sphere) << " callback " << c.callback;
+            EXPECT_EQ(split_f, one_f);
+        }
+    }
+}
