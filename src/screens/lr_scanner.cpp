@@ -150,7 +150,7 @@ void lr_build_view_panes(WNT_window &w)
 // Ranges may be anything a far ship's flight left in its record: clamped before the conversion.
 int32_t lr_range(const KZSHT_ship &s)
 {
-    return tg_trunc(s.range);
+    return lr_whole(s.range);
 }
 
 // The selection the rebuild keeps: a ship no longer listed gives way to the player's own.

@@ -8,6 +8,17 @@
 struct KZSHT_ship;
 struct RNT_poly;
 
+// A range or speed shown as a whole number: anything past the i32 range, infinity and not-a-number
+// read as the largest value, so a lost ship counts as far, never as near.
+inline int32_t lr_whole(float v)
+{
+    if (!(v < 2147483520.0f))
+        return INT32_MAX;
+    if (v <= -2147483520.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 /* ---- long-range scanner (lr_scanner.cpp) ---- */
 constexpr uint32_t LR_MAX_ROWS = 500;      // one row per possible ship
 constexpr uint32_t LR_VISIBLE_ROWS = 20;

@@ -393,8 +393,8 @@ bool tccmwn_panel_text(uint32_t entry, char *title, uint32_t size, int32_t *rang
     const KZSHT_ship &s = kz_ships[kzshsq_squadron_ships[entry].ship];
     std::snprintf(title, size, "%-9.9s:%s", s.design.name, tccmwn_state_text(code));
     if (kz_ships[0].poly)
-        *range = tg_trunc(tccm_distance(s, kz_ships[0]));
-    *velocity = tg_trunc(s.speed * 10.0f);
+        *range = lr_whole(tccm_distance(s, kz_ships[0]));
+    *velocity = lr_whole(s.speed * 10.0f);
     return true;
 }
 
