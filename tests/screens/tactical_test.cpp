@@ -1,6 +1,9 @@
 // The tactical view: the camera keys' limits, the keys' order and the pause, the click pick and
 // the levelling over a planet.
 #include "base/maths.h"
+#include "base/settings.h"
+#include "galaxy/galaxy.h"
+#include "systems/systems.h"
 #include "platform/platform_input.h"
 #include "render/render.h"
 #include "scene/scene.h"
@@ -163,6 +166,47 @@ TEST_F(TacticalInputTest, PageKeysZoomByFiveOrTwentyFiveAndWSetsTheKeyGuard)
     tc_get_user_input();
     EXPECT_EQ(guard_, 1);
     EXPECT_EQ(ships_[0].mode, mode);
+}
+
+TEST_F(TacticalInputTest, WJumpsByTheMapsRuleAndRetractsTheGear)
+{
+    GLT_galaxy_db stars[2] = {};
+    GLT_galaxy_db *saved_db = gl_galaxy_db;
+    const uint32_t saved_count = gl_star_count;
+    const uint32_t saved_unlimited = in_user_settings.unlimited_jumps;
+    gl_galaxy_db = stars, gl_star_count = 2;
+    sl_system_state.star = 0;
+    in_user_settings.unlimited_jumps = 0;
+    KZSHT_ship &p = ships_[0];
+    p.design.cargo_capacity = 1000; // 10 tons a parsec
+    struct Case {
+        float distance;
+        uint32_t hold;
+        uint8_t mode;       // 80: the jump started
+        uint32_t hold_after;
+    };
+    const Case cases[] = {
+        {8.0f, 80, 80, 0},
+        {8.01f, 1000, 0, 1000}, // out of range without the free jump
+        {0.32f, 4, 80, 0},      // 3.2 tons take 4
+        {0.32f, 3, 0, 3},       // too little fuel
+    };
+    di_keys[DIK_W] = 0x80;
+    for (const Case &c : cases) {
+        stars[1].x = c.distance;
+        p.mode = 0;
+        p.holds[0][0] = c.hold;
+        p.design.gear[0].extension = p.design.gear[1].extension = 40;
+        gl_sel_star_id = 1;
+        tc_get_user_input();
+        EXPECT_EQ(p.mode, c.mode) << c.distance;
+        EXPECT_EQ(p.holds[0][0], c.hold_after) << c.distance;
+        EXPECT_EQ(p.design.gear[0].extension, c.mode == 80 ? 0u : 40u) << c.distance;
+        EXPECT_EQ(p.design.gear[1].extension, c.mode == 80 ? 0u : 40u) << c.distance;
+    }
+    gl_sel_star_id = -1;
+    gl_galaxy_db = saved_db, gl_star_count = saved_count;
+    in_user_settings.unlimited_jumps = saved_unlimited;
 }
 
 TEST_F(TacticalInputTest, AFreshClickTargetsTheCheckedPickAndAimsTheTurrets)
