@@ -127,8 +127,6 @@ void lr_build_button_pane(WNT_window &w)
     lr_button(b, 32, "FIND", 221, 278);
 }
 
-void lr_ship_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
-
 void lr_build_view_panes(WNT_window &w)
 {
     WNT_pane_body &d = wnut_pane(w, 1, WN_PANE_DRAWING, 1, &in_window_settings.fill_colour, 330, 20, 400, 462, 400, 462);
@@ -190,34 +188,50 @@ void lr_follow_selection()
 
 /*
 ==================
-lr_row_before
+lr_compare_range, lr_compare_activity, lr_compare_ship_type
 
-The sort keys never call two rows equal: a sort needs a strict order, so ties go by ship index.
+Whether row a lists before row b. The keys alone never call two rows equal, which a sort cannot
+take (it needs a strict order): ties go by ship index, ascending.
 ==================
 */
-bool lr_row_before(uint32_t key, const WNT_list_item &a, const WNT_list_item &b)
+static bool lr_tie(const WNT_list_item &a, const WNT_list_item &b)
+{
+    return a.id < b.id;
+}
+
+bool lr_compare_range(const WNT_list_item &a, const WNT_list_item &b)
 {
     const KZSHT_ship *sa = lr_ship(a.id), *sb = lr_ship(b.id);
-    if (sa && sb) {
-        switch (key) {
-        case 0:
-            if (sa->range != sb->range && !(sa->range != sa->range) && !(sb->range != sb->range))
-                return sa->range < sb->range;
-            break;
-        case 1:
-            if (lr_activity(*sa) != lr_activity(*sb))
-                return lr_activity(*sa) < lr_activity(*sb);
-            break;
-        case 2:
-            if (sa->type != sb->type)
-                return sa->type < sb->type;
-            if (sa->design_number != sb->design_number)
-                return sa->design_number < sb->design_number;
-            break;
-        default: break;
-        }
+    const int32_t ra = sa ? lr_range(*sa) : INT32_MAX, rb = sb ? lr_range(*sb) : INT32_MAX;
+    // By the ranges as listed: a float that is not a number has no order of its own.
+    return ra != rb ? ra < rb : lr_tie(a, b);
+}
+
+bool lr_compare_activity(const WNT_list_item &a, const WNT_list_item &b)
+{
+    const KZSHT_ship *sa = lr_ship(a.id), *sb = lr_ship(b.id);
+    const uint32_t ka = sa ? lr_activity(*sa) : 255u, kb = sb ? lr_activity(*sb) : 255u;
+    return ka != kb ? ka < kb : lr_tie(a, b);
+}
+
+bool lr_compare_ship_type(const WNT_list_item &a, const WNT_list_item &b)
+{
+    const KZSHT_ship *sa = lr_ship(a.id), *sb = lr_ship(b.id);
+    if (sa && sb && sa->type != sb->type)
+        return sa->type < sb->type;
+    if (sa && sb && sa->design_number != sb->design_number)
+        return sa->design_number < sb->design_number;
+    return lr_tie(a, b);
+}
+
+bool lr_row_before(uint32_t key, const WNT_list_item &a, const WNT_list_item &b)
+{
+    switch (key) {
+    case 0: return lr_compare_range(a, b);
+    case 1: return lr_compare_activity(a, b);
+    case 2: return lr_compare_ship_type(a, b);
+    default: return lr_tie(a, b);
     }
-    return a.id < b.id;
 }
 
 /*
@@ -461,11 +475,13 @@ int lr_view_text(uint32_t ship, char lines[LR_VIEW_LINES][LR_VIEW_LINE_SIZE])
     return line;
 }
 
-namespace {
-
 /*
+==================
+lr_ship_win_da_cb
+
 The selected ship turning in the view, its gear moving towards the switch, and its details under it.
 A selection whose record went free draws the backdrop alone.
+==================
 */
 void lr_ship_win_da_cb(WNT_pane *, int32_t x, int32_t y)
 {
@@ -515,5 +531,3 @@ void lr_ship_win_da_cb(WNT_pane *, int32_t x, int32_t y)
     }
     d3d_set_proj_transform();
 }
-
-} // namespace

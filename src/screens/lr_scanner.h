@@ -48,8 +48,13 @@ void lr_update_ship_list();
 void lr_update_list_gadget(WNT_window *window);
 void lr_find_registration();
 void lr_ship_win_cb(uint32_t pane, uint32_t gadget);
-// Whether row a lists before row b under the sort key; ties go by ship index.
+// Whether row a lists before row b: by range, activity rank or ship type; ties go by ship index.
+bool lr_compare_range(const WNT_list_item &a, const WNT_list_item &b);
+bool lr_compare_activity(const WNT_list_item &a, const WNT_list_item &b);
+bool lr_compare_ship_type(const WNT_list_item &a, const WNT_list_item &b);
 bool lr_row_before(uint32_t key, const WNT_list_item &a, const WNT_list_item &b);
+// The view pane's drawing: x and y are the pane's place on the screen.
+void lr_ship_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 // The six-character search key of a registration field, upper-cased; false when the field is too
 // short to give one.
 bool lr_registration_key(const char *field, char key[6]);

@@ -231,7 +231,7 @@ void tccmwn_update_cmd_win()
     const uint32_t panels = std::min(count, TCCM_MAX_PANELS);
     if (count > TCCM_MAX_PANELS && !tccm_logged_overflow) {
         tccm_logged_overflow = true;
-        LOG_ERROR("Squadron of %u ships: panels for the first %u", count, TCCM_MAX_PANELS);
+        LOG_WARNING("Squadron of %u ships: panels for the first %u", count, TCCM_MAX_PANELS);
     }
     int32_t right = TCCM_CONTENT_WIDTH;
     for (uint32_t i = 0; i < panels; ++i) {

@@ -112,6 +112,29 @@ TEST_F(ScannerTest, SortKeysKeepThePlayerFirstAndBreakTiesByIndex)
     }
 }
 
+TEST_F(ScannerTest, EveryKeyIsAStrictOrderEvenOverRangesThatAreNotNumbers)
+{
+    // Ordered so that a comparison of the raw floats after the listed ranges would go round a circle.
+    const float ranges[] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3e9f,
+                            5.0f, 5.0f, 5.5f};
+    std::vector<WNT_list_item> rows;
+    for (uint32_t i = 0; i < 6; ++i) {
+        add(i + 1, "S", static_cast<uint8_t>(i % 2 ? 5 : 16), ranges[i]).type = 4;
+        rows.push_back({{}, i + 1});
+    }
+    for (uint32_t key = 0; key < 3; ++key)
+        for (const auto &a : rows) {
+            EXPECT_FALSE(lr_row_before(key, a, a));
+            for (const auto &b : rows) {
+                if (a.id != b.id)
+                    EXPECT_NE(lr_row_before(key, a, b), lr_row_before(key, b, a)) << key; // never equal
+                for (const auto &c : rows)
+                    if (lr_row_before(key, a, b) && lr_row_before(key, b, c))
+                        EXPECT_TRUE(lr_row_before(key, a, c)) << key << " " << a.id << b.id << c.id;
+            }
+        }
+}
+
 TEST_F(ScannerTest, TheSelectionAndTheTargetFollowEachOther)
 {
     add(7, "Cobra", 5, 1000.0f);
