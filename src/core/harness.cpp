@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "render/render.h"
 #include "screens/screens.h"
+#include "screens/lr_scanner.h"
 #include "ui/ui.h"
 #include "systems/systems.h"
 #include "world/world.h"
@@ -481,4 +482,6 @@ void hr_dump_hud()
                    tg_target_ship, tg_target_lock, tg_marker.sx, tg_marker.sy, tg_marker.drawn, tg_marker.range,
                    tg_marker.weapon_range, rd_range, scwn_radar_win ? scwn_radar_win->width : 0,
                    rd_aggressor_count, rd_aggressor_ship, vis);
+    host_dump_line("hud", "tactical %u %u %u %d %d %.9g %d", lr_ship_count, lr_selected_ship, lr_sort_key,
+                   tc_cam_elevation, tc_cam_azimuth, static_cast<double>(tc_cam_distance), tc_picked_ship());
 }

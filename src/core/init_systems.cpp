@@ -103,6 +103,10 @@ void in_connect_systems()
                &sc_look_angle_y,       &game_quit_request,      in_restart_game,
                in_save_video_settings, in_save_input_settings,  in_save_window_settings,
                in_save_user_settings};
+    scr_app.key_guard = &game_key_guard;
+    scr_app.turn_request = &sc_turn_input;
+    scr_app.pitch_request = &sc_pitch_input;
+    scr_app.get_target_keys = get_target_keys;
     slmp_app = {&tg_target_kind, &tg_target_ship, &tg_target_planet, &tg_target_city, &tg_target_station,
                 &tg_target_object, &tg_target_lock, &op_options_active, msg_init_win, msg_win_cb};
 }

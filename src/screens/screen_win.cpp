@@ -1,6 +1,7 @@
 // The cockpit windows over the flight view: remote view, target, radar, instruments, command
 // console, error and salvage statements, and the scanner, messages and contracts windows.
 #include "screens/screens.h"
+#include "screens/lr_scanner.h"
 #include "base/screen.h"
 #include "base/log.h"
 #include "base/settings.h"
@@ -196,9 +197,7 @@ void scwn_init()
     rd_range = RD_MIN_RANGE;
     rd_create_radar_win();
     scwn_build_status_win();
-    // The squadron console stays an empty hidden window until the squadron commands exist.
-    wnut_frame(*scwn_cmd_win, "COMMAND CONSOLE", 10, sc_screen.height - 260, 300, 250, 300, 250, 300, 250);
-    scwn_cmd_win->hidden = 1;
+    tccmwn_create_cmd_win();
     scwn_build_statement(*scwn_error_win, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110);
     scwn_error_win->stay_on_top = 1;
     scwn_error_win->fill_colour = &in_window_settings.darkening;
@@ -301,6 +300,8 @@ void scwn_draw_screen_win()
         scwn_status_win->hidden = scwn_radar_win->hidden = 0;
     }
     scwn_cmd_win->hidden = mode == SC_TACTICAL ? 0 : 1;
+    if (mode == SC_TACTICAL)
+        tccmwn_update_cmd_win();
     wn_draw_window_set(scwn_win_list, SCWN_WINDOWS);
     lr_update_ship_win(&scwn_ship_win);
     rd_update_aggressor_list(scwn_radar_win);

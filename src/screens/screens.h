@@ -44,6 +44,11 @@ struct SCRT_app_calls {
     int (*save_input_settings)();
     int (*save_window_settings)();
     int (*save_user_settings)();
+    // The tactical view's calls: the key guard (set to 1 after a command), the manual flight's turn
+    // requests for this frame (tenths of a degree) and the target keys V, S, P, O and B.
+    uint8_t *key_guard;
+    int32_t *turn_request, *pitch_request;
+    void (*get_target_keys)();
 };
 extern SCRT_app_calls scr_app;
 // The remote view (R's observation camera, the missile's last view): the core switches it.

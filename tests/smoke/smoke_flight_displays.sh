@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The cockpit windows, the radar and the target marker in the real program, read through the `hud`
-# lines of its dump: a ship placed ahead and targeted, the observation camera switched on and off,
+# lines of its dump (not the `hud tactical` lines): a ship placed ahead and targeted, the observation camera switched on and off,
 # and docking, which hides the flight windows. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
@@ -26,24 +26,24 @@ mkdir -p "$work/target/snaps"
 run target 380 "$work/target.txt"
 [ $rc -eq 0 ] || fail "target run exited $rc"
 cd "$work/target"
-[ -n "$(awk '$2 == "hud"' dump.txt)" ] || fail "dump.txt: no hud lines"
+[ -n "$(awk '$2 == "hud" && $3 != "tactical"' dump.txt)" ] || fail "dump.txt: no hud lines"
 n=$(grep -o 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}')
-bad=$(awk -v n="$n" '$2 == "hud" && $1 >= 202 && ($4 != 0 || $5 != n)' dump.txt | head -1)
+bad=$(awk -v n="$n" '$2 == "hud" && $3 != "tactical" && $1 >= 202 && ($4 != 0 || $5 != n)' dump.txt | head -1)
 [ -z "$bad" ] || fail "the placed ship $n is not the target: $bad"
 # The lock counts 1, 2, ... 50 over the frames that draw the marker, then stays at 50.
-bad=$(awk '$2 == "hud" && $1 >= 202 && $9 != "-" { want = want < 50 ? want + 1 : 50; if ($6 != want) { print; exit } }' dump.txt)
+bad=$(awk '$2 == "hud" && $3 != "tactical" && $1 >= 202 && $9 != "-" { want = want < 50 ? want + 1 : 50; if ($6 != want) { print; exit } }' dump.txt)
 [ -z "$bad" ] || fail "the lock does not count up with the marker: $bad"
-[ -n "$(awk '$2 == "hud" && $6 == 50' dump.txt)" ] || fail "the lock never reached 50"
-bad=$(awk '$2 == "hud" && $9 != "-" && (($10 >= $11) != ($9 == "O"))' dump.txt | head -1)
+[ -n "$(awk '$2 == "hud" && $3 != "tactical" && $6 == 50' dump.txt)" ] || fail "the lock never reached 50"
+bad=$(awk '$2 == "hud" && $3 != "tactical" && $9 != "-" && (($10 >= $11) != ($9 == "O"))' dump.txt | head -1)
 [ -z "$bad" ] || fail "the marker's range sprite disagrees with the range: $bad"
-bad=$(awk '$2 == "hud" && ($12 != 2000 || $13 != 250)' dump.txt | head -1)
+bad=$(awk '$2 == "hud" && $3 != "tactical" && ($12 != 2000 || $13 != 250)' dump.txt | head -1)
 [ -z "$bad" ] || fail "radar range or width wrong: $bad"
 # Remote view, target, radar and instruments: the first window shows between the two R presses.
-bad=$(awk '$2 == "hud" && $1 >= 203 && $1 < 300 && $16 != "0111000000"' dump.txt | head -1)
+bad=$(awk '$2 == "hud" && $3 != "tactical" && $1 >= 203 && $1 < 300 && $16 != "0111000000"' dump.txt | head -1)
 [ -z "$bad" ] || fail "the cockpit windows before R: $bad"
-[ "$(awk '$2 == "hud" && $1 >= 303 && $1 <= 350 && $16 == "1111000000"' dump.txt | wc -l)" -ge 40 ] ||
+[ "$(awk '$2 == "hud" && $3 != "tactical" && $1 >= 303 && $1 <= 350 && $16 == "1111000000"' dump.txt | wc -l)" -ge 40 ] ||
     fail "the remote view is not shown after R"
-[ -n "$(awk '$2 == "hud" && $1 >= 355 && $16 == "0111000000"' dump.txt)" ] || fail "the remote view stays after the second R"
+[ -n "$(awk '$2 == "hud" && $3 != "tactical" && $1 >= 355 && $16 == "0111000000"' dump.txt)" ] || fail "the remote view stays after the second R"
 # The TARGET window (28, 813) shows the ship in its 3-D view and its details under it.
 if [ -e snaps/screen0.bmp ]; then
     [ "$(count_lit snaps/screen0.bmp 40 830 165 925 2 40)" -gt 40 ] || fail "no ship in the target view"
@@ -65,10 +65,10 @@ fresh_copy dock
 run dock 520 "$work/dock.txt"
 [ $rc -eq 0 ] || fail "dock run exited $rc"
 cd "$work/dock"
-[ -n "$(awk '$2 == "hud" && $3 == 8' dump.txt)" ] || fail "no docked hud line"
-bad=$(awk '$2 == "hud" && $3 == 8 && (substr($16, 2, 3) != "000" || substr($16, 7, 1) != "0")' dump.txt | head -1)
+[ -n "$(awk '$2 == "hud" && $3 != "tactical" && $3 == 8' dump.txt)" ] || fail "no docked hud line"
+bad=$(awk '$2 == "hud" && $3 != "tactical" && $3 == 8 && (substr($16, 2, 3) != "000" || substr($16, 7, 1) != "0")' dump.txt | head -1)
 [ -z "$bad" ] || fail "a flight window shows while docked: $bad"
-first=$(awk '$2 == "hud" && seen && $3 == 0 { print; exit } $2 == "hud" && $3 == 8 { seen = 1 }' dump.txt)
+first=$(awk '$2 == "hud" && $3 != "tactical" && seen && $3 == 0 { print; exit } $2 == "hud" && $3 != "tactical" && $3 == 8 { seen = 1 }' dump.txt)
 [ -n "$first" ] || fail "no flight hud line after undocking"
 [ "$(echo "$first" | awk '{print substr($16, 3, 2)}')" = 11 ] || fail "radar and instruments not back: $first"
 
