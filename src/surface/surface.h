@@ -329,6 +329,12 @@ extern void (*fr_set_planet_explored)(int star, int planet);
 int fr_init_fractal(PLT_planet *planet); // 0 when the base mesh is built
 void fr_create_colour_ramps();
 void fr_dump_load();
+// Runs the build machine until its phase is 5 again, after at least one step; nothing unless a
+// surface is live or loading.
+void fr_complete_fractal();
+// The same behind a progress box, after repainting the whole surface texture; the machine starts
+// at start_phase (0 right after a load, 5 after the vertex buffers were made again).
+void fr_complete_fractal_status(uint8_t start_phase);
 
 /* ---- midpoints and splits (fractal_split.cpp) ---- */
 extern uint8_t fr_split_pending;
