@@ -51,7 +51,7 @@ read -r _ _ kind level selected faces verts cut _ <<< "$(tail -1 far_a.txt)"
 [ "$level" = 6 ] || [ "$faces" -ge 16000 ] || [ "$verts" -ge 8000 ] ||
     fail "the split stopped early: level $level, $faces faces, $verts vertices"
 "$sysdump" 3821 0 --full --surface 1 --view 0.06r 0 > near.txt || fail "df_sysdump --view 0.06r exited $?"
-mincut=$(grep '^[0-9]* surface load ' near.txt | tail -1 | awk '{print $12}')
+mincut=$(grep '^[0-9]* surface load ' near.txt | tail -1 | awk '{print $11}')
 read -r _ _ _ _ _ _ _ cut _ <<< "$(tail -1 near.txt)"
 [ "$cut" = "$mincut" ] || fail "0.06 radii up the cut $cut is not the minimum $mincut"
 
