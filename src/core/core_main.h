@@ -33,6 +33,8 @@ void hr_open_dump();
 void hr_run_script_commands();
 // The dump file's "player" line of this frame.
 void hr_dump_player();
+// The player (and camera) at rest above planet n as the script's "near planet" places it.
+bool hr_place_near_planet(int n, const char *height, int sun_angle, int pitch);
 // The `hud` line of a frame that drew the cockpit windows.
 void hr_dump_hud();
 bool hr_take_pointer(int32_t *x, int32_t *y);

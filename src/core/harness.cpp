@@ -17,6 +17,7 @@
 #include "systems/systems.h"
 #include "world/world.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -110,9 +111,67 @@ void hr_put_player(const float *at, const float *centre)
     player->speed = player->acceleration = 0.0f;
 }
 
+} // namespace
+
 /*
-near planet N [H] | near station N: the player at rest before a body, facing it; a record not in
-use is refused.
+==================
+hr_place_near_planet
+
+The player at rest above planet n: height in units or, ending in r, in planet radii (null: four
+model radii out); sun_angle (-1: along +x) turns the direction from the planet towards the sun
+about world y (0 noon, 1800 midnight); pitch raises the nose from the planet's centre about the
+ship's own x axis (900 level). The camera stands at the ship. False when the planet is not in use.
+==================
+*/
+bool hr_place_near_planet(int n, const char *height, int sun_angle, int pitch)
+{
+    if (!kz_ships || !kz_ships[0].poly)
+        return false;
+    PLT_planet *planet = sl_planets && n >= 1 && n < PL_MAX_PLANETS ? &sl_planets[n] : nullptr;
+    SPT_d3d_poly_def *model = planet && planet->poly ? pl_det_poly_def(planet->poly) : nullptr;
+    if (!model)
+        return false;
+    const RNT_poly *m = planet->poly;
+    float out = 4.0f * model->radius;
+    if (height) {
+        const size_t len = std::strlen(height);
+        const float h = static_cast<float>(std::strtod(height, nullptr));
+        out = planet->radius + (len > 0 && height[len - 1] == 'r' ? h * planet->radius : h);
+    }
+    MTT_vector dir = {1.0f, 0.0f, 0.0f};
+    const RNT_poly *sun = sl_planets[0].poly;
+    if (sun_angle >= 0 && sun) {
+        MTT_vector s = {sun->x - m->x, sun->y - m->y, sun->z - m->z};
+        const float length = mt_det_vector_length(&s);
+        if (length > 0.0f)
+            dir = {s.x / length, s.y / length, s.z / length};
+        mt_rotate_vector(&dir, 0, static_cast<uint32_t>(sun_angle), 0);
+    }
+    const float at[3] = {m->x + dir.x * out, m->y + dir.y * out, m->z + dir.z * out};
+    const float centre[3] = {m->x, m->y, m->z};
+    hr_put_player(at, centre);
+    RNT_poly *p = kz_ships[0].poly;
+    if (pitch > 0) {
+        MTT_vector forward = {0.0f, 0.0f, 1.0f}, up = {0.0f, 1.0f, 0.0f};
+        mt_rotate_vector(&forward, p->ax, p->ay, p->az);
+        mt_rotate_vector(&up, p->ax, p->ay, p->az);
+        const float a = static_cast<float>(pitch) * static_cast<float>(M_PI) / 1800.0f;
+        const float look[3] = {at[0] + forward.x * std::cos(a) + up.x * std::sin(a),
+                               at[1] + forward.y * std::cos(a) + up.y * std::sin(a),
+                               at[2] + forward.z * std::cos(a) + up.z * std::sin(a)};
+        hr_put_player(at, look);
+    }
+    sc_view.x = p->x;
+    sc_view.y = p->y;
+    sc_view.z = p->z;
+    return true;
+}
+
+namespace {
+
+/*
+near planet N [H [SUN [PITCH]]] | near station N: the player at rest before a body, facing it; a
+record not in use is refused.
 */
 void hr_near(const HostScriptCommand &command)
 {
@@ -122,17 +181,10 @@ void hr_near(const HostScriptCommand &command)
     }
     int n = std::atoi(command.args[1]);
     if (std::strcmp(command.args[0], "planet") == 0) {
-        PLT_planet *planet = sl_planets && n >= 1 && n < PL_MAX_PLANETS ? &sl_planets[n] : nullptr;
-        SPT_d3d_poly_def *model = planet && planet->poly ? pl_det_poly_def(planet->poly) : nullptr;
-        if (!model) {
+        if (!hr_place_near_planet(n, command.count > 2 ? command.args[2] : nullptr,
+                                  command.count > 3 ? std::atoi(command.args[3]) : -1,
+                                  command.count > 4 ? std::atoi(command.args[4]) : 0))
             LOG_ERROR("Script near: planet %d is not in use", n);
-            return;
-        }
-        const RNT_poly *m = planet->poly;
-        float out = command.count > 2 ? planet->radius + hr_float(command.args[2])
-                                      : 4.0f * model->radius;
-        const float at[3] = {m->x + out, m->y, m->z}, centre[3] = {m->x, m->y, m->z};
-        hr_put_player(at, centre);
         return;
     }
     KZSTT_station *st = kzst_stations && n < KZST_MAX_STATIONS ? &kzst_stations[n] : nullptr;
@@ -453,6 +505,7 @@ void hr_dump_player()
                    p->forward[2] * s.speed, p->ax, p->ay,
                    p->az, s.speed, s.acceleration, s.hull, s.shields, s.mode, s.mode_counter,
                    sc_screen_mode, sc_view_kind);
+    host_dump_line("surface", "alt %.9g %u", static_cast<double>(s.altitude), s.ground_face);
     host_dump_line("hold", "total %u %u %u", s.cash, kzsh_det_cargo_load(&s), s.design.cargo_capacity);
     for (uint32_t section = 0; section < static_cast<uint32_t>(KZSH_HOLD_GROUPS); ++section)
         for (uint32_t row = 0; row < static_cast<uint32_t>(KZSH_MAX_HOLD_ROWS); ++row)

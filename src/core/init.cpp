@@ -76,6 +76,20 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
      [] {
          fr_init();
          fr_set_planet_explored = gldb_set_planet_explored; // a loaded surface explores its planet
+         // The build selects around the player and is the only measure of the player's height.
+         fr_player_position = [](float position[3]) {
+             const RNT_poly *p = kz_ships && kz_ships[0].poly ? kz_ships[0].poly : nullptr;
+             position[0] = p ? p->x : sc_view.x;
+             position[1] = p ? p->y : sc_view.y;
+             position[2] = p ? p->z : sc_view.z;
+         };
+         frrn_draw_planet_sphere = rnsl_render_planet;
+         fr_set_player_altitude = [](float altitude, uint32_t type) {
+             if (kz_ships) {
+                 kz_ships[0].altitude = altitude;
+                 kz_ships[0].ground_face = type;
+             }
+         };
      }},
     // The design window first (records only, as the map's), then the bark and leaf pieces.
     {"ve_init",

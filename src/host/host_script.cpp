@@ -129,8 +129,22 @@ const char *check_near(char **args, int count)
         return "unknown kind of place";
     if (!script_int(args[1], 0, 30, &value))
         return "place number out of range";
-    if (count > 2 && (std::strcmp(args[0], "planet") != 0 || !script_float(args[2])))
+    if (count > 2 && std::strcmp(args[0], "planet") != 0)
         return "height is not a number";
+    if (count > 2) {
+        // A height in units, or in planet radii with a trailing r ("0.06r").
+        char height[64];
+        std::snprintf(height, sizeof height, "%s", args[2]);
+        size_t n = std::strlen(height);
+        if (n > 1 && height[n - 1] == 'r')
+            height[n - 1] = '\0';
+        if (n >= sizeof height - 1 || !script_float(height))
+            return "height is not a number";
+    }
+    if (count > 3 && !script_int(args[3], 0, 3599, &value))
+        return "sun angle out of range";
+    if (count > 4 && !script_int(args[4], 0, 1800, &value))
+        return "pitch out of range";
     return nullptr;
 }
 
@@ -208,7 +222,7 @@ constexpr GameVerb game_verbs[] = {
     {"pointer", 2, 2, check_pointer},
     {"jump", 1, 1, check_jump},
     {"place", 5, 6, check_place},
-    {"near", 2, 3, check_near},
+    {"near", 2, 5, check_near},
     {"screen", 1, 1, check_screen},
     {"ship", 1, 7, check_ship},
     {"clock", 1, 1, check_clock},

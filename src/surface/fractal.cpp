@@ -5,7 +5,6 @@
 
 RNT_poly *fr_active = nullptr;
 RNT_poly *frrg_active = nullptr;
-int32_t fr_text_planet = -1;
 float fr_surface_ceiling = 0.0f;
 float fr_view_altitude = 0.0f;
 uint8_t fr_planet_type = 0;
@@ -18,7 +17,6 @@ int fr_create_vb()
     return 0;
 }
 
-void frsd_cull_sd_fractal_poly_faces() {}
 
 // Far from a surface the scene's lighting stays at its reset values; the atmosphere comes with
 // the surface itself.

@@ -14,3 +14,91 @@ uint32_t fr_water_buffer_ready = 0;
 
 // Ring fields: a ringed planet loads no asteroid field yet.
 void frrg_load_fractal(PLT_planet *) {}
+
+/* ---- least forms of the build machine's later steps ----
+   Each stands in for the step that owns it and does the least that lets the machine run its
+   phases: the species tables count as full, no building, plant, animal or grass is placed, and
+   the cursors that the machine waits on move straight to their ends. */
+
+uint32_t frve_face_cursor = 0;
+uint32_t frve_tree_count = 0;
+uint32_t fran_face_cursor = 0;
+uint32_t fran_animal_count = 0;
+uint32_t frve_sm_cursor = 0;
+uint32_t frve_sm_count = 0;
+uint32_t frgr_cursor = 0;
+
+// Vegetation and animal species: none are designed yet, so the tables count as full.
+int frve_create_species()
+{
+    return 1;
+}
+
+int fran_create_species()
+{
+    return 1;
+}
+
+// Cities: the city phase ends at once with no buildings.
+int frbd_create_city()
+{
+    frbd_building_count = 0;
+    return 1;
+}
+
+void frbd_reset_city_water() {}
+
+// Trees, plants and animals over the cycle's faces: nothing placed, the cursor at the end.
+void frve_create_vegetation()
+{
+    frve_face_cursor = fr_split_poly ? fr_split_poly->face_count : 0;
+}
+
+void fran_create_animals()
+{
+    fran_face_cursor = fr_split_poly ? fr_split_poly->face_count : 0;
+}
+
+void fran_create_act_animals() {}
+void frve_swap_vegetation() {}
+
+// Small plants and grass over the near faces: nothing placed, the cursor at the end.
+void frve_create_sm_vegetation()
+{
+    frve_sm_cursor = frnr_near_count;
+}
+
+void frgr_create_grass()
+{
+    frgr_cursor = frnr_near_count;
+}
+
+void frgr_lock_vb() {}
+void frgr_unlock_vb() {}
+void frnr_publish_near_life() {}
+
+// The life tables' counters that phase 0 and the selection start again.
+void frsd_reset_life_counters()
+{
+    frve_face_cursor = frve_tree_count = 0;
+    fran_face_cursor = fran_animal_count = 0;
+    frve_sm_cursor = frve_sm_count = frgr_cursor = 0;
+}
+
+void frsd_reset_cycle_life()
+{
+    frve_face_cursor = frve_tree_count = 0;
+    fran_face_cursor = fran_animal_count = 0;
+}
+
+// Vertex groups and the land and water vertex lists: nothing is grouped or written.
+void frsd_group_faces() {}
+void frsd_create_d3d_vertex_list() {}
+void frsd_create_d3d_water_vertex_list() {}
+
+// Clouds and the waves' commit: nothing to make or commit.
+void frcl_create_clouds() {}
+void frwv_commit_waves() {}
+
+// The ring field's machine: nothing to build.
+void frrg_cull_sd_fractal_poly_faces() {}

@@ -1,6 +1,7 @@
 // Planet surface: the close-up terrain around the viewer. May include the folders up to
 // buildings, and trade beside it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "base/maths.h"
@@ -20,8 +21,6 @@ int fr_create_vb(); // 0 when every buffer was made
 // when none.
 extern RNT_poly *fr_active;
 extern RNT_poly *frrg_active;
-// The planet whose surface texture (texture slot 107) is built; -1 none.
-extern int32_t fr_text_planet;
 extern float fr_surface_ceiling; // the planet model's radius minus the planet's radius
 extern float fr_view_altitude;   // the camera's distance above the planet, times 1.1
 extern uint8_t fr_planet_type;   // 6 = life planet
@@ -94,6 +93,8 @@ extern RNT_poly *fr_active;
 // Near a live surface, changes the scene lighting state for the camera at `camera` (x, y, z).
 void fr_det_atmos_light(const float camera[3]);
 void frrn_render_fractal_planet();     // the first pass's close-up surface
+// The planet pass's body drawing, connected at start-up, for the live planet's sphere.
+extern void (*frrn_draw_planet_sphere)(PLT_planet *planet);
 void frrn_render_env_fractal_planet(); // the same for a cube-map face
 
 /* ---- the frame's surface steps ---- */
@@ -109,11 +110,11 @@ void frwt_init();
 void frrg_init();
 void fr_load_fractal(uint32_t planet);
 
-// Altitude above the live surface and the ground face under a point: 0 when the height is
-// exact; with no live surface 1, the point far above any ground (1000000, face 1).
-int fr_det_altitude(const float position[3], float *altitude, uint32_t *face);
-// The face under a point: 0 with its unit normal (pointing out of the planet) and its face type;
-// 1 when there is none or no surface is live.
+// Altitude of a point: 0 when it is the height above the surface under it (type then the face's
+// terrain type), 1 when only the sphere's, a fixed 1000000 with no live surface, or a failed search.
+int fr_det_altitude(const float position[3], float *altitude, uint32_t *type);
+// The face under a point: 0 with its unit normal (world orientation) and its terrain type; 1 when
+// there is none, the cycle is before phase 9, or no surface is live.
 int fr_det_pos_face(const float position[3], float normal[3], uint8_t *type);
 
 /* ---- the loaded surface's tables (fractal_tables.cpp) ---- */
@@ -329,6 +330,14 @@ extern void (*fr_set_planet_explored)(int star, int planet);
 int fr_init_fractal(PLT_planet *planet); // 0 when the base mesh is built
 void fr_create_colour_ramps();
 void fr_dump_load();
+// Runs the build machine until its phase is 5 again, after at least one step; nothing unless a
+// surface is live or loading.
+void fr_complete_fractal();
+// The same behind a progress box, after repainting the whole surface texture; the machine starts
+// at start_phase (0 right after a load, 5 after the vertex buffers were made again).
+void fr_complete_fractal_status(uint8_t start_phase);
+// The progress box's words for a phase into text; returns its percentage.
+int32_t fr_progress_text(uint8_t phase, char *text, size_t size);
 
 /* ---- midpoints and splits (fractal_split.cpp) ---- */
 extern uint8_t fr_split_pending;
@@ -366,6 +375,74 @@ void frvc_create_smoke(const FRT_volcano *volcano);
 void frcl_init();
 void frwv_reset_waves();
 void frrg_load_fractal(PLT_planet *planet);
+
+/* ---- later steps the build machine calls; least forms in fractal_least.cpp ---- */
+extern uint32_t frve_face_cursor;  // the vegetation step's next face
+extern uint32_t frve_tree_count;
+extern uint32_t fran_face_cursor;  // the animal step's next face
+extern uint32_t fran_animal_count;
+extern uint32_t frve_sm_cursor;    // the small-vegetation step's next near face
+extern uint32_t frve_sm_count;
+extern uint32_t frgr_cursor;       // the grass step's next near face
+int frve_create_species();         // 1 when the tree and plant species are all made
+int fran_create_species();         // 1 when the animal species are all made
+int frbd_create_city();            // 1 when the cities' buildings are placed
+void frbd_reset_city_water();
+void frve_create_vegetation();
+void fran_create_animals();
+void fran_create_act_animals();
+void frve_swap_vegetation();
+void frve_create_sm_vegetation();
+void frgr_create_grass();
+void frgr_lock_vb();
+void frgr_unlock_vb();
+void frnr_publish_near_life(); // the near cycle's grass and small plants become the drawn ones
+void frsd_reset_life_counters();
+void frsd_reset_cycle_life();
+void frsd_group_faces();
+void frsd_create_d3d_vertex_list();
+void frsd_create_d3d_water_vertex_list();
+void frcl_create_clouds();
+void frwv_commit_waves();
+void frrg_cull_sd_fractal_poly_faces();
+
+/* ---- the build machine (fractal_machine.cpp) ---- */
+extern uint16_t fr_level;       // the cycle's subdivision level, 2 after the selection
+extern uint32_t fr_step_count;  // steps since phase 0 or 5
+extern uint16_t fr_drawn_level; // the committed mesh's level
+extern float fr_view_pos[3];
+extern uint32_t fr_view_angles[3];
+extern float fr_view_offset[3]; // base mesh position minus the viewer
+extern float fr_cut_radius;
+extern float fr_max_face_radius;
+extern float fr_near_vert[3];
+extern uint32_t fr_split_face_count; // faces before the last half-step
+extern uint32_t fr_text_column, fr_text_row;
+extern uint32_t fr_selected_faces; // faces the last selection took
+// The player's ship as the build reads and writes it, connected at start-up: its position, and
+// its altitude and ground face type. Without them the camera stands for the ship.
+extern void (*fr_player_position)(float position[3]);
+extern void (*fr_set_player_altitude)(float altitude, uint32_t type);
+void frsd_select_near_faces(PLT_planet *planet, const float viewer[3]);
+void frsd_stamp_sites();
+void frsd_subdivide_step();
+void fr_copy_surface_texture();
+void frsd_dump_cycle(); // the "surface cycle" line
+
+/* ---- near faces (fractal_near.cpp) ---- */
+uint32_t fr_det_near_faces_p1(PLT_planet *planet, const float camera[3]); // 1 before phase 9
+void frnr_near_faces_sd(PLT_planet *planet, const float camera[3]);
+
+/* ---- queries (fractal_query.cpp) ---- */
+constexpr uint32_t FR_NO_FACE = 0xFFFFFFFFu;
+// The solar map's stand-in for a planet while it shows a preview (connected above); null: none.
+extern RNT_poly *(*fr_planet_view_object)(const PLT_planet *planet);
+uint32_t fr_det_view_face(float x, float y); // FR_NO_FACE when none lies under (x, y)
+float fr_det_pos_height(float x, float y, uint8_t *type); // 9999999.0 when no face
+float fr_det_plane_height(const MTT_vector *a, const MTT_vector *b, const MTT_vector *c, float x,
+                          float y);
+// 0 to 1: the light on the ground under a point.
+float fr_det_daylight(const float position[3]);
 
 /* ---- face colouring (fractal_colour.cpp) ---- */
 extern uint32_t frtstx_colour_cursor; // the next face to colour

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-uint32_t fr_texture_planet = 0xFFFFFFFFu;
+int32_t fr_text_planet = -1;
 uint32_t nptx_near_planet_slot[2] = {UINT32_MAX, UINT32_MAX};
 uint32_t nptx_rows[2] = {0, 0};
 
@@ -188,7 +188,7 @@ void nptx_select_near_planets()
 {
     if (sc_screen_mode == 1 || nptx_map_screen() || !sl_planets)
         return;
-    uint32_t surface = fr_texture_planet;
+    uint32_t surface = fr_text_planet >= 0 ? static_cast<uint32_t>(fr_text_planet) : PL_NONE;
     for (uint32_t &word : nptx_near_planet_slot)
         if (word != PL_NONE && surface != PL_NONE &&
             (word & (NPTX_PLANET_MASK | NPTX_FOR_MAP)) == surface)

@@ -394,8 +394,8 @@ void nb_delete_nebulae();
 constexpr uint32_t NPTX_REQUESTED = 0x80000000u;
 constexpr uint32_t NPTX_GENERATING = 0x40000000u;
 constexpr uint32_t NPTX_FOR_MAP = 0x20000000u;
-// The planet record whose surface texture is built, all bits set when none.
-extern uint32_t fr_texture_planet;
+// The planet record whose surface texture is built (texture slot 107), -1 when none.
+extern int32_t fr_text_planet;
 extern uint32_t nptx_near_planet_slot[2];
 // 1 when it did work on the slot (0 or 1), 0 when the slot had nothing to do.
 int nptx_create_near_planet_text(uint32_t slot, PLT_planet *planet, uint32_t budget);

@@ -546,7 +546,7 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
     LOG_TRACE("Cleared objects");
     for (uint32_t &slot : nptx_near_planet_slot)
         slot = PL_NONE;
-    fr_texture_planet = PL_NONE;
+    fr_text_planet = -1;
     if (user_poly)
         user_poly->in_use = 1;
     user->poly = user_poly;

@@ -237,6 +237,34 @@ TEST_F(ScriptTest, ClockAndCrimeLinesAreCheckedWhenRead)
     EXPECT_STREQ(command.args[6], "4294967295");
 }
 
+TEST_F(ScriptTest, NearPlanetTakesAHeightInUnitsOrRadiiASunAndAPitch)
+{
+    ASSERT_EQ(open_script("1 near planet 1\n"
+                          "1 near planet 1 3500\n"
+                          "1 near planet 1 0.06r 3599 1800\n"
+                          "1 near planet 1 0.3r 0 0\n"
+                          "1 near planet 1 r\n"          // radii without a number
+                          "1 near planet 1 0.3rr\n"
+                          "1 near planet 1 inf\n"
+                          "1 near planet 1 100 3600\n"   // past the last tenth of a degree
+                          "1 near planet 1 100 0 1801\n" // past straight up
+                          "1 near planet 1 100 0 0 7\n"
+                          "1 near station 2 100\n"),     // stations take no height
+              0);
+    std::vector<std::string> refused;
+    for (const Report &r : reports)
+        refused.push_back(r.text);
+    EXPECT_EQ(refused, (std::vector<std::string>{"1 near planet 1 r", "1 near planet 1 0.3rr", "1 near planet 1 inf",
+                                                 "1 near planet 1 100 3600", "1 near planet 1 100 0 1801",
+                                                 "1 near planet 1 100 0 0 7", "1 near station 2 100"}));
+    HostScriptCommand command;
+    host_script_set_frame(1);
+    int taken = 0;
+    while (host_script_next_command(&command))
+        ++taken;
+    EXPECT_EQ(taken, 4);
+}
+
 // A fixed wall clock reads its seconds and UTC fields until it is released.
 TEST(WallTimeTest, AFixedClockKeepsItsValueInUtc)
 {

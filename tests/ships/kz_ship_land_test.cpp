@@ -1,4 +1,4 @@
-// Landing and take-off on a hand-made planet whose surface is its plain sphere, with two cities of
+// Landing and take-off on a hand-made planet with a small built surface on its sphere, two cities of
 // one pad each: the request's codes, the ground landing and take-off of the player, an AI ship's
 // city landing, a city with no free spot, and indices that name nothing.
 #include "../core/test_support.h"
@@ -72,6 +72,9 @@ protected:
         player = &place(0, {0.0f, 0.0f, -(R + 500.0f)});
         player->player = 1;
         player->altitude = 500.0f;
+        if (!fr_split_poly)
+            fr_init();
+        surface_toward({0.0f, 0.0f, -1.0f}); // under the player
     }
     void TearDown() override
     {
@@ -83,6 +86,7 @@ protected:
         frbd_city_db = nullptr;
         fr_active = nullptr;
         fr_planet = nullptr;
+        fr_phase = 0;
         kz_set_camera_kind = nullptr;
         sc_screen_mode = SC_FLIGHT;
         TempDirTest::TearDown();
@@ -132,6 +136,51 @@ protected:
         s.landing_city = -1;
         s.landing_planet = 1;
         return s;
+    }
+    // A small built surface toward dir (a unit vector) from the centre: a flat fan of eight faces
+    // of open ground, 1000 units in radius, around a vertex on the sphere, its normal tipped from
+    // dir by `tilt` (across, towards +x for dir -z), selected and seen as a build cycle sees it
+    // from two radii out along dir. A ship on the line through that vertex has the sphere's
+    // height above it exactly.
+    void surface_toward(const MTT_vector &dir, float tilt = 0.0f)
+    {
+        FRT_fractal_poly &m = *fr_split_poly;
+        for (int k = 0; k < 3; ++k)
+            m.angles[k] = 0;
+        m.position[0] = C.x, m.position[1] = C.y, m.position[2] = C.z;
+        // Two axes across the fan's normal dir + tilt x u.
+        MTT_vector u = std::fabs(dir.x) < 0.5f ? MTT_vector{1, 0, 0} : MTT_vector{0, 1, 0};
+        MTT_vector w = {dir.y * u.z - dir.z * u.y, dir.z * u.x - dir.x * u.z, dir.x * u.y - dir.y * u.x};
+        u = {w.y * dir.z - w.z * dir.y, w.z * dir.x - w.x * dir.z, w.x * dir.y - w.y * dir.x};
+        MTT_vector across = {u.x - tilt * dir.x, u.y - tilt * dir.y, u.z - tilt * dir.z};
+        const float l = length(across);
+        across = {across.x / l, across.y / l, across.z / l};
+        m.vertices[0] = {dir.x * R, dir.y * R, dir.z * R};
+        for (int i = 0; i < 8; ++i) {
+            const float a = static_cast<float>(i) * static_cast<float>(M_PI) / 4.0f;
+            m.vertices[1 + i] = {dir.x * R + (across.x * std::cos(a) + w.x * std::sin(a)) * 1000.0f,
+                                 dir.y * R + (across.y * std::cos(a) + w.y * std::sin(a)) * 1000.0f,
+                                 dir.z * R + (across.z * std::cos(a) + w.z * std::sin(a)) * 1000.0f};
+            FRT_fractal_face face{};
+            face.type = 3;
+            face.vertex[0] = 0;
+            face.vertex[1] = static_cast<uint32_t>(1 + i);
+            face.vertex[2] = static_cast<uint32_t>(1 + (i + 1) % 8);
+            m.faces[i] = face;
+        }
+        m.vertex_count = 9;
+        m.face_count = 8;
+        MTT_vector look = {-dir.x, -dir.y, -dir.z};
+        fr_view_pos[0] = C.x + dir.x * 2.0f * R;
+        fr_view_pos[1] = C.y + dir.y * 2.0f * R;
+        fr_view_pos[2] = C.z + dir.z * 2.0f * R;
+        mt_det_vector_angles(&look, &look, &fr_view_angles[0], &fr_view_angles[1], &fr_view_angles[2]);
+        for (int k = 0; k < 3; ++k)
+            fr_view_offset[k] = m.position[k] - fr_view_pos[k];
+        fr_transform_to_view(&m, fr_view_offset, fr_view_angles[0], fr_view_angles[1],
+                             fr_view_angles[2]);
+        fr_max_face_radius = 2000.0f;
+        fr_phase = 15;
     }
     // Height of the ship's centre above the sphere.
     float height(const KZSHT_ship &s) const
@@ -222,27 +271,24 @@ TEST_F(LandTest, RequestCodesFollowTheChecksInOrder)
     EXPECT_EQ(kzld_request_landing(0), 20u);
 
     // The face under the ship must exist and face the way the ship stands from the centre.
-    PLT_planet shifted = planets[1];
-    RNT_poly shifted_model = *planets[1].poly;
-    shifted.poly = &shifted_model;
-    fr_planet = &shifted;
     struct Face {
-        MTT_vector centre;
+        MTT_vector toward;
+        float tilt;
         uint32_t code;
     };
     const Face faces[] = {
-        {{C.x + 2000.0f, C.y, C.z}, 0},             // normal off by about 0.2 per component
-        {{C.x + 4000.0f, C.y, C.z}, 10},            // off by more than 0.25
-        {{C.x, C.y, C.z - (R + 500.0f)}, 9},        // the face query's centre under the ship: no face
+        {{0.0f, 0.0f, -1.0f}, 0.2f, 0},  // normal off by about 0.2 across
+        {{0.0f, 0.0f, -1.0f}, 0.4f, 10}, // off by more than 0.25
+        {{1.0f, 0.0f, 0.0f}, 0.0f, 9},   // no face under the ship
     };
     for (const Face &f : faces) {
+        surface_toward(f.toward, f.tilt);
         KZSHT_ship &t = place(0, ground);
         t.player = 1;
         t.altitude = 500.0f;
-        shifted_model.x = f.centre.x, shifted_model.y = f.centre.y, shifted_model.z = f.centre.z;
-        EXPECT_EQ(kzld_request_landing(0), f.code) << f.centre.x << " " << f.centre.z;
+        EXPECT_EQ(kzld_request_landing(0), f.code) << f.toward.x << " " << f.tilt;
     }
-    fr_planet = &planets[1];
+    surface_toward({0.0f, 0.0f, -1.0f});
 }
 
 TEST_F(LandTest, AGroundLandingSettlesOnItsFeetAndTheTakeOffReturnsToFlight)
@@ -293,6 +339,8 @@ TEST_F(LandTest, ThePlayerOverACityLandsOnItsPadAndEntersTheCityScreen)
     s.player = 1;
     s.altitude = 3000.0f;
     player = &s;
+    const float across = length({0.0f, 400.0f, R});
+    surface_toward({0.0f, 400.0f / across, R / across}); // under the city
     ASSERT_EQ(kzld_request_landing(0), 0u);
     EXPECT_EQ(s.landing_city, 0);
     ASSERT_TRUE(player_until(KZ_MODE_CITY_LANDED));

@@ -1,5 +1,5 @@
-// The surface's altitude and face queries: no answer without a live surface, the live planet's
-// plain sphere with one.
+// The surface's altitude and face queries without a live surface: the fixed far answer and no
+// face. On a built surface they are tested with the build machine (fractal_machine_test.cpp).
 #include "surface/surface.h"
 #include "systems/systems.h"
 
@@ -7,33 +7,29 @@
 
 namespace {
 
-TEST(SurfaceSphere, AnswersFromTheLivePlanetsSphereOnly)
+TEST(SurfaceQueries, NoLiveSurfaceNoGround)
 {
     RNT_poly model{};
-    model.x = 100.0f;
     PLT_planet planet{};
     planet.radius = 50.0f;
-    const float p[3] = {100.0f, 80.0f, 0.0f};
-    float altitude = 0.0f, normal[3] = {};
-    uint32_t face = 7;
-    uint8_t type = 0;
-    // No live surface: far above any ground, and no face.
-    EXPECT_EQ(fr_det_altitude(p, &altitude, &face), 1);
-    EXPECT_EQ(altitude, 1000000.0f);
-    EXPECT_EQ(face, 1u);
-    EXPECT_EQ(fr_det_pos_face(p, normal, &type), 1);
-    fr_active = &model;
+    planet.poly = &model;
     fr_planet = &planet;
-    EXPECT_EQ(fr_det_altitude(p, &altitude, &face), 0);
-    EXPECT_FLOAT_EQ(altitude, 30.0f);
-    EXPECT_EQ(fr_det_pos_face(p, normal, &type), 0);
-    EXPECT_EQ(type, 3);
-    EXPECT_FLOAT_EQ(normal[1], 1.0f);
-    EXPECT_FLOAT_EQ(normal[0], 0.0f);
-    const float centre[3] = {100.0f, 0.0f, 0.0f};
-    EXPECT_EQ(fr_det_pos_face(centre, normal, &type), 1);
-    fr_active = nullptr;
+    const float p[3] = {0.0f, 80.0f, 0.0f};
+    float altitude = 0.0f, normal[3] = {};
+    uint32_t type = 7;
+    uint8_t face_type = 0;
+    fr_phase = 15;
+    for (RNT_poly *ring : {static_cast<RNT_poly *>(nullptr), &model}) {
+        fr_active = ring ? &model : nullptr;
+        frrg_active = ring;
+        EXPECT_EQ(fr_det_altitude(p, &altitude, &type), 1);
+        EXPECT_EQ(altitude, 1000000.0f);
+        EXPECT_EQ(type, 7u);
+        EXPECT_EQ(fr_det_pos_face(p, normal, &face_type), 1);
+    }
+    fr_active = frrg_active = nullptr;
     fr_planet = nullptr;
+    fr_phase = 0;
 }
 
 } // namespace

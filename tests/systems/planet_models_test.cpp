@@ -37,7 +37,7 @@ protected:
         SystemFileTest::SetUp();
         saved_mode_ = sc_screen_mode;
         saved_near_ = sl_app.near_planets;
-        saved_texture_planet_ = fr_texture_planet;
+        saved_texture_planet_ = fr_text_planet;
         saved_race_ = sl_system_state.race;
         sl_system_state.race = 0;
         for (int s : {TX_SLOT_NEAR_PLANET, TX_SLOT_NEAR_PLANET + 1}) {
@@ -59,7 +59,7 @@ protected:
         nptx_near_planet_slot[0] = nptx_near_planet_slot[1] = PL_NONE;
         sc_screen_mode = saved_mode_;
         sl_app.near_planets = saved_near_;
-        fr_texture_planet = saved_texture_planet_;
+        fr_text_planet = saved_texture_planet_;
         sl_system_state.race = saved_race_;
         SystemFileTest::TearDown();
     }
@@ -84,7 +84,7 @@ protected:
 
     uint32_t saved_mode_ = 0;
     const int32_t *saved_near_ = nullptr;
-    uint32_t saved_texture_planet_ = PL_NONE;
+    int32_t saved_texture_planet_ = -1;
     int32_t saved_race_ = 0;
     BMT_texture saved_slots_[2] = {};
     std::vector<uint32_t> maps_[2];
@@ -392,7 +392,7 @@ TEST_F(PlanetModelTest, NearPlanetSlotsStartFreeAndFollowTheScreen)
     for (uint32_t n = 0; n < 6; ++n)
         sl_planets[n].texture_template = 0;
     sc_screen_mode = 0;
-    fr_texture_planet = PL_NONE;
+    fr_text_planet = -1;
     in_user_settings.near_text_create = 5000;
 
     // Gas giants and the sun get no slot.
@@ -419,11 +419,11 @@ TEST_F(PlanetModelTest, NearPlanetSlotsStartFreeAndFollowTheScreen)
     EXPECT_EQ(nptx_create_near_planet_text(0, nullptr, 5000), 0);
 
     // The planet whose surface texture is built frees its slot.
-    fr_texture_planet = 4;
+    fr_text_planet = 4;
     near[0] = -1, near[1] = -1;
     nptx_select_near_planets();
     EXPECT_EQ(nptx_near_planet_slot[0], PL_NONE);
-    fr_texture_planet = PL_NONE;
+    fr_text_planet = -1;
 
     // A slot made on the galactic map is freed once the map is left.
     sc_screen_mode = 2;

@@ -7,6 +7,10 @@
 //   df_sysdump HIP TIME --full --surface N
 //                                 and then planet N's surface loaded as the approach loads it:
 //                                 its "surface load" line is the last line
+//   df_sysdump HIP TIME --full --surface N --view H SUN
+//                                 and ship 0 and the camera placed as "near planet N H SUN"
+//                                 places them, the surface built from phase 0 until it is live
+//                                 (at most 20000 steps): its "surface cycle" line is the last
 //   df_sysdump HIP TIME --full --bmp DIR
 //                                 and each body's texture, the ring image, the six atmosphere
 //                                 textures, the nebula texture and one finished near-planet
@@ -18,6 +22,7 @@
 #include "base/clock.h"
 #include "base/maths.h"
 #include "core/core_init.h"
+#include "core/core_main.h"
 #include "galaxy/galaxy.h"
 #include "host/host.h"
 #include "host/host_system.h"
@@ -36,9 +41,21 @@
 
 namespace {
 
+// A height as the script's "near planet" takes it: a number, or one ending in r (radii).
+bool view_height(const char *text)
+{
+    std::string h = text;
+    if (h.size() > 1 && h.back() == 'r')
+        h.pop_back();
+    char *end = nullptr;
+    errno = 0;
+    const double value = std::strtod(h.c_str(), &end);
+    return !h.empty() && *end == '\0' && errno == 0 && value == value && value > -1e12 && value < 1e12;
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: df_sysdump HIP TIME [--full [--bmp DIR | --surface N]]\n");
+    std::fprintf(stderr, "usage: df_sysdump HIP TIME [--full [--bmp DIR | --surface N [--view H SUN]]]\n");
     return 2;
 }
 
@@ -135,11 +152,14 @@ void write_bitmaps(const std::string &dir, uint32_t planet_count)
 int main(int argc, char **argv)
 {
     unsigned long hip = 0, time_value = 0;
-    bool full = (argc == 4 || argc == 6) && std::strcmp(argv[3], "--full") == 0;
+    bool view = argc == 9 && std::strcmp(argv[6], "--view") == 0;
+    bool full = (argc == 4 || argc == 6 || view) && std::strcmp(argv[3], "--full") == 0;
     bool bmp = full && argc == 6 && std::strcmp(argv[4], "--bmp") == 0;
-    bool surface = full && argc == 6 && std::strcmp(argv[4], "--surface") == 0;
-    unsigned long surface_planet = 0;
+    bool surface = full && (argc == 6 || view) && std::strcmp(argv[4], "--surface") == 0;
+    unsigned long surface_planet = 0, sun_angle = 0;
     if (surface && !read_number(argv[5], PL_MAX_PLANETS - 1, &surface_planet))
+        return usage();
+    if (view && (!surface || !read_number(argv[8], 3599, &sun_angle) || !view_height(argv[7])))
         return usage();
     if ((argc != 3 && !full) || (argc == 6 && !bmp && !surface) || !read_number(argv[1], GL_MAX_HIP_ID - 1, &hip) ||
         !read_number(argv[2], 0xFFFFFFFFul, &time_value))
@@ -160,7 +180,22 @@ int main(int argc, char **argv)
             sl_system_state.current_planet = static_cast<uint32_t>(surface_planet);
             if (frbd_city_db)
                 frbd_city_db->planet = -1;
+            if (view && !hr_place_near_planet(static_cast<int>(surface_planet), argv[7],
+                                              static_cast<int>(sun_angle), 0)) {
+                std::fprintf(stderr, "df_sysdump: planet %lu is not in use\n", surface_planet);
+                return 1;
+            }
             fr_load_fractal(static_cast<uint32_t>(surface_planet));
+            if (view) {
+                // The machine as the frame loop runs it, one step a frame, until the surface is live.
+                uint32_t steps = 0;
+                while (!fr_active && fr_first_cycle && steps++ < 20000)
+                    frsd_cull_sd_fractal_poly_faces();
+                if (!fr_active) {
+                    std::fprintf(stderr, "df_sysdump: the surface did not become live\n");
+                    return 1;
+                }
+            }
         }
         host_dump_close();
         if (write_failures) {
