@@ -2,7 +2,9 @@
 # The fitting shops of the real program, through the dump and a snapshot: docked at station 0, the
 # weapon fitters take the start design's plasma cannon out and fit it again; the missile loaders
 # empty its magazine and load three MAELSTROM; the workshop repairs random damage with FIX ALL;
-# a ship placed for sale is listed by the ship yard and bought. See smoke_lib.sh.
+# a ship placed for sale is listed by the ship yard and bought. As a new user would: D docks, G
+# buys a LASER C-1, F takes the Top Wing's laser out and fits one again, the ship turning with the
+# Top Wing highlighted. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 click() { # frame x y: pointer there, button down, up the next frame
@@ -131,5 +133,40 @@ at 460 '$2 == "fitting" && $3 == "mag"' | awk '$6 != 0' | grep -q . && fail "a m
 } | awk '{n[$1 " " $2] += $3} END {for (k in n) print k, n[k]}' | sort > want_holds.txt
 holds_at 460 | sort > got_holds.txt
 cmp -s want_holds.txt got_holds.txt || fail "after BUY the hold is $(paste -sd, got_holds.txt), want $(paste -sd, want_holds.txt)"
+cd "$work" || exit 1
+
+# 7. As a new user would.
+{
+    printf '0 mouse 640 512 0\n300 near station 0\n'
+    key 400 D
+    key 800 G
+    click 810 366 440
+    key 815 G
+    key 820 F
+    click 825 200 270
+    click 830 470 520
+    click 835 470 608
+    key 840 PERIOD
+    key 843 PERIOD
+} > "$work/user.txt"
+fresh_copy user
+mkdir -p "$work/user/snaps"
+run_game user DEEPFIELD_FRAMES=850 DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$work/user.txt"
+[ $rc -eq 0 ] || fail "the user run exited $rc"
+cd "$work/user" || exit 1
+[ "$(awk '$1 == 799 && $2 == "player" {print $(NF-3)}' dump.txt)" = 36 ] || fail "D did not dock by frame 799"
+holds_at 812 | grep -qx "1 11 1" || fail "G bought no LASER C-1"
+slot1() { at "$1" '$2 == "fitting" && $3 == "slot" && $4 == 1' | cut -d' ' -f5-8; }
+[ "$(slot1 830)" = "0 65535 33 65535" ] || fail "Remove Weapon left the Top Wing's slot at $(slot1 830)"
+[ "$(slot1 835)" = "0 11 33 0" ] || fail "FIT WEAPON left the Top Wing's slot at $(slot1 835)"
+holds_at 836 | grep -qx "1 11 1" || fail "after fitting the hold has not one laser left"
+if [ -e snaps/screen0.bmp ] && [ -e snaps/screen1.bmp ]; then
+    lit_in snaps/screen0.bmp 560 250 700 380 || fail "no ship in the new user's fitters view"
+    cmp -s <(od -An -v -j $((54 + 520 * 3840)) -N $((330 * 3840)) snaps/screen0.bmp) \
+        <(od -An -v -j $((54 + 520 * 3840)) -N $((330 * 3840)) snaps/screen1.bmp) &&
+        fail "the new user's ship did not turn"
+else
+    fail "no snapshots of the new user's fitters"
+fi
 
 smoke_finish
