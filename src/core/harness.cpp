@@ -12,10 +12,10 @@
 #include "host/host.h"
 #include "render/render.h"
 #include "screens/screens.h"
-#include "screens/dock_facilities.h"
 #include "ui/ui.h"
 #include "systems/systems.h"
 #include "world/world.h"
+#include "screens/dock_facilities.h"
 
 #include <cstdlib>
 #include <cstring>
