@@ -35,9 +35,11 @@ extern INT_startup in_module_startups[IN_MODULE_STARTUPS];
 // The start star as a catalogue number (-1 none), chosen into the current star at start-up.
 extern int32_t in_start_hip_id;
 constexpr int IN_DESIGN_NAME_SIZE = 32;
-extern char in_user_ship_design[IN_DESIGN_NAME_SIZE];   // the player's ship design template
+// The player's design template and category live beside the Ship Database, where the ship yard
+// (below the core) exchanges them; the core reads them there under its own names.
+extern char (&in_user_ship_design)[IN_DESIGN_NAME_SIZE]; // the player's ship design template
 extern char in_system_ship_design[IN_DESIGN_NAME_SIZE]; // the same name for the system's designs
-extern uint32_t in_user_ship_class;
+extern uint32_t &in_user_ship_class;
 struct SDSHT_ship_design;
 extern SDSHT_ship_design in_user_design; // the player's design
 extern uint32_t in_jump_time;            // game_seconds at the last jump

@@ -16,6 +16,7 @@
 #include "ui/ui.h"
 #include "systems/systems.h"
 #include "world/world.h"
+#include "screens/dock_facilities.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -393,10 +394,21 @@ void hr_ship(const HostScriptCommand &command)
         hr_ship_crime(command);
         return;
     }
+    if (std::strcmp(command.args[0], "damage") == 0) {
+        dc_damage_player_ship();
+        return;
+    }
     int32_t ship = std::strcmp(command.args[1], "last") == 0 ? hr_last_placed
                                                               : std::atoi(command.args[1]);
     if (ship < 0 || !tg_set_target_ship(static_cast<uint32_t>(ship)))
         LOG_ERROR("Script ship target: ship %d is not in use", static_cast<int>(ship));
+}
+
+// forsale STATION MASK: a ship of the mask for sale at the station, docked in a free port.
+void hr_forsale(const HostScriptCommand &command)
+{
+    dc_place_ship_for_sale(static_cast<uint32_t>(std::atoi(command.args[0])),
+                           static_cast<uint32_t>(std::atoi(command.args[1])));
 }
 
 // screen N: the screen mode from this frame on, for the screens no key reaches.
@@ -413,6 +425,7 @@ constexpr HarnessVerb harness_verbs[] = {
     {"pointer", hr_pointer},
     {"screen", hr_screen},
     {"clock", hr_clock},
+    {"forsale", hr_forsale},
     {nullptr, nullptr}, // ends the table
 };
 
@@ -512,6 +525,7 @@ void hr_dump_player()
             if (s.holds[section][row] != 0)
                 host_dump_line("hold", "item %u %u %u", section, row, s.holds[section][row]);
     dc_dump_market();
+    dc_dump_fitting();
 }
 
 /*

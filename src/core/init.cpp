@@ -35,9 +35,9 @@
 #include <cstring>
 
 int32_t in_start_hip_id = -1;
-char in_user_ship_design[IN_DESIGN_NAME_SIZE] = "";
+char (&in_user_ship_design)[IN_DESIGN_NAME_SIZE] = kzsh_player_design_name;
 char in_system_ship_design[IN_DESIGN_NAME_SIZE] = "";
-uint32_t in_user_ship_class = 0;
+uint32_t &in_user_ship_class = kzsh_player_category;
 SDSHT_ship_design in_user_design = {}; // the player's design, at the head of "Ship Database"
 uint32_t in_jump_time = 0;             // game_seconds at the last jump
 

@@ -73,6 +73,11 @@ Copies each built-in name into its runtime row; tables whose owners have none st
 */
 void lt_copy_name_tables()
 {
+    for (uint32_t i = 0; i < 256; ++i)
+        std::snprintf(lt_ship_components[i], sizeof lt_ship_components[i], "%s",
+                      i < static_cast<uint32_t>(SDSH_COMP_TYPE_NAMES) ? sdsh_comp_type_names[i] : "UNKNOWN         ");
+    for (uint32_t i = 0; i < static_cast<uint32_t>(SDSH_MOUNT_TYPE_NAMES); ++i)
+        std::snprintf(lt_weapon_mounts[i], sizeof lt_weapon_mounts[i], "%s", sdsh_mount_type_names[i]);
     for (uint32_t i = 0; i < 100; ++i)
         std::snprintf(lt_failures[i], sizeof lt_failures[i], "%s", kzsh_action_result_text(i));
     for (uint32_t i = 0; i < 40; ++i)

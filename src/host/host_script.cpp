@@ -198,6 +198,11 @@ const char *check_ship(char **args, int count)
             return "hold needs a section 0-4, a row of it and a count 0-1000000";
         return nullptr;
     }
+    if (std::strcmp(args[0], "damage") == 0) {
+        if (count != 1)
+            return "damage takes no values";
+        return nullptr;
+    }
     if (std::strcmp(args[0], "crime") == 0) {
         if (count != 7)
             return "crime wants six offence counts";
@@ -218,6 +223,15 @@ const char *check_clock(char **args, int)
     return nullptr;
 }
 
+// A station 0-29 and a ship type mask 1-127.
+const char *check_forsale(char **args, int)
+{
+    long value;
+    if (!script_int(args[0], 0, 29, &value) || !script_int(args[1], 1, 127, &value))
+        return "forsale needs a station 0-29 and a type mask 1-127";
+    return nullptr;
+}
+
 constexpr GameVerb game_verbs[] = {
     {"pointer", 2, 2, check_pointer},
     {"jump", 1, 1, check_jump},
@@ -227,7 +241,7 @@ constexpr GameVerb game_verbs[] = {
     {"ship", 1, 7, check_ship},
     {"clock", 1, 1, check_clock},
     {"contract", 1, SCRIPT_WORDS_MAX - 3, nullptr},
-    {"forsale", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+    {"forsale", 2, 2, check_forsale},
     {"load", 1, SCRIPT_WORDS_MAX - 3, nullptr},
 };
 

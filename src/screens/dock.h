@@ -101,8 +101,8 @@ void dcmi_init();
 void dcmi_reset_mission_wins();
 void dcmi_update_mission_wins();
 
-/* ---- ship yard, workshop, fitters and loaders (dock_facilities.cpp); stand-ins until those
-   shops are built ---- */
+/* ---- ship yard, workshop, fitters and loaders (dock_facilities.cpp and the shop files; their
+   state and actions in dock_facilities.h) ---- */
 void dcyd_create_yard_win();
 void dc_create_work_win();
 void dc_create_fit_win();

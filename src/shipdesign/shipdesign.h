@@ -223,6 +223,9 @@ constexpr size_t SDSH_TEMP_BYTES = sizeof(SDSHT_ship_temp);
 extern SDSHT_ship_temp sdsh_ship_temp;   // the working template
 extern const WNT_list_item sdsh_ship_types[SDSH_SHIP_TYPES];
 extern const char (*const sdsh_comp_type_names)[31]; // 150 rows
+// Weapon slot kind names: "Class N Gun Mount", "Class N Turret", "Class N Plasma Mount", "NONE".
+constexpr int SDSH_MOUNT_TYPE_NAMES = 30;
+extern const char (*const sdsh_mount_type_names)[31];
 extern uint32_t sdsh_ship_type_choice;   // "SHIP TYPE", 0-44
 extern uint32_t sdsh_texture_choice;     // "TEXTURE MAP", 0-14
 extern char sdsh_polygon_report[100 * 40 + 32];
@@ -392,6 +395,7 @@ struct SDWDT_gun {
     float beam_offset[2];
     int32_t size_class;   // -1 until its model is built
     uint32_t model;       // all ones until built
+    uint32_t gun_class;   // 0-8, the mounts of that class and above take it; all ones never fits
 };
 struct SDWDT_beam_weapon {
     uint8_t row;

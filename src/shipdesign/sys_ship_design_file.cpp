@@ -91,9 +91,38 @@ constexpr SDSHT_name_table sdsh_build_comp_names()
 
 constexpr SDSHT_name_table sdsh_comp_names_table = sdsh_build_comp_names();
 
+struct SDSHT_mount_name_table {
+    char rows[SDSH_MOUNT_TYPE_NAMES][31];
+};
+
+constexpr SDSHT_mount_name_table sdsh_build_mount_names()
+{
+    SDSHT_mount_name_table t{};
+    const char *const kinds[3] = {" Gun Mount", " Turret", " Plasma Mount"};
+    for (int k = 0; k < 3; ++k) {
+        for (int c = 0; c < 9; ++c) {
+            char *row = t.rows[10 * k + c];
+            const char head[] = "Class ";
+            int n = 0;
+            for (int i = 0; head[i]; ++i)
+                row[n++] = head[i];
+            row[n++] = static_cast<char>('1' + c);
+            for (int i = 0; kinds[k][i]; ++i)
+                row[n++] = kinds[k][i];
+        }
+        const char none[] = "NONE";
+        for (int i = 0; none[i]; ++i)
+            t.rows[10 * k + 9][i] = none[i];
+    }
+    return t;
+}
+
+constexpr SDSHT_mount_name_table sdsh_mount_names_table = sdsh_build_mount_names();
+
 } // namespace
 
 const char (*const sdsh_comp_type_names)[31] = sdsh_comp_names_table.rows;
+const char (*const sdsh_mount_type_names)[31] = sdsh_mount_names_table.rows;
 
 // Names form file paths, so they keep to letters, digits, '_' and '-'.
 bool sdsh_name_valid(const char *name)

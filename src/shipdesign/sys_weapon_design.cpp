@@ -42,6 +42,8 @@ constexpr SDWDT_gun sdwd_gun(uint8_t row, const char *name, uint32_t max_damage,
     g.beam_offset[1] = bv;
     g.size_class = -1;
     g.model = SDWD_ALL_ONES;
+    // Rows 2-10 and 11-19 are classes 0-8; the spark rows fit no mount.
+    g.gun_class = row < 2 ? SDWD_ALL_ONES : static_cast<uint32_t>((row - 2) % 9);
     return g;
 }
 

@@ -539,6 +539,7 @@ void kzshin_reassign_purpose(KZSHT_ship *s)
         uint32_t city = mt_rand() % cities;
         s->choice[0][0] = KZNV_KIND_STATION;
         s->choice[0][1] = station;
+        s->home_station = station;
         s->choice[1][0] = KZNV_KIND_CITY;
         s->choice[1][1] = static_cast<int32_t>(planet | city << 16);
         duration = (mt_rand() % 120 + 60) * 10;
@@ -550,6 +551,7 @@ void kzshin_reassign_purpose(KZSHT_ship *s)
             purpose = 1;
             s->choice[0][0] = KZNV_KIND_STATION;
             s->choice[0][1] = station;
+            s->home_station = station;
             s->choice[1][0] = KZNV_KIND_STATION;
             s->choice[1][1] = destination;
             duration = (mt_rand() % 120 + 60) * 10;
@@ -558,6 +560,8 @@ void kzshin_reassign_purpose(KZSHT_ship *s)
             level = 0;
             s->choice[0][0] = s->choice[1][0] = KZNV_KIND_STATION;
             s->choice[0][1] = s->choice[1][1] = station;
+            // The ship yard lists the ships whose purpose station is its own.
+            s->home_station = station;
         } else {
             kzin_make_pirate(s, &purpose, &level);
         }

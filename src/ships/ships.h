@@ -211,6 +211,11 @@ struct KZSHT_ship_db {
     SDSHT_ship_design designs[KZSH_CATEGORIES][KZSH_CATEGORY_DESIGNS];
 };
 extern KZSHT_ship_db *kzsh_ship_db;
+// The player's design: its Ship Database category bit (4 at a new game) and the template name it
+// is loaded under at every system build. The ship yard exchanges both.
+constexpr int KZSH_DESIGN_NAME_SIZE = 32;
+extern uint32_t kzsh_player_category;
+extern char kzsh_player_design_name[KZSH_DESIGN_NAME_SIZE];
 
 // A space station of the current system.
 constexpr int KZST_MAX_STATIONS = 30;

@@ -277,11 +277,16 @@ static void wn_draw_gauge(const WNT_box &b, const WNT_gadget &g)
             // A 16-bit gauge reads its value unsigned for the bar and prints it signed below.
             const int64_t value = g.kind == WN_GAUGE_SHORT ? *static_cast<const uint16_t *>(g.d)
                                                            : *static_cast<const int32_t *>(g.d);
+            // An empty range has no scale: the bar stays empty rather than drawing the raw value.
             int64_t v = (value - std::abs(static_cast<int64_t>(g.a.i))) * (w - 2);
             if (static_cast<int64_t>(g.b.i) - g.a.i > 0)
                 v /= static_cast<int64_t>(g.b.i) - g.a.i;
+            else
+                v = 0;
             bar = static_cast<int32_t>(v);
         }
+        // A value past the maximum (a destroyed part) fills the gauge and no more.
+        bar = std::clamp(bar, 0, std::max(w - 2, 0));
     }
     const uint32_t bar_colour = g.bar_colour ? *g.bar_colour : B;
     uint32_t bl, bd;

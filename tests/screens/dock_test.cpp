@@ -69,7 +69,7 @@ protected:
     }
     void SetUp() override
     {
-        ships.assign(1, KZSHT_ship{});
+        ships.assign(KZ_MAX_SHIPS, KZSHT_ship{}); // the whole table, as the game allocates it
         stations.assign(KZST_MAX_STATIONS, KZSTT_station{});
         planets.assign(PL_MAX_PLANETS, PLT_planet{});
         kz_ships = ships.data();

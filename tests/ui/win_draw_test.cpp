@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "platform/platform_bitmap.h"
+#include "ui/window_util.h"
 
 #include <cstdio>
 #include <memory>
@@ -159,6 +160,43 @@ TEST_P(WindowDrawTest, WindowFillsDrawsItsSkinFrameAndTitle)
     EXPECT_EQ(px(140, 40), stored(0x305067));  // the top edge: grey 128 in the frame colour
     EXPECT_EQ(px(140, 190), stored(0x305067)); // the bottom edge
     EXPECT_EQ(px(60, 40), stored(0xFFFFFF));  // the title's solid glyphs at x + 20, y - 1
+}
+
+// A 16-bit gauge's bar stays within the gauge: a value past the maximum fills it exactly, and a
+// gauge whose maximum equals its minimum draws no bar at all.
+TEST_P(WindowDrawTest, GaugeBarIsCappedAndAnEmptyRangeDrawsNone)
+{
+    make_skin();
+    screen(300, 260);
+    wnut_build_skin();
+    const uint32_t bar_colour = 0x00A48E;
+    auto bar_pixels = [&](uint32_t value, int32_t maximum) {
+        clear();
+        auto w = window(20, 20, 260, 200);
+        WNT_pane_geometry g{};
+        g.x = 10, g.y = 20;
+        g.visible_width = g.content_width = 240;
+        g.visible_height = g.content_height = 160;
+        WNT_gadget gadget{};
+        gadget.kind = WN_GAUGE_SHORT;
+        gadget.button_colour = gadget.title_colour = gadget.text_colour = &in_window_settings.button_colour;
+        gadget.x = 40, gadget.y = 40;
+        gadget.width = 60, gadget.height = -1;
+        gadget.hide_value = 1;
+        gadget.bar_colour = &bar_colour;
+        gadget.a.i = 0, gadget.b.i = maximum;
+        uint32_t word = value;
+        gadget.d = &word;
+        lock();
+        view(0, 299, 1, 259);
+        wn_draw_gadget(w.get(), &w->panes[0], g, &gadget);
+        return lit_in(bar_colour).size();
+    };
+    const size_t full = bar_pixels(100, 100);
+    EXPECT_GT(full, 0u);
+    EXPECT_EQ(bar_pixels(65535, 100), full);
+    EXPECT_EQ(bar_pixels(50, 0), 0u);
+    EXPECT_EQ(bar_pixels(0, 100), 0u);
 }
 
 // Every kind's box with automatic sizes and each alignment, from a window at (0, 0).
