@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/settings.h"
+#include "shipdesign/shipdesign.h"
 #include "ui/window_util.h"
 
 #include <algorithm>
@@ -144,6 +145,7 @@ void hl_init()
     wn_number_windows(hl_help_win);
     hl_help_text[0] = '\0';
     hlgn_page = 0;
+    hl_help_ship.ship_type = 255;
 }
 
 /*
@@ -166,8 +168,7 @@ void hl_clear_page()
 ==================
 hl_help_win_cb
 
-The menu: every page but SHIPS builds its page; SHIPS is not built yet and leaves the page area
-empty.
+The menu: each button builds its page over the page area.
 ==================
 */
 void hl_help_win_cb(uint32_t pane, uint32_t gadget)
@@ -179,7 +180,7 @@ void hl_help_win_cb(uint32_t pane, uint32_t gadget)
     case 2: hlwp_create_gun_win(); break;
     case 3: hlwp_create_missile_win(); break;
     case 4: hlst_create_star_win(); break;
-    case 1: hl_clear_page(); break;
+    case 1: hlsh_create_ship_win(); break;
     default: break;
     }
 }

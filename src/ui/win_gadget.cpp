@@ -277,9 +277,10 @@ static void wn_draw_gauge(const WNT_box &b, const WNT_gadget &g)
             // A 16-bit gauge reads its value unsigned for the bar and prints it signed below.
             const int64_t value = g.kind == WN_GAUGE_SHORT ? *static_cast<const uint16_t *>(g.d)
                                                            : *static_cast<const int32_t *>(g.d);
-            int64_t v = (value - std::abs(static_cast<int64_t>(g.a.i))) * (w - 2);
+            // A gauge without a range (a part that takes no damage) has nothing to show.
+            int64_t v = 0;
             if (static_cast<int64_t>(g.b.i) - g.a.i > 0)
-                v /= static_cast<int64_t>(g.b.i) - g.a.i;
+                v = (value - std::abs(static_cast<int64_t>(g.a.i))) * (w - 2) / (static_cast<int64_t>(g.b.i) - g.a.i);
             bar = static_cast<int32_t>(v);
         }
     }
