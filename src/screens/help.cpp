@@ -216,6 +216,25 @@ void hl_build_page(const char *title, WNT_list_item *items, uint32_t rows, WNT_c
 
 /*
 ==================
+hl_star_page_layout
+
+STAR TYPES sets its list 10 to the left, wider and taller, and its text under the view at x 320.
+==================
+*/
+void hl_star_page_layout()
+{
+    if (!hl_help_win)
+        return;
+    WNT_pane_body &list = hl_help_win->panes[HL_LIST_PANE].body;
+    list.g.x = 140;
+    WNT_gadget &g = list.gadgets[0];
+    g.width = 20;
+    g.height = static_cast<int32_t>(std::min<uint32_t>(g.b.u, 24));
+    hl_help_win->panes[HL_TEXT_PANE].body.g.x = 320;
+}
+
+/*
+==================
 hl_text_only
 
 A page without a view: its text takes the whole right-hand side.

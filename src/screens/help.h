@@ -63,6 +63,9 @@ extern uint32_t hlst_star_colour;
 void hlst_create_star_win();
 void hlst_create_star_text();
 void hlst_star_win_cb(uint32_t pane, uint32_t gadget);
+void hlst_create_star_model();
+constexpr uint32_t HL_NO_POLY = 65535;
+extern uint32_t hl_help_poly; // the "HELP POLYGON" model id, HL_NO_POLY until a sun is built
 
 // The help views (help_views.cpp): the view state the reference pages reset, the Direct3D set-up
 // of every help view and the SHIPS page.
@@ -89,3 +92,6 @@ void hlsh_ship_win_cb(uint32_t pane, uint32_t gadget);
 void hlsh_ship_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void hlwp_gun_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void hlwp_missile_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+void hlst_star_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+// STAR TYPES lays its list and text out a little wider: list at 140 with 24 rows of 20 characters.
+void hl_star_page_layout();

@@ -135,6 +135,17 @@ TEST_P(HelpTest, AnotherTopicReplacesTheTextAndTheShownOneIsNotReadAgain)
     EXPECT_EQ(hl_y_angle, 2700u);
     EXPECT_EQ(hl_help_win->panes[4].body.gadgets[15].kind, WN_TICKED_BOX);
     hl_draw_help_win();
+
+    hl_help_win_cb(0, 4); // STAR TYPES: its own layout and a fresh view; no model table, no sun
+    EXPECT_EQ(hl_help_win->panes[1].body.g.x, 140);
+    EXPECT_EQ(hl_help_win->panes[1].body.gadgets[0].height, 10);
+    EXPECT_EQ(hl_help_win->panes[2].body.g.x, 320);
+    EXPECT_EQ(hl_help_win->panes[3].body.g.x, 320);
+    EXPECT_EQ(hl_help_win->panes[4].body.g.x, 10);
+    EXPECT_EQ(hl_help_win->panes[4].body.gadgets[30].kind, WN_GADGET_UNUSED);
+    EXPECT_EQ(hl_view_option, 0u);
+    EXPECT_EQ(hl_y_angle, 0u);
+    hl_draw_help_win();
 }
 
 TEST_P(HelpTest, AFullBufferOfOneLongLineIsDrawnWithoutWrapping)

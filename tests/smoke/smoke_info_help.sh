@@ -112,7 +112,9 @@ grep -aE "Failed to|Unable to open File help/" error_fl.txt && fail "the informa
 cd - > /dev/null
 
 # 3. The target information screen: F4 with no target does nothing; F4 with a placed ship targeted
-# opens mode 13, and once X destroys that ship the next frame is back in flight.
+# opens mode 13 and F4 again leaves it. X destroys that ship in flight (the flight keys do not run
+# on the information screen), and the screen forced back to mode 13 afterwards falls back to flight
+# in the same frame; F4 then does nothing.
 target_keys() { # the user settings with the flight keys X and Y switched on (target_keys, offset 268)
     python3 -c "
 import struct
@@ -132,8 +134,13 @@ cat > "$work/target.txt" <<'SCRIPT'
 451 ship target last
 460 key DIK_F4 down
 461 key DIK_F4 up
+470 key DIK_F4 down
+471 key DIK_F4 up
 480 key DIK_X down
 481 key DIK_X up
+485 screen 13
+490 key DIK_F4 down
+491 key DIK_F4 up
 SCRIPT
 fresh_copy target
 target_keys "$work/target"
@@ -141,9 +148,13 @@ run_game target DEEPFIELD_FRAMES=500 DEEPFIELD_INPUT="$work/target.txt" DEEPFIEL
 [ $rc -eq 0 ] || fail "target information run exited $rc"
 cd "$work/target"
 modes() { awk -v a="$1" -v b="$2" '$2 == "player" && $1 >= a && $1 <= b {print $18}' d.txt | sort -u | tr '\n' ' '; }
-[ "$(modes 300 310)" = "$(modes 290 299)" ] || fail "F4 without a target changed the screen: $(modes 300 310)"
-[ "$(modes 460 479)" = "13 " ] || fail "screen modes $(modes 460 479)after F4 on a targeted ship"
-[ "$(modes 481 499)" = "$(modes 450 459)" ] || fail "screen modes $(modes 481 499)after the target was destroyed"
+flight=$(modes 450 459)
+[ "$flight" = "0 " ] || fail "screen modes $flight before F4"
+[ "$(modes 300 310)" = "$flight" ] || fail "F4 without a target changed the screen: $(modes 300 310)"
+[ "$(modes 460 469)" = "13 " ] || fail "screen modes $(modes 460 469)after F4 on a targeted ship"
+[ "$(modes 470 484)" = "$flight" ] || fail "screen modes $(modes 470 484)after F4 again"
+[ "$(modes 485 499)" = "$flight" ] || fail "screen modes $(modes 485 499)with the target destroyed"
+grep -q "Placed harness ship" diag_fl.txt || fail "no ship placed"
 cd - > /dev/null
 
 smoke_finish
