@@ -30,7 +30,6 @@ namespace {
 constexpr uint32_t RS_COLORKEYENABLE = 41;
 constexpr int OPUS_SAVE_PANE = 1, OPUS_VIEW_PANE = 2, OPUS_LIST_PANE = 3, OPUS_OPTION_PANE = 4;
 constexpr uint32_t OPUS_PATH_SKIP = 15; // "textures/ships/"
-constexpr int32_t OPUS_VIEW_WIDTH = 396;
 
 struct OPUST_view_preset {
     uint32_t x, y, z;
