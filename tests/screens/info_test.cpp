@@ -342,3 +342,32 @@ TEST_F(InfoTest, TheWindowChainReadsTheSameBothWaysAndTheViewButtonsPresetTheAng
     EXPECT_EQ(in_error_win->hidden, 0u);
     EXPECT_STREQ(in_error_text, "FAILED TO SAVE GAME");
 }
+
+// The 3-D pass lends the design its gear for the view and gives the flight values back; ROTATE turns
+// the ship 3 degrees a frame. A freed record draws nothing and moves nothing.
+TEST_F(InfoTest, TheViewMovesItsOwnGearAndTurnsUnderRotate)
+{
+    SDSHT_ship_design &d = ships[0].design;
+    d.gear[0].full_extension = 25;
+    d.gear[0].extension = 7, d.gear[1].extension = 8;
+    d.radius = 50.0f;
+    in_view_option = 0;
+    in_view_angle_y = 3590;
+    in_retract_gear = 0;
+    in_gear_extension = 0;
+    const int32_t expect[4] = {10, 20, 25, 25};
+    for (int32_t e : expect) {
+        in_draw_ship_stats(0);
+        EXPECT_EQ(in_gear_extension, e);
+        EXPECT_EQ(d.gear[0].extension, 7u);
+        EXPECT_EQ(d.gear[1].extension, 8u);
+    }
+    EXPECT_EQ(in_view_angle_y, (3590u + 4 * 30) % 3600);
+    in_retract_gear = 1;
+    in_draw_ship_stats(0);
+    EXPECT_EQ(in_gear_extension, 15);
+    ships[1].poly = nullptr;
+    in_draw_ship_stats(1);
+    in_draw_ship_stats(KZ_MAX_SHIPS);
+    EXPECT_EQ(in_gear_extension, 15);
+}
