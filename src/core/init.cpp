@@ -20,6 +20,7 @@
 #include "render/render.h"
 #include "screens/screens.h"
 #include "screens/texture_win.h"
+#include "screens/info.h"
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
@@ -129,7 +130,11 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
     {"fe_init_fire_effects", fe_init_fire_effects},
     {"miwn_init", miwn_init},
     {"em_init", em_init},
-    {"in_init_info_win", in_init_info_win},
+    {"in_init_info_win",
+     [] {
+         in_init_info_win();
+         lt_window_sets[5] = in_option_win; // "language/ship_info_windows.txt"
+     }},
     {"slmpwn_window_init", slmpwn_window_init},
     {"hl_init",
      [] {

@@ -131,10 +131,9 @@ static bool in_screen_key(uint8_t key, uint32_t mode)
 
 static void in_show_ship_info(uint32_t ship)
 {
-    in_update_comp_win(ship);
-    in_update_cargo_win(ship);
-    in_update_owner_win(ship);
-    in_draw_ship_stats(ship);
+    in_update_comp_win(ship); // first: it makes the ship the one the other reports read
+    in_update_cargo_win();
+    in_update_owner_win();
     in_update_mag_win(ship);
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/settings.h"
+#include "shipdesign/shipdesign.h"
 #include "ui/window_util.h"
 
 #include <algorithm>
@@ -144,6 +145,7 @@ void hl_init()
     wn_number_windows(hl_help_win);
     hl_help_text[0] = '\0';
     hlgn_page = 0;
+    hl_help_ship.ship_type = 255;
 }
 
 /*
@@ -166,8 +168,7 @@ void hl_clear_page()
 ==================
 hl_help_win_cb
 
-The menu: every page but SHIPS builds its page; SHIPS is not built yet and leaves the page area
-empty.
+The menu: each button builds its page over the page area.
 ==================
 */
 void hl_help_win_cb(uint32_t pane, uint32_t gadget)
@@ -179,7 +180,7 @@ void hl_help_win_cb(uint32_t pane, uint32_t gadget)
     case 2: hlwp_create_gun_win(); break;
     case 3: hlwp_create_missile_win(); break;
     case 4: hlst_create_star_win(); break;
-    case 1: hl_clear_page(); break;
+    case 1: hlsh_create_ship_win(); break;
     default: break;
     }
 }
@@ -211,6 +212,25 @@ void hl_build_page(const char *title, WNT_list_item *items, uint32_t rows, WNT_c
     wnut_gadget(b, 1, WN_LABEL, title, 8, 8, nullptr);
     wnut_text_pane(wnut_pane(w, HL_TEXT_PANE, WN_PANE_TEXT, 1, &hl_no_fill, 330, 350, 400, 260, 100, 40),
                    hl_help_text);
+}
+
+/*
+==================
+hl_star_page_layout
+
+STAR TYPES sets its list 10 to the left, wider and taller, and its text under the view at x 320.
+==================
+*/
+void hl_star_page_layout()
+{
+    if (!hl_help_win)
+        return;
+    WNT_pane_body &list = hl_help_win->panes[HL_LIST_PANE].body;
+    list.g.x = 140;
+    WNT_gadget &g = list.gadgets[0];
+    g.width = 20;
+    g.height = static_cast<int32_t>(std::min<uint32_t>(g.b.u, 24));
+    hl_help_win->panes[HL_TEXT_PANE].body.g.x = 320;
 }
 
 /*

@@ -63,3 +63,35 @@ extern uint32_t hlst_star_colour;
 void hlst_create_star_win();
 void hlst_create_star_text();
 void hlst_star_win_cb(uint32_t pane, uint32_t gadget);
+void hlst_create_star_model();
+constexpr uint32_t HL_NO_POLY = 65535;
+extern uint32_t hl_help_poly; // the "HELP POLYGON" model id, HL_NO_POLY until a sun is built
+
+// The help views (help_views.cpp): the view state the reference pages reset, the Direct3D set-up
+// of every help view and the SHIPS page.
+struct WNT_pane;
+struct SDSHT_ship_design;
+constexpr int HLSH_MAX_ROWS = 200; // the template list's own limit
+extern uint32_t hl_view_option;
+extern uint32_t hl_x_angle, hl_y_angle, hl_z_angle;
+extern uint32_t hl_retract_gear;
+extern uint32_t hl_gear_extension;
+extern SDSHT_ship_design hl_help_ship; // ship_type 255 while no design is loaded
+extern uint32_t hlsh_ship_shown;
+extern WNT_list_item hlsh_ship_list[HLSH_MAX_ROWS];
+extern uint32_t hlsh_row_count;
+void hl_prepare_view_port(int32_t x, int32_t y, uint32_t width, float *factor);
+void hl_add_view_options(void (*draw)(WNT_pane *, int32_t, int32_t), WNT_callback callback, int32_t view_x,
+                         int32_t options_x, bool gear);
+void hl_view_option_cb(uint32_t pane, uint32_t gadget);
+float hl_draw_view_background(int32_t x, int32_t y, uint32_t turn);
+void hl_finish_view();
+void hlsh_create_ship_win();
+void hlsh_create_ship_text();
+void hlsh_ship_win_cb(uint32_t pane, uint32_t gadget);
+void hlsh_ship_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+void hlwp_gun_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+void hlwp_missile_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+void hlst_star_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+// STAR TYPES lays its list and text out a little wider: list at 140 with 24 rows of 20 characters.
+void hl_star_page_layout();

@@ -1,7 +1,13 @@
 // The help overlay's STAR TYPES page: the ten spectral types with their colours and temperatures.
 #include "screens/help.h"
 
+#include "base/log.h"
+#include "base/models.h"
+#include "base/screen.h"
 #include "galaxy/galaxy.h"
+#include "render/render.h"
+#include "scene/scene.h"
+#include "systems/systems.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +27,99 @@ const HLSTT_star_type hlst_star_types[HLST_STAR_TYPES] = {
 uint32_t hlst_star_type = 0;
 uint32_t hlst_star_colour = 0;
 WNT_list_item hlst_star_list[HLST_STAR_TYPES] = {};
+uint32_t hl_help_poly = HL_NO_POLY;
+
+namespace {
+
+PLT_planet hlst_sun;
+RNT_poly hlst_sun_poly;
+
+// The help model slot: one "Poly Table" id and a record of up to 3500 vertices, claimed the first
+// time a sun is built and kept for the rest of the run.
+bool hlst_reserve_help_poly()
+{
+    if (hl_help_poly != HL_NO_POLY)
+        return true;
+    if (!sp_poly_table)
+        return false;
+    const uint32_t id = sp_find_free_poly_def_table();
+    if (id == HL_NO_POLY || id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE))
+        return false;
+    SPT_d3d_poly_def *model = nullptr;
+    uint32_t size_class = 0;
+    if (sp_find_free_poly_def(3500, &model, &size_class) != 0 || !model)
+        return false;
+    sp_poly_table[id].size_class = size_class;
+    sp_poly_table[id].model = model;
+    model->vertex_count = 1;
+    std::snprintf(model->name, sizeof model->name, "HELP POLYGON");
+    hl_help_poly = id;
+    return true;
+}
+
+} // namespace
+
+/*
+==================
+hlst_create_star_model
+
+The sun of the chosen type, seeded by the current system's star, built into the help model slot.
+Without a slot there is no sun to show.
+==================
+*/
+void hlst_create_star_model()
+{
+    if (hlst_star_type >= HLST_STAR_TYPES)
+        return;
+    hlst_star_colour = gldb_det_star_colour(static_cast<uint8_t>(hlst_star_types[hlst_star_type].colour_letter));
+    if (!hlst_reserve_help_poly())
+        return;
+    std::memset(static_cast<void *>(&hlst_sun), 0, sizeof hlst_sun);
+    hlst_sun.star = static_cast<uint32_t>(sl_system_state.star);
+    hlst_sun.hip_id = static_cast<uint32_t>(sl_system_state.hip_id);
+    hlst_sun.number = 0;
+    hlst_sun.type = hlst_star_types[hlst_star_type].sun_type;
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    pl_generate_planet(&hlst_sun, origin, 1);
+    SPT_poly_entry &slot = sp_poly_table[hl_help_poly];
+    rn_init_poly(&hlst_sun_poly);
+    hlst_sun_poly.poly_def_id = hl_help_poly;
+    hlst_sun.poly = &hlst_sun_poly;
+    hlst_sun.atmos_poly = nullptr;
+    pl_generate_planet_structure(&hlst_sun, origin, slot.size_class, slot.model);
+    ut_diag("\n%x %d %d %d", hl_help_poly, static_cast<int>(hlst_star_type), static_cast<int>(slot.model->vertex_count),
+            static_cast<int>(sp_poly_table[hl_help_poly].model ? sp_poly_table[hl_help_poly].model->vertex_count : 0));
+}
+
+/*
+==================
+hlst_star_win_da_cb
+
+The sun turning slowly at the origin's camera, far enough to fit the view with room for its glare.
+The flight camera is put back afterwards.
+==================
+*/
+void hlst_star_win_da_cb(WNT_pane *, int32_t x, int32_t y)
+{
+    const float factor = hl_draw_view_background(x, y, 10);
+    if (hl_help_poly != HL_NO_POLY && hlst_sun.poly == &hlst_sun_poly && factor > 0.0f && sp_poly_table &&
+        sp_poly_table[hl_help_poly].model) {
+        const SCT_view saved = sc_view;
+        sc_view.x = sc_view.y = sc_view.z = 0.0f;
+        sc_view.ax = sc_view.ay = sc_view.az = 0;
+        RNT_poly &p = hlst_sun_poly;
+        rn_init_poly(&p);
+        p.poly_def_id = hl_help_poly;
+        p.x = p.y = 0.0f;
+        p.z = sp_poly_table[hl_help_poly].model->radius / factor * 1.2f;
+        p.scale = 1.0f;
+        p.ax = hl_x_angle, p.ay = hl_y_angle, p.az = hl_z_angle;
+        p.in_use = 1;
+        rnsl_render_sun(&hlst_sun, hlst_star_colour);
+        sc_view = saved;
+    }
+    hl_finish_view();
+}
 
 /*
 ==================
@@ -52,13 +151,17 @@ void hlst_create_star_text()
 
 void hlst_star_win_cb(uint32_t pane, uint32_t gadget)
 {
+    if (pane == 4) {
+        hl_view_option_cb(pane, gadget);
+        return;
+    }
     if (pane != 1 || gadget != 0 || !hl_help_win)
         return;
     const uint32_t row = hl_help_win->panes[1].body.gadgets[0].c.u;
     if (row == hlst_star_type || row >= HLST_STAR_TYPES)
         return;
     hlst_star_type = row;
-    hlst_star_colour = gldb_det_star_colour(static_cast<uint8_t>(hlst_star_types[row].colour_letter));
+    hlst_create_star_model();
     hlst_create_star_text();
 }
 
@@ -66,7 +169,7 @@ void hlst_star_win_cb(uint32_t pane, uint32_t gadget)
 ==================
 hlst_create_star_win
 
-The ten types, the first shown. The turning sun is not drawn yet: the text has the whole side.
+The ten types, the first shown beside its turning sun.
 ==================
 */
 void hlst_create_star_win()
@@ -76,8 +179,9 @@ void hlst_create_star_win()
         hlst_star_list[i].id = i;
     }
     hl_build_page("STAR TYPES", hlst_star_list, HLST_STAR_TYPES, hlst_star_win_cb);
-    hl_text_only();
+    hl_star_page_layout();
+    hl_add_view_options(hlst_star_win_da_cb, hlst_star_win_cb, 320, 10, false);
     hlst_star_type = 0;
-    hlst_star_colour = gldb_det_star_colour(static_cast<uint8_t>(hlst_star_types[0].colour_letter));
+    hlst_create_star_model();
     hlst_create_star_text();
 }

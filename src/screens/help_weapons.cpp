@@ -35,10 +35,10 @@ const char *hlwp_missile_name(uint32_t row)
     return row < SDWD_MISSILES ? sdwd_missiles[row].name : "";
 }
 
-void hlwp_page(const char *title, WNT_callback callback)
+void hlwp_page(const char *title, WNT_callback callback, void (*draw)(WNT_pane *, int32_t, int32_t))
 {
     hl_build_page(title, hlwp_weapon_list, hlwp_row_count, callback);
-    hl_text_only(); // the turning models are not drawn yet
+    hl_add_view_options(draw, callback, 330, 20, false);
 }
 
 } // namespace
@@ -132,6 +132,10 @@ void hlwp_create_missile_text()
 
 void hlwp_gun_win_cb(uint32_t pane, uint32_t gadget)
 {
+    if (pane == 4) {
+        hl_view_option_cb(pane, gadget);
+        return;
+    }
     if (pane != 1 || gadget != 0 || !hl_help_win)
         return;
     const uint32_t row = hl_help_win->panes[1].body.gadgets[0].c.u;
@@ -143,6 +147,10 @@ void hlwp_gun_win_cb(uint32_t pane, uint32_t gadget)
 
 void hlwp_missile_win_cb(uint32_t pane, uint32_t gadget)
 {
+    if (pane == 4) {
+        hl_view_option_cb(pane, gadget);
+        return;
+    }
     if (pane != 1 || gadget != 0 || !hl_help_win)
         return;
     const uint32_t row = hl_help_win->panes[1].body.gadgets[0].c.u;
@@ -170,7 +178,7 @@ void hlwp_create_gun_win()
         std::snprintf(hlwp_weapon_list[hlwp_row_count].text, WN_LABEL_SIZE, "%.30s", sdwd_beam_weapons[r].name);
         hlwp_weapon_list[hlwp_row_count].id = HLWP_PLASMA | r;
     }
-    hlwp_page("CANNONS", hlwp_gun_win_cb);
+    hlwp_page("CANNONS", hlwp_gun_win_cb, hlwp_gun_win_da_cb);
     hlwp_selection = 0;
     hlwp_create_gun_text();
 }
@@ -182,7 +190,7 @@ void hlwp_create_missile_win()
         std::snprintf(hlwp_weapon_list[hlwp_row_count].text, WN_LABEL_SIZE, "%.30s", sdwd_missiles[r].name);
         hlwp_weapon_list[hlwp_row_count].id = r;
     }
-    hlwp_page("ORDNANCE", hlwp_missile_win_cb);
+    hlwp_page("ORDNANCE", hlwp_missile_win_cb, hlwp_missile_win_da_cb);
     hlwp_selection = hlwp_weapon_list[0].id;
     hlwp_create_missile_text();
 }

@@ -101,6 +101,14 @@ void opld_init_load_window();
 void opld_create_load_window();
 void opld_create_recycle_window();
 
-/* ---- SPACECRAFT SKIN (options_more.cpp) ---- */
+/* ---- SPACECRAFT SKIN (options_skin.cpp) ---- */
+struct WNT_pane;
+extern uint32_t opus_view_option;
+extern uint32_t opus_angle_x, opus_angle_y, opus_angle_z;
+extern uint32_t opus_retract_gear;
+extern uint32_t opus_gear_extension;
+extern uint32_t opus_skin_in_use; // the skin list row the player's ship wears
 void opus_init_ship_window();
 void opus_update_ship_texture_list();
+void opus_ship_win_cb(uint32_t pane, uint32_t gadget);
+void opus_ship_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);

@@ -98,8 +98,8 @@ void scwn_error_statement(const char *text);
 /* ---- ship information screen (info.cpp) ---- */
 int in_win_get_user_input();
 void in_update_comp_win(uint32_t ship);
-void in_update_cargo_win(uint32_t ship);
-void in_update_owner_win(uint32_t ship);
+void in_update_cargo_win(); // for in_info_ship, which in_update_comp_win sets
+void in_update_owner_win();
 void in_update_mag_win(uint32_t ship);
 void in_draw_ship_stats(uint32_t ship);
 void in_error_statement(const char *text);

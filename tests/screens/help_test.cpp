@@ -4,6 +4,7 @@
 
 #include "screens/help.h"
 #include "screens/screens.h"
+#include "shipdesign/shipdesign.h"
 
 #include <filesystem>
 #include <string>
@@ -118,9 +119,33 @@ TEST_P(HelpTest, AnotherTopicReplacesTheTextAndTheShownOneIsNotReadAgain)
     EXPECT_NE(read_file("error_fl.txt").find("Unable to open File help/general/system_controls.txt"),
               std::string::npos);
 
-    hl_help_win_cb(0, 1); // a page not built clears the page area
-    for (int i = 1; i < WN_MAX_PANES; ++i)
-        EXPECT_EQ(hl_help_win->panes[i].type, WN_PANE_UNUSED) << i;
+    hl_help_win_cb(0, 1); // SHIPS replaces the page: its list, view, text and view options
+    EXPECT_EQ(hl_help_win->panes[1].type, WN_PANE_BUTTONS);
+    EXPECT_EQ(hl_help_win->panes[2].type, WN_PANE_DRAWING);
+    EXPECT_EQ(hl_help_win->panes[2].body.g.y, 20);
+    EXPECT_EQ(hl_help_win->panes[3].body.g.y, 350);
+    EXPECT_EQ(hl_help_win->panes[4].type, WN_PANE_BUTTONS);
+    EXPECT_EQ(hl_help_win->panes[4].body.gadgets[30].kind, WN_CHECK_BOX); // only SHIPS keeps the gear box
+    hl_help_win_cb(0, 2);
+    EXPECT_EQ(hl_help_win->panes[4].body.gadgets[30].kind, WN_GADGET_UNUSED);
+    EXPECT_EQ(hl_view_option, 0u);
+    EXPECT_EQ(hl_x_angle, 300u);
+    hl_view_option_cb(4, 15); // SIDE
+    EXPECT_EQ(hl_view_option, 4u);
+    EXPECT_EQ(hl_y_angle, 2700u);
+    EXPECT_EQ(hl_help_win->panes[4].body.gadgets[15].kind, WN_TICKED_BOX);
+    hl_draw_help_win();
+
+    hl_help_win_cb(0, 4); // STAR TYPES: its own layout and a fresh view; no model table, no sun
+    EXPECT_EQ(hl_help_win->panes[1].body.g.x, 140);
+    EXPECT_EQ(hl_help_win->panes[1].body.gadgets[0].height, 10);
+    EXPECT_EQ(hl_help_win->panes[2].body.g.x, 320);
+    EXPECT_EQ(hl_help_win->panes[3].body.g.x, 320);
+    EXPECT_EQ(hl_help_win->panes[4].body.g.x, 10);
+    EXPECT_EQ(hl_help_win->panes[4].body.gadgets[30].kind, WN_GADGET_UNUSED);
+    EXPECT_EQ(hl_view_option, 0u);
+    EXPECT_EQ(hl_y_angle, 0u);
+    hl_draw_help_win();
 }
 
 TEST_P(HelpTest, AFullBufferOfOneLongLineIsDrawnWithoutWrapping)
@@ -227,4 +252,45 @@ TEST(HelpStars, TheTemperatureRangesReadOpenAtEitherEnd)
         hlst_create_star_text();
         EXPECT_STREQ(hl_help_text, c.text) << c.row;
     }
+}
+
+// The SHIPS text of a small design: one heavy mount blocked by the other counts as a launcher but
+// not as a plasma cannon; weapons and flames have no damage line.
+TEST(HelpShips, TheDesignTextListsMountingsByClassAndTheDamageOfItsParts)
+{
+    SDSHT_ship_design &d = hl_help_ship;
+    d = {};
+    std::snprintf(d.name, sizeof d.name, "Kestrel");
+    d.max_velocity = 250.0f, d.max_acceleration = 2.5f, d.max_deceleration = 1.0f;
+    d.max_rotation = 7;
+    d.cargo_capacity = 40;
+    d.radius = 200.0f;
+    for (SDSHT_weapon_pos &w : d.weapons)
+        w.kind = SDSH_NONE16;
+    d.weapons[0].kind = 22, d.weapons[0].pos[2] = 10.0f;
+    d.weapons[1].kind = 22, d.weapons[1].pos[1] = 1.0f, d.weapons[1].pos[2] = 20.0f;
+    d.weapons[2].kind = 0, d.weapons[3].kind = 0, d.weapons[4].kind = 14;
+    const uint32_t types[5] = {4, 6, 121, 140, 200};
+    for (uint32_t i = 0; i < 5; ++i) {
+        d.comps[i].type = types[i];
+        d.comps[i].model = SDSH_NO_MODEL;
+        d.comps[i].max_damage = 10 * (i + 1);
+    }
+    d.comp_count = 5;
+    hlsh_create_ship_text();
+    const std::string expect =
+        "\n Kestrel\n"
+        "\n Max Velocity             : 250.000000\n Acceleration Rate        : 2.500000"
+        "\n Deceleration Rate        : 1.000000\n Rate of Turn             : 21.0 Degrees/second"
+        "\n Cargo Capacity           : 40 Tons\n Surface Area to Shield   : 125663 Square Feet"
+        "\n Minimum Shield Units     : 12.566371 \n"
+        "\n Length                   : 0 Feet\n Width                    : 0 Feet\n Height                   : 0 Feet\n"
+        "\n WEAPON MOUNTINGS  \n Class 3 Plasma Cannon    : 1\n Class 1 Gun Mounting     : 2"
+        "\n Class 5 Turret Mounting  : 1\n Class 3 Missile Launcher : 2\n"
+        "\n COMPONENT DAMAGE RATING  \n Fuselage                 : 10\n Cockpit                  : 20"
+        "\n                          : 50";
+    EXPECT_EQ(std::string(hl_help_text), expect);
+    d.ship_type = 255; // no design loaded: no text
+    hlsh_create_ship_text();
+    EXPECT_STREQ(hl_help_text, "");
 }

@@ -397,3 +397,40 @@ TEST_P(OptionsTest, MusicRowsAndTheEditRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, OptionsTest, ::testing::Values(16, 32));
+
+// SPACECRAFT SKIN: the skins listed without "ship_part.bmp", nine rows at most, the first row
+// highlighted; SAVE keeps the skin in use rather than the highlighted row; the view buttons.
+TEST_P(OptionsTest, TheSkinWindowListsTheSkinsAndSavesTheOneInUse)
+{
+    std::filesystem::create_directories("textures/ships");
+    for (int i = 0; i <= 10; ++i)
+        std::ofstream("textures/ships/ship_" + std::to_string(10 + i) + ".bmp") << "x";
+    std::ofstream("textures/ships/ship_part.bmp") << "x";
+    opus_update_ship_texture_list();
+    EXPECT_STREQ(op_ship_win->title, "SPACECRAFT SKIN");
+    const WNT_gadget &list = gadget(op_ship_win, 3, 0);
+    EXPECT_EQ(list.b.u, 11u);
+    EXPECT_EQ(list.height, 9);
+    EXPECT_EQ(list.c.u, 0u);
+    const auto *rows = static_cast<const WNT_list_item *>(list.d);
+    EXPECT_STREQ(rows[0].text, "ship_10.bmp");
+    EXPECT_STREQ(rows[10].text, "ship_20.bmp");
+
+    opus_skin_in_use = 2;
+    gadget(op_ship_win, 3, 0).c.u = 2; // the row in use again loads nothing
+    opus_ship_win_cb(3, 0);
+    EXPECT_EQ(opus_skin_in_use, 2u);
+    gadget(op_ship_win, 3, 0).c.u = 5;
+    opus_ship_win_cb(1, 0); // SAVE
+    const std::vector<uint8_t> b = bytes("user/user.sav");
+    ASSERT_EQ(b.size(), 320u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(b.data() + 4)), "textures/ships/ship_12.bmp");
+
+    opus_ship_win_cb(4, 13); // TOP
+    EXPECT_EQ(opus_view_option, 2u);
+    EXPECT_EQ(opus_angle_y, 2700u);
+    EXPECT_EQ(opus_angle_z, 900u);
+    EXPECT_EQ(gadget(op_ship_win, 4, 13).kind, WN_TICKED_BOX);
+    op_ship_win->hidden = 0;
+    op_draw_options_win(); // the preview without a ship draws its backdrop only
+}

@@ -109,8 +109,10 @@ void write_skin(const char *path)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(b), sizeof b);
 }
 
-// The player's skin from the user settings: only a listed skin is read into the player's slot,
-// and the next arrival gives it slot 31 ahead of the system's skins.
+// The player's skin from the user settings: only a listed skin is read into the player's slot. A
+// path not listed ("none1234", the left-out "ship_part.bmp", a skin that has gone) becomes the first
+// skin found, in the slot and in the settings; the next arrival gives it slot 31 ahead of the
+// system's skins.
 TEST_F(ShipStartupTest, TheSettingsSkinIsReadOnlyWhenListed)
 {
     ASSERT_EQ(mkdir("textures", 0755), 0);
@@ -123,22 +125,19 @@ TEST_F(ShipStartupTest, TheSettingsSkinIsReadOnlyWhenListed)
     const INT_user_settings saved = in_user_settings;
     const struct {
         const char *skin;
-        const char *slot39; // what the player's slot then holds
-        bool refused;
+        const char *worn; // what the player's slot and the settings then hold
     } cases[] = {
-        {"none1234", "", false},
-        {"textures/ships/ship_part.bmp", "", true},
-        {"textures/ships/ship_gone.bmp", "", true},
-        {"textures/ships/ship_b.bmp", "textures/ships/ship_b.bmp", false},
+        {"none1234", "textures/ships/ship_a.bmp"},
+        {"textures/ships/ship_part.bmp", "textures/ships/ship_a.bmp"},
+        {"textures/ships/ship_gone.bmp", "textures/ships/ship_a.bmp"},
+        {"textures/ships/ship_b.bmp", "textures/ships/ship_b.bmp"},
     };
     for (const auto &c : cases) {
         std::snprintf(in_user_settings.skin, sizeof in_user_settings.skin, "%s", c.skin);
         kzsh_init_ship_types();
         EXPECT_EQ(db->user_design.skin, 39u) << c.skin;
-        EXPECT_STREQ(bm_textures[39].path, c.slot39) << c.skin;
-        EXPECT_EQ(errors().find(std::string("Unlisted Ship Texture : ") + c.skin) != std::string::npos,
-                  c.refused)
-            << c.skin;
+        EXPECT_STREQ(bm_textures[39].path, c.worn) << c.skin;
+        EXPECT_STREQ(in_user_settings.skin, c.worn) << c.skin;
     }
     arrive("Redure", "Hauler");
     EXPECT_EQ(db->user_design.skin, 31u);
@@ -146,6 +145,22 @@ TEST_F(ShipStartupTest, TheSettingsSkinIsReadOnlyWhenListed)
     in_user_settings = saved;
     for (int slot = 31; slot <= 44; ++slot)
         bm_textures[slot].path[0] = '\0';
+}
+
+// With no skin in the folder the requested path is kept, nothing is read and one error is logged.
+TEST_F(ShipStartupTest, WithoutAnySkinThePathIsKeptAndNothingIsRead)
+{
+    kzsh_init_ship_types();
+    const INT_user_settings saved = in_user_settings;
+    char path[IN_SKIN_PATH_SIZE] = "textures/ships/ship_b.bmp";
+    bm_textures[39].path[0] = '\0';
+    opus_load_ship_texture(path);
+    EXPECT_STREQ(path, "textures/ships/ship_b.bmp");
+    EXPECT_STREQ(bm_textures[39].path, "");
+    const std::string log = errors();
+    const size_t first = log.find("No Ship Textures Found : textures/ships/ship_b.bmp");
+    EXPECT_NE(first, std::string::npos);
+    in_user_settings = saved;
 }
 
 } // namespace

@@ -48,4 +48,113 @@ topic=$(white_in snaps/screen1.bmp 424 174 800 300)
 [ "$(white_in snaps/screen1.bmp 262 190 400 290)" -gt 100 ] || fail "no topic titles in the list"
 cd - > /dev/null
 
+
+# 2. The information screen: F3 at 210 shows the own ship with the ten windows, S opens COMPONENTS
+# at 230 (first snapshot at 250), F3 again at 260 goes back to flight; H at 270 opens HELP and a
+# click on CONTROLS at 275 shows its first topic (second snapshot at 290).
+lit_in() { # file x0 y0 x1 y1: pixels that are not black in the box of a 1280 x 1024 snapshot
+    local y n=0
+    for y in $(seq "$3" "$5"); do
+        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
+            grep -vc '00 00 00')))
+    done
+    echo $n
+}
+cat > "$work/info.txt" <<'SCRIPT'
+0 mouse 640 512 0
+210 key DIK_F3 down
+211 key DIK_F3 up
+230 key DIK_S down
+231 key DIK_S up
+250 key DIK_PERIOD down
+251 key DIK_PERIOD up
+260 key DIK_F3 down
+261 key DIK_F3 up
+270 key DIK_H down
+271 key DIK_H up
+274 pointer 175 188
+275 mouse 0 0 1
+276 mouse 0 0 0
+290 key DIK_PERIOD down
+291 key DIK_PERIOD up
+SCRIPT
+fresh_copy info
+run_game info DEEPFIELD_FRAMES=300 DEEPFIELD_INPUT="$work/info.txt" DEEPFIELD_DUMP=d.txt
+[ $rc -eq 0 ] || fail "information run exited $rc"
+cd "$work/info"
+modes() { awk -v a="$1" -v b="$2" '$2 == "player" && $1 >= a && $1 <= b {print $18}' d.txt | sort -u | tr '\n' ' '; }
+[ "$(modes 210 259)" = "3 " ] || fail "screen modes $(modes 210 259)in the frames 210-259"
+[ "$(modes 209 209)" != "3 " ] || fail "screen mode 3 before F3"
+[ "$(modes 260 260)" != "3 " ] || fail "screen mode 3 after the second F3"
+for title in OPTIONS COMPONENTS "MISSILE MAGAZINES" "CARGO MANIFEST" "ERROR STATEMENT" "LONG RANGE SCANNERS" \
+             MESSAGES CONTRACTS "OWNER STATISTICS"; do
+    [ "$(grep -c "^240 windows .*\"$title\"$" d.txt)" = 1 ] || fail "frame 240 lacks the window $title"
+done
+[ "$(grep -c '^240 windows ' d.txt)" -ge 10 ] || fail "fewer than ten windows on frame 240"
+grep -qE '^229 windows [0-9]+ 0 .* 1 1 "COMPONENTS"$' d.txt || fail "COMPONENTS shown before S"
+for f in 230 245 259; do
+    grep -qE "^$f windows [0-9]+ 0 50 120 440 450 [0-9]+ 0 0 \"COMPONENTS\"$" d.txt || fail "COMPONENTS not shown on $f"
+done
+grep -qE '^26[0-9] windows .*"COMPONENTS"$' d.txt && fail "the information windows drawn after the second F3"
+for f in 270 280 299; do
+    grep -qE "^$f windows .*\"HELP\"$" d.txt || fail "HELP not drawn on frame $f"
+done
+grep -aE "Failed to|Unable to open File help/" error_fl.txt && fail "the information run logged a failure"
+# First snapshot: the own ship in the middle of the screen, the menubar across the top and the
+# statistics text in COMPONENTS (window at (50, 120), text pane at (20, 20)).
+[ "$(lit_in snaps/screen0.bmp 540 700 740 900)" -gt 500 ] || fail "no ship in the middle of the view"
+[ "$(white_in snaps/screen0.bmp 20 2 400 14)" -gt 50 ] || fail "no menubar titles"
+[ "$(white_in snaps/screen0.bmp 72 142 300 200)" -gt 100 ] || fail "no statistics text in COMPONENTS"
+[ "$(white_in snaps/screen0.bmp 72 242 200 400)" -gt 100 ] || fail "no component rows in COMPONENTS"
+# Second snapshot: the topic titles and the first topic's text.
+[ "$(white_in snaps/screen1.bmp 262 190 400 290)" -gt 100 ] || fail "no topic titles after the information screen"
+[ "$(white_in snaps/screen1.bmp 424 174 800 300)" -gt 500 ] || fail "no topic text after the information screen"
+cd - > /dev/null
+
+# 3. The target information screen: F4 with no target does nothing; F4 with a placed ship targeted
+# opens mode 13 and F4 again leaves it. X destroys that ship in flight (the flight keys do not run
+# on the information screen), and the screen forced back to mode 13 afterwards falls back to flight
+# in the same frame; F4 then does nothing.
+target_keys() { # the user settings with the flight keys X and Y switched on (target_keys, offset 268)
+    python3 -c "
+import struct
+d = bytearray(320)
+struct.pack_into('<I', d, 0, 2)
+d[4:12] = b'none1234'
+struct.pack_into('<I', d, 268, 1)
+open('$1/user/user.sav', 'wb').write(d)"
+}
+cat > "$work/target.txt" <<'SCRIPT'
+0 mouse 640 512 0
+300 key DIK_F4 down
+301 key DIK_F4 up
+360 key DIK_MINUS down
+440 key DIK_MINUS up
+450 place 4 2 0 0 800
+451 ship target last
+460 key DIK_F4 down
+461 key DIK_F4 up
+470 key DIK_F4 down
+471 key DIK_F4 up
+480 key DIK_X down
+481 key DIK_X up
+485 screen 13
+490 key DIK_F4 down
+491 key DIK_F4 up
+SCRIPT
+fresh_copy target
+target_keys "$work/target"
+run_game target DEEPFIELD_FRAMES=500 DEEPFIELD_INPUT="$work/target.txt" DEEPFIELD_DUMP=d.txt
+[ $rc -eq 0 ] || fail "target information run exited $rc"
+cd "$work/target"
+modes() { awk -v a="$1" -v b="$2" '$2 == "player" && $1 >= a && $1 <= b {print $18}' d.txt | sort -u | tr '\n' ' '; }
+flight=$(modes 450 459)
+[ "$flight" = "0 " ] || fail "screen modes $flight before F4"
+[ "$(modes 300 310)" = "$flight" ] || fail "F4 without a target changed the screen: $(modes 300 310)"
+[ "$(modes 460 469)" = "13 " ] || fail "screen modes $(modes 460 469)after F4 on a targeted ship"
+[ "$(modes 470 484)" = "$flight" ] || fail "screen modes $(modes 470 484)after F4 again"
+[ "$(modes 485 499)" = "$flight" ] || fail "screen modes $(modes 485 499)with the target destroyed"
+grep -q "Placed harness ship" diag_fl.txt || fail "no ship placed"
+cd - > /dev/null
+
 smoke_finish

@@ -47,7 +47,9 @@ grep -q '^kzsh_det_ship_altitude ' prof.txt || fail "prof.txt: the altitude pass
 templates=$(ls ship_temps | grep '^sdsh_.*\.temp$' | grep -vx -e sdsh_Temp.temp -e sdsh_train1.temp | wc -l)
 [ "$(grep -c '^SHIP [0-9a-f][0-9a-f] [0-9a-f][0-9a-f] ship_temps/sdsh_' diag_fl.txt)" = "$templates" ] ||
     fail "diag_fl.txt: not one SHIP line for each of the $templates templates"
-[ "$(grep -c '^SHIP TEXTURES$' diag_fl.txt)" = 3 ] || fail "diag_fl.txt: not three SHIP TEXTURES blocks"
+# The skins are listed by the skin window's start-up, the ship types' start-up, the player's skin
+# load, and once on each of the two arrivals.
+[ "$(grep -c '^SHIP TEXTURES$' diag_fl.txt)" = 5 ] || fail "diag_fl.txt: not five SHIP TEXTURES blocks"
 blocks=$(awk '/^SHIP TEXTURES$/ {n = 0; inside = 1; next} inside && /^textures\/ships\// {n++; next}
               inside {print n; inside = 0}' diag_fl.txt | sort -u | tr '\n' ' ')
 [ "$blocks" = "14 " ] || fail "diag_fl.txt: texture blocks of $blocks names, not 14"
