@@ -142,6 +142,8 @@ int mi_det_destination_star(MIT_mission *mission);
 int mi_build_mission_planets(int32_t star);
 // Draws a destination planet (never record 0) that passes test; 1 after 99 refusals or none.
 int mi_det_destination_planet(MIT_mission *mission, bool (*test)(const PLT_planet *planet));
+// 1 when no offer and no held contract purges the star already (mission_kinds.cpp).
+int mi_det_purge_free(int32_t star);
 // The common fields of a fresh offer record (reserved words, second date and names zeroed).
 void mi_clear_mission(MIT_mission *mission);
 void mi_dump_offers();
