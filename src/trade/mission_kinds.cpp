@@ -18,7 +18,8 @@ constexpr uint8_t MI_MODE_WRECKAGE = 96; // the first wreckage mode: the wreck d
 constexpr uint8_t MI_SQUADRON_SKINS[2] = {45, 48};
 constexpr int MI_PURGE_TARGET = 25;
 constexpr uint32_t MI_PURGE_FEWEST = 6; // the system is purged below this many enemies
-constexpr int MI_RECON_CITIES = 24;     // city bits 8-31 of a planet reconnaissance
+constexpr int MI_RECON_CITIES = 20;     // city bits 8-27 of a planet reconnaissance
+constexpr int MI_RECON_PLANETS = 31;    // planet bits 0-30 of a system reconnaissance
 
 // Type draws by index: 0 medium freighter, 1 fighter, 2 alien medium freighter, 3 alien fighter.
 constexpr uint32_t mi_draw_types[4] = {KZ_TYPE_MEDIUM_FREIGHTER, KZ_TYPE_FIGHTER, KZ_TYPE_ALIEN_MEDIUM_FREIGHTER,
@@ -188,7 +189,7 @@ void mi_dismiss_squadron()
         return;
     for (uint32_t q = 0; q < kzshsq_squadron_count && q < static_cast<uint32_t>(KZ_MAX_SHIPS); ++q) {
         const KZSHT_squadron_ship &e = kzshsq_squadron_ships[q];
-        if (e.state != 0 || e.ship >= static_cast<uint32_t>(KZ_MAX_SHIPS))
+        if (e.state != 0 || e.ship >= static_cast<uint32_t>(KZ_MAX_SHIPS) || !kz_ships[e.ship].poly)
             continue;
         KZSHT_ship &s = kz_ships[e.ship];
         s.mode = KZ_MODE_WORMHOLE_ENTER;
@@ -801,12 +802,13 @@ int mirc_create_recon_planet(MIT_mission *m, uint32_t employer)
 
 int mirc_update_recon_system(MIT_mission *m, int star, int planet)
 {
-    if (m->star != star || planet < 0 || planet >= 32 || (m->planet >> planet & 1u) != 0)
+    // The caller passes the planet before its own range check: only bits 0-30 are ever shifted.
+    if (m->star != star || planet < 0 || planet >= MI_RECON_PLANETS || (m->planet >> planet & 1u) != 0)
         return 1;
     m->planet |= 1u << planet;
     uint32_t records = sl_system_state.planet_count;
-    if (records > 32)
-        records = 32;
+    if (records > static_cast<uint32_t>(MI_RECON_PLANETS))
+        records = MI_RECON_PLANETS;
     uint32_t visited = 0;
     for (uint32_t p = 1; p < records; ++p)
         visited += m->planet >> p & 1u;
@@ -827,7 +829,8 @@ int mirc_update_recon_system(MIT_mission *m, int star, int planet)
 
 int mirc_update_recon_planet(MIT_mission *m, int star, int planet, int city)
 {
-    if (m->star != star || planet < 0 || planet >= PL_MAX_PLANETS || static_cast<int>(m->planet & 0xFF) != planet ||
+    if (m->star != star || planet < 0 || planet >= PL_MAX_PLANETS ||
+        static_cast<uint32_t>(planet) >= sl_system_state.planet_count || static_cast<int>(m->planet & 0xFF) != planet ||
         !sl_planets || city < 0 || city >= MI_RECON_CITIES)
         return 1;
     uint32_t cities = sl_planets[planet].city_count;

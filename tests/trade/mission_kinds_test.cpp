@@ -104,6 +104,7 @@ protected:
     int saved_human = -1, saved_alien = -1;
     PLT_planet *saved_planets = nullptr, *saved_mission_planets = nullptr;
     uint32_t *saved_explore = nullptr;
+    RNT_poly poly = {};
 };
 
 bool contains(const std::string &text, const char *part)
@@ -332,6 +333,7 @@ TEST_F(KindsTest, ThePurgeCountsTheRightKillsAndEndsAtItsLimits)
     m->ship_count = 2;
     m->ships[0].ship = 30, m->ships[1].ship = 31;
     kz_ships[30].contract_links[0] = 5;
+    kz_ships[30].poly = kz_ships[31].poly = &poly; // in use
     kz_ships[40].base_purpose = KZ_PURPOSE_PIRACY;
     kz_ships[41].base_purpose = KZ_PURPOSE_A_RAIDER;
     kz_ships[40].type = kz_ships[41].type = 4;
@@ -429,6 +431,7 @@ TEST_F(KindsTest, ExpiriesOfTheClanAndThePurgeListWhatWasDone)
     kzshsq_squadron_ships = squadron.data();
     kzshsq_squadron_count = 1;
     squadron[0].ship = 30;
+    kz_ships[30].poly = &poly;
     m = held_of(2);
     m->destroyed = 4, m->captured = 2;
     misp_expire_system_purge(m);
