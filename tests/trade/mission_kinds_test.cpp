@@ -164,10 +164,11 @@ TEST_F(KindsTest, BountiesTypesAndTheClanBonus)
             EXPECT_EQ(e.design, -1);
             EXPECT_EQ(e.registration[5], static_cast<char>('0' + n));
             const bool freighter = e.type == 2 || e.type == 16;
-            if (freighter)
+            if (freighter) {
                 EXPECT_TRUE(e.bounty == 3000 || e.bounty == 4000 || e.bounty == 5000) << e.bounty;
-            else
+            } else {
                 EXPECT_TRUE(e.bounty >= 2000 && e.bounty <= 3900 && e.bounty % 100 == 0) << e.bounty;
+            }
             sum += e.bounty;
         }
         EXPECT_EQ(m.reward, sum / 2);
@@ -204,8 +205,9 @@ TEST_F(KindsTest, RaceGatesAndPurgeRefusals)
     // Drawn destinations avoid both as well.
     for (int i = 0; i < 30; ++i) {
         MIT_mission d = fresh(2);
-        if (misp_create_system_purge(&d, 0) == 0)
+        if (misp_create_system_purge(&d, 0) == 0) {
             EXPECT_TRUE(d.star != 0 && d.star != 3) << d.star;
+        }
     }
 }
 
@@ -288,6 +290,7 @@ TEST_F(KindsTest, TheClanPaysBountiesAndTheBonusOnlyWhenAllAreThePlayers)
     for (const Case &c : cases) {
         mi_user_mission_count = mi_user_mission_next = 0;
         ships[0].cash = 0;
+        ships[0].employment[0] = {};
         mi_test_posted.clear();
         MIT_mission *m = held_of(1);
         m->ship_count = 3;
@@ -332,6 +335,7 @@ TEST_F(KindsTest, ThePurgeCountsTheRightKillsAndEndsAtItsLimits)
     m->reward = 70000;
     m->ship_count = 2;
     m->ships[0].ship = 30, m->ships[1].ship = 31;
+    m->ships[1].fate = MI_FATE_DESTROYED_3RD; // lost already: it stays out of service
     kz_ships[30].contract_links[0] = 5;
     kz_ships[30].poly = kz_ships[31].poly = &poly; // in use
     kz_ships[40].base_purpose = KZ_PURPOSE_PIRACY;
