@@ -64,7 +64,9 @@ fi
 read -r f s <<< "$(link_first $((C + 1)) 0)"
 if [ -n "$f" ]; then
     read -r _ _ _ _ _ _ purpose mode _ _ _ _ _ _ _ _ _ _ speed _ <<< "$(ship_line "$f" "$s")"
-    [ "$purpose $mode $speed" = "6 96 0" ] || fail "the rescue ship $s reads purpose $purpose mode $mode speed $speed"
+    # Made in mode 96; the wreck's own move picks its spin (96-99) on the same frame.
+    [ "$purpose $speed" = "6 0" ] && [ "$mode" -ge 96 ] && [ "$mode" -le 99 ] ||
+        fail "the rescue ship $s reads purpose $purpose mode $mode speed $speed"
 else
     fail "no ship carries contract $((C + 1))"
 fi
@@ -79,14 +81,14 @@ done <<< "$members"
 # 3. The wanted ship destroyed by the player: statement, payment, score.
 msg=$(awk '$1 >= 320 && $1 < 330 && $2 == "message"' d.txt)
 grep -q '"Contract Statement".*Target Destroyed - Contract Complete' <<< "$msg" || fail "no statement for the wanted ship"
-paid=$(grep -o 'credited by \\x[Aa]3[0-9]*' <<< "$msg" | head -1 | grep -o '[0-9]*$')
+paid=$(grep -o 'credited by \\x[Aa]3[0-9]*' <<< "$msg" | head -1 | sed 's/.*x[Aa]3//')
 [ -n "$paid" ] || fail "no credit line for the wanted ship"
 cash() { awk -v f="$1" '$1 == f && $3 == "crime" {print $11}' d.txt; }
 [ $(( $(cash 329) - $(cash 319) )) -ge "${paid:-1}" ] || fail "cash rose by $(( $(cash 329) - $(cash 319) )), less than $paid"
 grep -q '^329 contracts employ 0 2 ' d.txt || fail "frame 329: the police score is not 2"
 
 # 4. The clan lost to nobody: updates, then a statement of 0 with the bonus forfeit.
-clan=$(awk '$1 >= 330 && $2 == "message"' d.txt)
+clan=$(awk '$1 >= 330 && $2 == "message" && $3 ~ /^"Contract /' d.txt)
 updates=$(grep -c '"Contract Update"' <<< "$clan")
 [ "$updates" = $((n - 1)) ] || fail "$updates updates for a clan of $n"
 last=$(tail -1 <<< "$clan")

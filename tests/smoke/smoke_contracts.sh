@@ -70,8 +70,8 @@ done
 cd "$work" || exit 1
 click() { printf '%d pointer %d %d\n%d mouse 0 0 1\n%d mouse 0 0 0\n' "$1" "$2" "$3" "$1" "$(($1 + 1))"; }
 key() { printf '%d key DIK_%s down\n%d key DIK_%s up\n' "$1" "$2" "$(($1 + 1))" "$2"; }
-board_run() { # folder, frames, script lines on stdin after the clock, the arrival and the docking
-    { printf '0 clock 1700000000\n1 jump 3821\n260 ship dock 0\n'; cat; } > "$work/in_$1.txt"
+board_run() { # folder, frames, script lines on stdin after the clock and the arrival
+    { printf '0 clock 1700000000\n1 jump 3821\n'; cat; } > "$work/in_$1.txt"
     fresh_copy "$1"
     mkdir -p "$work/$1/snaps"
     run_game "$1" DEEPFIELD_FRAMES="$2" DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/in_$1.txt"
@@ -92,7 +92,7 @@ no_script_refusals() {
 }
 
 # 2. Accepting the first police offer made here; C shows it in the dock's CONTRACTS.
-{ key 270 P; click 280 212 450; key 290 C; key 295 PERIOD; } | board_run accept 320
+{ printf '260 ship dock 0\n'; key 270 P; click 280 212 450; key 290 C; key 295 PERIOD; } | board_run accept 320
 no_script_refusals accept
 cd "$work/accept" || exit 1
 want=$(first_offer d.txt 0)
@@ -125,7 +125,7 @@ cd "$work" || exit 1
 # 3. The criminal record: two assaults and a piracy keep the police contracts away until the
 # fines are paid with exactly their total.
 {
-    printf '250 ship crime 0 2 0 1 0 0\n'
+    printf '250 ship crime 0 2 0 1 0 0\n260 ship dock 0\n'
     key 270 P
     click 280 212 450
     key 285 PERIOD
@@ -154,7 +154,7 @@ cd "$work" || exit 1
 
 # 7. As a new user would: dock, accept a navy offer, leave, and find it in CONTRACTS on the
 # galactic map.
-{ key 270 N; click 280 212 450; key 290 U; key 300 F2; key 310 C; } | board_run navy 330
+{ printf '260 ship dock 0\n'; key 270 N; click 280 212 450; key 290 U; key 300 F2; key 310 C; } | board_run navy 330
 no_script_refusals navy
 cd "$work/navy" || exit 1
 want=$(first_offer d.txt 1)
@@ -163,7 +163,9 @@ if [ -n "$want" ]; then
     id=$(awk '$2 == "contracts" && $3 == "contract" {print $5}' d.txt | tail -1)
     [ "$id" = "$want" ] || fail "the held contract is '$id', want the first navy offer $want"
     shown d.txt 320 "CONTRACTS" || fail "F2 then C shows no CONTRACTS on the galactic map"
-    grep -q '^320 player .* 3 [0-9]*$' d.txt || echo "note: frame 320 is not on the galactic map"
+    [ "$(awk '$1 == 320 && $2 == "player" {print $(NF-1)}' d.txt)" = "$(awk '$1 == 299 && $2 == "player" {print $(NF-1)}' d.txt)" ] &&
+        fail "F2 did not change the screen"
+    echo "navy contract $id held, on screen $(awk '$1 == 320 && $2 == "player" {print $(NF-1)}' d.txt) at frame 320"
 else
     echo "no navy offer at planet 1 for this clock: check 7 skipped"
 fi
