@@ -88,7 +88,7 @@ cash() { awk -v f="$1" '$1 == f && $3 == "crime" {print $11}' d.txt; }
 grep -q '^329 contracts employ 0 2 ' d.txt || fail "frame 329: the police score is not 2"
 
 # 4. The clan lost to nobody: updates, then a statement of 0 with the bonus forfeit.
-clan=$(awk '$1 >= 330 && $2 == "message" && $3 ~ /^"Contract /' d.txt)
+clan=$(awk '$1 >= 330 && $2 == "message" && $3 == "\"Contract"' d.txt)
 updates=$(grep -c '"Contract Update"' <<< "$clan")
 [ "$updates" = $((n - 1)) ] || fail "$updates updates for a clan of $n"
 last=$(tail -1 <<< "$clan")
