@@ -229,12 +229,24 @@ void mi_arrive_wanted(KZSHT_ship &s)
     s.target_ship = kz_ships ? &kz_ships[0] : nullptr;
 }
 
-// A wanted ship's records once made; the purpose words after the two purposes stay a new ship's.
+// The purpose record as the incident creators set it for a new ship.
+void mi_set_purpose(KZSHT_ship &s, uint8_t purpose, uint8_t base)
+{
+    s.purpose = purpose;
+    s.base_purpose = base;
+    s.target_choice = 0;
+    s.choice[0][0] = 1;
+    s.choice[0][1] = 0;
+    s.choice[1][0] = s.choice[1][1] = -1;
+}
+
+// A wanted ship's records once made.
 void mi_set_wanted(const MIT_mission *m, uint32_t entry)
 {
     const uint32_t index = m->ships[entry].ship;
     KZSHT_ship &s = kz_ships[index];
-    s.purpose = s.base_purpose = m->employer == 1 ? KZ_PURPOSE_A_RAIDER : KZ_PURPOSE_PIRACY;
+    const uint8_t purpose = m->employer == 1 ? KZ_PURPOSE_A_RAIDER : KZ_PURPOSE_PIRACY;
+    mi_set_purpose(s, purpose, purpose);
     kzsh_init_shields(index);
     kzshcr_init_crime_record(index);
     kzsh_init_ship_record(index);
@@ -511,7 +523,8 @@ void misp_activate_system_purge(MIT_mission *m)
         }
         const uint32_t index = m->ships[n].ship;
         KZSHT_ship &s = kz_ships[index];
-        s.purpose = s.base_purpose = navy ? KZ_PURPOSE_U_NAVY : KZ_PURPOSE_U_POLICE;
+        const uint8_t purpose = navy ? KZ_PURPOSE_U_NAVY : KZ_PURPOSE_U_POLICE;
+        mi_set_purpose(s, purpose, purpose);
         s.design.skin = MI_SQUADRON_SKINS[navy ? 1 : 0];
         m->ships[n].skin = MI_SQUADRON_SKINS[navy ? 1 : 0];
         kzsh_init_shields(index);
@@ -651,8 +664,7 @@ void mirs_activate_rescue(MIT_mission *m)
     m->active = 1;
     const uint32_t index = m->ships[0].ship;
     KZSHT_ship &s = kz_ships[index];
-    s.purpose = KZ_PURPOSE_WRECK;
-    s.base_purpose = m->employer == 1 ? KZ_PURPOSE_NAVY : KZ_PURPOSE_POLICE;
+    mi_set_purpose(s, KZ_PURPOSE_WRECK, m->employer == 1 ? KZ_PURPOSE_NAVY : KZ_PURPOSE_POLICE);
     kzsh_init_shields(index);
     kzshcr_init_crime_record(index);
     kzsh_init_ship_record(index);
