@@ -48,6 +48,7 @@ allowed=(
     # The contracts keep the player's employment and criminal record, make their ships and follow
     # the ships' fates: the ships are the flight's records.
     "trade/mission.cpp ships/ships.h"
+    "trade/mission_kinds.cpp ships/ships.h"
 )
 
 cd "$(dirname "$0")/../src" || exit 2

@@ -279,6 +279,41 @@ void hr_ship_crime(const HostScriptCommand &command)
 }
 
 /*
+contract accept KIND EMPLOYER HIP: a fresh offer at the current planet made by the kind's creator
+(destination the star of that catalogue number, or drawn for -1), then taken without the boards'
+gates. contract destroy ID ENTRY ATTACKER: the ship carrying that contract entry destroyed, by the
+player (0) or nobody (-1).
+*/
+void hr_contract(const HostScriptCommand &command)
+{
+    const long a = std::strtol(command.args[1], nullptr, 10);
+    const long b = std::strtol(command.args[2], nullptr, 10);
+    const long c = std::strtol(command.args[3], nullptr, 10);
+    if (std::strcmp(command.args[0], "accept") == 0) {
+        int32_t star = -1;
+        if (c >= 0 && (star = gldb_find_hip_id(static_cast<int>(c))) < 0) {
+            LOG_ERROR("Harness contract refused");
+            return;
+        }
+        const int64_t id = mi_create_offer_at(static_cast<uint32_t>(a), static_cast<uint32_t>(b), star);
+        if (id < 0) {
+            LOG_ERROR("Harness contract refused");
+            return;
+        }
+        miwn_add_mission(static_cast<uint32_t>(id));
+        return;
+    }
+    for (int i = 0; kz_ships && i < KZ_MAX_SHIPS; ++i) {
+        KZSHT_ship &s = kz_ships[i];
+        if (s.poly && s.contract_links[0] == a && s.contract_links[1] == b) {
+            kzshdm_destroy_ship(&s, c == 0 ? &kz_ships[0] : nullptr);
+            return;
+        }
+    }
+    LOG_ERROR("Script contract destroy: no ship carries contract %ld entry %ld", a, b);
+}
+
+/*
 ship dock N: the player docked at station N as a completed docking leaves it, at its port, on the
 docked screen; a station not in use or without a free port is refused.
 */
@@ -426,6 +461,7 @@ constexpr HarnessVerb harness_verbs[] = {
     {"screen", hr_screen},
     {"clock", hr_clock},
     {"forsale", hr_forsale},
+    {"contract", hr_contract},
     {nullptr, nullptr}, // ends the table
 };
 

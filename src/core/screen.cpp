@@ -586,6 +586,7 @@ void sc_move_objects()
     ut_end_profile(SC_PROF_MOVE_OBJECTS_PART + 5);
     SC_STAGE(hr_dump_player());
     SC_STAGE(kzsh_dump_ships());
+    SC_STAGE(mi_dump_links());
     SC_STAGE(kzgn_dump_shots());
     SC_STAGE(kzst_dump_stations());
     LOG_TRACE("End of Move Objects");

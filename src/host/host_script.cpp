@@ -214,6 +214,25 @@ const char *check_ship(char **args, int count)
     return "unknown ship order";
 }
 
+// contract accept KIND EMPLOYER HIP | contract destroy ID ENTRY ATTACKER
+const char *check_contract(char **args, int count)
+{
+    long value;
+    if (std::strcmp(args[0], "accept") == 0) {
+        if (count != 4 || !script_int(args[1], 0, 6, &value) || !script_int(args[2], 0, 1, &value) ||
+            !script_int(args[3], -1, 129999, &value))
+            return "contract accept needs a kind 0-6, an employer 0-1 and a catalogue number -1-129999";
+        return nullptr;
+    }
+    if (std::strcmp(args[0], "destroy") == 0) {
+        if (count != 4 || !script_int(args[1], 0, 299, &value) || !script_int(args[2], 0, 9, &value) ||
+            !script_int(args[3], -1, 0, &value))
+            return "contract destroy needs an id 0-299, an entry 0-9 and an attacker 0 or -1";
+        return nullptr;
+    }
+    return "unknown contract order";
+}
+
 // The wall clock's seconds since 1970, up to 2^40.
 const char *check_clock(char **args, int)
 {
@@ -240,7 +259,7 @@ constexpr GameVerb game_verbs[] = {
     {"screen", 1, 1, check_screen},
     {"ship", 1, 7, check_ship},
     {"clock", 1, 1, check_clock},
-    {"contract", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+    {"contract", 1, 4, check_contract},
     {"forsale", 2, 2, check_forsale},
     {"load", 1, SCRIPT_WORDS_MAX - 3, nullptr},
 };

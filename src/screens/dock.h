@@ -96,7 +96,7 @@ void dc_draw_object_view(WNT_pane *pane, int32_t x, int32_t y, uint32_t width, u
 // shop: 0 light cannons, 1 heavy cannons, 2 ordnance.
 bool dc_det_item_lines(uint32_t shop, uint32_t row, char (*lines)[DC_LABEL_SIZE]);
 
-/* ---- contract boards (dock_boards.cpp); stand-ins until the contract boards are built ---- */
+/* ---- contract boards (dock_boards.cpp; the rest in dock_boards.h) ---- */
 void dcmi_init();
 void dcmi_reset_mission_wins();
 void dcmi_update_mission_wins();

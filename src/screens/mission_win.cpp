@@ -7,6 +7,7 @@
 #include "host/host_system.h"
 #include "ui/ui.h"
 #include "screens/screens.h"
+#include "screens/dock.h"
 #include "screens/galaxy_map.h"
 #include "screens/solar_map.h"
 
@@ -205,6 +206,7 @@ void miwn_update_mission_wins()
     miwn_update_mission_win(slmpwn_mission_win);
     miwn_update_mission_win(&scwn_mission_win);
     miwn_update_mission_win(glwn_mission_win);
+    miwn_update_mission_win(dc_mission_win);
 }
 
 /*

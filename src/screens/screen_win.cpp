@@ -212,8 +212,8 @@ void scwn_init()
     wnut_frame(scwn_msg_win, "MESSAGES", 200, 60, 400, 200, 50, 50, 400, 200);
     scwn_msg_win.close_icon = 1;
     scwn_msg_win.hidden = 1;
-    wn_init_window(&scwn_mission_win);
-    wnut_frame(scwn_mission_win, "CONTRACTS", 220, 80, 400, 200, 50, 50, 400, 200);
+    miwn_create_mission_win(&scwn_mission_win, nullptr, &scwn_msg_win,
+                            [](uint32_t pane, uint32_t gadget) { miwn_mission_win_cb(&scwn_mission_win, pane, gadget); });
     scwn_mission_win.close_icon = 1;
     scwn_mission_win.hidden = 1;
     WNT_window *const set[SCWN_WINDOWS] = {scwn_rem_view_win, scwn_target_win, scwn_radar_win, scwn_status_win,

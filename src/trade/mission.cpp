@@ -490,10 +490,8 @@ line is appended unless the kind words its own.
 */
 void mi_pay_reward(const MIT_mission *, int32_t amount, bool statement)
 {
-    if (kz_ships && amount > 0) {
-        int64_t cash = int64_t{kz_ships[0].cash} + amount;
-        kz_ships[0].cash = static_cast<uint32_t>(cash > INT32_MAX ? INT32_MAX : cash);
-    }
+    if (kz_ships && amount > 0)
+        kzsh_add_cash(&kz_ships[0], amount);
     if (statement)
         mi_append_message("\n\nYour account has been credited by \xA3%d.", static_cast<int>(amount));
 }
@@ -574,6 +572,16 @@ void mi_dump_offers()
                        m.employer, m.rank, m.origin_star, m.origin_planet, m.star,
                        static_cast<int32_t>(m.planet), m.ship_count, m.reward, m.points, m.duration, title);
     }
+}
+
+void mi_dump_links()
+{
+    if (!host_dump_active() || !kz_ships)
+        return;
+    for (int i = 0; i < KZ_MAX_SHIPS; ++i)
+        if (kz_ships[i].poly && kz_ships[i].contract_links[0] != -1)
+            host_dump_line("contracts", "link %d %d %d", i, kz_ships[i].contract_links[0],
+                           kz_ships[i].contract_links[1]);
 }
 
 void mi_dump_held()

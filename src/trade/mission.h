@@ -142,10 +142,17 @@ int mi_det_destination_star(MIT_mission *mission);
 int mi_build_mission_planets(int32_t star);
 // Draws a destination planet (never record 0) that passes test; 1 after 99 refusals or none.
 int mi_det_destination_planet(MIT_mission *mission, bool (*test)(const PLT_planet *planet));
+// 1 when no offer and no held contract purges the star already (mission_kinds.cpp).
+int mi_det_purge_free(int32_t star);
 // The common fields of a fresh offer record (reserved words, second date and names zeroed).
 void mi_clear_mission(MIT_mission *mission);
 void mi_dump_offers();
 void mi_dump_held();
+// The contract links of every ship in use that carries one (the `contracts link` lines).
+void mi_dump_links();
+// A fresh offer at the current planet made by the kind's creator, destination star preset
+// (-1 drawn); its id, or -1 when the creator refused or the table is full.
+int64_t mi_create_offer_at(uint32_t kind, uint32_t employer, int32_t star);
 
 /* ---- dispatch by kind (mission.cpp); a kind outside 0-6 is logged and passed over ---- */
 int mi_create_kind(MIT_mission *mission, uint32_t employer); // 0 offer made, 1 refused

@@ -279,3 +279,28 @@ int mi_det_destination_planet(MIT_mission *mission, bool (*test)(const PLT_plane
     }
     return 1;
 }
+
+/*
+==================
+mi_create_offer_at
+
+An offer made on demand at the current planet, as the planet offers start one.
+==================
+*/
+int64_t mi_create_offer_at(uint32_t kind, uint32_t employer, int32_t star)
+{
+    MIT_mission *m = mi_new_offer(static_cast<int32_t>(sl_system_state.current_planet), star);
+    if (!m || kind >= static_cast<uint32_t>(MI_KINDS))
+        return -1;
+    m->kind = kind;
+    if (kind == 5 || kind == 6)
+        employer = 1;
+    // The destination planets' preview reseeds the generator: the game's draws go on as before.
+    const uint32_t state = mt_rand_state;
+    const int refused = mi_create_kind(m, employer);
+    mt_rand_state = state;
+    if (refused != 0)
+        return -1;
+    ++mi_system_mission_count;
+    return m->id;
+}

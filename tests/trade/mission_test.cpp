@@ -368,7 +368,10 @@ TEST_F(OfferStarsTest, OnlyStationPlanetsWithCitiesOfferAndDestinationsLieWithin
             EXPECT_EQ(m.origin_planet, 1);
             EXPECT_EQ(m.origin_star, 0u);
             EXPECT_LT(m.kind, 7u);
-            EXPECT_TRUE(m.kind != 5 && m.kind != 6 && m.kind != 2); // every destination is human
+            EXPECT_TRUE(m.kind != 5 && m.kind != 6); // every destination is human
+            if (m.kind == 2) {
+                EXPECT_NE(m.star, 0); // a purge never names the current system
+            }
             destinations.insert(m.star);
         }
     }
