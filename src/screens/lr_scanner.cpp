@@ -169,8 +169,8 @@ void lr_follow_selection()
 {
     if (sc_screen_mode == SC_TARGET_INFO && lr_selected_ship != tg_target_ship) {
         in_update_comp_win(lr_selected_ship);
-        in_update_cargo_win(lr_selected_ship);
-        in_update_owner_win(lr_selected_ship);
+        in_update_cargo_win();
+        in_update_owner_win();
         in_update_mag_win(lr_selected_ship);
     }
     if (tg_target_ship != lr_selected_ship) {
