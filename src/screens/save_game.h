@@ -14,21 +14,19 @@ constexpr uint32_t SV_MARKET_SIZE = 4272, SV_MESSAGE_SIZE = 5088, SV_MISSION_SIZ
 constexpr uint32_t SV_SQUAD_SIZE = 16, SV_WINDOW_SIZE = 120, SV_EXPLORE_WORDS = 130000;
 constexpr uint32_t SV_THUMB_ROOM = 300000;
 // Section offsets, in the directory's order.
-enum : uint32_t {
-    SV_THUMB = 236,
-    SV_STATUS = 300236,
-    SV_DESIGNS = 300608,
-    SV_SHIPS = 309048,
-    SV_MISSILES = 4645048,
-    SV_STATIONS = 4668248,
-    SV_PLANETS = 5098248,
-    SV_MESSAGES = 14073448,
-    SV_ACCEPTED = 14582248,
-    SV_OFFERED = 15440248,
-    SV_SQUADRON = 16298248,
-    SV_WINDOWS = 16299848,
-    SV_EXPLORE = 16323848,
-};
+constexpr uint32_t SV_THUMB = 236;
+constexpr uint32_t SV_STATUS = 300236;
+constexpr uint32_t SV_DESIGNS = 300608;
+constexpr uint32_t SV_SHIPS = 309048;
+constexpr uint32_t SV_MISSILES = 4645048;
+constexpr uint32_t SV_STATIONS = 4668248;
+constexpr uint32_t SV_PLANETS = 5098248;
+constexpr uint32_t SV_MESSAGES = 14073448;
+constexpr uint32_t SV_ACCEPTED = 14582248;
+constexpr uint32_t SV_OFFERED = 15440248;
+constexpr uint32_t SV_SQUADRON = 16298248;
+constexpr uint32_t SV_WINDOWS = 16299848;
+constexpr uint32_t SV_EXPLORE = 16323848;
 constexpr uint32_t SV_SECTION_COUNT = 13;
 extern const uint32_t sv_directory[SV_SECTION_COUNT];
 static_assert(SV_THUMB == SV_DIRECTORY + 52 + 20 && SV_STATUS == SV_THUMB + SV_THUMB_ROOM);
@@ -42,24 +40,63 @@ static_assert(SV_PLANET_SIZE == 40 + 21 * SV_MARKET_SIZE && SV_STATION_SIZE == 2
 static_assert(SV_HEADER_SIZE == 31 * 4 && SV_MISSION_SIZE == 2180 + 10 * 68);
 
 // Status block offsets that the loaders and the validation read.
-enum : uint32_t {
-    SVS_STAR = 0, SVS_PLANET = 4, SVS_SURFACE = 8, SVS_SHIPS = 12, SVS_MISSILES = 16,
-    SVS_STATIONS = 20, SVS_PLANETS = 24, SVS_SCREEN = 28, SVS_SKIN = 32, SVS_ORIGIN = 232,
-    SVS_ORIGIN_POINT = 244, SVS_FAR_FRAME = 256, SVS_FAR_CURSOR = 260, SVS_ALT_CURSOR = 264,
-    SVS_CAM_X = 268, SVS_CAM_Y = 272, SVS_CAM_DIST = 276, SVS_KEYPAD = 280, SVS_PICKED = 284,
-    SVS_MSG_COUNT = 292, SVS_MSG_NEXT = 296, SVS_ACC_COUNT = 300, SVS_ACC_NEXT = 304,
-    SVS_OFF_COUNT = 308, SVS_SQUAD_COUNT = 312, SVS_WIN_COUNT = 316, SVS_ARRIVAL = 320,
-    SVS_SHIP_COUNTS = 324,
-};
+constexpr uint32_t SVS_STAR = 0;
+constexpr uint32_t SVS_PLANET = 4;
+constexpr uint32_t SVS_SURFACE = 8;
+constexpr uint32_t SVS_SHIPS = 12;
+constexpr uint32_t SVS_MISSILES = 16;
+constexpr uint32_t SVS_STATIONS = 20;
+constexpr uint32_t SVS_PLANETS = 24;
+constexpr uint32_t SVS_SCREEN = 28;
+constexpr uint32_t SVS_SKIN = 32;
+constexpr uint32_t SVS_ORIGIN = 232;
+constexpr uint32_t SVS_ORIGIN_POINT = 244;
+constexpr uint32_t SVS_FAR_FRAME = 256;
+constexpr uint32_t SVS_FAR_CURSOR = 260;
+constexpr uint32_t SVS_ALT_CURSOR = 264;
+constexpr uint32_t SVS_CAM_X = 268;
+constexpr uint32_t SVS_CAM_Y = 272;
+constexpr uint32_t SVS_CAM_DIST = 276;
+constexpr uint32_t SVS_KEYPAD = 280;
+constexpr uint32_t SVS_PICKED = 284;
+constexpr uint32_t SVS_MSG_COUNT = 292;
+constexpr uint32_t SVS_MSG_NEXT = 296;
+constexpr uint32_t SVS_ACC_COUNT = 300;
+constexpr uint32_t SVS_ACC_NEXT = 304;
+constexpr uint32_t SVS_OFF_COUNT = 308;
+constexpr uint32_t SVS_SQUAD_COUNT = 312;
+constexpr uint32_t SVS_WIN_COUNT = 316;
+constexpr uint32_t SVS_ARRIVAL = 320;
+constexpr uint32_t SVS_SHIP_COUNTS = 324;
 // Ship record offsets the loaders and the checks name.
-enum : uint32_t {
-    SVR_INDEX = 0, SVR_TYPE = 4, SVR_DESIGN = 8, SVR_REG = 12, SVR_SKIN = 52, SVR_LAND_CITY = 104,
-    SVR_LAND_PLANET = 108, SVR_MAGS = 872, SVR_MAG0 = 876, SVR_WEAPONS = 1156, SVR_MOUNT_TARGETS = 2156,
-    SVR_PLAYER = 2356, SVR_MODE = 2368, SVR_NAV_KIND = 2372, SVR_NAV_INDEX = 2376, SVR_TARGET_KIND = 2408,
-    SVR_TARGET = 2412, SVR_TARGET2 = 2416, SVR_PURPOSE = 2428, SVR_ORIGIN_KIND = 2440,
-    SVR_CONTRACT = 2476, SVR_TOWED = 2520, SVR_ESCORT = 2540, SVR_STATION = 2560, SVR_PORT = 2564,
-    SVR_POLY = 2576, SVR_DAMAGE = 2640, SVR_RECORD = 4240,
-};
+constexpr uint32_t SVR_INDEX = 0;
+constexpr uint32_t SVR_TYPE = 4;
+constexpr uint32_t SVR_DESIGN = 8;
+constexpr uint32_t SVR_REG = 12;
+constexpr uint32_t SVR_SKIN = 52;
+constexpr uint32_t SVR_LAND_CITY = 104;
+constexpr uint32_t SVR_LAND_PLANET = 108;
+constexpr uint32_t SVR_MAGS = 872;
+constexpr uint32_t SVR_MAG0 = 876;
+constexpr uint32_t SVR_WEAPONS = 1156;
+constexpr uint32_t SVR_MOUNT_TARGETS = 2156;
+constexpr uint32_t SVR_PLAYER = 2356;
+constexpr uint32_t SVR_MODE = 2368;
+constexpr uint32_t SVR_NAV_KIND = 2372;
+constexpr uint32_t SVR_NAV_INDEX = 2376;
+constexpr uint32_t SVR_TARGET_KIND = 2408;
+constexpr uint32_t SVR_TARGET = 2412;
+constexpr uint32_t SVR_TARGET2 = 2416;
+constexpr uint32_t SVR_PURPOSE = 2428;
+constexpr uint32_t SVR_ORIGIN_KIND = 2440;
+constexpr uint32_t SVR_CONTRACT = 2476;
+constexpr uint32_t SVR_TOWED = 2520;
+constexpr uint32_t SVR_ESCORT = 2540;
+constexpr uint32_t SVR_STATION = 2560;
+constexpr uint32_t SVR_PORT = 2564;
+constexpr uint32_t SVR_POLY = 2576;
+constexpr uint32_t SVR_DAMAGE = 2640;
+constexpr uint32_t SVR_RECORD = 4240;
 
 // The one image buffer ("SAVE GAME"): the saver, the loaders and the previews take turns with it.
 extern uint8_t *sv_image;
@@ -140,6 +177,13 @@ extern uint32_t ld_missing_ships;
 void opld_display_text(const char *name, char out[30]);
 // Strict order: names without the pattern first, then newest date, newest time, then text, then id.
 bool opld_save_before(const char *a, uint32_t id_a, const char *b, uint32_t id_b);
+
+void opld_load_win_cb(uint32_t pane, uint32_t gadget);
+void opld_recycle_win_cb(uint32_t pane, uint32_t gadget);
+// The windows' state for the tests: files listed, the selected path (null none), a valid preview.
+uint32_t opld_file_count(int recycle);
+const char *opld_selected_path(int recycle);
+bool opld_preview_valid(int recycle);
 
 // What the saver and the loaders need of the application above, filled by the core at start-up.
 // Entries left null are skipped.
