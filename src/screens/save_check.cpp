@@ -340,7 +340,8 @@ bool check_ships(Check &c, const Counts &n, bool jump)
         if (i > 0 && c.u32(b + SVR_PLAYER) != 0)
             return c.bad("ships", static_cast<int32_t>(i), b + SVR_PLAYER);
         const uint8_t mode = c.img[b + SVR_MODE];
-        if (mode >= 33 && mode <= 40 && c.i32(b + SVR_STATION) >= 0 && c.i32(b + SVR_PORT) >= 0) {
+        // Only the modes that hold a port claim it; an undocking ship may already have freed its own.
+        if (mode >= 33 && mode <= 36) {
             bool &taken = port_taken[c.i32(b + SVR_STATION)][c.i32(b + SVR_PORT)];
             if (taken)
                 return c.bad("ships", static_cast<int32_t>(i), b + SVR_PORT);
