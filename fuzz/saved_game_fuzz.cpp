@@ -6,8 +6,10 @@
 #include "../tests/screens/save_fixture.h"
 
 #include "screens/save_game.h"
+#include "screens/screens.h"
 #include "ships/ships.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -37,7 +39,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (fz_seed_folder()) {
         const uint8_t sound[1] = {0};
         fz_write_seed("sound.bin", sound, 1);
-        const uint8_t port[] = {0, 0xD4, 0x80, 0x04, 0x00, 3, 0x24, 0, 0, 0}; // the player's port set to 36
+        const uint8_t port[] = {0, 0x3C, 0xC1, 0x04, 0x00, 3, 0x24, 0, 0, 0}; // the player's port set to 36
         fz_write_seed("port.bin", port, sizeof port);
         std::vector<uint8_t> head(1 + 400);
         head[0] = 2;
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const uint32_t offset = fz_u32(data + at) % SV_IMAGE_SIZE;
             const uint32_t length = 1 + data[at + 4] % 16;
             at += 5;
-            const uint32_t n = static_cast<uint32_t>(std::min<size_t>({length, size - at, SV_IMAGE_SIZE - offset}));
+            const uint32_t n = static_cast<uint32_t>(std::min<size_t>({size_t(length), size - at, size_t(SV_IMAGE_SIZE - offset)}));
             std::memcpy(fz_image.data() + offset, data + at, n);
             undo.push_back({offset, n});
             at += n;
