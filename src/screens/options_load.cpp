@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+void opld_load_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+void opld_recycle_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+
 namespace {
 
 constexpr uint32_t OPLD_MAX_FILES = 200;
@@ -194,6 +197,25 @@ void follow_selection(OPLDT_list &l, WNT_window *window)
     }
 }
 
+// The selected file's details under the picture's place: time of saving, star, screen size.
+void draw_details(const OPLDT_list &l, int32_t x, int32_t y)
+{
+    if (l.selected >= l.count || !l.preview_valid)
+        return;
+    char lines[3][128];
+    std::snprintf(lines[0], sizeof lines[0], "Saved at      : %2.2u:%2.2u:%2.2u %2.2u/%2.2u/%4.4u", l.hour, l.minute,
+                  l.second, l.day, l.month, l.year);
+    char star[64] = "";
+    if (gl_galaxy_db && l.star < gl_star_count)
+        gldb_det_star_name(&gl_galaxy_db[l.star], star, sizeof star);
+    std::snprintf(lines[1], sizeof lines[1], "Star System   : %s", star);
+    std::snprintf(lines[2], sizeof lines[2], "Screen Dim    : %u x %u", l.width, l.height);
+    const RNDDT_font &f = rndd_font;
+    for (int i = 0; i < 3; ++i)
+        rndd_draw_str(0, lines[i], in_window_settings.text_colour, x + 10, y + 240 + 11 * i, f.sheet, f.glyph_width,
+                      f.glyph_height, f.cell_size);
+}
+
 void make_window(WNT_window *w, const char *title, WNT_callback cb, uint32_t rows, const char *const *labels,
                  const int32_t (*places)[3], int buttons)
 {
@@ -216,6 +238,9 @@ void make_window(WNT_window *w, const char *title, WNT_callback cb, uint32_t row
         g.alignment = 0;
         g.width = places[i][2];
     }
+    WNT_pane_body &da = wnut_pane(*w, 1, WN_PANE_DRAWING, 1, &in_window_settings.fill_colour, 290, 20, 258, 280, 50, 50);
+    da.drawing = {};
+    da.drawing.draw = rows == 18 ? opld_load_win_da_cb : opld_recycle_win_da_cb;
 }
 
 } // namespace
@@ -260,6 +285,9 @@ void opld_update_load_list() { rebuild(opld_load, op_load_win); }
 void opld_update_recycle_list() { rebuild(opld_recycle, op_recycle_win); }
 
 void opld_init_load_window() {}
+
+void opld_load_win_da_cb(WNT_pane *, int32_t x, int32_t y) { draw_details(opld_load, x, y); }
+void opld_recycle_win_da_cb(WNT_pane *, int32_t x, int32_t y) { draw_details(opld_recycle, x, y); }
 
 void opld_load_win_cb(uint32_t pane, uint32_t gadget)
 {

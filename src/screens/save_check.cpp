@@ -4,6 +4,7 @@
 #include "screens/save_fields.h"
 #include "screens/save_game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <cstring>
@@ -84,12 +85,19 @@ bool all_zero(const uint8_t *p, size_t n)
     return true;
 }
 
-// The first non-zero byte of a region that must be clear, reported as a fault.
+// The first non-zero byte of a region that must be clear, reported as a fault. Whole blocks are
+// compared against zeros first, so the check of a large empty section stays cheap.
 bool zero_region(Check &c, const char *section, int32_t record, uint32_t from, uint32_t n)
 {
-    for (uint32_t i = 0; i < n; ++i)
-        if (c.img[from + i])
-            return c.bad(section, record, from + (i & ~3u));
+    static const uint8_t zeros[4096] = {};
+    for (uint32_t done = 0; done < n;) {
+        const uint32_t block = std::min<uint32_t>(sizeof zeros, n - done);
+        if (std::memcmp(c.img + from + done, zeros, block) != 0)
+            for (uint32_t i = 0; i < block; ++i)
+                if (c.img[from + done + i])
+                    return c.bad(section, record, from + ((done + i) & ~3u));
+        done += block;
+    }
     return true;
 }
 
