@@ -10,6 +10,7 @@
 #include "base/settings.h"
 #include "base/pool.h"
 #include "galaxy/galaxy.h"
+#include "platform/platform_bitmap.h"
 #include "ships/ships.h"
 #include "ui/ui.h"
 #include "ui/window_util.h"
@@ -45,9 +46,11 @@ struct OPLDT_list {
     // The preview: valid only when the selected file's head and thumbnail passed the check.
     bool preview_valid;
     uint32_t star, width, height, second, minute, hour, day, month, year;
+    BMT_texture picture; // sized to the thumbnail; its block ("... Screen Dump") holds 256 x 256
 };
-OPLDT_list opld_load = {"user/saves", 18, {}, {}, 0, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-OPLDT_list opld_recycle = {"user/recycle", 20, {}, {}, 0, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+OPLDT_list opld_load = {"user/saves", 18, {}, {}, 0, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}};
+OPLDT_list opld_recycle = {"user/recycle", 20, {}, {}, 0, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}};
+constexpr uint32_t OPLD_PICTURE_BYTES = 262144;
 
 bool has_pattern(const char *t)
 {
@@ -92,6 +95,7 @@ and only a head and thumbnail that pass the check are shown.
 void preview(OPLDT_list &l)
 {
     l.preview_valid = false;
+    l.picture.width = l.picture.height = 0;
     l.star = l.width = l.height = l.second = l.minute = l.hour = l.day = l.month = l.year = 0;
     const char *path = selected_path(l);
     if (!path || !sv_image)
@@ -116,6 +120,24 @@ void preview(OPLDT_list &l)
     l.year = sv_get32(h + 32);
     l.star = sv_get32(h + 36);
     l.preview_valid = true;
+    // The picture: the check bounded the thumbnail to 256 x 256 inside its room, so the map is
+    // sized to it before the conversion writes it.
+    if (!l.picture.pixels)
+        return;
+    const uint8_t *t = h + SV_THUMB;
+    BMT_bitmap bmp = {};
+    bmp.file_header.type = 0x4D42;
+    bmp.info_header.size = 40;
+    bmp.info_header.width = static_cast<int32_t>(sv_get32(t + 20));
+    bmp.info_header.height = static_cast<int32_t>(sv_get32(t + 24));
+    bmp.info_header.planes = 1;
+    bmp.info_header.bit_count = 24;
+    bmp.info_header.size_image = bm_row_stride(&bmp) * static_cast<uint32_t>(bmp.info_header.height);
+    bmp.pixels = const_cast<uint8_t *>(t + 54);
+    l.picture.width = static_cast<uint16_t>(bmp.info_header.width);
+    l.picture.height = static_cast<uint16_t>(bmp.info_header.height);
+    l.picture.map_capacity = OPLD_PICTURE_BYTES / 4;
+    bm_copy_bmp_to_text_map(&bmp, &l.picture, 0, nullptr);
 }
 
 void rebuild(OPLDT_list &l, WNT_window *window)
@@ -202,6 +224,9 @@ void draw_details(const OPLDT_list &l, int32_t x, int32_t y)
 {
     if (l.selected >= l.count || !l.preview_valid)
         return;
+    // A picture has black pixels of its own: drawn opaque, never keyed out.
+    if (l.picture.pixels && l.picture.width)
+        rndd_draw_sprite_vd(0, x + 1, y + 1, &l.picture, RNDD_SPRITE_OPAQUE);
     char lines[3][128];
     std::snprintf(lines[0], sizeof lines[0], "Saved at      : %2.2u:%2.2u:%2.2u %2.2u/%2.2u/%4.4u", l.hour, l.minute,
                   l.second, l.day, l.month, l.year);
@@ -284,7 +309,13 @@ bool opld_save_before(const char *a, uint32_t id_a, const char *b, uint32_t id_b
 void opld_update_load_list() { rebuild(opld_load, op_load_win); }
 void opld_update_recycle_list() { rebuild(opld_recycle, op_recycle_win); }
 
-void opld_init_load_window() {}
+void opld_init_load_window()
+{
+    if (!opld_load.picture.pixels)
+        opld_load.picture.pixels = in_malloc(OPLD_PICTURE_BYTES, "Load Screen Dump");
+    if (!opld_recycle.picture.pixels)
+        opld_recycle.picture.pixels = in_malloc(OPLD_PICTURE_BYTES, "Recycle Screen Dump");
+}
 
 void opld_load_win_da_cb(WNT_pane *, int32_t x, int32_t y) { draw_details(opld_load, x, y); }
 void opld_recycle_win_da_cb(WNT_pane *, int32_t x, int32_t y) { draw_details(opld_recycle, x, y); }
