@@ -38,6 +38,7 @@ targets=(
     "texture_template 6000"
     "ship_template 41600 build-fuzz/game/ship_temps"
     "help_text 32768 data/help/general"
+    "saved_game 4096"
     "animation 144100"
 )
 selected=()

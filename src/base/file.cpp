@@ -3,11 +3,14 @@
 #include "base/log.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 /*
 ==================
@@ -40,8 +43,9 @@ int ut_load_file(const char *path, void *buffer, size_t size)
 ==================
 ut_save_file
 
-Writes a temporary file beside the target and renames it over the target, so a crash mid-write
-never leaves a short file behind.
+Writes "<path>.tmp" beside the target, checks every step, makes it durable and renames it over the
+target, then makes the rename durable: a crash at any point leaves either the old file or the new
+one whole, never a short one. The file is closed on every path.
 ==================
 */
 int ut_save_file(const char *path, const void *buffer, size_t size)
@@ -59,10 +63,12 @@ int ut_save_file(const char *path, const void *buffer, size_t size)
     size_t items = std::fwrite(buffer, size, 1, fp);
     if (items != 1) {
         int err = errno;
-        LOG_ERROR("Error saving File %s ( Items read %d pos %d) : Error  - %s", path,
+        LOG_ERROR("Error saving File %s ( Items written %d pos %d) : Error  - %s", path,
                   static_cast<int>(items), static_cast<int>(std::ftell(fp)), std::strerror(err));
     }
-    if (std::fflush(fp) != 0 || std::fclose(fp) != 0) {
+    const bool flushed = std::fflush(fp) == 0 && fsync(fileno(fp)) == 0;
+    const bool closed = std::fclose(fp) == 0;
+    if (!flushed || !closed) {
         LOG_ERROR("Unable to close File %s", path);
         std::remove(temp);
         return 1;
@@ -75,6 +81,15 @@ int ut_save_file(const char *path, const void *buffer, size_t size)
         LOG_ERROR("Unable to close File %s", path);
         std::remove(temp);
         return 1;
+    }
+    // The folder's entry too, so the rename itself survives a crash.
+    std::string folder(path);
+    const size_t slash = folder.rfind('/');
+    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash == 0 ? 1 : slash);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
     }
     return 0;
 }

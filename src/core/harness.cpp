@@ -11,6 +11,7 @@
 #include "galaxy/galaxy.h"
 #include "host/host.h"
 #include "render/render.h"
+#include "screens/save_game.h"
 #include "screens/screens.h"
 #include "screens/lr_scanner.h"
 #include "ui/ui.h"
@@ -19,6 +20,7 @@
 #include "screens/dock_facilities.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -452,6 +454,19 @@ void hr_screen(const HostScriptCommand &command)
     sc_screen_mode = static_cast<uint32_t>(std::atoi(command.args[0]));
 }
 
+/*
+load full|jump NAME: loads "user/saves/NAME" as the LOAD or JUMP button does, and writes the `load`
+line with the result and the message text (empty on success).
+*/
+void hr_load(const HostScriptCommand &command)
+{
+    char path[128], message[LD_MESSAGE_SIZE] = "";
+    std::snprintf(path, sizeof path, "user/saves/%s", command.args[1]);
+    const bool full = std::strcmp(command.args[0], "full") == 0;
+    const int result = full ? ld_load_game(path, message) : ld_jump_load_game(path, message);
+    host_dump_line("load", "%s %s %d \"%s\"", command.args[0], command.args[1], result, message);
+}
+
 constexpr HarnessVerb harness_verbs[] = {
     {"jump", hr_jump},
     {"near", hr_near},
@@ -462,6 +477,7 @@ constexpr HarnessVerb harness_verbs[] = {
     {"clock", hr_clock},
     {"forsale", hr_forsale},
     {"contract", hr_contract},
+    {"load", hr_load},
     {nullptr, nullptr}, // ends the table
 };
 

@@ -10,10 +10,12 @@
 #include "galaxy/galaxy.h"
 #include "ships/ships.h"
 #include "render/render.h"
+#include "screens/save_game.h"
 #include "screens/screens.h"
 #include "screens/solar_map.h"
 #include "systems/systems.h"
 #include "trade/trade.h"
+#include "ui/ui.h"
 #include "world/world.h"
 
 namespace {
@@ -107,6 +109,25 @@ void in_connect_systems()
     scr_app.turn_request = &sc_turn_input;
     scr_app.pitch_request = &sc_pitch_input;
     scr_app.get_target_keys = get_target_keys;
+    // Saved games: the arrival time, the floating origin, the inbox ring and the screens above.
+    sv_app.jump_time = &in_jump_time;
+    sv_app.origin_offset = nv_origin_offset;
+    sv_app.origin_point = nv_origin_point;
+    sv_app.ship_screen_mode = sc_det_ship_screen_mode;
+    sv_app.set_view_kind = sc_set_view_kind;
+    sv_app.msg_count = &msg_count;
+    sv_app.msg_next = &msg_next;
+    sv_app.msg_write = [](uint32_t slot, uint8_t *out) { msg_write_message(&msg_messages[slot], out); };
+    sv_app.msg_read = [](uint32_t slot, const uint8_t *in) { msg_read_message(in, &msg_messages[slot]); };
+    sv_app.msg_refresh = [] {
+        msg_check_restored();
+        msg_build_list();
+        msg_refresh_windows();
+        msg_show_message();
+    };
+    sv_app.enter_dock = dc_enter_dock;
+    sv_app.begin_progress = wn_prepare_status;
+    sv_app.progress = [](const char *text, int32_t percent) { wn_show_progress(text, percent, 2); };
     slmp_app = {&tg_target_kind, &tg_target_ship, &tg_target_planet, &tg_target_city, &tg_target_station,
                 &tg_target_object, &tg_target_lock, &op_options_active, msg_init_win, msg_win_cb};
 }

@@ -251,6 +251,17 @@ const char *check_forsale(char **args, int)
     return nullptr;
 }
 
+// load full|jump NAME: a plain file name of the saves folder, never a path out of it.
+const char *check_load(char **args, int count)
+{
+    if (count != 2 || (std::strcmp(args[0], "full") != 0 && std::strcmp(args[0], "jump") != 0))
+        return "load needs full or jump and a file name";
+    const size_t len = std::strlen(args[1]);
+    if (len == 0 || len > 31 || args[1][0] == '.' || std::strchr(args[1], '/') || std::strchr(args[1], '\\'))
+        return "load file name must be a plain name of at most 31 characters";
+    return nullptr;
+}
+
 constexpr GameVerb game_verbs[] = {
     {"pointer", 2, 2, check_pointer},
     {"jump", 1, 1, check_jump},
@@ -261,7 +272,7 @@ constexpr GameVerb game_verbs[] = {
     {"clock", 1, 1, check_clock},
     {"contract", 1, 4, check_contract},
     {"forsale", 2, 2, check_forsale},
-    {"load", 1, SCRIPT_WORDS_MAX - 3, nullptr},
+    {"load", 2, 2, check_load},
 };
 
 // A game verb's line into a command; nullptr when it stands, "unknown verb" when no game verb has that name.
