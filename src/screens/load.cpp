@@ -537,8 +537,10 @@ int ld_load_game(const char *path, char *message)
         for (int c = 0; c < PL_MAX_CITIES; ++c)
             load_market(r + 40 + SV_MARKET_SIZE * (1 + c), p.cities[c].market);
     }
-    if (sv_get32(st + SVS_SURFACE))
-        ld_complete_surface();
+    if (sv_get32(st + SVS_SURFACE)) {
+        fr_load_fractal(sl_system_state.current_planet);
+        fr_complete_fractal_status(0);
+    }
 
     progress("CREATING : Space Stations", 80);
     for (int i = 0; i < KZST_MAX_STATIONS; ++i) {

@@ -166,9 +166,6 @@ int ld_load_status(const char *path, char *message, KZSHT_ship *ship);
 int ld_check_loaded(const char *path, SVE_scope scope, char *message);
 // The running game's limits for the check.
 SVT_limits ld_game_limits();
-// The saved surface loaded and its first build completed (save_least.cpp until the surface's
-// completion lands).
-void ld_complete_surface();
 // Ships left out by the last full load.
 extern uint32_t ld_missing_ships;
 
