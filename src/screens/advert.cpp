@@ -37,6 +37,25 @@ constexpr uint16_t AD_VFOV = 234;
 HostObject *ad_target = nullptr;
 DCT_ship_view ad_view;
 
+// FNV-1a over the rows of a surface's pixels (not the padding); 0 when it cannot be locked.
+uint32_t ad_surface_hash(HostObject *surface)
+{
+    HostSurfaceDesc desc = {};
+    desc.size = sizeof desc;
+    if (!surface || host_surface_lock(surface, &desc, HOST_LOCK_WAIT) != HOST_OK)
+        return 0;
+    const uint32_t row = desc.width * (desc.pixel_format.bit_count / 8);
+    uint32_t hash = 2166136261u;
+    const auto *pixels = static_cast<const uint8_t *>(desc.surface);
+    for (uint32_t y = 0; pixels && y < desc.height; ++y)
+        for (uint32_t x = 0; x < row; ++x) {
+            hash ^= pixels[static_cast<size_t>(y) * static_cast<size_t>(desc.pitch) + x];
+            hash *= 16777619u;
+        }
+    host_surface_unlock(surface);
+    return hash;
+}
+
 HostObject *ad_slot_surface()
 {
     return AD_TEXTURE_SLOT < static_cast<uint32_t>(BM_MAX_TEXTURES) ? bm_textures[AD_TEXTURE_SLOT].surface : nullptr;
@@ -161,11 +180,16 @@ void ad_ship_advert()
     if (!ad_target || host_surface_get_desc(ad_target, &desc) != HOST_OK) {
         LOG_ERROR("Failed to Blit : %x", static_cast<uint32_t>(HOST_E_INVALID));
     } else if (ad_clip_rect(desc.width, desc.height, sc_screen.width, sc_screen.height, &rect)) {
+        const bool dumping = host_dump_active() != 0;
+        const uint32_t before = dumping ? ad_surface_hash(ad_target) : 0;
         in_dx.dd_result = host_surface_blt(ad_target, &rect, in_dx.back_buffer, &rect);
         if (in_dx.dd_result != HOST_OK)
             LOG_ERROR("Failed to Blit : %x", static_cast<uint32_t>(in_dx.dd_result));
         else
             ++ad_renders;
+        if (dumping)
+            host_dump_line("advert", "%u %u %u %u %08x %08x", ad_ship.type, ad_ship.design_number, ad_view.ay,
+                           static_cast<uint32_t>(in_dx.dd_result), before, ad_surface_hash(ad_target));
     }
     in_dx.d3d_result = host_dev_end_scene(in_dx.device);
     if (in_dx.d3d_result != HOST_OK)
