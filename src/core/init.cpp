@@ -18,6 +18,7 @@
 #include "life/life.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "screens/advert.h"
 #include "screens/screens.h"
 #include "screens/texture_win.h"
 #include "screens/info.h"

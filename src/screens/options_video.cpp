@@ -1,6 +1,7 @@
 // VIDEO OPTIONS: the display-mode list, W buffering, APPLY and SAVE, and the display-mode change
 // that builds every display object and texture again for the new mode while the game runs.
 #include "screens/options.h"
+#include "screens/advert.h"
 #include "screens/screens.h"
 
 #include "base/log.h"

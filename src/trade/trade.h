@@ -55,9 +55,7 @@ extern void (*ec_market_refresh)();
 // The round robin of ec_update_system_economy: kept for the whole run, never saved or reset.
 extern uint32_t ec_update_calls, ec_planet_cursor, ec_city_cursor;
 
-void ad_create_adverts();
 void mi_planet_visited(int star, int planet);
-void ad_init();
 void dc_init();
 void mi_init();
 // Tells the contracts a ship was destroyed; attacker -1 none, 0 the player.
@@ -79,13 +77,10 @@ struct PLT_planet;
 void dc_draw_dock_win();
 void ec_update_system_economy(PLT_planet *planets, uint32_t planet_count);
 
-/* ---- what a new system asks of trade (economy.cpp, mission.cpp, advert.cpp) ---- */
+/* ---- what a new system asks of trade (economy.cpp, mission.cpp) ---- */
 struct PLT_sun;
 void ec_create_system_economy(PLT_planet *planets, PLT_sun *sun, uint32_t planet_count);
 void mi_create_system_missions();
-void ad_init_ship_advert();
-// After a display-mode change: the advert takes its slot's new surface again.
-void ad_reset_ship_advert();
 #include "trade/mission.h"
 struct WNT_pane;
 // The view boxes (gadgets 11-17) and angle sliders (20-22) of a 3-D item view; gear may be null.

@@ -614,6 +614,7 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
         gl_sort_near_stars(star);
         mi_create_system_missions();
     }
+    ad_forget_ship_advert();
     ad_init_ship_advert();
 
     LOG_TRACE("End of Jump to Solar System");

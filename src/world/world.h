@@ -52,3 +52,17 @@ extern void (*op_diag_machine_hook)(OPT_diag_machine *machine);
 void sldp_dump_system(const PLT_planet *planets, uint32_t main_count, uint32_t planet_count,
                       int32_t star, uint32_t jump_time, int32_t race, int32_t sky_template);
 uint32_t sldp_fnv1a(const void *data, size_t size);
+
+/* ---- the advert's ship (advert_ship.cpp) ---- */
+// A private copy of a freshly generated fighter of the current system, outside the ship table;
+// its design is what the station boards show. Valid only while ad_ship_valid is set: the copy's
+// design points into the Ship Database of the system it was made in.
+extern KZSHT_ship ad_ship;
+extern RNT_poly ad_ship_model;
+extern bool ad_ship_valid;
+// A new advert ship (category 4 in a human system, 32 otherwise); a failed generation keeps the
+// old one.
+void ad_init_ship_advert();
+// Forgets the advert ship: called when the system it came from is left, since that system's
+// designs are freed.
+void ad_forget_ship_advert();

@@ -3,7 +3,9 @@
 # with DEEPFIELD_GL_RESEND=1 (every draw sends its whole set-up again), must give the same pictures: a
 # station close-up with ships around, shots and a missile, the design screen, the galactic map and
 # the solar map, each snapshotted. The profile shows what the bookkeeping saves, and that only the
-# snapshots read the picture back. See smoke_lib.sh.
+# snapshots and the ship advert read the picture back: the advert copies its 250 x 188 corner into
+# the boards' texture on the first frame and, "Animated Adverts" being on, every frame near the
+# station. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 {
@@ -69,12 +71,17 @@ for name in "Host state changes"; do
     [ -n "$kept" ] && [ -n "$resent" ] || { fail "prof.txt lacks $name"; continue; }
     less_than "$kept" "$resent" || fail "$name: $kept per frame kept, $resent sent again"
 done
-# Only the five snapshots read the picture back, each the whole screen once.
+# Only the five snapshots read the picture back, each the whole screen once, beside the advert's
+# corner (250 x 188) on the frames that render it.
+advert=$((250 * 188))
 most=$(figure kept "Host pixels read back" 4)
-awk -v a="$most" 'BEGIN { exit !(a + 0 == 1280 * 1024) }' || fail "a frame read back $most pixels"
+awk -v a="$most" -v s=$((1280 * 1024)) -v c=$advert 'BEGIN { exit !(a + 0 == s || a + 0 == s + c) }' ||
+    fail "a frame read back $most pixels"
 total=$(awk '{ name = $1; for (i = 2; i <= NF - 3; ++i) name = name " " $i }
     name == "Host pixels read back" { printf "%.0f", $(NF - 2) * $(NF - 1) }' "$work/kept/prof.txt")
-[ "$total" = "$((5 * 1280 * 1024))" ] || fail "$total pixels read back in the run, not five screens"
+rest=$((total - 5 * 1280 * 1024))
+[ $rest -gt 0 ] && [ $((rest % advert)) -eq 0 ] ||
+    fail "$total pixels read back in the run, not five screens and the advert's corners"
 for e in "${scene_errors[@]}"; do
     grep -q "$e" "$work/kept/error_fl.txt" 2>/dev/null && fail "error_fl.txt: $e"
 done
