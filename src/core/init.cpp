@@ -120,7 +120,11 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
      }},
     {"op_init", op_init},
     {"co_init", co_init},
-    {"sc_init", sc_init},
+    {"sc_init",
+     [] {
+         sc_init();
+         lt_window_sets[6] = scwn_rem_view_win; // "language/main_windows.txt"
+     }},
     {"nb_init", nb_init},
     {"ad_init", ad_init},
     {"sn_init", sn_init},

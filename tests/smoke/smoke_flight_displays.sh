@@ -55,6 +55,8 @@ fi
 # 2. Docking hides instruments, radar, target and salvage; undocking brings instruments and radar back.
 cat > "$work/dock.txt" <<'SCRIPT'
 0 mouse 640 512 0
+5 key DIK_K down
+6 key DIK_K up
 200 near station 0
 201 key DIK_D down
 202 key DIK_D up
@@ -68,6 +70,10 @@ cd "$work/dock"
 [ -n "$(awk '$2 == "hud" && $3 != "tactical" && $3 == 8' dump.txt)" ] || fail "no docked hud line"
 bad=$(awk '$2 == "hud" && $3 != "tactical" && $3 == 8 && (substr($16, 2, 3) != "000" || substr($16, 7, 1) != "0")' dump.txt | head -1)
 [ -z "$bad" ] || fail "a flight window shows while docked: $bad"
+# K writes the cockpit windows' templates: the ten windows in their linked order.
+titles=$(grep -A1 '^WINDOW' language/main_windows.txt | grep '^{' | cut -d'}' -f1 | tr -d '{' | paste -sd '|')
+want='Remote View|TARGET|RADAR|INSTRUMENTS|COMMAND CONSOLE|ERROR STATEMENT|SALVAGE STATEMENT|LONG RANGE SCANNERS|MESSAGES|CONTRACTS'
+[ "$titles" = "$want" ] || fail "main_windows.txt lists the windows $titles"
 first=$(awk '$2 == "hud" && $3 != "tactical" && seen && $3 == 0 { print; exit } $2 == "hud" && $3 != "tactical" && $3 == 8 { seen = 1 }' dump.txt)
 [ -n "$first" ] || fail "no flight hud line after undocking"
 [ "$(echo "$first" | awk '{print substr($16, 3, 2)}')" = 11 ] || fail "radar and instruments not back: $first"
