@@ -14,6 +14,8 @@
 #include "ui/ui.h"
 #include "ui/window_util.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -266,6 +268,54 @@ static void scwn_pick_object()
 
 /*
 ==================
+scwn_box
+
+A box of side 2r around a position relative to the screen centre. The position and radius come
+from the culling's floats, so the corners are worked out wide and pulled in to just past the
+screen's edges, which the box drawing clips to anyway: a ship at the end of the float range never
+overflows a corner or a side.
+==================
+*/
+static void scwn_box(int32_t sx, int32_t sy, float proj_radius, uint32_t colour)
+{
+    const int64_t r = std::max<int64_t>(0, tg_trunc(proj_radius));
+    const int64_t W = sc_screen.width, H = sc_screen.height;
+    int64_t x0 = W / 2 + sx - r, y0 = H / 2 + sy - r;
+    int64_t x1 = x0 + 2 * r, y1 = y0 + 2 * r;
+    if (x1 < 0 || y1 < 0 || x0 >= W || y0 >= H)
+        return;
+    x0 = std::max<int64_t>(x0, -1), y0 = std::max<int64_t>(y0, -1);
+    x1 = std::min(x1, W), y1 = std::min(y1, H);
+    rndd_draw_screen_box(static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                         static_cast<int32_t>(y1 - y0), colour);
+}
+
+/*
+==================
+scwn_draw_markers
+
+The squadron's ships in view, in cyan when selected, then the ships attacking the player in red
+while the player carries the scanners that find them.
+==================
+*/
+void scwn_draw_markers()
+{
+    const uint32_t squadron = kzshsq_squadron_ships ? std::min<uint32_t>(kzshsq_squadron_count, KZ_MAX_SHIPS) : 0;
+    for (uint32_t i = 0; i < squadron; ++i) {
+        const KZSHT_squadron_ship &e = kzshsq_squadron_ships[i];
+        if (e.shown && e.state == 0)
+            scwn_box(e.screen_x, e.screen_y, e.proj_radius, e.selected ? 0xDFDF : 0xDF);
+    }
+    if (rd_has_scanners())
+        for (uint32_t i = 0; i < rd_aggressor_count && i < RD_MAX_AGGRESSORS; ++i) {
+            const RDT_aggressor_marker &m = rd_aggressor_markers[i];
+            if (m.shown)
+                scwn_box(m.screen_x, m.screen_y, m.proj_radius, 0xDF0000);
+        }
+}
+
+/*
+==================
 scwn_draw_screen_win
 
 Decides which cockpit windows show this frame and draws them by depth.
@@ -281,13 +331,7 @@ void scwn_draw_screen_win()
     } else {
         scwn_rem_view_win->hidden = 1;
     }
-    if (rd_has_scanners())
-        for (uint32_t i = 0; i < rd_aggressor_count && i < RD_MAX_AGGRESSORS; ++i) {
-            const RDT_aggressor_marker &m = rd_aggressor_markers[i];
-            const int32_t r = tg_trunc(m.proj_radius);
-            if (m.shown)
-                rndd_draw_screen_box(sc_screen.width / 2 + m.screen_x - r, sc_screen.height / 2 + m.screen_y - r, 2 * r, 2 * r, 0xDF0000);
-        }
+    scwn_draw_markers();
     LOG_TRACE("Selecting objects");
     scwn_pick_object();
     scwn_target_win->hidden = tg_target_object ? 0 : 1;

@@ -128,6 +128,8 @@ void scwn_init();
 // The cockpit windows whose places follow the screen size, laid out again after a mode change.
 void scwn_layout_windows();
 void scwn_draw_screen_win();
+// The boxes the cockpit draws over the view around the squadron's ships and the attackers.
+void scwn_draw_markers();
 void tc_draw_rem_view();
 void tc_set_rem_view_camera();
 void tc_draw_markers();
