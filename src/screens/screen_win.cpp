@@ -209,6 +209,7 @@ void scwn_init()
     wnut_text_pane(wnut_pane(*scwn_salvage_win, 3, WN_PANE_TEXT, 1, &in_window_settings.fill_colour, 20, 20,
                              290, 260, 100, 40),
                    scwn_salvage_text);
+    scwn_build_salvage_view(*scwn_salvage_win);
     lr_create_ship_win(&scwn_ship_win, &scwn_msg_win, scwn_salvage_win);
     wn_init_window(&scwn_msg_win);
     wnut_frame(scwn_msg_win, "MESSAGES", 200, 60, 400, 200, 50, 50, 400, 200);

@@ -68,6 +68,13 @@ extern WNT_window *scwn_win_list[SCWN_WINDOWS];
 extern char scwn_error_text[SCWN_TEXT_SIZE];
 extern char scwn_salvage_text[SCWN_TEXT_SIZE];
 extern uint32_t scwn_salvage_ship;
+// The salvaged ship's view: the chosen view button (0-6), its angles in tenths of a degree, the
+// gear switch and the gear's angle as drawn.
+extern uint32_t scwn_view_option, scwn_view_angle_x, scwn_view_angle_y, scwn_view_angle_z, scwn_retract_gear;
+extern int32_t scwn_gear_angle;
+void scwn_build_salvage_view(WNT_window &w);
+void scwn_salvage_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+void scwn_salvage_view_cb(uint32_t pane, uint32_t gadget);
 bool scwn_pointer_allowed(bool tactical);
 void scwn_salvage_statement(uint32_t ship, const char *report);
 void scwn_target_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);

@@ -94,4 +94,55 @@ TEST_P(CockpitMarkersTest, AttackersAreBoxedOnlyWithTheScannersAndWildFiguresSta
 
 INSTANTIATE_TEST_SUITE_P(Depths, CockpitMarkersTest, ::testing::Values(16, 32));
 
+TEST(SalvageView, ButtonsSetTheirAnglesAndTickTheirBox)
+{
+    static WNT_window w;
+    scwn_build_salvage_view(w);
+    scwn_salvage_win = &w;
+    struct Case {
+        uint32_t gadget, option, x, y, z;
+    };
+    const Case cases[] = {
+        {11, 0, 300, 11, 0}, {12, 1, 1, 11, 22}, {13, 2, 0, 2700, 900}, {14, 3, 0, 2700, 2700},
+        {15, 4, 0, 2700, 0}, {16, 5, 0, 1800, 0}, {17, 6, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        scwn_view_angle_x = 1, scwn_view_angle_y = 11, scwn_view_angle_z = 22;
+        scwn_salvage_view_cb(2, c.gadget);
+        EXPECT_EQ(scwn_view_option, c.option) << "gadget " << c.gadget;
+        EXPECT_EQ(scwn_view_angle_x, c.x) << "gadget " << c.gadget;
+        EXPECT_EQ(scwn_view_angle_y, c.y) << "gadget " << c.gadget;
+        EXPECT_EQ(scwn_view_angle_z, c.z) << "gadget " << c.gadget;
+        for (uint32_t g = 11; g <= 17; ++g)
+            EXPECT_EQ(w.panes[2].body.gadgets[g].kind, g == c.gadget ? WN_TICKED_BOX : WN_EMPTY_BOX);
+        // Only the 3D view lets the sliders move the angles.
+        EXPECT_EQ(w.panes[2].body.gadgets[20].kind, c.option == 1 ? WN_SLIDER_INT : WN_GADGET_UNUSED);
+    }
+    // Other panes and gadgets change nothing.
+    scwn_salvage_view_cb(1, 13);
+    scwn_salvage_view_cb(2, 18);
+    scwn_salvage_view_cb(2, 10);
+    EXPECT_EQ(scwn_view_option, 6u);
+    scwn_salvage_win = nullptr;
+}
+
+TEST(SalvageView, AShipNoneOrGoneClosesTheStatementInsteadOfDrawing)
+{
+    static WNT_window w;
+    scwn_build_salvage_view(w);
+    scwn_salvage_win = &w;
+    std::vector<KZSHT_ship> ships(2);
+    kz_ships = ships.data();
+    const uint32_t none[] = {0xFFFFFFFFu, static_cast<uint32_t>(KZ_MAX_SHIPS), 1}; // ship 1 has no model
+    for (uint32_t ship : none) {
+        w.hidden = 0;
+        scwn_salvage_ship = ship;
+        scwn_salvage_win_da_cb(&w.panes[1], 0, 0);
+        EXPECT_EQ(w.hidden, 1u) << "ship " << ship;
+    }
+    kz_ships = nullptr;
+    scwn_salvage_ship = 0xFFFFFFFFu;
+    scwn_salvage_win = nullptr;
+}
+
 } // namespace
