@@ -9,6 +9,13 @@ float fr_surface_ceiling = 0.0f;
 float fr_view_altitude = 0.0f;
 uint8_t fr_planet_type = 0;
 
+HostObject *fr_land_vb[FR_VB_GROUPS] = {};
+HostObject *fr_water_vb[FR_VB_GROUPS] = {};
+HostObject *fr_grass_vb[FR_GRASS_VBS] = {};
+HostObject *fr_cloud_vb[FR_CLOUD_VBS] = {};
+FRT_vb_group fr_vb_groups_build[FR_VB_GROUPS] = {};
+FRT_vb_group fr_vb_groups[FR_VB_GROUPS] = {};
+
 void fr_release_vb() {}
 
 // The surface's vertex buffers come with the planet surface; until then there are none to make.

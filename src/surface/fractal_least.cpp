@@ -102,3 +102,30 @@ void frwv_commit_waves() {}
 
 // The ring field's machine: nothing to build.
 void frrg_cull_sd_fractal_poly_faces() {}
+
+// The render pass's layers until their modules draw them: nothing is culled or drawn.
+void frve_cull_vegetation(uint32_t, float, FRT_tree *) {}
+void frve_render_vegetation() {}
+void frgr_render_grass() {}
+void fran_cull_animal(uint32_t, float, FRT_animal *) {}
+void fran_move_animals(uint32_t, FRT_animal *) {}
+void fran_render_animal() {}
+void frbd_cull_cities()
+{
+    if (!frbd_city_db)
+        return;
+    for (auto &instance : frbd_city_db->instances) {
+        instance.visible = 0;
+        instance.camera_distance = 1e10f;
+    }
+}
+void frbd_cull_city_parts() {}
+void frbd_render_city_parts() {}
+void frbd_spin_build_parts() {}
+void frbd_cull_city_build(uint32_t) {}
+void frbd_render_trains(uint32_t) {}
+void frbd_render_build() {}
+void frbd_render_city_water() {}
+void frbd_render_city_domes() {}
+void frrg_render_fractal_planet() {}
+void rnwv_render_waves() {}

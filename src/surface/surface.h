@@ -17,6 +17,33 @@ void fr_init();
 void fr_release_vb();
 int fr_create_vb(); // 0 when every buffer was made
 
+struct HostObject;
+constexpr uint32_t FR_VB_GROUPS = 30;
+constexpr uint32_t FR_GRASS_VBS = 2;
+constexpr uint32_t FR_CLOUD_VBS = 33;
+
+// One buffer group: group g owns land buffer g and water buffer g.
+struct FRT_vb_group {
+    uint32_t spare; // 1: opened for faces whose own group was full; drawn whatever culling says
+    uint32_t land_count;
+    uint8_t *land_write;
+    uint32_t water_count;
+    uint8_t *water_write;
+    float centre[3];
+    float radius;
+    uint32_t face_count;
+};
+
+// Null entries were not created (switch off, or creation failed).
+extern HostObject *fr_land_vb[FR_VB_GROUPS];
+extern HostObject *fr_water_vb[FR_VB_GROUPS];
+extern HostObject *fr_grass_vb[FR_GRASS_VBS];
+extern HostObject *fr_cloud_vb[FR_CLOUD_VBS];
+// The list builders write the first; drawing reads only the second, copied after each builder
+// has unlocked all its buffers.
+extern FRT_vb_group fr_vb_groups_build[FR_VB_GROUPS];
+extern FRT_vb_group fr_vb_groups[FR_VB_GROUPS];
+
 // The planet whose close-up surface is live, and the ring planet whose asteroid field is; null
 // when none.
 extern RNT_poly *fr_active;
@@ -405,6 +432,30 @@ void frsd_create_d3d_water_vertex_list();
 void frcl_create_clouds();
 void frwv_commit_waves();
 void frrg_cull_sd_fractal_poly_faces();
+
+/* ---- the render pass's layers, each owned by its own module ---- */
+// Vegetation and grass (class radius 40 for small plants, 150 for trees).
+void frve_cull_vegetation(uint32_t count, float class_radius, FRT_tree *table);
+void frve_render_vegetation();
+void frgr_render_grass();
+// Animals.
+void fran_cull_animal(uint32_t count, float class_radius, FRT_animal *table);
+void fran_move_animals(uint32_t count, FRT_animal *table);
+void fran_render_animal();
+// Cities: the per-instance calls take the City DB instance index.
+void frbd_cull_cities();
+void frbd_cull_city_parts();
+void frbd_render_city_parts();
+void frbd_spin_build_parts();
+void frbd_cull_city_build(uint32_t instance);
+void frbd_render_trains(uint32_t instance);
+void frbd_render_build();
+void frbd_render_city_water();
+void frbd_render_city_domes();
+// The ring planet's asteroid field, drawn in place of the terrain.
+void frrg_render_fractal_planet();
+// Waves, drawn with the water.
+void rnwv_render_waves();
 
 /* ---- the build machine (fractal_machine.cpp) ---- */
 extern uint16_t fr_level;       // the cycle's subdivision level, 2 after the selection
