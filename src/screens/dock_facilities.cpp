@@ -23,17 +23,6 @@ constexpr uint32_t RS_COLORKEYENABLE = 41;
 constexpr uint32_t DC_SHIP_VIEW_WIDTH = 396;
 const uint32_t dc_no_fill = WN_NO_FILL;
 
-struct DCT_view_preset {
-    bool set_x, set_y, set_z;
-    uint32_t ax, ay, az;
-};
-// Gadgets 11-17: ROTATE keeps its turning y angle, 3D leaves every angle to the sliders.
-const DCT_view_preset dc_view_presets[7] = {
-    {true, false, true, 300, 0, 0},  {false, false, false, 0, 0, 0}, {true, true, true, 0, 2700, 900},
-    {true, true, true, 0, 2700, 2700}, {true, true, true, 0, 2700, 0}, {true, true, true, 0, 1800, 0},
-    {true, true, true, 0, 0, 0},
-};
-
 // The frame of a fitting window: its title, size limits, icon place and the drawing pane.
 void dc_create_facility(WNT_window *w, const char *title, int32_t height, int32_t max_height, int32_t icon_y,
                         int32_t da_height, void (*draw)(WNT_pane *, int32_t, int32_t))
@@ -194,14 +183,8 @@ void dc_apply_view_preset(DCT_ship_view *view, WNT_pane *pane, uint32_t gadget)
     if (!view || gadget < 11 || gadget > 17)
         return;
     const uint32_t option = gadget - 11;
-    const DCT_view_preset &p = dc_view_presets[option];
     view->option = option;
-    if (p.set_x)
-        view->ax = p.ax;
-    if (p.set_y)
-        view->ay = p.ay;
-    if (p.set_z)
-        view->az = p.az;
+    dc_preset_view_angles(option, &view->ax, &view->ay, &view->az);
     dc_set_view_option(pane, option);
 }
 

@@ -12,6 +12,11 @@ const char *const dc_view_labels[DC_VIEW_OPTIONS] = {"ROTATE ", "3D     ", "TOP 
                                                      "SIDE   ", "FRONT  ", "REAR   "};
 const char *const dc_slider_labels[3] = {"X Rotation Angle", "Y Rotation Angle", "Z Rotation Angle"};
 
+// -1 keeps the angle: ROTATE keeps turning from where it stands, 3D leaves all three to the sliders.
+constexpr int32_t dc_view_angles[DC_VIEW_OPTIONS][3] = {
+    {300, -1, 0}, {-1, -1, -1}, {0, 2700, 900}, {0, 2700, 2700}, {0, 2700, 0}, {0, 1800, 0}, {0, 0, 0},
+};
+
 } // namespace
 
 /*
@@ -70,4 +75,19 @@ void dc_set_view_option(WNT_pane *pane, uint32_t option)
         g[11 + n].kind = n == option ? WN_TICKED_BOX : WN_EMPTY_BOX;
     for (int k = 0; k < 3; ++k)
         g[20 + k].kind = option == 1 ? WN_SLIDER_INT : WN_GADGET_UNUSED;
+}
+
+/*
+==================
+dc_preset_view_angles
+==================
+*/
+void dc_preset_view_angles(uint32_t option, uint32_t *x_angle, uint32_t *y_angle, uint32_t *z_angle)
+{
+    if (option >= DC_VIEW_OPTIONS)
+        return;
+    uint32_t *angles[3] = {x_angle, y_angle, z_angle};
+    for (int k = 0; k < 3; ++k)
+        if (dc_view_angles[option][k] >= 0 && angles[k])
+            *angles[k] = static_cast<uint32_t>(dc_view_angles[option][k]);
 }

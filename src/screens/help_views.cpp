@@ -38,18 +38,6 @@ constexpr int HL_VIEW_PANE = 2, HL_OPTION_PANE = 4;
 constexpr int32_t HL_VIEW_WIDTH = 396;
 constexpr uint32_t HL_EMPTY_DESIGN = 255;
 
-struct HLT_view_preset {
-    uint32_t x, y, z;
-    bool keep_x, keep_y, keep_z;
-};
-
-// ROTATE keeps turning from where it stands, 3D keeps all three angles.
-const HLT_view_preset hl_view_presets[7] = {
-    {300, 0, 0, false, true, false},      {0, 0, 0, true, true, true},          {0, 2700, 900, false, false, false},
-    {0, 2700, 2700, false, false, false}, {0, 2700, 0, false, false, false},    {0, 1800, 0, false, false, false},
-    {0, 0, 0, false, false, false},
-};
-
 void hlsh_add(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void hlsh_add(const char *format, ...)
 {
@@ -158,13 +146,7 @@ void hl_view_option_cb(uint32_t pane, uint32_t gadget)
         return;
     if (gadget >= 11 && gadget <= 17) {
         hl_view_option = gadget - 11;
-        const HLT_view_preset &p = hl_view_presets[hl_view_option];
-        if (!p.keep_x)
-            hl_x_angle = p.x;
-        if (!p.keep_y)
-            hl_y_angle = p.y;
-        if (!p.keep_z)
-            hl_z_angle = p.z;
+        dc_preset_view_angles(hl_view_option, &hl_x_angle, &hl_y_angle, &hl_z_angle);
     }
     dc_set_view_option(&hl_help_win->panes[HL_OPTION_PANE], hl_view_option);
 }

@@ -128,18 +128,6 @@ void in_build_menubar(WNT_window &w)
     wnut_build_menubar(w, menus, 3);
 }
 
-struct INT_view_preset {
-    uint32_t x, y, z;
-    bool keep_x, keep_y, keep_z;
-};
-
-// The angles each view button sets: ROTATE keeps turning from where it stands, 3D keeps all three.
-const INT_view_preset in_view_presets[7] = {
-    {300, 0, 0, false, true, false}, {0, 0, 0, true, true, true},    {0, 2700, 900, false, false, false},
-    {0, 2700, 2700, false, false, false}, {0, 2700, 0, false, false, false}, {0, 1800, 0, false, false, false},
-    {0, 0, 0, false, false, false},
-};
-
 struct INT_key_window {
     uint8_t key;
     WNT_window **window;
@@ -299,13 +287,7 @@ void in_view_option_cb(uint32_t, uint32_t gadget)
 {
     if (gadget >= 11 && gadget <= 17) {
         in_view_option = gadget - 11;
-        const INT_view_preset &p = in_view_presets[in_view_option];
-        if (!p.keep_x)
-            in_view_angle_x = p.x;
-        if (!p.keep_y)
-            in_view_angle_y = p.y;
-        if (!p.keep_z)
-            in_view_angle_z = p.z;
+        dc_preset_view_angles(in_view_option, &in_view_angle_x, &in_view_angle_y, &in_view_angle_z);
     }
     if (in_option_win)
         dc_set_view_option(&in_option_win->panes[0], in_view_option);

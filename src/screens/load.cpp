@@ -448,6 +448,27 @@ void load_windows(const uint8_t *img, uint32_t set, WNT_window *first)
         wn_number_windows(first);
 }
 
+// The start both loads share: the file read and checked for its scope, the ship tables present,
+// then the saved designs and the player's ship. False when the load is refused.
+bool ld_begin_load(const char *path, SVE_scope scope, char *message)
+{
+    set_message(message, "");
+    if (ld_load_file(path, message) != 0 || ld_check_loaded(path, scope, message) != 0)
+        return false;
+    if (!kz_ships || !kzsh_ship_db || !kz_ships[0].poly) {
+        set_message(message, "Error Loading File");
+        return false;
+    }
+    const uint8_t *img = sv_image;
+    const uint32_t star = sv_get32(img + SV_STATUS + SVS_STAR);
+    if (sv_app.begin_progress)
+        sv_app.begin_progress();
+    progress("LOADING : System Spacecraft", 10);
+    load_ship_designs(star);
+    load_player(img);
+    return true;
+}
+
 } // namespace
 
 /*
@@ -460,22 +481,12 @@ on the load runs to its end, and what it cannot restore it logs and counts.
 */
 int ld_load_game(const char *path, char *message)
 {
-    set_message(message, "");
     ld_missing_ships = 0;
-    if (ld_load_file(path, message) != 0 || ld_check_loaded(path, SV_SCOPE_FULL, message) != 0)
+    if (!ld_begin_load(path, SV_SCOPE_FULL, message))
         return 1;
-    if (!kz_ships || !kzsh_ship_db || !kz_ships[0].poly) {
-        set_message(message, "Error Loading File");
-        return 1;
-    }
     const uint8_t *img = sv_image;
     const uint8_t *st = img + SV_STATUS;
     const uint32_t star = sv_get32(st + SVS_STAR);
-    if (sv_app.begin_progress)
-        sv_app.begin_progress();
-    progress("LOADING : System Spacecraft", 10);
-    load_ship_designs(star);
-    load_player(img);
 
     // The jump must not carry a tow into the rebuilt system; the saved state brings it back.
     KZSHT_ship &player = kz_ships[0];
@@ -659,21 +670,11 @@ int ld_load_game(const char *path, char *message)
 
 int ld_jump_load_game(const char *path, char *message)
 {
-    set_message(message, "");
-    if (ld_load_file(path, message) != 0 || ld_check_loaded(path, SV_SCOPE_JUMP, message) != 0)
+    if (!ld_begin_load(path, SV_SCOPE_JUMP, message))
         return 1;
-    if (!kz_ships || !kzsh_ship_db || !kz_ships[0].poly) {
-        set_message(message, "Error Loading File");
-        return 1;
-    }
     const uint8_t *img = sv_image;
     const uint8_t *st = img + SV_STATUS;
     const uint32_t star = sv_get32(st + SVS_STAR);
-    if (sv_app.begin_progress)
-        sv_app.begin_progress();
-    progress("LOADING : System Spacecraft", 10);
-    load_ship_designs(star);
-    load_player(img);
     KZSHT_ship &player = kz_ships[0];
     // The ship arrives alone: no tow, no dock, no landing pad from the saved system.
     player.tractor_state = 0;

@@ -427,19 +427,8 @@ void lr_ship_win_cb(uint32_t pane, uint32_t gadget)
     }
     if (pane != LR_VIEW_PANE || gadget < 11 || gadget > 17)
         return;
-    struct Preset {
-        int32_t x, y, z; // -1 kept
-    };
-    static const Preset presets[7] = {{300, -1, 0},  {-1, -1, -1},   {0, 2700, 900}, {0, 2700, 2700},
-                                      {0, 2700, 0}, {0, 1800, 0}, {0, 0, 0}};
     lr_view_option = gadget - 11;
-    const Preset &p = presets[lr_view_option];
-    if (p.x >= 0)
-        lr_x_angle = static_cast<uint32_t>(p.x);
-    if (p.y >= 0)
-        lr_y_angle = static_cast<uint32_t>(p.y);
-    if (p.z >= 0)
-        lr_z_angle = static_cast<uint32_t>(p.z);
+    dc_preset_view_angles(lr_view_option, &lr_x_angle, &lr_y_angle, &lr_z_angle);
     for (WNT_window *w : lr_instances)
         if (WNT_pane *view = lr_view_pane(w))
             dc_set_view_option(view, lr_view_option);

@@ -92,19 +92,8 @@ void scwn_salvage_view_cb(uint32_t pane, uint32_t gadget)
 {
     if (pane != SCWN_VIEW_PANE || gadget < 11 || gadget > 17)
         return;
-    struct Preset {
-        int32_t x, y, z;
-    };
-    static const Preset presets[7] = {{300, -1, 0}, {-1, -1, -1}, {0, 2700, 900}, {0, 2700, 2700},
-                                      {0, 2700, 0}, {0, 1800, 0}, {0, 0, 0}};
     scwn_view_option = gadget - 11;
-    const Preset &p = presets[scwn_view_option];
-    if (p.x >= 0)
-        scwn_view_angle_x = static_cast<uint32_t>(p.x);
-    if (p.y >= 0)
-        scwn_view_angle_y = static_cast<uint32_t>(p.y);
-    if (p.z >= 0)
-        scwn_view_angle_z = static_cast<uint32_t>(p.z);
+    dc_preset_view_angles(scwn_view_option, &scwn_view_angle_x, &scwn_view_angle_y, &scwn_view_angle_z);
     if (scwn_salvage_win)
         dc_set_view_option(&scwn_salvage_win->panes[SCWN_VIEW_PANE], scwn_view_option);
 }

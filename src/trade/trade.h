@@ -88,6 +88,8 @@ void dc_create_view_option_pane(WNT_pane *pane, uint32_t option, uint32_t *x_ang
                                 uint32_t *z_angle, uint32_t *gear, int32_t x, int32_t y,
                                 void (*callback)(uint32_t pane, uint32_t gadget));
 void dc_set_view_option(WNT_pane *pane, uint32_t option);
+// The angles view box `option` (0-6) presets; an angle the box keeps is left as it is.
+void dc_preset_view_angles(uint32_t option, uint32_t *x_angle, uint32_t *y_angle, uint32_t *z_angle);
 
 /* ---- what trade and its screens ask of the application above (trade_app.cpp) ---- */
 // Start-up connects them (in_connect_systems); an entry left null is skipped.
