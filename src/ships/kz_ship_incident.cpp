@@ -15,11 +15,6 @@ namespace {
 constexpr uint32_t KZIN_LIVERY_POLICE = 45, KZIN_LIVERY_ALIEN_FORCES = 47, KZIN_LIVERY_NAVY = 48;
 constexpr uint32_t KZIN_DESIGN_LIVERY = 0xFFFFFFFFu;
 
-KZSHT_ship *kzin_ship(uint32_t index)
-{
-    return kz_ships && index < static_cast<uint32_t>(KZ_MAX_SHIPS) ? &kz_ships[index] : nullptr;
-}
-
 uint32_t kzin_count(std::initializer_list<uint32_t> purposes)
 {
     uint32_t n = 0;
