@@ -1423,6 +1423,10 @@ uint32_t hostn_gfx_vb_uploaded(HostObject *vb)
     // on the software GL in a busy scene (a station close-up with ships) than one hand-over here.
     if (!SDL_GL_GetCurrentContext())
         return 0;
+    // Vertices that carry blend weights are drawn blended from the CPU block; a draw without
+    // blending hands them over itself.
+    if (host_vertex_layout(vb->fvf).weight >= 0)
+        return 0;
     const uint32_t stride = host_vertex_layout(vb->fvf).stride;
     const uint32_t uploaded = vb_make_current(vb, vb->num_vertices, stride);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -1469,6 +1473,7 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
         host_vertex_blend(src, gl.blend_vertices.data(), num_vertices, l, gl.world, gl.world1,
                           gl.view);
         base = gl.blend_vertices.data();
+        uploaded = num_vertices;
     } else if (vb) {
         uploaded = vb_make_current(vb, start + num_vertices, l.stride);
         buffer = vb->native;
