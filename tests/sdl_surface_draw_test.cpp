@@ -256,6 +256,49 @@ TEST_F(SdlSurfaceDraw, DetailPassesCrossFadeByVertexAlpha)
     host_dev_set_render_state(dev, RS_COLORVERTEX, 0);
 }
 
+// The water's lighting: colour vertex on with every material source on the vertex colour. The
+// vertex colour becomes ambient and diffuse; the specular, which GL cannot take from the vertex as
+// well, is white, and the draw after it gets the material's own specular back.
+TEST_F(SdlSurfaceDraw, LitWaterTakesVertexColourAndAWhiteHighlight)
+{
+    host_dev_set_render_state(dev, RS_LIGHTING, 1);
+    host_dev_set_render_state(dev, RS_AMBIENT, 0xFF404040u);
+    host_dev_set_render_state(dev, 29, 1); // specular on
+    HostMaterial water = {{1, 1, 1, 0.8f}, {1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 1}, {0, 0, 0, 0}, 0};
+    host_dev_set_material(dev, &water);
+    // A light with no diffuse part: what it adds is the highlight alone (power 0: everywhere).
+    HostLight light = {};
+    light.type = HOST_LIGHT_DIRECTIONAL;
+    light.specular = {0.5f, 0.5f, 0.5f, 1};
+    light.direction[2] = 1;
+    host_dev_set_light(dev, 0, &light);
+    host_dev_light_enable(dev, 0, 1);
+    const WaterVertex v[3] = {{{-6, -6, 20}, 1, {0, 0, -1}, 0xFF0000FFu, 0, 0},
+                              {{6, -6, 20}, 1, {0, 0, -1}, 0xFF0000FFu, 0, 0},
+                              {{-6, 6, 20}, 1, {0, 0, -1}, 0xFF0000FFu, 0, 0}};
+    fill_buffer(0x156, v, 3, sizeof(WaterVertex));
+    int x, y;
+    project(-2, -2, 20, &x, &y);
+    for (uint32_t source : {1u, 0u}) {
+        SCOPED_TRACE(source);
+        host_dev_set_render_state(dev, RS_COLORVERTEX, 1);
+        host_dev_set_render_state(dev, RS_DIFFUSESOURCE, 1);
+        host_dev_set_render_state(dev, RS_AMBIENTSOURCE, 1);
+        host_dev_set_render_state(dev, 146, source); // specular: vertex colour, then material
+        clear();
+        ASSERT_EQ(host_dev_draw_primitive_vb(dev, HOST_PT_TRIANGLELIST, vb, 0, 3, 0), HOST_OK);
+        const uint32_t p = pixel(x, y);
+        // Blue from the vertex colour under the 0x40 ambient, plus the highlight: 0.5 of white
+        // (about 0x80) or of the material's 0.2 (about 0x1A) in every channel.
+        const int highlight = source ? 0x80 : 0x1A;
+        EXPECT_NEAR(static_cast<int>(p >> 16 & 255), highlight, 3);
+        EXPECT_NEAR(static_cast<int>(p >> 8 & 255), highlight, 3);
+        EXPECT_NEAR(static_cast<int>(p & 255), 0x40 + highlight, 3);
+    }
+    host_dev_light_enable(dev, 0, 0);
+    host_dev_set_render_state(dev, RS_COLORVERTEX, 0);
+}
+
 // Sea and sea floor in one plane out to 2000 units, seen from 2.5 units above it and from 0.1,
 // where the far faces are seen at a very low angle: the floor is drawn as land (GL's own
 // transform), the sea blended on the CPU with Z bias 1, and no floor pixel shows through the sea.
