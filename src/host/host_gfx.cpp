@@ -493,12 +493,18 @@ Offsets and stride of a vertex format.
 */
 HostVertexLayout host_vertex_layout(uint32_t fvf)
 {
-    HostVertexLayout l = {0, -1, -1, -1, -1, false};
-    if (fvf & HOST_FVF_XYZRHW) {
+    HostVertexLayout l = {0, -1, -1, -1, -1, false, 0, -1, 0, {}, {}};
+    const uint32_t position = fvf & HOST_FVF_POSITION_MASK;
+    if (position == HOST_FVF_XYZRHW) {
         l.pretransformed = true;
         l.stride = 16;
     } else {
         l.stride = 12;
+        if (position >= HOST_FVF_XYZB1) {
+            l.weights = (position - HOST_FVF_XYZRHW) / 2;
+            l.weight = 12;
+            l.stride += 4 * l.weights;
+        }
     }
     if (fvf & HOST_FVF_RESERVED1)
         l.stride += 4;
@@ -514,12 +520,98 @@ HostVertexLayout host_vertex_layout(uint32_t fvf)
         l.specular = static_cast<int32_t>(l.stride);
         l.stride += 4;
     }
-    uint32_t tex_count = (fvf >> 8) & 0xF;
-    if (tex_count) {
-        l.tex = static_cast<int32_t>(l.stride);
-        l.stride += 8 * tex_count;
+    // Each set's size sits in two bits from bit 16: 0 two floats, 1 three, 2 four, 3 one.
+    static const int32_t set_floats[4] = {2, 3, 4, 1};
+    l.tex_sets = std::min((fvf >> 8) & 0xFu, 8u);
+    for (uint32_t i = 0; i < 8; ++i) {
+        l.tex_offset[i] = -1;
+        l.tex_size[i] = 0;
+        if (i >= l.tex_sets)
+            continue;
+        l.tex_offset[i] = static_cast<int32_t>(l.stride);
+        l.tex_size[i] = set_floats[(fvf >> (16 + 2 * i)) & 3];
+        l.stride += 4 * static_cast<uint32_t>(l.tex_size[i]);
     }
+    if (l.tex_sets)
+        l.tex = l.tex_offset[0];
     return l;
+}
+
+namespace {
+
+// a x b of two row-vector matrices.
+void host_matrix_multiply(const float a[16], const float b[16], float out[16])
+{
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out[r * 4 + c] = a[r * 4] * b[c] + a[r * 4 + 1] * b[4 + c] + a[r * 4 + 2] * b[8 + c] +
+                             a[r * 4 + 3] * b[12 + c];
+}
+
+// The inverse transpose of a matrix's upper 3 x 3, the transform of normals; a singular one is
+// left as it is (its normals are meaningless either way).
+void host_normal_matrix(const float m[16], float out[9])
+{
+    const float a = m[0], b = m[1], c = m[2], d = m[4], e = m[5], f = m[6], g = m[8], h = m[9],
+                i = m[10];
+    const float co[9] = {e * i - f * h, f * g - d * i, d * h - e * g,
+                         c * h - b * i, a * i - c * g, b * g - a * h,
+                         b * f - c * e, c * d - a * f, a * e - b * d};
+    const float det = a * co[0] + b * co[1] + c * co[2];
+    if (det == 0.0f) {
+        const float same[9] = {a, b, c, d, e, f, g, h, i};
+        std::memcpy(out, same, sizeof same);
+        return;
+    }
+    // (M^-1)^T = cofactors / det, laid out so that a row vector n x out is the transformed normal.
+    for (int k = 0; k < 9; ++k)
+        out[k] = co[k] / det;
+}
+
+} // namespace
+
+/*
+==================
+host_vertex_blend
+
+Positions and normals of one-weight blended vertices, in eye space.
+==================
+*/
+void host_vertex_blend(const uint8_t *src, uint8_t *dst, uint32_t count, const HostVertexLayout &l,
+                       const float world[16], const float world1[16], const float view[16])
+{
+    float m0[16], m1[16], n0[9], n1[9];
+    host_matrix_multiply(world, view, m0);
+    host_matrix_multiply(world1, view, m1);
+    host_normal_matrix(m0, n0);
+    host_normal_matrix(m1, n1);
+    const size_t stride = l.stride;
+    if (count == 0)
+        return;
+    std::memcpy(dst, src, stride * count);
+    if (l.weight < 0)
+        return;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint8_t *v = src + k * stride;
+        uint8_t *out = dst + k * stride;
+        float p[3], w;
+        std::memcpy(p, v, 12);
+        std::memcpy(&w, v + l.weight, 4);
+        const float u = 1.0f - w;
+        float q[3];
+        for (int c = 0; c < 3; ++c)
+            q[c] = w * (p[0] * m0[c] + p[1] * m0[4 + c] + p[2] * m0[8 + c] + m0[12 + c]) +
+                   u * (p[0] * m1[c] + p[1] * m1[4 + c] + p[2] * m1[8 + c] + m1[12 + c]);
+        std::memcpy(out, q, 12);
+        if (l.normal < 0)
+            continue;
+        float n[3];
+        std::memcpy(n, v + l.normal, 12);
+        for (int c = 0; c < 3; ++c)
+            q[c] = w * (n[0] * n0[c] + n[1] * n0[3 + c] + n[2] * n0[6 + c]) +
+                   u * (n[0] * n1[c] + n[1] * n1[3 + c] + n[2] * n1[6 + c]);
+        std::memcpy(out + l.normal, q, 12);
+    }
 }
 
 /* ---- objects ---- */
@@ -1729,16 +1821,20 @@ HostResult host_dev_set_viewport(HostObject *dev, const HostViewport *viewport)
 ==================
 host_dev_set_transform
 
-World, view or projection: 16 floats in Direct3D's row-vector order.
+World, view, projection or the second world matrix of vertex blending: 16 floats in Direct3D's
+row-vector order.
 ==================
 */
 HostResult host_dev_set_transform(HostObject *dev, uint32_t which, const float matrix[16])
 {
-    if (!host_is(dev, HOST_OBJ_DEVICE) || !matrix || which < 1 || which > 3)
+    if (!host_is(dev, HOST_OBJ_DEVICE) || !matrix ||
+        ((which < 1 || which > 3) && which != HOST_TRANSFORM_WORLD1))
         return HOST_E_INVALID;
     if (HostResult r = host_gate(HOST_CALL_TRANSFORM))
         return r;
-    std::memcpy(host_gfx_stats.transforms[which], matrix, 64);
+    std::memcpy(which == HOST_TRANSFORM_WORLD1 ? host_gfx_stats.world1
+                                               : host_gfx_stats.transforms[which],
+                matrix, 64);
     host_gfx_stats.state_changes += hostn_gfx_transform(which, matrix);
     return HOST_OK;
 }

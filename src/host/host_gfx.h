@@ -165,6 +165,9 @@ struct HostViewport {
 constexpr uint32_t HOST_TRANSFORM_WORLD = 1;
 constexpr uint32_t HOST_TRANSFORM_VIEW = 2;
 constexpr uint32_t HOST_TRANSFORM_PROJECTION = 3;
+// The second world matrix of one-weight vertex blending (render state 151 = 1): a vertex lies at
+// w x (v x WORLD) + (1 - w) x (v x WORLD1), w its blend weight.
+constexpr uint32_t HOST_TRANSFORM_WORLD1 = 257;
 
 constexpr uint32_t HOST_CLEAR_TARGET = 0x1;
 constexpr uint32_t HOST_CLEAR_ZBUFFER = 0x2;
@@ -179,11 +182,17 @@ constexpr uint32_t HOST_PT_TRIANGLEFAN = 6;
 // Vertex formats: the bits say which fields follow the position, in this order.
 constexpr uint32_t HOST_FVF_XYZ = 0x2;
 constexpr uint32_t HOST_FVF_XYZRHW = 0x4;
+// The position kind is the field 0x00E, not a set of bits: 0x006 to 0x00E are a position followed
+// by one to five blend weights (0x006 carries the bit of 0x004 and is still not screen space).
+constexpr uint32_t HOST_FVF_POSITION_MASK = 0xE;
+constexpr uint32_t HOST_FVF_XYZB1 = 0x6;
+constexpr uint32_t HOST_FVF_XYZB5 = 0xE;
 constexpr uint32_t HOST_FVF_RESERVED1 = 0x20; // a reserved word after the position
 constexpr uint32_t HOST_FVF_NORMAL = 0x10;
 constexpr uint32_t HOST_FVF_DIFFUSE = 0x40;
 constexpr uint32_t HOST_FVF_SPECULAR = 0x80;
 constexpr uint32_t HOST_FVF_TEX1 = 0x100;
+constexpr uint32_t HOST_FVF_TEX2 = 0x200;
 constexpr uint32_t HOST_FVF_VERTEX = 0x112;   // position, normal, one texture pair: 32 bytes
 constexpr uint32_t HOST_FVF_TLVERTEX = 0x1C4; // screen position, rhw, colours, one pair: 32 bytes
 
@@ -370,6 +379,7 @@ struct HostGfxStats {
     // ones converted per draw, a buffer's whole block at its unlock).
     uint32_t state_changes;
     uint64_t vertices_uploaded;
+    float world1[16]; // the last second world matrix (HOST_TRANSFORM_WORLD1)
 };
 extern HostGfxStats host_gfx_stats;
 

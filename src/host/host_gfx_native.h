@@ -110,10 +110,22 @@ extern HostDisplay host_display;
 // Vertex layout derived from the format bits.
 struct HostVertexLayout {
     uint32_t stride;
-    int32_t normal, diffuse, specular, tex; // byte offsets, -1 when absent
+    int32_t normal, diffuse, specular, tex; // byte offsets, -1 when absent (tex: the first set)
     bool pretransformed;
+    uint32_t weights;   // blend weights after the position (0-5)
+    int32_t weight;     // byte offset of the first, -1 when none
+    uint32_t tex_sets;  // texture-coordinate sets (0-8)
+    int32_t tex_offset[8]; // byte offset of each set, -1 past the last
+    int32_t tex_size[8];   // floats in each set (1-4)
 };
 HostVertexLayout host_vertex_layout(uint32_t fvf);
+
+// One-weight vertex blending on the CPU, in eye space: for each of `count` vertices at `src`
+// (layout `l`, which carries a weight), writes the position and, where the layout has one, the
+// normal of w x (v x WORLD x VIEW) + (1 - w) x (v x WORLD1 x VIEW) into `dst`, a copy laid out as
+// `l`. Normals go through each matrix's inverse transpose, as a fixed-function pipeline does.
+void host_vertex_blend(const uint8_t *src, uint8_t *dst, uint32_t count, const HostVertexLayout &l,
+                       const float world[16], const float world1[16], const float view[16]);
 
 /* ---- back-end hooks (sdl_gfx.cpp / null_gfx.cpp) ---- */
 int hostn_gfx_modes(uint32_t (*out)[4], int max); // width, height, bpp, alpha bits

@@ -98,8 +98,8 @@ void hostn_gfx_clear(const HostRect &r, uint32_t flags, uint32_t colour, float)
 
 int hostn_gfx_render_state(uint32_t state, uint32_t value)
 {
-    // A device without W-buffering refuses the W-buffer depth mode.
-    return !(state == 7 && value == 2);
+    // As the GL device: no W-buffering, and vertex blending with one weight at most.
+    return !(state == 7 && value == 2) && !(state == 151 && value > 1);
 }
 
 // The null device keeps no state: every setter counts as a change.

@@ -40,6 +40,7 @@ struct GlState {
     HostMaterial material = {};
     HostLight lights[8] = {};
     float world[16], view[16], proj[16];
+    float world1[16]; // the second world matrix of vertex blending, read by the CPU blend only
     bool lights_dirty = true;
     int max_units = 1;
     std::vector<uint8_t> scratch;
@@ -78,6 +79,7 @@ struct GlState {
     bool white_current = false;       // the current colour is (1, 1, 1, 1)
     bool zero_normal_current = false; // the current normal is (0, 0, 0)
     std::vector<float> screen_vertices; // a screen-space draw's vertices as GL takes them
+    std::vector<uint8_t> blend_vertices; // a blended draw's vertices, moved into eye space
     // DEEPFIELD_GL_RESEND=1: every setter and draw sends all again and an unlock hands GL the
     // whole buffer, whether or not GL holds it, so a run shows what the pictures are without
     // the bookkeeping above (the test of that bookkeeping compares the two).
@@ -790,6 +792,7 @@ void hostn_gfx_reset_device_state()
     for (auto &l : gl.lights)
         l = HostLight{};
     std::memcpy(gl.world, host_identity, 64);
+    std::memcpy(gl.world1, host_identity, 64);
     std::memcpy(gl.view, host_identity, 64);
     std::memcpy(gl.proj, host_identity, 64);
     gl.lights_dirty = true;
@@ -1129,9 +1132,12 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
         break;
     }
     case 47:
+        // Each step of the bias is one step of the depth buffer, plus one pixel's depth slope for
+        // any bias: seen at a low angle, a far sea and the sea floor in its plane (drawn through
+        // other transforms) differ by more than a step and would show through each other.
         if (value) {
             glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(0.0f, -static_cast<float>(value));
+            glPolygonOffset(-1.0f, -static_cast<float>(value));
         } else {
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
@@ -1166,8 +1172,10 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
             glDisable(GL_NORMALIZE);
         break;
     case 151:
-        if (value != 0)
-            return 0; // no vertex blending in the fixed-function path
+        // One weight is blended on the CPU at each draw whose vertices carry a weight; GL's
+        // fixed-function path has no blending of its own, so more weights are refused.
+        if (value > 1)
+            return 0;
         break;
     default:
         break;
@@ -1246,6 +1254,12 @@ int hostn_gfx_viewport(const HostViewport *viewport)
 
 int hostn_gfx_transform(uint32_t which, const float m[16])
 {
+    if (which == HOST_TRANSFORM_WORLD1) {
+        if (std::memcmp(gl.world1, m, 64) == 0 && !gl.resend)
+            return 0;
+        std::memcpy(gl.world1, m, 64);
+        return 1;
+    }
     if (which == HOST_TRANSFORM_WORLD || which == HOST_TRANSFORM_VIEW) {
         float *held = which == HOST_TRANSFORM_WORLD ? gl.world : gl.view;
         if (std::memcmp(held, m, 64) == 0 && !gl.resend)
@@ -1347,7 +1361,8 @@ void set_array(GlState::Array &held, GLenum array, bool on, GLuint buffer, GLint
 }
 
 // The projection and modelview a draw needs, loaded only when they differ from what GL holds.
-void set_matrices(bool screen_space)
+// Eye-space vertices (a blended draw's) take the 3-D projection with an identity modelview.
+void set_matrices(bool screen_space, bool eye_space)
 {
     if (screen_space) {
         const HostViewport &v = host_display.viewport;
@@ -1384,6 +1399,13 @@ void set_matrices(bool screen_space)
     }
     if (gl.lights_dirty)
         apply_lights();
+    if (eye_space) {
+        if (gl.modelview_kind != 1) {
+            glLoadIdentity();
+            gl.modelview_kind = 1;
+        }
+        return;
+    }
     if (gl.modelview_kind != 2 || gl.modelview_built != gl.modelview_serial) {
         glLoadMatrixf(gl.view);
         glMultMatrixf(gl.world);
@@ -1401,6 +1423,10 @@ uint32_t hostn_gfx_vb_uploaded(HostObject *vb)
     // on the software GL in a busy scene (a station close-up with ships) than one hand-over here.
     if (!SDL_GL_GetCurrentContext())
         return 0;
+    // Vertices that carry blend weights are drawn blended from the CPU block; a draw without
+    // blending hands them over itself.
+    if (host_vertex_layout(vb->fvf).weight >= 0)
+        return 0;
     const uint32_t stride = host_vertex_layout(vb->fvf).stride;
     const uint32_t uploaded = vb_make_current(vb, vb->num_vertices, stride);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -1414,6 +1440,7 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
     static const GLenum modes[7] = {GL_POINTS, GL_POINTS, GL_LINES, GL_LINE_STRIP,
                                     GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
     HostVertexLayout l = host_vertex_layout(fvf);
+    const bool blend = !l.pretransformed && l.weight >= 0 && gl.rs[151] == 1;
     const uint8_t *base;
     GLuint buffer = 0;
     uint32_t uploaded = 0;
@@ -1437,6 +1464,16 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
             tl[i * 4 + 3] = w;
         }
         base = src;
+    } else if (blend) {
+        // Blended vertices come from the buffer's CPU copy, moved into eye space here: GL's own
+        // copy of the buffer holds them unblended.
+        const uint8_t *src = (vb ? vb->pixels.data() : static_cast<const uint8_t *>(vertices)) +
+                             static_cast<size_t>(start) * l.stride;
+        gl.blend_vertices.resize(static_cast<size_t>(num_vertices) * l.stride);
+        host_vertex_blend(src, gl.blend_vertices.data(), num_vertices, l, gl.world, gl.world1,
+                          gl.view);
+        base = gl.blend_vertices.data();
+        uploaded = num_vertices;
     } else if (vb) {
         uploaded = vb_make_current(vb, start + num_vertices, l.stride);
         buffer = vb->native;
@@ -1447,7 +1484,7 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
 
     if (!stages_current())
         apply_stages();
-    set_matrices(l.pretransformed);
+    set_matrices(l.pretransformed, blend);
     const bool lighting = gl.rs[137] && !l.pretransformed;
     if (lighting != gl.lighting_on || gl.resend) {
         if (lighting)
@@ -1468,7 +1505,7 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
         glNormal3f(0, 0, 0);
         gl.zero_normal_current = true;
     }
-    bool colour_material = false;
+    bool colour_material = false, material_changed = false;
     const bool colours = l.diffuse >= 0;
     set_array(gl.colour_array, GL_COLOR_ARRAY, colours, l.pretransformed ? 0 : buffer, 4, l.stride,
               colours ? base + l.diffuse : nullptr);
@@ -1481,6 +1518,13 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
                 glEnable(GL_COLOR_MATERIAL);
                 colour_material = true;
             }
+            // Specular from the vertex colour as well: GL tracks one material colour from the
+            // vertices, so the highlight takes white (the water's highlight is white).
+            if (gl.rs[146] == 1 && gl.rs[29]) {
+                const float white[4] = {1, 1, 1, 1};
+                glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
+                material_changed = true;
+            }
         }
     } else if (!gl.white_current) {
         glColor4f(1, 1, 1, 1);
@@ -1488,20 +1532,26 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
     }
     int client_unit = 0;
     for (int u = 0; u < gl.max_units; ++u) {
-        const bool coords = l.tex >= 0 && gl.stage[u].texture;
+        const bool coords = l.tex_sets > 0 && gl.stage[u].texture;
+        // The set the stage's coordinate index names; one the vertices lack reads the first.
+        uint32_t set = gl.stage[u].state[11] & 0xFFFFu;
+        if (set >= l.tex_sets)
+            set = 0;
+        const uint8_t *tex = coords ? base + l.tex_offset[set] : nullptr;
+        const GLint tex_size = l.tex_size[set];
         GlState::Array &held = gl.tex_array[u];
         const bool unchanged = gl.arrays_known && held.on == coords &&
                                (!coords || (held.buffer == (l.pretransformed ? 0 : buffer) &&
                                             held.stride == static_cast<GLsizei>(l.stride) &&
-                                            held.pointer == base + l.tex && held.size == 2));
+                                            held.pointer == tex && held.size == tex_size));
         if (unchanged)
             continue;
         if (client_unit != u) {
             glClientActiveTexture(GL_TEXTURE0 + u);
             client_unit = u;
         }
-        set_array(held, GL_TEXTURE_COORD_ARRAY, coords, l.pretransformed ? 0 : buffer, 2,
-                  l.stride, coords ? base + l.tex : nullptr);
+        set_array(held, GL_TEXTURE_COORD_ARRAY, coords, l.pretransformed ? 0 : buffer, tex_size,
+                  l.stride, coords ? tex : nullptr);
     }
     if (client_unit != 0)
         glClientActiveTexture(GL_TEXTURE0);
@@ -1518,8 +1568,9 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
     if (normals)
         gl.zero_normal_current = false;
 
-    if (colour_material) {
-        glDisable(GL_COLOR_MATERIAL);
+    if (colour_material || material_changed) {
+        if (colour_material)
+            glDisable(GL_COLOR_MATERIAL);
         apply_material(); // colour material overwrote the material's colours
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -1021,33 +1021,128 @@ void draw_damage(Image &im, int heavy)
         }
 }
 
+// The water's animation frames, light so that the sea's vertex colours carry through the
+// modulation. The water shows them 1 to 5 and back to 1, so the ripples run half a cycle from the
+// first frame to the last and turn back there. Every layer repeats every 256 pixels: the frames tile.
 void draw_liquid(Image &im, int frame)
 {
-    Noise n(3701);
-    float phase = float(frame) * 1.2566371f; // five frames make one cycle
+    Noise n(3701), drift(3702);
+    const float phase = float(frame) * 0.7853982f; // a quarter of pi a frame
     for (int y = 0; y < 256; y++)
         for (int x = 0; x < 256; x++) {
-            float v = n.fbm(x, y, 256, 4, 4);
-            float w = std::sin(v * 12.0f + phase) * 0.5f + 0.5f;
-            im.put(x, y, mix(rgb(10, 50, 110), rgb(90, 170, 220), w * 0.7f + v * 0.3f));
+            float v = n.fbm(x, y, 256, 4, 4), d = drift.fbm(x, y, 256, 8, 3);
+            float crest = std::sin(v * 18.0f + phase) * 0.5f + 0.5f;
+            float swell = std::sin(d * 11.0f - phase * 0.6f) * 0.5f + 0.5f;
+            float ripple = std::pow(crest, 3.0f) * 0.65f + swell * 0.35f;
+            int g = 196 + int(ripple * 56.0f);
+            im.put(x, y, rgb(g - 14, g - 5, g));
         }
 }
 
-void draw_detail_atlas(Image &im, uint32_t seed)
+// Value noise over one 168-pixel detail tile, repeating with the tile: `cells` lattice cells
+// across it in the first octave, doubling each octave.
+float detail_noise(const Noise &n, float x, float y, int cells, int octaves)
 {
-    Noise n(seed);
-    for (uint32_t &c : im.px)
-        c = rgb(128, 128, 128);
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int o = 0; o < octaves && cells <= Noise::N; o++) {
+        float fx = x * float(cells) / 168.0f, fy = y * float(cells) / 168.0f;
+        float ix = std::floor(fx), iy = std::floor(fy);
+        float tx = fx - ix, ty = fy - iy;
+        tx = tx * tx * (3.0f - 2.0f * tx);
+        ty = ty * ty * (3.0f - 2.0f * ty);
+        int x0 = int(ix) % cells, y0 = int(iy) % cells;
+        int x1 = (x0 + 1) % cells, y1 = (y0 + 1) % cells;
+        float top = n.at(x0, y0) + (n.at(x1, y0) - n.at(x0, y0)) * tx;
+        float bottom = n.at(x0, y1) + (n.at(x1, y1) - n.at(x0, y1)) * tx;
+        sum += (top + (bottom - top) * ty) * amp;
+        norm += amp;
+        amp *= 0.5f;
+        cells *= 2;
+    }
+    return sum / norm;
+}
+
+// One height band's look as a grey level (0-255) at a tile pixel: 0 sand, 1 grass, 2 tundra,
+// 3 rock, 4 snow, 5 the plain soil of the default tile. Means stay near 200 or above: the
+// detail texture multiplies the surface texture and the lit colour, and a dark one dims the land.
+float detail_look(int look, const Noise &n, float x, float y)
+{
+    const float pi2 = 6.2831853f;
+    switch (look) {
+    case 0: { // sand: fine grain over soft ripples that bend with the noise
+        float warp = detail_noise(n, x, y, 3, 3);
+        float ripple = std::sin(pi2 * (7.0f * y / 168.0f + 1.5f * warp)) * 0.5f + 0.5f;
+        return 212.0f + 18.0f * (ripple - 0.5f) + 34.0f * (detail_noise(n, x, y, 24, 2) - 0.5f);
+    }
+    case 1: { // grass: dense fine speckle in soft clumps
+        float clumps = detail_noise(n, x, y, 6, 3);
+        float blades = detail_noise(n, x + 40.0f, y, 21, 2);
+        return 200.0f + 40.0f * (clumps - 0.5f) + 60.0f * (blades - 0.5f);
+    }
+    case 2: { // tundra: lichen patches on a pale ground
+        float patch = std::clamp((detail_noise(n, x, y, 4, 4) - 0.45f) * 5.0f, 0.0f, 1.0f);
+        return 218.0f - 36.0f * patch + 30.0f * (detail_noise(n, x, y, 21, 2) - 0.5f);
+    }
+    case 3: { // rock: ridged cracks across a grainy face
+        float ridge = 1.0f - std::fabs(detail_noise(n, x, y, 6, 4) - 0.5f) * 2.0f;
+        float crack = std::pow(ridge, 6.0f);
+        return 206.0f - 70.0f * crack + 30.0f * (detail_noise(n, x, y, 24, 2) - 0.5f);
+    }
+    case 4: // snow: bright, barely marked drifts
+        return 238.0f + 16.0f * (detail_noise(n, x, y, 3, 3) - 0.5f) +
+               8.0f * (detail_noise(n, x, y, 42, 1) - 0.5f);
+    default: // plain soil
+        return 204.0f + 40.0f * (detail_noise(n, x, y, 6, 4) - 0.5f);
+    }
+}
+
+// The land's detail atlas: six 168-pixel tiles at (1, 1), (171, 1), (341, 1), (1, 171),
+// (171, 171) and (341, 171), the default tile and bands 1 to 5. A face maps a tile's upper-left
+// half, so neighbouring faces meet along its top row, its left column or its diagonal, in either
+// direction: within 12 pixels of those three lines every tile fades into a band of the same look
+// laid out by the distance from the nearer end of the line and the distance from the line, so a
+// shared edge reads the same from both faces and the band mirrors across it. The first atlas shows each band's own look; the second, which the vertex alpha
+// fades in towards the top of a band, shows the look of the band above, so the land changes
+// smoothly into the next band's tile.
+void draw_detail_atlas(Image &im, int atlas)
+{
     const int tiles[6][2] = {{1, 1}, {171, 1}, {341, 1}, {1, 171}, {171, 171}, {341, 171}};
-    for (int t = 0; t < 6; t++)
-        for (int y = 0; y < 168; y++)
-            for (int x = 0; x < 168; x++) {
-                float v = n.fbm(x + t * 40, y + t * 40, 512, 8 << (t % 3), 4);
-                if (t >= 3)
-                    v = std::fabs(v - 0.5f) * 2.0f; // ridged tiles for rock
-                int g = int(v * 255.0f);
-                im.put(tiles[t][0] + x, tiles[t][1] + y, rgb(g, g, g));
+    const int first_looks[6] = {5, 0, 1, 2, 3, 4}, second_looks[6] = {0, 1, 2, 3, 4, 4};
+    const float middle[6] = {212.0f, 200.0f, 210.0f, 200.0f, 238.0f, 204.0f};
+    Noise edge(3910);
+    for (uint32_t &c : im.px)
+        c = rgb(214, 214, 214);
+    for (int t = 0; t < 6; t++) {
+        const int look = atlas == 0 ? first_looks[t] : second_looks[t];
+        Noise n(3901 + uint32_t(atlas * 16 + t));
+        for (int y = -1; y <= 168; y++)
+            for (int x = -1; x <= 168; x++) {
+                // The gutter around a tile repeats its outer pixels for linear filtering.
+                float px = float(std::clamp(x, 0, 167)), py = float(std::clamp(y, 0, 167));
+                float g = detail_look(look, n, px, py);
+                // Distance to each shared line and the position along it (0 at either end).
+                float d_top = py, d_left = px, d_diag = std::fabs(px + py - 167.0f) * 0.7071f;
+                float along[3] = {px / 167.0f, py / 167.0f, py / 167.0f};
+                float dist[3] = {d_top, d_left, d_diag};
+                // The nearest line alone, so that each line's own pixels are its profile exactly.
+                int k = 0;
+                for (int j = 1; j < 3; j++)
+                    if (dist[j] < dist[k])
+                        k = j;
+                float w = std::clamp(1.0f - dist[k] / 12.0f, 0.0f, 1.0f);
+                if (w > 0.0f) {
+                    float s = std::min(along[k], 1.0f - along[k]) * 168.0f;
+                    float profile = detail_look(look, edge, s, dist[k]);
+                    // Mixed about the look's middle grey and scaled back up, so the mix keeps
+                    // the contrast of either pattern instead of showing as a smooth line.
+                    float b = w * w * (3.0f - 2.0f * w), a = 1.0f - b;
+                    g = middle[look] + ((g - middle[look]) * a + (profile - middle[look]) * b) /
+                                           std::sqrt(a * a + b * b);
+                }
+                int v = int(g + 0.5f);
+                im.put(tiles[t][0] + x, tiles[t][1] + y, rgb(v, v, v));
             }
+    }
 }
 
 /* ---- the set ---- */
@@ -1128,8 +1223,8 @@ void draw(const BitmapFile &f, Image &im)
     else if (name == "ship_damage1") draw_damage(im, 1);
     else if (name == "height") noise_fill(im, 3801, 4, 4, rgb(0, 0, 0), rgb(255, 255, 255));
     else if (name.rfind("liquid", 0) == 0) draw_liquid(im, name[6] - '1');
-    else if (name == "planet_detail1bw") draw_detail_atlas(im, 3901);
-    else if (name == "planet_detail2bw") draw_detail_atlas(im, 3902);
+    else if (name == "planet_detail1bw") draw_detail_atlas(im, 0);
+    else if (name == "planet_detail2bw") draw_detail_atlas(im, 1);
     else if (path.rfind("textures/stations/hull", 0) == 0) draw_station_hull(im, name[4] - '1');
     else
         std::fprintf(stderr, "gen_bitmaps: no drawing for %s\n", f.path);
