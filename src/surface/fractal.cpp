@@ -85,14 +85,15 @@ layer is off whatever the settings say.
 */
 int fr_create_vb()
 {
+    // A set left from before is let go first, so making the set twice leaks nothing.
     for (HostObject *&vb : fr_land_vb)
-        vb = nullptr;
+        fr_release_one(vb);
     for (HostObject *&vb : fr_water_vb)
-        vb = nullptr;
+        fr_release_one(vb);
     for (HostObject *&vb : fr_grass_vb)
-        vb = nullptr;
+        fr_release_one(vb);
     for (HostObject *&vb : fr_cloud_vb)
-        vb = nullptr;
+        fr_release_one(vb);
     fr_water_buffer_ready = 0;
     for (uint32_t g = 0; g < FR_VB_GROUPS; ++g)
         if (fr_make_vb(&fr_land_vb[g], FR_LAND_FVF, FR_VB_VERTICES, ""))

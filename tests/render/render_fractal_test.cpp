@@ -74,6 +74,13 @@ protected:
     void TearDown() override
     {
         fr_release_vb();
+        // The scene lighting as a scene starts it, for the tests that follow.
+        for (int i = 0; i < 3; ++i)
+            rn_sun_diffuse[i] = rn_sun_specular[i] = rn_sky_light_colour[i] = 1.0f;
+        for (float &v : rn_space_visibility)
+            v = 1.0f;
+        rn_clear_colour = rn_fog_enable = rn_fog_colour = 0;
+        rn_star_colour = rn_ambient_colour = 0xFFFFFF;
         sl_planets = old_planets;
         fr_planet = nullptr;
         fr_active = nullptr;
