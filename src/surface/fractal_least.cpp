@@ -1,6 +1,6 @@
 // Stand-ins for later surface work this folder already calls: each does the least that keeps the
-// callers sound, and is replaced whole by the step that owns it (clouds, waves, water buffers and
-// the ring field).
+// callers sound, and is replaced whole by the step that owns it (the ring field, the surface's life
+// and its cities).
 #include "surface/surface.h"
 
 // Ring fields: a ringed planet loads no asteroid field yet.
