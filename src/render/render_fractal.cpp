@@ -629,6 +629,8 @@ void frrn_render_fractal_planet()
     }
     ut_end_profile(PROF_FRACTAL_P1 + 2);
 
+    // The water draws the groups the land's cull left shown in "Cull Objects": the plant and
+    // animal layers above cull into lists of their own, and the waves refill it only after.
     ut_start_profile(PROF_FRACTAL_P1 + 3);
     if (water) {
         frrn_draw_d3d_fractal_w_poly();
