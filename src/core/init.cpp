@@ -85,7 +85,6 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
              position[1] = p ? p->y : sc_view.y;
              position[2] = p ? p->z : sc_view.z;
          };
-         frrn_draw_planet_sphere = rnsl_render_planet;
          fr_set_player_altitude = [](float altitude, uint32_t type) {
              if (kz_ships) {
                  kz_ships[0].altitude = altitude;

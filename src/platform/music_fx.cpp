@@ -100,7 +100,7 @@ uint32_t mx_wanted_theme()
     }
     if (kzshmv_player_attackers > 0)
         return MX_THEME_BATTLE;
-    if (fr_active && fr_surface_ceiling * 1.2f > fr_view_altitude)
+    if (fr_active && frrn_atmos_height * 1.2f > frrn_altitude)
         return fr_planet_type == 6 ? MX_THEME_LIFE_PLANET : MX_THEME_BARREN_PLANET;
     if (frrg_active)
         return MX_THEME_ASTEROID;

@@ -41,6 +41,18 @@ extern float rn_surface_fog_start, rn_surface_fog_end;
 extern uint8_t rn_ambient_level[3];       // r, g, b of lit models' ambient light
 extern float rn_sky_light_colour[3];
 extern float rn_sun_light_position[3];    // follows the sun's model
+// The ambient colour while the atmosphere is drawn from inside: the sky light's colour, written
+// only by the surface's atmosphere light (render_fractal.cpp), never reset by a scene.
+extern uint32_t rn_sky_ambient;
+
+/* ---- the live planet surface (render_fractal.cpp) ---- */
+struct HostObject;
+void frrn_render_atmosphere();           // the live planet's shell, at its current scale
+void frrn_draw_d3d_fractal_poly();       // the land: cull the groups, then the detail or plain draw
+void frrn_draw_detail_fractal_poly();
+void frrn_draw_plain_fractal_poly();
+void frrn_fractal_poly_vb(HostObject *const *vbs); // the shown groups of 30 land buffers
+void frrn_draw_d3d_fractal_w_poly();     // the water, in the groups the land draw left shown
 extern HostViewport rn_viewport;
 
 // The 3-D scene seen from the camera into the rectangle x0..x1, y0..y1 with the given

@@ -1,16 +1,7 @@
 // Stand-ins for later surface work this folder already calls: each does the least that keeps the
-// callers sound, and is replaced whole by the step that owns it (clouds, waves, water buffers and
-// the ring field).
+// callers sound, and is replaced whole by the step that owns it (the ring field, the surface's life
+// and its cities).
 #include "surface/surface.h"
-
-// Clouds: nothing to set up until the cloud state machine exists.
-void frcl_init() {}
-
-// Waves: both tables stay empty.
-void frwv_reset_waves() {}
-
-// Water vertex buffers: none exist yet, so no water-level position is computed.
-uint32_t fr_water_buffer_ready = 0;
 
 // Ring fields: a ringed planet loads no asteroid field yet.
 void frrg_load_fractal(PLT_planet *) {}
@@ -91,14 +82,6 @@ void frsd_reset_cycle_life()
     fran_face_cursor = fran_animal_count = 0;
 }
 
-// Vertex groups and the land and water vertex lists: nothing is grouped or written.
-void frsd_group_faces() {}
-void frsd_create_d3d_vertex_list() {}
-void frsd_create_d3d_water_vertex_list() {}
-
-// Clouds and the waves' commit: nothing to make or commit.
-void frcl_create_clouds() {}
-void frwv_commit_waves() {}
 
 // The ring field's machine: nothing to build.
 void frrg_cull_sd_fractal_poly_faces() {}
@@ -128,4 +111,3 @@ void frbd_render_build() {}
 void frbd_render_city_water() {}
 void frbd_render_city_domes() {}
 void frrg_render_fractal_planet() {}
-void rnwv_render_waves() {}

@@ -244,8 +244,10 @@ void frsd_run_phase()
     if (slot >= 0)
         ut_end_profile(slot);
     // The test dump's hashing stays out of the commit's timing.
-    if (phase == 15)
+    if (phase == 15) {
         frsd_dump_cycle();
+        frsd_dump_groups();
+    }
 }
 
 } // namespace

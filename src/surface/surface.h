@@ -48,9 +48,60 @@ extern FRT_vb_group fr_vb_groups[FR_VB_GROUPS];
 // when none.
 extern RNT_poly *fr_active;
 extern RNT_poly *frrg_active;
-extern float fr_surface_ceiling; // the planet model's radius minus the planet's radius
-extern float fr_view_altitude;   // the camera's distance above the planet, times 1.1
+extern float frrn_atmos_height; // the atmosphere (or body) model's radius minus the planet's
+extern float frrn_altitude;     // the camera's distance above the planet, times 1.1
 extern uint8_t fr_planet_type;   // 6 = life planet
+
+/* ---- land and water vertex lists and drawing (fractal_lists.cpp, fractal_render.cpp) ---- */
+constexpr uint32_t FR_VB_VERTICES = 7300;
+constexpr uint32_t FR_GRASS_VB_VERTICES = 50000;
+constexpr uint32_t FR_CLOUD_VB_VERTICES = 4000;
+constexpr uint32_t FR_LAND_FVF = 0x252;  // position, normal, diffuse, two texture sets
+constexpr uint32_t FR_WATER_FVF = 0x156; // position and one blend weight, normal, diffuse, one set
+constexpr uint16_t FR_NO_GROUP = 65535;
+struct FRT_land_vertex {
+    float x, y, z;
+    float nx, ny, nz;
+    uint32_t diffuse; // A8R8G8B8; alpha weighs the two detail passes
+    float u0, v0;     // the surface texture
+    float u1, v1;     // the detail tile
+};
+static_assert(sizeof(FRT_land_vertex) == 44);
+struct FRT_water_vertex {
+    float x, y, z;
+    float weight; // between the two world transforms of the water draw
+    float nx, ny, nz;
+    uint32_t diffuse;
+    float u, v;
+};
+static_assert(sizeof(FRT_water_vertex) == 40);
+extern uint32_t fr_vb_group_count; // groups the last grouping made
+// The group that takes a face's next three land vertices; opens a spare group when its own is
+// full (or names no group).
+uint32_t frsd_det_vb_group(uint32_t face);
+// The "surface group" dump lines of the drawn table, for groups that hold vertices.
+void frsd_dump_groups();
+extern uint32_t frrn_water_frame; // the liquid frame counter, 0-19
+// The land's choice: 1 for the two-pass detail draw, 0 for the plain one.
+int frrn_use_detail_draw();
+// The liquid texture slot for a frame counter (87-91).
+uint32_t frrn_liquid_slot(uint32_t counter);
+// Clouds (fractal_clouds.cpp): the layer is off; the state machine finishes at its first step.
+uint32_t frcl_cloud_state();
+void frcl_create_all_clouds();
+void frcl_release_lock();
+// Waves (fractal_waves.cpp): the "WAVE" model, built only while the wave switch is on.
+struct FRT_wave_model_state {
+    uint32_t frame;
+    uint32_t strips;
+    uint32_t stage[4];
+    uint32_t poly_def_id; // 65535 until reserved
+    float scale;
+};
+extern FRT_wave_model_state frwv_state;
+extern uint32_t frwv_wave_count;        // "Fractal Waves" in use
+extern uint32_t frwv_active_wave_count; // "Active Fractal Waves" in use
+void frwv_update_wave_model();
 
 /* ---- ring asteroid fields (fractal_ring.cpp) ---- */
 constexpr int FRRG_MAX_ASTEROIDS = 20;
@@ -119,9 +170,8 @@ extern RNT_poly *fr_active;
 /* ---- the scene's surface steps (fractal_render.cpp, fractal.cpp) ---- */
 // Near a live surface, changes the scene lighting state for the camera at `camera` (x, y, z).
 void fr_det_atmos_light(const float camera[3]);
+// The passes are drawn by the renderer (render/render_fractal.cpp).
 void frrn_render_fractal_planet();     // the first pass's close-up surface
-// The planet pass's body drawing, connected at start-up, for the live planet's sphere.
-extern void (*frrn_draw_planet_sphere)(PLT_planet *planet);
 void frrn_render_env_fractal_planet(); // the same for a cube-map face
 
 /* ---- the frame's surface steps ---- */

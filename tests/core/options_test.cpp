@@ -177,6 +177,7 @@ TEST_F(OptionsTest, FieldsOutOfRangeTakeTheirDefaultWithAnErrorEntry)
         {"user/window.sav", 56, 1, 32, 101, in_load_window_settings, &in_window_settings, 50},
         {"user/user.sav", 320, 2, 228, 599, in_load_user_settings, &in_user_settings, 600},
         {"user/user.sav", 320, 2, 276, 12, in_load_user_settings, &in_user_settings, 11},
+        {"user/user.sav", 320, 2, 284, 99, in_load_user_settings, &in_user_settings, 600},
         {"user/user.sav", 320, 2, 204, 0x7FC00000u /* NaN */, in_load_user_settings,
          &in_user_settings, 0x41400000u /* 12.0 */},
     };
@@ -202,6 +203,7 @@ TEST_F(OptionsTest, FieldsOutOfRangeTakeTheirDefaultWithAnErrorEntry)
             put32(b, 228, 1000);
             put32(b, 240, 1000);
             put32(b, 288, 6000);
+            put32(b, 284, 600);
         }
         put32(b, c.offset, c.value);
         write_bytes(c.file, b);

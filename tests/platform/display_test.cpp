@@ -8,6 +8,7 @@
 #include "core/core_init.h"
 #include "host/host.h"
 #include "platform/platform.h"
+#include "surface/surface.h"
 
 #include <array>
 #include <cmath>
@@ -45,6 +46,7 @@ protected:
     {
         d3d_release_device();
         in_release_static_vbs();
+        fr_release_vb(); // the screen start-up makes the surface's buffers too
         dd_release_display();
         EXPECT_EQ(host_gfx_stats.live_objects, 0u) << "every display object is released";
         ut_close_diag_log();

@@ -177,8 +177,8 @@ TEST_F(MusicTest, DirectorStartsTheTrackOfTheWantedThemeByPriority)
         {0, 0, false, 0, false, 6},
     };
     music_planet.in_use = 1;
-    fr_surface_ceiling = 1000.0f;
-    fr_view_altitude = 500.0f;
+    frrn_atmos_height = 1000.0f;
+    frrn_altitude = 500.0f;
     for (const Case &c : cases) {
         mx_stop_music_fx();
         music_ships[0].mode = c.mode;

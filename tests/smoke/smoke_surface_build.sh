@@ -7,6 +7,8 @@
 sysdump=$2
 
 alts() { awk '$2 == "surface" && $3 == "alt"' "$1"; }
+# The tool's last cycle line (its group lines follow it).
+cycle_line() { awk '$2 == "surface" && $3 == "cycle"' "$1" | tail -1; }
 
 # 1. With tracing on, a phase a frame: the last frame's steps are in a build cycle, the near faces
 # step after them, cycles end, and no midpoint or corner goes missing.
@@ -44,15 +46,16 @@ grep -q '^[0-9]* surface cycle ' "$work/low/d.txt" || fail "no cycle ended near 
 cd "$work/traced"
 "$sysdump" 3821 0 --full --surface 1 --view 3r 0 > far_a.txt || fail "df_sysdump --view 3r exited $?"
 "$sysdump" 3821 0 --full --surface 1 --view 3r 0 > far_b.txt || fail "df_sysdump --view 3r exited $? the second time"
-[ "$(tail -1 far_a.txt)" = "$(tail -1 far_b.txt)" ] || fail "two tool runs build differently"
-read -r _ _ kind level selected faces verts cut _ <<< "$(tail -1 far_a.txt)"
-[ "$kind" = cycle ] || fail "the tool's last line is not a cycle line: $(tail -1 far_a.txt)"
+[ "$(sed -n '/ surface cycle /,$p' far_a.txt)" = "$(sed -n '/ surface cycle /,$p' far_b.txt)" ] ||
+    fail "two tool runs build differently"
+read -r _ _ kind level selected faces verts cut _ <<< "$(cycle_line far_a.txt)"
+[ "$kind" = cycle ] || fail "the tool printed no cycle line: $(tail -1 far_a.txt)"
 [ "$faces" = $((selected << (2 * (level - 2)))) ] || fail "faces $faces are not $selected x 4^($level - 2)"
 [ "$level" = 6 ] || [ "$faces" -ge 16000 ] || [ "$verts" -ge 8000 ] ||
     fail "the split stopped early: level $level, $faces faces, $verts vertices"
 "$sysdump" 3821 0 --full --surface 1 --view 0.06r 0 > near.txt || fail "df_sysdump --view 0.06r exited $?"
 mincut=$(grep '^[0-9]* surface load ' near.txt | tail -1 | awk '{print $11}')
-read -r _ _ _ _ _ _ _ cut _ <<< "$(tail -1 near.txt)"
+read -r _ _ _ _ _ _ _ cut _ <<< "$(cycle_line near.txt)"
 [ "$cut" = "$mincut" ] || fail "0.06 radii up the cut $cut is not the minimum $mincut"
 
 smoke_finish

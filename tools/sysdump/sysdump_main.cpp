@@ -10,7 +10,8 @@
 //   df_sysdump HIP TIME --full --surface N --view H SUN
 //                                 and ship 0 and the camera placed as "near planet N H SUN"
 //                                 places them, the surface built from phase 0 until it is live
-//                                 (at most 20000 steps): its "surface cycle" line is the last
+//                                 (at most 20000 steps): its "surface cycle" line and the
+//                                 "surface group" lines after it are the last
 //   df_sysdump HIP TIME --full --bmp DIR
 //                                 and each body's texture, the ring image, the six atmosphere
 //                                 textures, the nebula texture and one finished near-planet
@@ -187,6 +188,16 @@ int main(int argc, char **argv)
             }
             fr_load_fractal(static_cast<uint32_t>(surface_planet));
             if (view) {
+                // The land and water lists need the surface's vertex buffers: the null display's
+                // Direct3D object makes them, as the screen start-up does.
+                if (!in_dx.ddraw && host_dd_create(&in_dx.ddraw) != HOST_OK)
+                    in_dx.ddraw = nullptr;
+                if (in_dx.ddraw && !in_dx.d3d && host_dd_query_direct3d(in_dx.ddraw, &in_dx.d3d) != HOST_OK)
+                    in_dx.d3d = nullptr;
+                if (!in_dx.d3d || fr_create_vb() != 0) {
+                    std::fprintf(stderr, "df_sysdump: the surface's vertex buffers could not be made\n");
+                    return 1;
+                }
                 // The machine as the frame loop runs it, one step a frame, until the surface is live.
                 uint32_t steps = 0;
                 while (!fr_active && fr_first_cycle && steps++ < 20000)
