@@ -39,8 +39,8 @@ kinds() { # file, planet: the KIND column of that planet's city lines, in order
     awk -v p="$2" '$2 == "surface" && $3 == "city" && $4 == p { printf "%s ", $6 }' "$1"
 }
 
-# 1. Planet 1 from the start-up's load, then planet 6's base 0 (site 1).
-printf '250 near city 6 1 3000 700\n' > "$work/move.txt"
+# 1. Planet 1 from the start-up's load, then planet 6's base 0 (site 1); planet 6 has no site 5.
+printf '250 near city 6 1 3000 700\n440 near city 6 5 3000\n' > "$work/move.txt"
 run_fresh game DEEPFIELD_FRAMES=450 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/move.txt"
 cd "$work/game"
 check_sets d.txt game
@@ -48,7 +48,8 @@ check_sets d.txt game
 [ "$(kinds d.txt 6)" = "city base " ] || fail "planet 6's instances: $(kinds d.txt 6)"
 awk '$2 == "surface" && $3 == "buildings" && $4 == 6 && $1 > 250 { found = 1 } END { exit !found }' d.txt ||
     fail "no buildings line for planet 6 after the move"
-grep -q "Script near" error_fl.txt && fail "the near city line was refused"
+[ "$(grep -c "Script near" error_fl.txt)" = 1 ] && grep -q "Script near: city 5 of planet 6 is not in use" error_fl.txt ||
+    fail "the near city lines were not taken and refused as they should be"
 grep -q "Building overflow" error_fl.txt && fail "a layout overflowed the table"
 
 # 2. The system tool: planet 1's lines, the same twice, and the same as the game's bar the frame.
