@@ -173,8 +173,51 @@ bool hr_place_near_planet(int n, const char *height, int sun_angle, int pitch)
 namespace {
 
 /*
-near planet N [H [SUN [PITCH]]] | near station N: the player at rest before a body, facing it; a
-record not in use is refused.
+near city N K H [PITCH]: the player at rest H units out above site K of planet N (cities first,
+then bases), facing the site's centre, the nose raised by PITCH tenths of a degree (900 level).
+False when the planet has no model or the site is not in use.
+*/
+bool hr_place_near_city(int n, int k, float h, int pitch)
+{
+    PLT_planet *planet = sl_planets && n >= 1 && n < PL_MAX_PLANETS ? &sl_planets[n] : nullptr;
+    if (!planet || !planet->poly || !pl_det_poly_def(planet->poly))
+        return false;
+    uint64_t sites = static_cast<uint64_t>(planet->city_count) + planet->base_count;
+    if (sites > static_cast<uint64_t>(PL_MAX_CITIES))
+        sites = PL_MAX_CITIES;
+    if (k < 0 || static_cast<uint64_t>(k) >= sites)
+        return false;
+    const float *local = planet->cities[k].centre;
+    MTT_vector c = {local[0], local[1], local[2]};
+    const float length = mt_det_vector_length(&c);
+    if (!(length > 0.0f))
+        return false;
+    const RNT_poly *m = planet->poly;
+    mt_rotate_vector(&c, m->ax, m->ay, m->az);
+    const float centre[3] = {m->x + c.x, m->y + c.y, m->z + c.z};
+    const float at[3] = {centre[0] + h * c.x / length, centre[1] + h * c.y / length,
+                         centre[2] + h * c.z / length};
+    hr_put_player(at, centre);
+    RNT_poly *p = kz_ships[0].poly;
+    if (pitch > 0) {
+        MTT_vector forward = {0.0f, 0.0f, 1.0f}, up = {0.0f, 1.0f, 0.0f};
+        mt_rotate_vector(&forward, p->ax, p->ay, p->az);
+        mt_rotate_vector(&up, p->ax, p->ay, p->az);
+        const float a = static_cast<float>(pitch) * static_cast<float>(M_PI) / 1800.0f;
+        const float look[3] = {at[0] + forward.x * std::cos(a) + up.x * std::sin(a),
+                               at[1] + forward.y * std::cos(a) + up.y * std::sin(a),
+                               at[2] + forward.z * std::cos(a) + up.z * std::sin(a)};
+        hr_put_player(at, look);
+    }
+    sc_view.x = p->x;
+    sc_view.y = p->y;
+    sc_view.z = p->z;
+    return true;
+}
+
+/*
+near planet N [H [SUN [PITCH]]] | near station N | near city N K H [PITCH]: the player at rest
+before a body, facing it; a record not in use is refused.
 */
 void hr_near(const HostScriptCommand &command)
 {
@@ -183,6 +226,13 @@ void hr_near(const HostScriptCommand &command)
         return;
     }
     int n = std::atoi(command.args[1]);
+    if (std::strcmp(command.args[0], "city") == 0) {
+        const int k = command.count > 2 ? std::atoi(command.args[2]) : -1;
+        const float h = command.count > 3 ? static_cast<float>(std::strtod(command.args[3], nullptr)) : 0.0f;
+        if (!hr_place_near_city(n, k, h, command.count > 4 ? std::atoi(command.args[4]) : 0))
+            LOG_ERROR("Script near: city %d of planet %d is not in use", k, n);
+        return;
+    }
     if (std::strcmp(command.args[0], "planet") == 0) {
         if (!hr_place_near_planet(n, command.count > 2 ? command.args[2] : nullptr,
                                   command.count > 3 ? std::atoi(command.args[3]) : -1,

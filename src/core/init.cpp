@@ -85,6 +85,11 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
              position[1] = p ? p->y : sc_view.y;
              position[2] = p ? p->z : sc_view.z;
          };
+         // The cities draw through the building renderers and read the scene's night and light.
+         frbd_draw = {rnbd_render_building_mtrl, rnbd_render_building_opaque,
+                      rnbd_render_building_mesh,  rnbd_render_building_alpha,
+                      rnbd_render_train,          rn_render_poly,
+                      &rn_night,                  rn_ambient_level};
          fr_set_player_altitude = [](float altitude, uint32_t type) {
              if (kz_ships) {
                  kz_ships[0].altitude = altitude;

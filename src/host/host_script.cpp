@@ -125,6 +125,20 @@ const char *check_place(char **args, int count)
 const char *check_near(char **args, int count)
 {
     long value;
+    if (std::strcmp(args[0], "city") == 0) {
+        // near city N K H [PITCH]
+        if (!script_int(args[1], 1, 30, &value))
+            return "place number out of range";
+        if (count < 4)
+            return "city needs a planet, a site and a height";
+        if (!script_int(args[2], 0, 19, &value))
+            return "site number out of range";
+        if (!script_float(args[3]))
+            return "height is not a number";
+        if (count > 4 && !script_int(args[4], 0, 1800, &value))
+            return "pitch out of range";
+        return nullptr;
+    }
     if (std::strcmp(args[0], "planet") != 0 && std::strcmp(args[0], "station") != 0)
         return "unknown kind of place";
     if (!script_int(args[1], 0, 30, &value))

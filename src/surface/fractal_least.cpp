@@ -8,7 +8,7 @@ void frrg_load_fractal(PLT_planet *) {}
 
 /* ---- least forms of the build machine's later steps ----
    Each stands in for the step that owns it and does the least that lets the machine run its
-   phases: the species tables count as full, no building, plant, animal or grass is placed, and
+   phases: the species tables count as full, no plant, animal or grass is placed, and
    the cursors that the machine waits on move straight to their ends. */
 
 uint32_t frve_face_cursor = 0;
@@ -29,15 +29,6 @@ int fran_create_species()
 {
     return 1;
 }
-
-// Cities: the city phase ends at once with no buildings.
-int frbd_create_city()
-{
-    frbd_building_count = 0;
-    return 1;
-}
-
-void frbd_reset_city_water() {}
 
 // Trees, plants and animals over the cycle's faces: nothing placed, the cursor at the end.
 void frve_create_vegetation()
@@ -93,21 +84,4 @@ void frgr_render_grass() {}
 void fran_cull_animal(uint32_t, float, FRT_animal *) {}
 void fran_move_animals(uint32_t, FRT_animal *) {}
 void fran_render_animal() {}
-void frbd_cull_cities()
-{
-    if (!frbd_city_db)
-        return;
-    for (auto &instance : frbd_city_db->instances) {
-        instance.visible = 0;
-        instance.camera_distance = 1e10f;
-    }
-}
-void frbd_cull_city_parts() {}
-void frbd_render_city_parts() {}
-void frbd_spin_build_parts() {}
-void frbd_cull_city_build(uint32_t) {}
-void frbd_render_trains(uint32_t) {}
-void frbd_render_build() {}
-void frbd_render_city_water() {}
-void frbd_render_city_domes() {}
 void frrg_render_fractal_planet() {}

@@ -70,6 +70,7 @@ void frsd_reset_counters()
     fr_text_column = fr_text_row = 0;
     frvc_volcano_count = frvc_active_volcano_count = 0;
     frbd_building_count = frbd_active_building_count = 0;
+    frbd_reset_counters();
     for (int k = 0; k < 2; ++k)
         if (frgr_grass[k]) {
             frgr_grass[k]->vertex_count = frgr_grass[k]->index_count = 0;

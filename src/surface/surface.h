@@ -507,6 +507,67 @@ void frrg_render_fractal_planet();
 // Waves, drawn with the water.
 void rnwv_render_waves();
 
+/* ---- city layouts and their drawing (fractal_build.cpp, fractal_city_*.cpp) ---- */
+constexpr uint32_t FRBD_PIECES_PER_CALL = 500; // a layout call stops at the next instance after
+constexpr uint32_t FRBD_MAX_GRID_CELLS = 49;   // cells per grid side the 50 grid points allow
+extern uint32_t frbd_city_counter;  // the next City DB instance to lay out
+extern uint32_t frbd_train_count;
+extern uint32_t frbd_visible_count; // the render pass empties it before each instance
+extern uint32_t frbd_city_water_id; // "CITY WATER"'s poly-def id, 65535 before frbd_init
+// The instances' own plates (a human city's "base" part) have no flag of their own.
+extern uint8_t frbd_base_visible[FRBD_MAX_INSTANCES];
+// Phase 0's resets: the counters, the first-building entries and every city's train range.
+void frbd_reset_counters();
+// Cities and bases of the City DB, each held at 20 as the collisions hold them.
+uint32_t frbd_city_total();
+uint32_t frbd_city_cities();
+// A piece into the build table at a mesh-frame position; 1 when it was stored.
+uint32_t frbd_add_piece(const float position[3], const uint32_t angles[3], uint32_t heading,
+                        uint32_t design, uint32_t facing);
+// The "surface city" and "surface buildings" lines of the finished layout.
+void frbd_dump_cities();
+// The city frame of an instance: centre, angles, up and storey (up x storey height), and an
+// empty train range at the train count. A site at the planet's centre keeps a zero up vector.
+void frbd_set_city_frame(FRT_city *city, const SDBDT_build_inst &inst, float storey_height);
+// The layout loop both races share: whole instances, laid out by `site` (base: past the cities),
+// until a call has added FRBD_PIECES_PER_CALL pieces, all are done, or the table is full.
+void frbd_lay_out_instances(uint32_t (*site)(uint32_t instance, bool base));
+
+// Human grids (fractal_city_human.cpp): one call per step of the city phase.
+void frbdhm_create_city();
+uint32_t frbdhm_create_site(uint32_t instance, float unit, uint32_t *count);
+uint32_t frbdhm_create_base_site(uint32_t instance, float unit, uint32_t *count);
+void frbdhm_mark_grid(FRT_city *city);
+uint32_t frbdhm_create_ground(FRT_city *city);
+uint32_t frbdhm_create_rails(FRT_city *city);
+uint32_t frbdhm_create_terraces(FRT_city *city);
+uint32_t frbdhm_create_towers(FRT_city *city);
+void frbdhm_create_train(FRT_city *city, uint32_t level, uint32_t x, uint32_t y, uint32_t heading);
+// Alien sites (fractal_city_alien.cpp).
+void frbda1_create_city();
+uint32_t frbda1_create_site(uint32_t instance, float unit, uint32_t ring_levels, uint32_t *count);
+
+// What the city drawing uses of the renderer above this folder, connected at start-up; a null
+// entry draws nothing. night and ambient point at the scene's night flag and ambient level.
+struct SDSHT_ship_design;
+struct FRBDT_draw_services {
+    void (*building_mtrl)(SDBDT_build *build, const float position[3], uint32_t lod, uint32_t ax,
+                          uint32_t ay, uint32_t az);
+    void (*building_opaque)(SDBDT_build *build, const float position[3], uint32_t lod,
+                            uint32_t sub_pass, uint32_t z_bias, uint32_t ax, uint32_t ay,
+                            uint32_t az);
+    void (*building_mesh)(SDBDT_build *build, const float position[3], uint32_t lod, uint32_t ax,
+                          uint32_t ay, uint32_t az);
+    void (*building_alpha)(SDBDT_build *build, const float position[3], uint32_t lod, uint32_t ax,
+                           uint32_t ay, uint32_t az);
+    void (*train)(const SDSHT_ship_design *train, const float position[3], uint8_t untextured,
+                  uint32_t ax, uint32_t ay, uint32_t az);
+    void (*poly)(RNT_poly *poly, float distance);
+    const uint32_t *night;
+    const uint8_t *ambient;
+};
+extern FRBDT_draw_services frbd_draw;
+
 /* ---- the build machine (fractal_machine.cpp) ---- */
 extern uint16_t fr_level;       // the cycle's subdivision level, 2 after the selection
 extern uint32_t fr_step_count;  // steps since phase 0 or 5

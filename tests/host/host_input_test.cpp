@@ -265,6 +265,32 @@ TEST_F(ScriptTest, NearPlanetTakesAHeightInUnitsOrRadiiASunAndAPitch)
     EXPECT_EQ(taken, 4);
 }
 
+TEST_F(ScriptTest, NearCityTakesAPlanetASiteAHeightAndAPitch)
+{
+    ASSERT_EQ(open_script("1 near city 6 1 3000 700\n"
+                          "1 near city 30 19 -12.5\n"
+                          "1 near city 1 0 0 1800\n"
+                          "1 near city 0 0 3000\n"    // planet 0 is the sun
+                          "1 near city 31 0 3000\n"
+                          "1 near city 1 20 3000\n"   // past the 20 sites
+                          "1 near city 1 0\n"         // no height
+                          "1 near city 1 0 nan\n"
+                          "1 near city 1 0 3000 1801\n"),
+              0);
+    std::vector<std::string> refused;
+    for (const Report &r : reports)
+        refused.push_back(r.text);
+    EXPECT_EQ(refused, (std::vector<std::string>{"1 near city 0 0 3000", "1 near city 31 0 3000",
+                                                 "1 near city 1 20 3000", "1 near city 1 0",
+                                                 "1 near city 1 0 nan", "1 near city 1 0 3000 1801"}));
+    HostScriptCommand command;
+    host_script_set_frame(1);
+    int taken = 0;
+    while (host_script_next_command(&command))
+        ++taken;
+    EXPECT_EQ(taken, 3);
+}
+
 // A fixed wall clock reads its seconds and UTC fields until it is released.
 TEST(WallTimeTest, AFixedClockKeepsItsValueInUtc)
 {

@@ -681,3 +681,54 @@ TEST_F(CityCollisionTest, TheBoxMechanismPushesByTheSmallestPenetration)
 }
 
 } // namespace
+
+// A city laid out by the surface's own builder: a ship put at a terrace piece is pushed clear.
+TEST_F(CityCollisionTest, AShipAtALaidOutTerracePieceIsPushedClear)
+{
+    if (!frbd_buildings)
+        fr_init();
+    PLT_planet planet_record{};
+    planet_record.hip_id = 3821;
+    planet_record.number = 1;
+    fr_planet = &planet_record;
+    std::memset(fr_split_poly->position, 0, sizeof fr_split_poly->position);
+    std::memset(fr_split_poly->angles, 0, sizeof fr_split_poly->angles);
+    city_db->cities = 1;
+    city_db->building_size = 140.0f;
+    SDBDT_build_inst &c = city_db->instances[0];
+    c.pad_count = 0;
+    c.size = 3000.0f;
+    c.city.centre[2] = -20000.0f;
+    c.base.world[2] = -20000.0f;
+    for (uint32_t d : {10u, 11u, 12u}) {
+        build_db->builds[d].collision = shape_part(1, -100, 100);
+        build_db->builds[d].collision.radius = 200.0f;
+    }
+    frbd_building_count = 0;
+    frbd_reset_counters();
+    while (!frbd_create_city()) {
+    }
+    std::vector<FRT_building> table(frbd_buildings, frbd_buildings + frbd_building_count);
+    frbd_active_buildings = table.data();
+    frbd_active_building_count = static_cast<uint32_t>(table.size());
+    const FRT_building *terrace = nullptr;
+    for (const FRT_building &b : table)
+        if (b.design == 12) {
+            terrace = &b;
+            break;
+        }
+    ASSERT_NE(terrace, nullptr);
+    KZSHT_ship *s = ship(1, terrace->position[0], terrace->position[1], terrace->position[2]);
+    s->radius = 5.0f;
+    cobd_det_ship_city_part_collision(1, 0);
+    const float moved[3] = {s->poly->x, s->poly->y, s->poly->z};
+    EXPECT_GT(std::fabs(moved[0] - terrace->position[0]) + std::fabs(moved[1] - terrace->position[1]) +
+                  std::fabs(moved[2] - terrace->position[2]),
+              50.0f);
+    // Clear now: a second test leaves it where it is.
+    cobd_det_ship_city_part_collision(1, 0);
+    EXPECT_FLOAT_EQ(s->poly->x, moved[0]);
+    EXPECT_FLOAT_EQ(s->poly->y, moved[1]);
+    EXPECT_FLOAT_EQ(s->poly->z, moved[2]);
+    fr_planet = nullptr;
+}

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The planet surface's cities in the real program: planet 1's cities are laid out in the city
+# phase and, after a move to planet 6's base, that planet's city and base; every set of city lines
+# adds up, uses only its own designs, and the system tool lays planet 1 out the same twice.
+# Arguments: the runtime folder, the system tool (df_sysdump). See smoke_lib.sh.
+. "$(dirname "$0")/smoke_lib.sh" "$1"
+sysdump=$2
+
+# Checks every set of "surface city" lines of a file against the "surface buildings" line that
+# closes it: FIRST the sum of the PIECES before, the PIECES summing to COUNT, city lines naming
+# designs 0, 1, 10-12 and 15-37 only, base lines none of 27-30 and an empty train range.
+check_sets() { # file, label
+    awk -v label="$2" '
+        $2 != "surface" { next }
+        $3 == "city" {
+            if ($8 != sum) { print label ": planet " $4 " instance " $5 " FIRST " $8 " is not " sum; bad = 1 }
+            sum += $7
+            for (i = 12; i <= NF; ++i) {
+                split($i, p, ":"); d = p[1] + 0
+                if ($6 == "city" && !(d == 0 || d == 1 || (d >= 10 && d <= 12) || (d >= 15 && d <= 37))) {
+                    print label ": city line names design " d; bad = 1
+                }
+                if ($6 == "base" && d >= 27 && d <= 30) { print label ": base line names design " d; bad = 1 }
+            }
+            if ($6 == "base" && $9 != $10) { print label ": a base has trains " $9 "-" $10; bad = 1 }
+            next
+        }
+        $3 == "buildings" {
+            if ($5 != sum) { print label ": planet " $4 " pieces sum to " sum ", not " $5; bad = 1 }
+            sets[$4]++
+            sum = 0
+        }
+        END {
+            if (!sets[1]) { print label ": no set for planet 1"; bad = 1 }
+            exit bad
+        }' "$1" || fail "$2: the city lines do not add up"
+}
+kinds() { # file, planet: the KIND column of that planet's city lines, in order
+    awk -v p="$2" '$2 == "surface" && $3 == "city" && $4 == p { printf "%s ", $6 }' "$1"
+}
+
+# 1. Planet 1 from the start-up's load, then planet 6's base 0 (site 1); planet 6 has no site 5.
+printf '250 near city 6 1 3000 700\n440 near city 6 5 3000\n' > "$work/move.txt"
+run_fresh game DEEPFIELD_FRAMES=450 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/move.txt"
+cd "$work/game"
+check_sets d.txt game
+[ "$(kinds d.txt 1)" = "city city city city city " ] || fail "planet 1's instances: $(kinds d.txt 1)"
+[ "$(kinds d.txt 6)" = "city base " ] || fail "planet 6's instances: $(kinds d.txt 6)"
+awk '$2 == "surface" && $3 == "buildings" && $4 == 6 && $1 > 250 { found = 1 } END { exit !found }' d.txt ||
+    fail "no buildings line for planet 6 after the move"
+[ "$(grep -c "Script near" error_fl.txt)" = 1 ] && grep -q "Script near: city 5 of planet 6 is not in use" error_fl.txt ||
+    fail "the near city lines were not taken and refused as they should be"
+grep -q "Building overflow" error_fl.txt && fail "a layout overflowed the table"
+
+# 2. The system tool: planet 1's lines, the same twice, and the same as the game's bar the frame.
+"$sysdump" 3821 0 --full --surface 1 --view 3r 0 > a.txt || fail "df_sysdump exited $?"
+"$sysdump" 3821 0 --full --surface 1 --view 3r 0 > b.txt || fail "df_sysdump exited $? the second time"
+tool_lines() { awk '$2 == "surface" && ($3 == "city" || $3 == "buildings") { $1 = ""; if ($3 == "city") $11 = ""; print }' "$1"; }
+[ -n "$(tool_lines a.txt)" ] || fail "the tool printed no city lines"
+[ "$(tool_lines a.txt)" = "$(tool_lines b.txt)" ] || fail "two tool runs lay planet 1 out differently"
+game_lines=$(awk '$2 == "surface" && $4 == 1 && ($3 == "city" || $3 == "buildings") { $1 = ""; if ($3 == "city") $11 = ""; print }' d.txt |
+    head -n "$(tool_lines a.txt | wc -l)")
+[ "$(tool_lines a.txt)" = "$game_lines" ] || fail "the tool and the game lay planet 1 out differently"
+check_sets a.txt tool
+
+smoke_finish
