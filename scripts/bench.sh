@@ -11,6 +11,8 @@
 #   jump      three jumps to catalogue stars
 #   descent   the start, then planet 1 from 1.5, 0.2 and 0.06 radii up, 400 frames each; it also
 #             lists the surface's profile slots (the object mover's 1 and 5, the build phases)
+#   ring      Sol, then at rest in Saturn's ring (planet 6) while its asteroid field is built and
+#             drawn; it also lists the ring's cull, the surface pass and the build phases
 # For each scenario and build it prints the median over the runs of the mean ms per frame of
 # "Main", of "dd_flip_frame" (the swap and whatever finishes the GL frame), of Main less the flip
 # (the game's own share), of sc_draw_view, wn_draw_windows and the three busiest other slots; the
@@ -30,7 +32,7 @@
 set -u
 cd "$(dirname "$0")/.."
 runs=${BENCH_RUNS:-3}
-scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design jump descent}
+scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design jump descent ring}
 [ $# -gt 0 ] || set -- build
 export ALSOFT_DRIVERS=null
 xvfb=$PWD/tests/xvfb.sh
@@ -48,7 +50,8 @@ done
 scenario_frames() {
     case $1 in
         arrival) echo 300 ;; station) echo 400 ;; battle) echo 600 ;; galactic) echo 400 ;;
-        solar) echo 300 ;; design) echo 300 ;; jump) echo 360 ;; descent) echo 1200 ;; *) echo 0 ;;
+        solar) echo 300 ;; design) echo 300 ;; jump) echo 360 ;; descent) echo 1200 ;; ring) echo 800 ;;
+        *) echo 0 ;;
     esac
 }
 write_script() { # scenario, file
@@ -104,6 +107,9 @@ write_script() { # scenario, file
                 echo "2 near planet 1 177000"
                 echo "402 near planet 1 23600"
                 echo "802 near planet 1 7080" ;;
+            ring)
+                echo "5 jump 0"
+                echo "300 near ring 6" ;;
         esac
     } > "$2"
 }
@@ -176,6 +182,10 @@ for s in $scenarios; do
     if [ "$s" = descent ]; then
         rows+=(sc_move_objects1 sc_move_objects5 fr_fractal_p1 fr_fractal_p2 fr_fractal_p3 fr_fractal_p4
             fr_fractal_p5 fr_fractal_p6 fr_fractal_p7 fr_fractal_p8 fr_fractal_p9 fr_fractal_end)
+    fi
+    if [ "$s" = ring ]; then
+        rows+=(frrg_cull_asteroid fr_render_fractal fr_fractal_p1 fr_fractal_p4 fr_fractal_p5
+            fr_fractal_p6 fr_fractal_end)
     fi
     rows+=("worst frame (Total max)" "worst frame outside jumps" "work of a jump (mean, max)" "${counters[@]}")
     printf "%b\n" "$header"

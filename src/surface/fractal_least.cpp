@@ -12,9 +12,6 @@ void frwv_reset_waves() {}
 // Water vertex buffers: none exist yet, so no water-level position is computed.
 uint32_t fr_water_buffer_ready = 0;
 
-// Ring fields: a ringed planet loads no asteroid field yet.
-void frrg_load_fractal(PLT_planet *) {}
-
 /* ---- least forms of the build machine's later steps ----
    Each stands in for the step that owns it and does the least that lets the machine run its
    phases: the species tables count as full, no building, plant, animal or grass is placed, and
@@ -100,9 +97,6 @@ void frsd_create_d3d_water_vertex_list() {}
 void frcl_create_clouds() {}
 void frwv_commit_waves() {}
 
-// The ring field's machine: nothing to build.
-void frrg_cull_sd_fractal_poly_faces() {}
-
 // The render pass's layers until their modules draw them: nothing is culled or drawn.
 void frve_cull_vegetation(uint32_t, float, FRT_tree *) {}
 void frve_render_vegetation() {}
@@ -127,5 +121,4 @@ void frbd_render_trains(uint32_t) {}
 void frbd_render_build() {}
 void frbd_render_city_water() {}
 void frbd_render_city_domes() {}
-void frrg_render_fractal_planet() {}
 void rnwv_render_waves() {}

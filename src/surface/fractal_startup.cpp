@@ -6,4 +6,3 @@ uint8_t fr_first_cycle = 0;
 void frbd_init() {}
 void frwv_init() {}
 void frwt_init() {}
-void frrg_init() {}
