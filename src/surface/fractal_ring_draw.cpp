@@ -170,13 +170,14 @@ void frrg_draw_mesh(const float position[3], uint32_t ax, uint32_t ay, uint32_t 
 }
 
 // Shapes whose buffer was made anew since they were built (after a video-mode change) are built
-// again before they are drawn, so no asteroid is drawn from another layer's vertices.
+// again before they are drawn, so no asteroid is drawn from whatever the new buffer holds.
 void frrg_refresh_shapes()
 {
     if (!frrg_shapes)
         return;
     for (uint32_t k = 0; k < static_cast<uint32_t>(FRRG_SHAPES); ++k)
         if (fr_land_vb[k] && fr_land_vb[k] != frrg_shape_vbs[k]) {
+            frrg_shape_vbs[k] = fr_land_vb[k]; // one try a buffer: a failing lock is logged once
             frrg_shapes[k].shape = k;
             frrg_create_shaded_asteroid(&frrg_shapes[k], fr_land_vb[k], &fr_vb_groups_build[k]);
         }

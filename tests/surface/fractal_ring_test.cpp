@@ -8,11 +8,13 @@
 #include "base/screen.h"
 #include "base/settings.h"
 #include "geometry/geometry_kit.h"
+#include "host/host_gfx.h"
 #include "surface/surface.h"
 #include "ui/ui.h"
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -478,6 +480,85 @@ TEST_F(RingTest, ReleasingTheTargetedFragmentClearsTheTarget)
     frrg_delete_asteroid(&fragments_[0]);
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(object, &polys_[5]);
+}
+
+TEST_F(RingTest, ShapesFillTheirBufferAndAFailedLockKeepsTheEarlierMeshes)
+{
+    // A small sphere stand-in: an octahedron of radius 20 with its vertex normals.
+    auto sphere = std::make_unique<SDT_comp_poly_def>();
+    auto temp = std::make_unique<SDT_comp_poly_def>();
+    const MTT_vector v[6] = {{20, 0, 0}, {-20, 0, 0}, {0, 20, 0}, {0, -20, 0}, {0, 0, 20}, {0, 0, -20}};
+    const uint32_t f[8][3] = {{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4},
+                              {2, 0, 5}, {1, 2, 5}, {3, 1, 5}, {0, 3, 5}};
+    for (int i = 0; i < 6; ++i) {
+        sphere->vertices[i] = v[i];
+        sphere->normals[i] = {v[i].x / 20, v[i].y / 20, v[i].z / 20};
+    }
+    for (int i = 0; i < 8; ++i)
+        for (int k = 0; k < 3; ++k)
+            sphere->faces[i].vertex[k] = f[i][k];
+    sphere->vertex_count = 6;
+    sphere->face_count = 8;
+    SDT_comp_poly_def *old_small = pl_small_planet, *old_temp = pl_temp_planet;
+    pl_small_planet = sphere.get();
+    pl_temp_planet = temp.get();
+    for (uint32_t row = 0; row < 20; ++row)
+        image_[(20 + row) * PLRG_SIZE + 44] = 0x010203u + row;
+    frrg_ring_band = plrg_image + PLRG_SIZE * 20;
+
+    host_gfx_reset_test_controls();
+    HostObject *dd = nullptr, *d3d = nullptr, *vb = nullptr;
+    ASSERT_EQ(host_dd_create(&dd), HOST_OK);
+    ASSERT_EQ(host_dd_query_direct3d(dd, &d3d), HOST_OK);
+    HostVertexBufferDesc desc = {16, HOST_VBCAPS_WRITEONLY, 0x252, 7300};
+    ASSERT_EQ(host_d3d_create_vertex_buffer(d3d, &desc, &vb, 0), HOST_OK);
+    FRT_asteroid_shape shape{};
+    shape.shape = 3; // colour column 3 x 256 / 20 + 6 = 44
+    FRT_vb_group group{};
+    ASSERT_EQ(frrg_create_shaded_asteroid(&shape, vb, &group), 0);
+    const float sizes[8] = {150, 225, 300, 375, 50, 75, 100, 125};
+    uint32_t next = 0;
+    for (int i = 0; i < 8; ++i) {
+        const FRT_asteroid_mesh &m = i < 4 ? shape.large[i] : shape.small[i - 4];
+        EXPECT_EQ(m.first_vertex, next);
+        EXPECT_EQ(m.vertex_count, 24u);
+        EXPECT_FLOAT_EQ(m.size, sizes[i]);
+        next += m.vertex_count;
+    }
+    void *data = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(host_vb_lock(vb, 0, &data, &size), HOST_OK);
+    const uint8_t *bytes = static_cast<const uint8_t *>(data);
+    for (uint32_t i = 0; i < next; ++i) {
+        float p[3];
+        uint32_t colour;
+        std::memcpy(p, bytes + 44 * i, sizeof p);
+        std::memcpy(&colour, bytes + 44 * i + 24, sizeof colour);
+        const float r = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        const float s = i < 96 ? sizes[i / 24] : sizes[4 + (i - 96) / 24];
+        EXPECT_GE(r, s * 0.999f);
+        EXPECT_LE(r, s * 1.181f);
+        EXPECT_GE(colour & 0xFFFFFFu, 0x010203u);
+        EXPECT_LE(colour & 0xFFFFFFu, 0x010203u + 19u);
+    }
+    ASSERT_EQ(host_vb_unlock(vb), HOST_OK);
+
+    const FRT_asteroid_shape before = shape;
+    host_gfx_fail_call(HOST_CALL_VB_LOCK, HOST_E_FAIL, 1);
+    EXPECT_EQ(frrg_create_shaded_asteroid(&shape, vb, &group), 1);
+    host_gfx_fail_call(HOST_CALL_VB_UNLOCK, HOST_E_FAIL, 1);
+    EXPECT_EQ(frrg_create_shaded_asteroid(&shape, vb, &group), 1);
+    EXPECT_EQ(std::memcmp(&before, &shape, sizeof shape), 0);
+    const std::string e = errors();
+    EXPECT_NE(e.find("Failed to Lock VB"), std::string::npos);
+    EXPECT_NE(e.find("Failed to Unlock VB"), std::string::npos);
+
+    host_gfx_reset_test_controls();
+    host_release(vb);
+    host_release(d3d);
+    host_release(dd);
+    pl_small_planet = old_small;
+    pl_temp_planet = old_temp;
 }
 
 } // namespace
