@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "geometry/geometry_kit.h"
 #include "host/host_gfx.h"
+#include "platform/platform_display.h"
 #include "surface/surface.h"
 #include "ui/ui.h"
 
@@ -559,6 +560,63 @@ TEST_F(RingTest, ShapesFillTheirBufferAndAFailedLockKeepsTheEarlierMeshes)
     host_release(dd);
     pl_small_planet = old_small;
     pl_temp_planet = old_temp;
+}
+
+// The pass on a null device: the sheet follows the nearest asteroid in the box.
+TEST_F(RingTest, TheSheetFadesAsTheCameraNearsTheAsteroids)
+{
+    host_gfx_reset_test_controls();
+    HostObject *dd = nullptr, *primary = nullptr, *back = nullptr, *d3d = nullptr, *dev = nullptr;
+    ASSERT_EQ(host_dd_create(&dd), HOST_OK);
+    ASSERT_EQ(host_dd_set_display_mode(dd, 64, 48, 32, 0, 0), HOST_OK);
+    HostSurfaceDesc desc = {};
+    desc.caps = HOST_CAPS_PRIMARYSURFACE | HOST_CAPS_FLIP | HOST_CAPS_COMPLEX;
+    ASSERT_EQ(host_dd_create_surface(dd, &desc, &primary), HOST_OK);
+    ASSERT_EQ(host_surface_get_attached(primary, HOST_CAPS_BACKBUFFER, &back), HOST_OK);
+    ASSERT_EQ(host_dd_query_direct3d(dd, &d3d), HOST_OK);
+    ASSERT_EQ(host_d3d_create_device(d3d, HOST_IID_TNL_HAL_DEVICE, back, &dev), HOST_OK);
+    HostObject *old_device = in_dx.device;
+    in_dx.device = dev;
+    d3d_reset_state_cache();
+
+    static std::vector<std::pair<uint32_t, float>> drawn;
+    frrg_draw_poly = [](RNT_poly *poly) { drawn.push_back({poly->poly_def_id, d3d_material.diffuse.a}); };
+    frrg_active = &model_;
+    rn_view_window = {0, 1024, 512, 0, 1024, 512, 1024}; // a box of 168960 each way
+    sc_view = SCT_view{};
+    std::vector<FRT_ring_asteroid> field(1, FRT_ring_asteroid{});
+    field[0].radius = 150.0f;
+    frrg_act_asteroids = field.data();
+    struct {
+        uint32_t count;
+        float z;
+        bool sheet;
+        float alpha;
+    } cases[] = {{0, 0.0f, true, 0.7f},
+                 {1, 105000.0f, true, 0.35f},
+                 {1, 10000.0f, true, 0.0f},
+                 {1, 9999.0f, false, 0.0f}};
+    for (const auto &c : cases) {
+        drawn.clear();
+        field[0].position[2] = c.z;
+        frrg_act_count = c.count;
+        frrg_render_fractal_planet();
+        ASSERT_GE(drawn.size(), 1u) << c.z;
+        EXPECT_EQ(drawn[0].first, model_.poly_def_id); // the planet first
+        ASSERT_EQ(drawn.size(), c.sheet ? 2u : 1u) << c.z;
+        if (c.sheet) {
+            EXPECT_EQ(drawn[1].first, frrg_ring_model_id);
+            EXPECT_NEAR(drawn[1].second, c.alpha, 1e-6f) << c.z;
+        }
+    }
+    frrg_draw_poly = nullptr;
+    frrg_act_asteroids = nullptr;
+    frrg_act_count = 0;
+    in_dx.device = old_device;
+    d3d_reset_state_cache();
+    for (HostObject *o : {dev, d3d, back, primary, dd})
+        host_release(o);
+    host_gfx_reset_test_controls();
 }
 
 } // namespace
