@@ -13,6 +13,8 @@
 #             lists the surface's profile slots (the object mover's 1 and 5, the build phases)
 #   city      the start, then planet 1's first city from 3000 up, nose raised 70 degrees, 600
 #             frames; it also lists the city slots (cull, buildings, trains) and phase 1's
+#   ring      Sol, then at rest in Saturn's ring (planet 6) while its asteroid field is built and
+#             drawn; it also lists the ring's cull, the surface pass and the build phases
 # For each scenario and build it prints the median over the runs of the mean ms per frame of
 # "Main", of "dd_flip_frame" (the swap and whatever finishes the GL frame), of Main less the flip
 # (the game's own share), of sc_draw_view, wn_draw_windows and the three busiest other slots; the
@@ -32,7 +34,7 @@
 set -u
 cd "$(dirname "$0")/.."
 runs=${BENCH_RUNS:-3}
-scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design jump descent city}
+scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design jump descent city ring}
 [ $# -gt 0 ] || set -- build
 export ALSOFT_DRIVERS=null
 xvfb=$PWD/tests/xvfb.sh
@@ -51,7 +53,7 @@ scenario_frames() {
     case $1 in
         arrival) echo 300 ;; station) echo 400 ;; battle) echo 600 ;; galactic) echo 400 ;;
         solar) echo 300 ;; design) echo 300 ;; jump) echo 360 ;; descent) echo 1200 ;;
-        city) echo 600 ;; *) echo 0 ;;
+        city) echo 600 ;; ring) echo 800 ;; *) echo 0 ;;
     esac
 }
 write_script() { # scenario, file
@@ -109,6 +111,9 @@ write_script() { # scenario, file
                 echo "802 near planet 1 7080" ;;
             city)
                 echo "2 near city 1 0 3000 700" ;;
+            ring)
+                echo "5 jump 0"
+                echo "300 near ring 6" ;;
         esac
     } > "$2"
 }
@@ -184,6 +189,10 @@ for s in $scenarios; do
     fi
     if [ "$s" = city ]; then
         rows+=(frbd_cull_build frbd_render_build frbd_render_trains fr_fractal_p1)
+    fi
+    if [ "$s" = ring ]; then
+        rows+=(frrg_cull_asteroid fr_render_fractal fr_fractal_p1 fr_fractal_p4 fr_fractal_p5
+            fr_fractal_p6 fr_fractal_end)
     fi
     rows+=("worst frame (Total max)" "worst frame outside jumps" "work of a jump (mean, max)" "${counters[@]}")
     printf "%b\n" "$header"

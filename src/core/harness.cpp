@@ -215,9 +215,30 @@ bool hr_place_near_city(int n, int k, float h, int pitch)
     return true;
 }
 
+near ring N: the player at rest inside the ring of planet N, 1.1 inner radii out along the ring
+mesh's first vertex, facing the planet; a planet without a model or a ring is refused.
+*/
+void hr_place_in_ring(int n)
+{
+    PLT_planet *planet = sl_planets && n >= 1 && n < PL_MAX_PLANETS ? &sl_planets[n] : nullptr;
+    if (!planet || !planet->poly || !planet->ring) {
+        LOG_ERROR("Script near: planet %d has no ring", n);
+        return;
+    }
+    const RNT_poly *m = planet->poly;
+    MTT_vector out = {0.0f, 0.0f, 1.1f * planet->ring_inner_radius};
+    mt_rotate_vector(&out, m->ax, m->ay, m->az);
+    const float at[3] = {m->x + out.x, m->y + out.y, m->z + out.z};
+    const float centre[3] = {m->x, m->y, m->z};
+    hr_put_player(at, centre);
+    sc_view.x = at[0];
+    sc_view.y = at[1];
+    sc_view.z = at[2];
+}
+
 /*
-near planet N [H [SUN [PITCH]]] | near station N | near city N K H [PITCH]: the player at rest
-before a body, facing it; a record not in use is refused.
+near planet N [H [SUN [PITCH]]] | near ring N | near station N | near city N K H [PITCH]: the
+player at rest before a body, facing it; a record not in use is refused.
 */
 void hr_near(const HostScriptCommand &command)
 {
@@ -231,6 +252,10 @@ void hr_near(const HostScriptCommand &command)
         const float h = command.count > 3 ? static_cast<float>(std::strtod(command.args[3], nullptr)) : 0.0f;
         if (!hr_place_near_city(n, k, h, command.count > 4 ? std::atoi(command.args[4]) : 0))
             LOG_ERROR("Script near: city %d of planet %d is not in use", k, n);
+        return;
+    }
+    if (std::strcmp(command.args[0], "ring") == 0) {
+        hr_place_in_ring(n);
         return;
     }
     if (std::strcmp(command.args[0], "planet") == 0) {

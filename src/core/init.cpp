@@ -90,6 +90,18 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
                       rnbd_render_building_mesh,  rnbd_render_building_alpha,
                       rnbd_render_train,          rn_render_poly,
                       &rn_night,                  rn_ambient_level};
+         // The ring field's bursts, drawing and target, from the layers above it.
+         frrg_explode = [](const float *p, const float *d, float size, float speed) {
+             kzex_create_explosion(p, d, size, speed, &bm_textures[21], 1, 1);
+         };
+         frrg_draw_poly = [](RNT_poly *poly) { rn_render_poly(poly, 0.0f); };
+         frrg_restore_scene_light = [] {
+             d3d_set_render_state(139, static_cast<uint32_t>(rn_ambient_level[0]) * 65536u +
+                                           static_cast<uint32_t>(rn_ambient_level[1]) * 256u +
+                                           rn_ambient_level[2]);
+             rn_set_sun_light(1.0f, 1.0f);
+         };
+         frrg_player_target = {&tg_target_kind, &tg_target_asteroid, &tg_target_object};
          fr_set_player_altitude = [](float altitude, uint32_t type) {
              if (kz_ships) {
                  kz_ships[0].altitude = altitude;
@@ -474,7 +486,7 @@ static void in_free_object_tables()
             kzbm_beams[i].in_use = 0;
     if (frrg_asteroids)
         for (int i = 0; i < FRRG_MAX_ASTEROIDS; ++i)
-            frrg_asteroids[i].in_use = 0;
+            frrg_asteroids[i].poly = nullptr;
     if (sl_planets)
         for (int i = 0; i < PL_MAX_PLANETS; ++i)
             sl_planets[i].poly = sl_planets[i].atmos_poly = nullptr;

@@ -123,10 +123,6 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
         for (int i = 0; i < PT_MAX_PARTICLES; ++i)
             if (pt_particles[i].in_use)
                 nv_shift(&pt_particles[i].x, d);
-    if (frrg_asteroids)
-        for (int i = 0; i < FRRG_MAX_ASTEROIDS; ++i)
-            if (frrg_asteroids[i].in_use)
-                nv_shift(&frrg_asteroids[i].x, d);
     // A beam's model lies in "Polygons", which the polygon shifter moves.
     for (int i = 0; kzbm_beams && i < KZBM_MAX_BEAMS; ++i)
         if (kzbm_beams[i].poly && !nv_in_polygons(kzbm_beams[i].poly))

@@ -555,7 +555,7 @@ void sc_move_objects()
         if (kzst_stations[i].in_use)
             kzst_turn_docking_rings(&kzst_stations[i]);
     for (int i = 0; frrg_asteroids && i < FRRG_MAX_ASTEROIDS; ++i)
-        if (frrg_asteroids[i].in_use)
+        if (frrg_asteroids[i].poly)
             frrg_move_asteroid(&frrg_asteroids[i]);
     SC_STAGE(co_det_collision());
     for (int i = 0; kzms_missiles && i < KZMS_MAX_MISSILES; ++i)

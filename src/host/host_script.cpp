@@ -139,6 +139,11 @@ const char *check_near(char **args, int count)
             return "pitch out of range";
         return nullptr;
     }
+    if (std::strcmp(args[0], "ring") == 0) {
+        if (!script_int(args[1], 1, 30, &value))
+            return "place number out of range";
+        return count > 2 ? "a ring takes no height" : nullptr;
+    }
     if (std::strcmp(args[0], "planet") != 0 && std::strcmp(args[0], "station") != 0)
         return "unknown kind of place";
     if (!script_int(args[1], 0, 30, &value))

@@ -144,12 +144,21 @@ void tc_draw_markers();
 /* ---- target display (target.cpp) ---- */
 // The target the target display shows and the missiles lock on to. No target at all is the kind
 // TG_NONE; a screen that switches on the kind must never read it as a ship.
-enum : uint8_t { TG_SHIP = 0, TG_STATION = 1, TG_PLANET = 2, TG_CITY = 4, TG_BASE = 5, TG_NONE = 255 };
+enum : uint8_t {
+    TG_SHIP = 0,
+    TG_STATION = 1,
+    TG_PLANET = 2,
+    TG_ASTEROID = 3, // a ring asteroid's fragment
+    TG_CITY = 4,
+    TG_BASE = 5,
+    TG_NONE = 255
+};
 extern uint8_t tg_target_kind;
 extern uint32_t tg_target_ship;    // 500 or more, or a free record: no target ship
 extern uint32_t tg_target_station; // 0-29
 extern uint32_t tg_target_planet;  // 1-30
 extern uint32_t tg_target_city, tg_target_base;
+extern uint32_t tg_target_asteroid; // the fragment slot of "Asteroids" while the kind is TG_ASTEROID
 extern const void *tg_target_object;
 extern int16_t tg_target_lock;
 // No target, as a new game starts: kind TG_NONE with ship 0, planet 1, the rest 0.

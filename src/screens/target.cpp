@@ -20,6 +20,7 @@ uint32_t tg_target_station = 0;
 uint32_t tg_target_planet = 1;
 uint32_t tg_target_city = 0, tg_target_base = 0;
 const void *tg_target_object = nullptr;
+uint32_t tg_target_asteroid = 0;
 int16_t tg_target_lock = 0;
 TGT_marker_state tg_marker = {TG_OFF_VIEW, TG_OFF_VIEW, '-', 0, 0};
 

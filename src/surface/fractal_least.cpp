@@ -3,9 +3,6 @@
 // and its cities).
 #include "surface/surface.h"
 
-// Ring fields: a ringed planet loads no asteroid field yet.
-void frrg_load_fractal(PLT_planet *) {}
-
 /* ---- least forms of the build machine's later steps ----
    Each stands in for the step that owns it and does the least that lets the machine run its
    phases: the species tables count as full, no plant, animal or grass is placed, and
@@ -74,9 +71,6 @@ void frsd_reset_cycle_life()
 }
 
 
-// The ring field's machine: nothing to build.
-void frrg_cull_sd_fractal_poly_faces() {}
-
 // The render pass's layers until their modules draw them: nothing is culled or drawn.
 void frve_cull_vegetation(uint32_t, float, FRT_tree *) {}
 void frve_render_vegetation() {}
@@ -84,4 +78,3 @@ void frgr_render_grass() {}
 void fran_cull_animal(uint32_t, float, FRT_animal *) {}
 void fran_move_animals(uint32_t, FRT_animal *) {}
 void fran_render_animal() {}
-void frrg_render_fractal_planet() {}

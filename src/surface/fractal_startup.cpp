@@ -4,4 +4,3 @@
 uint8_t fr_first_cycle = 0;
 
 void frwt_init() {}
-void frrg_init() {}

@@ -103,46 +103,128 @@ extern uint32_t frwv_wave_count;        // "Fractal Waves" in use
 extern uint32_t frwv_active_wave_count; // "Active Fractal Waves" in use
 void frwv_update_wave_model();
 
-/* ---- ring asteroid fields (fractal_ring.cpp) ---- */
-constexpr int FRRG_MAX_ASTEROIDS = 20;
+/* ---- ring asteroid fields (fractal_ring.cpp, fractal_ring_draw.cpp, fractal_ring_frag.cpp) ---- */
+constexpr int FRRG_MAX_ASTEROIDS = 20;             // fragment slots of "Asteroids"
+constexpr uint32_t FRRG_MAX_RING_ASTEROIDS = 98000; // records of each ring table
+constexpr int FRRG_SHAPES = 20;
+constexpr uint32_t FRRG_NO_LINK = 0xFFFFFFFFu;
 struct KZSHT_ship;
-// One fragment; in use while the first word is not 0.
+// One fragment of a shot ring asteroid; the slot is free while poly is null.
 struct FRT_asteroid {
-    uint32_t in_use;
-    float x, y, z;
-    RNT_poly *poly;       // its placed model: position, forward vector (velocity), effect counter
-    float speed;          // along the model's forward vector
-    int32_t hit_points;   // the radius at creation
-    uint32_t counters[3]; // cleared when it starts exploding
-    uint8_t state;        // 0 drifting, 1 exploding, 2 never tested by weapons and stations
+    RNT_poly *poly;             // position, angles, and as forward vector the drift direction
+    uint32_t shape;             // 0-19
+    uint32_t lod;               // 0-3: the small mesh of the shape that draws it
+    float speed;                // along the drift direction, per frame
+    int32_t hit_points;         // the radius at creation; weapons subtract their damage
+    uint32_t explosion_counter; // frames in state 1
+    uint8_t state;              // 0 drifting, 1 exploding, 2 killed by a beam
+    int16_t spin[3];            // tenths of a degree a frame about x, y, z
+    float radius;               // the size of the small mesh that draws it
     KZSHT_ship *destroyer;
-    float radius;
 };
 extern FRT_asteroid *frrg_asteroids; // "Asteroids"
 
-// One asteroid of a ring planet's field.
+// One asteroid of a ring planet's field. Records of a table ascend by (history_bits, history_id).
 struct FRT_ring_asteroid {
     float position[3];
     uint32_t angles[3];
     uint32_t history_bits;
-    uint32_t history_id;
-    uint32_t link;
-    float radius;
-    uint8_t shape;
-    uint8_t size_variant;
-    uint8_t in_range;
+    uint32_t history_id;   // the face's history id x 4 + the size variant
+    uint32_t link;         // the match in the other table while a field is built; FRRG_NO_LINK none
+    float radius;          // 150 or 225
+    uint8_t shape;         // 0-19
+    uint8_t size_variant;  // 0 or 1
+    uint8_t in_range;      // inside the last cull's box
     uint8_t destroyed;
     uint16_t damage;
-    uint16_t strength;
+    uint16_t strength;     // splits once damage reaches it
 };
+static_assert(sizeof(FRT_ring_asteroid) == 48);
+
+struct FRT_asteroid_mesh {
+    uint32_t first_vertex;
+    uint32_t vertex_count;
+    float size;
+};
+// One asteroid shape: eight meshes in land vertex buffer `shape`, large 150-375 then small 50-125.
+struct FRT_asteroid_shape {
+    uint32_t shape;
+    FRT_asteroid_mesh large[4];
+    FRT_asteroid_mesh small[4];
+};
+static_assert(sizeof(FRT_asteroid_shape) == 100);
+
 // The asteroids near the camera at the last cull; null until the ring field is built.
 struct FRT_ring_near {
     FRT_ring_asteroid *asteroid;
     float distance;
 };
-extern FRT_ring_near *frrg_near_asteroids;
+// One entry to draw: a ring asteroid of the active table or a fragment slot.
+struct FRT_ring_visible {
+    uint32_t index;
+    uint32_t fragment; // 1: index is a fragment slot
+};
+extern FRT_ring_near *frrg_near_asteroids; // "Ring Near Asteroids"
 extern uint32_t frrg_near_count;
-void frrg_delete_asteroid(FRT_asteroid *asteroid);
+extern FRT_ring_visible *frrg_visible_asteroids; // "Ring Visible Asteroids"
+extern uint32_t frrg_visible_count;
+extern FRT_ring_asteroid *frrg_new_asteroids; // "Ring Asteroids New"
+extern uint32_t frrg_new_count;
+extern FRT_ring_asteroid *frrg_act_tables[2]; // "Ring Asteroids Active1", "... Active2"
+extern FRT_ring_asteroid *frrg_act_asteroids;  // one of the two, null before the first merge
+extern uint32_t frrg_act_count;
+extern FRT_asteroid_shape *frrg_shapes; // "Fractal Asteroid DB"
+extern uint32_t frrg_shape_counter;
+extern float frrg_nearest_dist;
+extern float frrg_ring_normal[3];
+extern const uint32_t *frrg_ring_band; // the first of the ring's 20 rows in the ring image
+extern uint32_t frrg_faces_done;
+extern uint32_t frrg_merge_cursor;
+extern uint32_t frrg_ring_model_id; // "FRACTAL RING"
+extern uint32_t frrg_retained_count; // old records the last merge carried over
+extern uint8_t frrg_overflow_logged; // this cycle's overflow is in the log
+// The buffer each shape was last built in: a buffer made anew since needs the shape again.
+extern HostObject *frrg_shape_vbs[FRRG_SHAPES];
+
+// What the ring asks of the layers above, connected at start-up; null ones are skipped.
+// An explosion with rock debris and sound; a placed model drawn; the scene's own lights again.
+extern void (*frrg_explode)(const float position[3], const float direction[3], float size,
+                            float speed);
+extern void (*frrg_draw_poly)(RNT_poly *poly);
+extern void (*frrg_restore_scene_light)();
+// The player's target: its kind (3 a fragment, 255 none), fragment slot and targeted model.
+struct FRRGT_player_target {
+    uint8_t *kind;
+    uint32_t *asteroid;
+    const void **object;
+};
+extern FRRGT_player_target frrg_player_target;
+
+void frrg_load_fractal(PLT_planet *planet);
+void frrg_init_fractal(PLT_planet *planet);
+void frrg_create_ring_model(FRT_fractal_poly *mesh);
+void frrg_add_ring_face(FRT_fractal_poly *mesh, uint32_t face);
+void frrg_select_ring_faces(PLT_planet *planet, const float viewer[3]);
+void frrg_create_asteroids();
+void frrg_create_face_asteroids(uint32_t face, uint32_t *count);
+void frrg_position_asteroid(const float point[3], uint32_t shape, uint32_t variant, uint32_t *count,
+                            const FRT_face_history &pair, uint32_t face, FRT_fractal_poly *mesh);
+void frrg_create_act_asteroids();
+void frrg_dump_merge(); // the "surface ring" line
+int frrg_create_shaded_asteroid(FRT_asteroid_shape *shape, HostObject *vb, FRT_vb_group *group);
+void frrg_create_asteroid_mesh(FRT_asteroid_mesh *mesh, float size, uint32_t column,
+                               FRT_vb_group *group);
+void frrg_cull_asteroid(uint32_t count, float range, FRT_ring_asteroid *table);
+void frrg_cull_sm_asteroid(uint32_t count, float range, FRT_ring_asteroid *table);
+void frrg_render_asteroid();
+void frrg_render_sm_asteroid();
+float frrg_sheet_fade(float nearest); // 0-1
+void frrg_set_ring_material();
+void frrg_split_asteroid(FRT_ring_asteroid *asteroid);
+int frrg_create_asteroid_fragment(const float position[3], uint32_t shape, float size, float speed);
+void frrg_drift_asteroid(FRT_asteroid *asteroid);
+void frrg_explode_asteroid(FRT_asteroid *asteroid);
+int frrg_delete_asteroid(FRT_asteroid *asteroid); // 1 when the slot was free
 
 /* ---- cities of the live surface (fractal_build.cpp) ---- */
 constexpr int FRBD_MAX_INSTANCES = SDBD_MAX_INSTANCES;
@@ -451,7 +533,6 @@ void frvc_create_smoke(const FRT_volcano *volcano);
 /* ---- later surface work's stand-ins (fractal_least.cpp) ---- */
 void frcl_init();
 void frwv_reset_waves();
-void frrg_load_fractal(PLT_planet *planet);
 
 /* ---- later steps the build machine calls; least forms in fractal_least.cpp ---- */
 extern uint32_t frve_face_cursor;  // the vegetation step's next face

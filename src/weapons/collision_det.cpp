@@ -507,7 +507,7 @@ void co_det_asteroid_station_collision()
             if (!co_det_object_collision(&oa, &ost, n, &depth))
                 continue;
             a.state = 1;
-            a.counters[0] = a.counters[1] = a.counters[2] = 0;
+            a.explosion_counter = 0;
             a.poly->effect = 2;
         }
     }

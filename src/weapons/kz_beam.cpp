@@ -87,13 +87,20 @@ void kzbm_test_end(KZBMT_beam &b, SPT_d3d_poly_def *m)
     }
     for (uint32_t i = 0; frrg_asteroids && i < static_cast<uint32_t>(FRRG_MAX_ASTEROIDS); ++i) {
         const FRT_asteroid &a = frrg_asteroids[i];
-        if (!a.in_use || !a.poly || a.state == 1 || a.state == 2)
+        if (!a.poly || a.state == 1 || a.state == 2)
             continue;
         const float c[3] = {a.poly->x, a.poly->y, a.poly->z};
         if (co_cubes_overlap(p, 0.0f, c, a.radius)) {
             lock(a.poly, i, 256, a.radius);
             return;
         }
+    }
+    // A ring asteroid bursts at once; the lock holds the ring's model, which stays in use while
+    // the field lives, so the locked state never reads an asteroid record as a placed model.
+    if (const int32_t e = kzhr_beam_ring_target(p); e >= 0) {
+        FRT_ring_asteroid *a = frrg_near_asteroids[e].asteroid;
+        lock(frrg_active, static_cast<uint32_t>(e), 4096, a->radius);
+        frrg_split_asteroid(a);
     }
 }
 

@@ -242,7 +242,7 @@ void kzgn_move_laser_gun_fire()
             if (frrg_active && frrg_asteroids)
                 for (int a = 0; a < FRRG_MAX_ASTEROIDS; ++a) {
                     FRT_asteroid &f = frrg_asteroids[a];
-                    if (!f.in_use || !f.poly || f.state == 1 || f.state == 2)
+                    if (!f.poly || f.state == 1 || f.state == 2)
                         continue;
                     const float centre[3] = {f.poly->x, f.poly->y, f.poly->z};
                     float along = 0.0f;
@@ -255,11 +255,12 @@ void kzgn_move_laser_gun_fire()
                     f.hit_points -= static_cast<int32_t>(l.weapon_row->hull_damage);
                     if (f.hit_points < 0) {
                         f.state = 1;
-                        f.counters[0] = f.counters[1] = f.counters[2] = 0;
+                        f.explosion_counter = 0;
                         f.destroyer = l.owner;
                         f.poly->effect = 150;
                     }
                 }
+            kzhr_laser_hits_ring(&l);
             kzgnls_create_laser_gun_fire_poly(&l);
         } else {
             kzgnls_delete_laser_gun_fire(&l);

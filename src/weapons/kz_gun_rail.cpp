@@ -178,7 +178,7 @@ void kzgn_fragment_tests(Shot *shot, const float *nose, uint32_t hull_damage, vo
         return;
     for (int i = 0; i < FRRG_MAX_ASTEROIDS && shot->weapon_row; ++i) {
         FRT_asteroid &a = frrg_asteroids[i];
-        if (!a.in_use || !a.poly || a.state == 1 || a.state == 2)
+        if (!a.poly || a.state == 1 || a.state == 2)
             continue;
         float r = a.radius;
         float d[3] = {nose[0] - a.poly->x, nose[1] - a.poly->y, nose[2] - a.poly->z};
@@ -188,7 +188,7 @@ void kzgn_fragment_tests(Shot *shot, const float *nose, uint32_t hull_damage, vo
         a.hit_points -= static_cast<int32_t>(hull_damage);
         if (a.hit_points < 0) {
             a.state = 1;
-            a.counters[0] = a.counters[1] = a.counters[2] = 0;
+            a.explosion_counter = 0;
             a.destroyer = shot->owner;
             a.poly->effect = 150;
         }
@@ -390,6 +390,8 @@ void kzgn_move_rail_gun_fire()
         }
         const float nose[3] = {v[0].x, v[0].y, v[0].z};
         kzgn_fragment_tests(&s, nose, s.weapon_row->hull_damage, kzgn_remove_rail);
+        if (s.weapon_row && kzhr_shot_hits_ring(nose, s.owner, s.weapon_row->hull_damage))
+            kzgn_remove_rail(&s);
     }
 }
 
@@ -433,6 +435,8 @@ void kzgn_move_beam_gun_fire()
         }
         const float nose[3] = {v[0].x, v[0].y, v[0].z};
         kzgn_fragment_tests(&s, nose, s.weapon_row->hull_damage, kzgn_remove_beam);
+        if (s.weapon_row && kzhr_shot_hits_ring(nose, s.owner, s.weapon_row->hull_damage))
+            kzgn_remove_beam(&s);
     }
 }
 

@@ -165,7 +165,7 @@ void kzms_det_missile_hit_asteroid(KZMST_missile &m, const SDWDT_missile &r)
 {
     for (int i = 0; frrg_asteroids && i < FRRG_MAX_ASTEROIDS && m.poly.in_use; ++i) {
         FRT_asteroid &a = frrg_asteroids[i];
-        if (!a.in_use || !a.poly || a.state == 1 || a.state == 2)
+        if (!a.poly || a.state == 1 || a.state == 2)
             continue;
         const float p[3] = {m.poly.x, m.poly.y, m.poly.z};
         const float c[3] = {a.poly->x, a.poly->y, a.poly->z};
@@ -176,7 +176,7 @@ void kzms_det_missile_hit_asteroid(KZMST_missile &m, const SDWDT_missile &r)
         a.hit_points = hp < INT32_MIN ? INT32_MIN : static_cast<int32_t>(hp);
         if (a.hit_points < 0) {
             a.state = 1;
-            a.counters[0] = a.counters[1] = a.counters[2] = 0;
+            a.explosion_counter = 0;
             a.poly->effect = 151;
             if (m.owner == 0 && kzms_follow_rem_view_hook)
                 kzms_follow_rem_view_hook(a.poly, a.radius, "Target Destroyed");
@@ -184,8 +184,13 @@ void kzms_det_missile_hit_asteroid(KZMST_missile &m, const SDWDT_missile &r)
     }
 }
 
-// Ring asteroids are hit only while a ring field is live; the field keeps no near list yet.
-void kzms_det_missile_hit_ring_asteroid(KZMST_missile &) {}
+// Ring asteroids are hit only while a ring field is live.
+void kzms_det_missile_hit_ring_asteroid(KZMST_missile &m, const SDWDT_missile &r)
+{
+    const float p[3] = {m.poly.x, m.poly.y, m.poly.z};
+    if (m.poly.in_use && kzhr_missile_hits_ring(p, r.hull_damage))
+        kzms_end_flight(m, 150);
+}
 
 void kzms_det_missile_hit_missile(KZMST_missile &m)
 {
@@ -349,7 +354,7 @@ void kzms_move_missile(KZMST_missile &m)
     }
     kzms_det_missile_hit_asteroid(m, *r);
     if (frrg_active)
-        kzms_det_missile_hit_ring_asteroid(m);
+        kzms_det_missile_hit_ring_asteroid(m, *r);
     kzms_det_missile_hit_missile(m);
     if (m.age > KZMS_SPLIT_AGE && (r->kind == KZMS_CLUSTER || r->kind == KZMS_MIXED))
         kzms_split(m, *r);

@@ -322,6 +322,18 @@ void kzbm_delete_ship_beams(const KZSHT_ship *ship);
 int32_t kzbm_find_heavy_weapon_pos(const KZSHT_ship *ship);
 int kzbm_create_beam(KZSHT_ship *ship);
 
+/* ---- hits on ring asteroids (kz_hit_ring.cpp), only while a ring field is live ---- */
+struct KZSHT_ship;
+// A rail or plasma shot's nose against the near ring asteroids; only the player's shots hit.
+// 1 when one was hit: the caller deletes the shot.
+int kzhr_shot_hits_ring(const float nose[3], const KZSHT_ship *owner, uint32_t hull_damage);
+// A laser against every near ring asteroid its beam meets; each sets its length again.
+void kzhr_laser_hits_ring(KZGNT_laser_gun_fire *laser);
+// A missile's position against the near ring asteroids: the number hit.
+uint32_t kzhr_missile_hits_ring(const float position[3], uint32_t damage);
+// The near ring asteroid a beam's end point meets, or -1.
+int32_t kzhr_beam_ring_target(const float point[3]);
+
 /* ---- the weapon-hit core (collision_det.cpp) ---- */
 constexpr int CO_MAX_BSPHERES = 5000;
 constexpr uint32_t CO_PARTS_SHIP = 0;   // parts are SDSHT_ship_comp

@@ -15,6 +15,7 @@
 #include "test_support.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -105,6 +106,21 @@ TEST_F(NavigationTest, NoShiftAtExactlyAMillionAndThePlayerAtTheOriginJustBeyond
     EXPECT_FLOAT_EQ(rn_polys[0].x, 2000000.0f);
     fr_first_cycle = 0;
     rn_lines[0].in_use = 0;
+}
+
+// A fragment's position is its placed model's, which the shift of "Polygons" moves once.
+TEST_F(NavigationTest, AnOriginShiftMovesAFragmentOnce)
+{
+    std::vector<FRT_asteroid> fragments(FRRG_MAX_ASTEROIDS, FRT_asteroid{});
+    FRT_asteroid *old = frrg_asteroids;
+    frrg_asteroids = fragments.data();
+    rn_polys[7].in_use = 1;
+    rn_polys[7].x = 1000100.0f;
+    fragments[3].poly = &rn_polys[7];
+    rn_polys[0].x = 1000064.0f;
+    nv_check_origin();
+    EXPECT_FLOAT_EQ(rn_polys[7].x, 36.0f);
+    frrg_asteroids = old;
 }
 
 TEST_F(NavigationTest, ASolidPlanetCloseByCentresTheWorldOnIt)

@@ -442,20 +442,28 @@ TEST_F(SurfaceTest, LoaderRefusesPlanetsWithoutGroundAndHandsRingsOn)
     planets[3].poly = &model;
     planets[4].type = 0; // a gas giant has no ground
     planets[4].poly = &model;
-    for (uint32_t n : {2u, 3u, 4u, 99u, 5u}) {
+    for (uint32_t n : {2u, 4u, 99u, 5u}) {
         fr_load_fractal(n);
         EXPECT_EQ(fr_first_cycle, 0) << "planet " << n;
         EXPECT_EQ(fr_phase, 7) << "planet " << n;
     }
+    const std::string refused = read_file("trace_fl.txt");
+    EXPECT_NE(refused.find("Loading Fractal"), std::string::npos);
+    EXPECT_EQ(refused.find("Fractal Loaded"), std::string::npos);
+    // The ringed planet goes to the ring loader, which starts its field from phase 0.
+    fr_load_fractal(3);
+    EXPECT_EQ(fr_first_cycle, 1);
+    EXPECT_EQ(fr_phase, 0);
+    EXPECT_EQ(fr_planet, &planets[3]);
     const std::string log = errors();
     for (const char *line : {"planet 2: no placed model", "planet 4: no solid ground", "planet 99",
                              "planet 5"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_EQ(log.find("planet 3"), std::string::npos);
-    const std::string trace = read_file("trace_fl.txt");
-    EXPECT_NE(trace.find("Loading Fractal"), std::string::npos);
-    EXPECT_EQ(trace.find("Fractal Loaded"), std::string::npos);
+    EXPECT_NE(read_file("trace_fl.txt").find("Fractal Loaded"), std::string::npos);
     ut_trace_file_on = 0;
+    fr_first_cycle = 0;
+    fr_planet = nullptr;
     sl_planets = old;
 }
 

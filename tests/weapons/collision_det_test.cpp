@@ -208,7 +208,6 @@ TEST_F(CollisionTest, FragmentsBounceOffShipsAndEachOtherAndBurstOnStations)
     std::vector<RNT_poly> fpolys(FRRG_MAX_ASTEROIDS, RNT_poly{});
     frrg_asteroids = fragments.data();
     auto fragment = [&](int i, float x, float speed, float radius) {
-        fragments[i].in_use = 1;
         fragments[i].poly = &fpolys[i];
         rn_init_poly(&fpolys[i]);
         fpolys[i].x = x;
