@@ -8,6 +8,7 @@
 #   galactic  F2, the pointer sweeping the map, a star clicked and another selected
 #   solar     F1
 #   design    F6
+#   shops     docked at station 0 with the light and heavy cannon shops open (G, B)
 #   jump      three jumps to catalogue stars
 #   descent   the start, then planet 1 from 1.5, 0.2 and 0.06 radii up, 400 frames each; it also
 #             lists the surface's profile slots (the object mover's 1 and 5, the build phases)
@@ -34,7 +35,7 @@
 set -u
 cd "$(dirname "$0")/.."
 runs=${BENCH_RUNS:-3}
-scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design jump descent city ring}
+scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design shops jump descent city ring}
 [ $# -gt 0 ] || set -- build
 export ALSOFT_DRIVERS=null
 xvfb=$PWD/tests/xvfb.sh
@@ -52,6 +53,7 @@ done
 scenario_frames() {
     case $1 in
         arrival) echo 300 ;; station) echo 400 ;; battle) echo 600 ;; galactic) echo 400 ;;
+        shops) echo 300 ;;
         solar) echo 300 ;; design) echo 300 ;; jump) echo 360 ;; descent) echo 1200 ;;
         city) echo 600 ;; ring) echo 800 ;; *) echo 0 ;;
     esac
@@ -101,6 +103,13 @@ write_script() { # scenario, file
             design)
                 echo "2 key DIK_F6 down"
                 echo "3 key DIK_F6 up" ;;
+            shops)
+                echo "2 near station 0"
+                echo "4 ship dock 0"
+                echo "10 key DIK_G down"
+                echo "11 key DIK_G up"
+                echo "14 key DIK_B down"
+                echo "15 key DIK_B up" ;;
             jump)
                 echo "60 jump 59803"
                 echo "160 jump 32349"

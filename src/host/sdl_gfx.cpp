@@ -33,7 +33,6 @@ struct GlState {
     // the back buffer, and the shown picture that the loading box copies, need the FBO pair.
     bool direct = false;
     bool window_stencil = false; // the window's depth buffer carries 8 stencil bits
-    GLuint image_tex = 0, mask_tex = 0;
     uint32_t width = 0, height = 0;
     uint32_t rs[256];
     GlStage stage[8];
@@ -595,25 +594,13 @@ int hostn_gfx_create_chain(uint32_t width, uint32_t height)
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glGenTextures(1, &gl.image_tex);
-    glBindTexture(GL_TEXTURE_2D, gl.image_tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenTextures(1, &gl.mask_tex);
-    glBindTexture(GL_TEXTURE_2D, gl.mask_tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
     gl.back = 1;
     gl.direct = false;
     bind_back();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glViewport(0, 0, width, height);
-    forget_draw_state(); // the image textures were bound on the active unit
+    forget_draw_state(); // what GL held before the chain was made is not known to hold
     return 1;
 }
 
@@ -625,10 +612,8 @@ void hostn_gfx_destroy_chain()
     if (gl.fbo[0]) {
         glDeleteFramebuffers(2, gl.fbo);
         glDeleteRenderbuffers(2, gl.colour);
-        glDeleteTextures(1, &gl.image_tex);
-        glDeleteTextures(1, &gl.mask_tex);
     }
-    gl.fbo[0] = gl.fbo[1] = gl.colour[0] = gl.colour[1] = gl.image_tex = gl.mask_tex = 0;
+    gl.fbo[0] = gl.fbo[1] = gl.colour[0] = gl.colour[1] = 0;
     gl.direct = false;
 }
 
@@ -866,6 +851,19 @@ int hostn_gfx_reads_lazily(uint32_t bpp)
     return bpp == 32;
 }
 
+// A texture holding exactly a rectangle of rows (GL_UNPACK_ROW_LENGTH set by the caller), sampled
+// texel for pixel.
+static void image_rect_texture(GLuint texture, GLint internal, GLsizei w, GLsizei rows,
+                               GLenum format, GLenum type, const void *pixels)
+{
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, rows, 0, format, type, pixels);
+}
+
 // Draws the written pixels of a rectangle of the image over the back picture: the image rows on
 // unit 0, the mask on unit 1 as alpha, and an alpha test that drops what was not written. The
 // game's state is saved around it whole.
@@ -877,20 +875,20 @@ void hostn_gfx_draw_image(const HostRect &r)
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(gl.width));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Textures of their own for this rectangle: writing into textures an earlier draw of the
+    // frame still samples makes a software GL wait until that draw is rasterised.
+    GLuint fresh[2];
+    glGenTextures(2, fresh);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, gl.mask_tex);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, w, rows, GL_ALPHA, GL_UNSIGNED_BYTE,
-                    host_display.mask.data() + static_cast<size_t>(r.top) * gl.width + r.left);
+    image_rect_texture(fresh[1], GL_ALPHA8, w, rows, GL_ALPHA, GL_UNSIGNED_BYTE,
+                       host_display.mask.data() + static_cast<size_t>(r.top) * gl.width + r.left);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, gl.image_tex);
     const uint8_t *src = host_display.image.data() +
                          (static_cast<size_t>(r.top) * gl.width + r.left) * bytes;
     if (bytes == 2)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, w, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-                        src);
+        image_rect_texture(fresh[0], GL_RGBA8, w, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, src);
     else
-        glTexSubImage2D(GL_TEXTURE_2D, 0, r.left, r.top, w, rows, GL_BGRA,
-                        GL_UNSIGNED_INT_8_8_8_8_REV, src);
+        image_rect_texture(fresh[0], GL_RGBA8, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, src);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 
     glDisable(GL_DEPTH_TEST);
@@ -943,15 +941,14 @@ void hostn_gfx_draw_image(const HostRect &r)
     glPushMatrix();
     glLoadIdentity();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    const float fw = static_cast<float>(gl.width), fh = static_cast<float>(gl.height);
     const float x0 = static_cast<float>(r.left), x1 = static_cast<float>(r.right);
     const float y0 = static_cast<float>(r.top), y1 = static_cast<float>(r.bottom);
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
-    const float corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
     for (const auto &c : corners) {
-        glMultiTexCoord2f(GL_TEXTURE0, c[0] / fw, c[1] / fh);
-        glMultiTexCoord2f(GL_TEXTURE1, c[0] / fw, c[1] / fh);
+        glMultiTexCoord2f(GL_TEXTURE0, c[2], c[3]);
+        glMultiTexCoord2f(GL_TEXTURE1, c[2], c[3]);
         glVertex2f(c[0], c[1]);
     }
     glEnd();
@@ -966,6 +963,7 @@ void hostn_gfx_draw_image(const HostRect &r)
     glMatrixMode(GL_MODELVIEW);
     glPopClientAttrib();
     glPopAttrib();
+    glDeleteTextures(2, fresh); // GL keeps them until the draw is done
     forget_draw_state();
 }
 

@@ -140,11 +140,6 @@ void dc_weapon_win_cb(uint32_t shop, uint32_t pane, uint32_t gadget)
         dc_update_fit_win();
 }
 
-void dc_text(const char *text, int32_t x, int32_t y)
-{
-    rndd_draw_str(nullptr, text, in_window_settings.text_colour, x, y, rndd_font.sheet, 7, 11, rndd_font.cell_size);
-}
-
 // A shop's view: the backdrop, the selected row's model turning 3 degrees a frame, its six lines.
 void dc_draw_item_view(uint32_t shop, WNT_pane *pane, int32_t x, int32_t y)
 {
@@ -161,8 +156,14 @@ void dc_draw_item_view(uint32_t shop, WNT_pane *pane, int32_t x, int32_t y)
     char lines[6][DC_LABEL_SIZE];
     if (!dc_det_item_lines(shop, row, lines))
         return;
+    // One lock for the six lines: each lock ends in a sync of the whole 2-D image with GL.
+    uint8_t *pixels = rndd_lock_back_buffer("dc_draw_item_view", true);
+    if (!pixels)
+        return;
     for (int i = 0; i < 6; ++i)
-        dc_text(lines[i], x + 10, y + 204 + 11 * i);
+        rndd_draw_str_buf(pixels, lines[i], in_window_settings.text_colour, x + 10, y + 204 + 11 * i,
+                          rndd_font.sheet, 7, 11, rndd_font.cell_size);
+    rndd_unlock_back_buffer("dc_draw_item_view");
 }
 
 void dc_gun_win_da_cb(WNT_pane *pane, int32_t x, int32_t y)
