@@ -215,6 +215,7 @@ bool hr_place_near_city(int n, int k, float h, int pitch)
     return true;
 }
 
+/*
 near ring N: the player at rest inside the ring of planet N, 1.1 inner radii out along the ring
 mesh's first vertex, facing the planet; a planet without a model or a ring is refused.
 */
