@@ -86,6 +86,8 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
              position[2] = p ? p->z : sc_view.z;
          };
          frrn_draw_planet_sphere = rnsl_render_planet;
+         frve_create_explosion = kzex_create_explosion; // a burning tree bursts into debris
+         frve_draw_model = rn_render_poly_primitive;
          fr_set_player_altitude = [](float altitude, uint32_t type) {
              if (kz_ships) {
                  kz_ships[0].altitude = altitude;

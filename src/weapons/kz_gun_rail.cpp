@@ -390,6 +390,9 @@ void kzgn_move_rail_gun_fire()
         }
         const float nose[3] = {v[0].x, v[0].y, v[0].z};
         kzgn_fragment_tests(&s, nose, s.weapon_row->hull_damage, kzgn_remove_rail);
+        if (s.weapon_row && kzhv_shot_hit_veg(s.owner, nose, s.angles, s.weapon_row->hull_damage,
+                                              kzgn_in_shot_frame))
+            kzgnrg_delete_rail_gun_fire(&s);
     }
 }
 
@@ -433,6 +436,9 @@ void kzgn_move_beam_gun_fire()
         }
         const float nose[3] = {v[0].x, v[0].y, v[0].z};
         kzgn_fragment_tests(&s, nose, s.weapon_row->hull_damage, kzgn_remove_beam);
+        if (s.weapon_row && kzhv_shot_hit_veg(s.owner, nose, s.angles, s.weapon_row->hull_damage,
+                                              kzgn_in_shot_frame))
+            kzgnbm_delete_beam_gun_fire(&s);
     }
 }
 
