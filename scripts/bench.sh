@@ -11,6 +11,8 @@
 #   jump      three jumps to catalogue stars
 #   descent   the start, then planet 1 from 1.5, 0.2 and 0.06 radii up, 400 frames each; it also
 #             lists the surface's profile slots (the object mover's 1 and 5, the build phases)
+#   low       planet 1 from 500 up on its day side, nose 10 degrees down; it also lists the
+#             vegetation's slots (the tree phase, small plants and grass, cull and drawing)
 # For each scenario and build it prints the median over the runs of the mean ms per frame of
 # "Main", of "dd_flip_frame" (the swap and whatever finishes the GL frame), of Main less the flip
 # (the game's own share), of sc_draw_view, wn_draw_windows and the three busiest other slots; the
@@ -30,7 +32,7 @@
 set -u
 cd "$(dirname "$0")/.."
 runs=${BENCH_RUNS:-3}
-scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design jump descent}
+scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design jump descent low}
 [ $# -gt 0 ] || set -- build
 export ALSOFT_DRIVERS=null
 xvfb=$PWD/tests/xvfb.sh
@@ -48,7 +50,7 @@ done
 scenario_frames() {
     case $1 in
         arrival) echo 300 ;; station) echo 400 ;; battle) echo 600 ;; galactic) echo 400 ;;
-        solar) echo 300 ;; design) echo 300 ;; jump) echo 360 ;; descent) echo 1200 ;; *) echo 0 ;;
+        solar) echo 300 ;; design) echo 300 ;; jump) echo 360 ;; descent) echo 1200 ;; low) echo 900 ;; *) echo 0 ;;
     esac
 }
 write_script() { # scenario, file
@@ -104,6 +106,8 @@ write_script() { # scenario, file
                 echo "2 near planet 1 177000"
                 echo "402 near planet 1 23600"
                 echo "802 near planet 1 7080" ;;
+            low)
+                echo "2 near planet 1 500 0 800" ;;
         esac
     } > "$2"
 }
@@ -176,6 +180,9 @@ for s in $scenarios; do
     if [ "$s" = descent ]; then
         rows+=(sc_move_objects1 sc_move_objects5 fr_fractal_p1 fr_fractal_p2 fr_fractal_p3 fr_fractal_p4
             fr_fractal_p5 fr_fractal_p6 fr_fractal_p7 fr_fractal_p8 fr_fractal_p9 fr_fractal_end)
+    fi
+    if [ "$s" = low ]; then
+        rows+=(fr_fractal_p7 fr_fractal_near_veg frve_cull_veg frve_render_veg frve_render_grass)
     fi
     rows+=("worst frame (Total max)" "worst frame outside jumps" "work of a jump (mean, max)" "${counters[@]}")
     printf "%b\n" "$header"
