@@ -183,6 +183,7 @@ int frve_create_species()
     frve_build_table = 0;
     frve_active_tree_count = 0;
     frve_merge_cursor = 0;
+    frve_visible_count = frve_near_count = 0;
     if (!frve_life_planet())
         return 1;
     VET_vegetation_db &db = ve_planet_vegetation_db;
@@ -365,6 +366,9 @@ void frve_swap_vegetation()
         return;
     }
     const uint32_t old_count = frve_active_tree_count;
+    // The lists point into the table that is about to be rebuilt; until the next cull no weapon
+    // may reach through them.
+    frve_visible_count = frve_near_count = 0;
     frve_build_table ^= 1;
     frve_active_tree_count = frve_tree_count < static_cast<uint32_t>(FR_MAX_TREES)
                                  ? frve_tree_count

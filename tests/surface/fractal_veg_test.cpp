@@ -249,6 +249,7 @@ TEST_F(VegTest, SwapKeepsBurntTreesBurntAndDamageAndRebuildsTheSameForest)
     std::vector<FRT_tree> first(frve_active_trees(), frve_active_trees() + frve_active_tree_count);
     frve_active_trees()[0].destroyed = 1; // a tree of face 3
     frve_active_trees()[12].damage = 60;  // a tree of face 27
+    frve_near_count = 1; // as a cull of the table that becomes the build table would leave it
 
     // The next cycle loses face 9: the cursor must step over its trees.
     clear_mesh();
@@ -257,6 +258,7 @@ TEST_F(VegTest, SwapKeepsBurntTreesBurntAndDamageAndRebuildsTheSameForest)
     build_trees();
     frve_swap_vegetation();
     ASSERT_EQ(frve_active_tree_count, 13u);
+    EXPECT_EQ(frve_near_count, 0u) << "no list reaches into the table being rebuilt";
     const FRT_tree *t = frve_active_trees();
     EXPECT_EQ(t[0].destroyed, 1u);
     EXPECT_EQ(t[1].destroyed, 0u);
