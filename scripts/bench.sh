@@ -16,6 +16,8 @@
 #             frames; it also lists the city slots (cull, buildings, trains) and phase 1's
 #   ring      Sol, then at rest in Saturn's ring (planet 6) while its asteroid field is built and
 #             drawn; it also lists the ring's cull, the surface pass and the build phases
+#   low       planet 1 from 500 up on its day side, nose 10 degrees down; it also lists the
+#             vegetation's slots (the tree phase, small plants and grass, cull and drawing)
 # For each scenario and build it prints the median over the runs of the mean ms per frame of
 # "Main", of "dd_flip_frame" (the swap and whatever finishes the GL frame), of Main less the flip
 # (the game's own share), of sc_draw_view, wn_draw_windows and the three busiest other slots; the
@@ -35,7 +37,7 @@
 set -u
 cd "$(dirname "$0")/.."
 runs=${BENCH_RUNS:-3}
-scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design shops jump descent city ring}
+scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design shops jump descent city ring low}
 [ $# -gt 0 ] || set -- build
 export ALSOFT_DRIVERS=null
 xvfb=$PWD/tests/xvfb.sh
@@ -55,7 +57,7 @@ scenario_frames() {
         arrival) echo 300 ;; station) echo 400 ;; battle) echo 600 ;; galactic) echo 400 ;;
         shops) echo 300 ;;
         solar) echo 300 ;; design) echo 300 ;; jump) echo 360 ;; descent) echo 1200 ;;
-        city) echo 600 ;; ring) echo 800 ;; *) echo 0 ;;
+        city) echo 600 ;; ring) echo 800 ;; low) echo 900 ;; *) echo 0 ;;
     esac
 }
 write_script() { # scenario, file
@@ -123,6 +125,8 @@ write_script() { # scenario, file
             ring)
                 echo "5 jump 0"
                 echo "300 near ring 6" ;;
+            low)
+                echo "2 near planet 1 500 0 800" ;;
         esac
     } > "$2"
 }
@@ -202,6 +206,9 @@ for s in $scenarios; do
     if [ "$s" = ring ]; then
         rows+=(frrg_cull_asteroid fr_render_fractal fr_fractal_p1 fr_fractal_p4 fr_fractal_p5
             fr_fractal_p6 fr_fractal_end)
+    fi
+    if [ "$s" = low ]; then
+        rows+=(fr_fractal_p7 fr_fractal_near_veg frve_cull_veg frve_render_veg frve_render_grass)
     fi
     rows+=("worst frame (Total max)" "worst frame outside jumps" "work of a jump (mean, max)" "${counters[@]}")
     printf "%b\n" "$header"

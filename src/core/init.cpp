@@ -102,6 +102,8 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
              rn_set_sun_light(1.0f, 1.0f);
          };
          frrg_player_target = {&tg_target_kind, &tg_target_asteroid, &tg_target_object};
+         frve_create_explosion = kzex_create_explosion; // a burning tree bursts into debris
+         frve_draw_model = rn_render_poly_primitive;
          fr_set_player_altitude = [](float altitude, uint32_t type) {
              if (kz_ships) {
                  kz_ships[0].altitude = altitude;

@@ -351,6 +351,7 @@ static const INT_check in_user_checks[] = {
     {300, IN_CHECK_RANGE, 0, 1},        {304, IN_CHECK_RANGE, 0, 1},
     {312, IN_CHECK_RANGE, 0, 1},        {316, IN_CHECK_RANGE, -1, 1},
     {284, IN_CHECK_RANGE, 100, 20000}, // the cloud budget, though the cloud layer stays off
+    {232, IN_CHECK_RANGE, 1, 3000},     {236, IN_CHECK_RANGE, 1, 255}, // surface batch sizes
 };
 
 static bool in_skin_char_valid(char c)

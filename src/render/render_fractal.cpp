@@ -613,9 +613,9 @@ void frrn_render_fractal_planet()
 
     ut_start_profile(PROF_FRACTAL_P1 + 1);
     if (inside) {
-        frve_cull_vegetation(frve_sm_count, 40.0f, frve_active_small_trees);
+        frve_cull_vegetation(frve_active_sm_count, 40.0f, frve_active_small_trees);
         frve_render_vegetation();
-        frve_cull_vegetation(frve_tree_count, 150.0f, frve_trees[0]);
+        frve_cull_vegetation(frve_active_tree_count, 150.0f, frve_active_trees());
         frve_render_vegetation();
         frgr_render_grass();
     }

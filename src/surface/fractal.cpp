@@ -57,6 +57,9 @@ makes the set again rebuilds the lists.
 */
 void fr_release_vb()
 {
+    // A grass buffer still locked is unlocked first, and both grass tables go back to their own
+    // buffers, neither holding a lock.
+    frgr_release_grass();
     for (uint32_t g = 0; g < FR_VB_GROUPS; ++g) {
         fr_release_one(fr_land_vb[g]);
         fr_release_one(fr_water_vb[g]);
@@ -66,11 +69,6 @@ void fr_release_vb()
     for (HostObject *&vb : fr_cloud_vb)
         fr_release_one(vb);
     fr_water_buffer_ready = 0;
-    for (uint32_t i = 0; i < FR_GRASS_VBS; ++i)
-        if (frgr_grass[i]) {
-            frgr_grass[i]->buffer = i;
-            frgr_grass[i]->locked = 0;
-        }
     frcl_release_lock();
 }
 

@@ -8,53 +8,22 @@
    phases: the species tables count as full, no plant, animal or grass is placed, and
    the cursors that the machine waits on move straight to their ends. */
 
-uint32_t frve_face_cursor = 0;
-uint32_t frve_tree_count = 0;
 uint32_t fran_face_cursor = 0;
 uint32_t fran_animal_count = 0;
-uint32_t frve_sm_cursor = 0;
-uint32_t frve_sm_count = 0;
-uint32_t frgr_cursor = 0;
 
-// Vegetation and animal species: none are designed yet, so the tables count as full.
-int frve_create_species()
-{
-    return 1;
-}
-
+// Animal species: none are designed yet, so the table counts as full.
 int fran_create_species()
 {
     return 1;
 }
 
-// Trees, plants and animals over the cycle's faces: nothing placed, the cursor at the end.
-void frve_create_vegetation()
-{
-    frve_face_cursor = fr_split_poly ? fr_split_poly->face_count : 0;
-}
-
+// Animals over the cycle's faces: nothing placed, the cursor at the end.
 void fran_create_animals()
 {
     fran_face_cursor = fr_split_poly ? fr_split_poly->face_count : 0;
 }
 
 void fran_create_act_animals() {}
-void frve_swap_vegetation() {}
-
-// Small plants and grass over the near faces: nothing placed, the cursor at the end.
-void frve_create_sm_vegetation()
-{
-    frve_sm_cursor = frnr_near_count;
-}
-
-void frgr_create_grass()
-{
-    frgr_cursor = frnr_near_count;
-}
-
-void frgr_lock_vb() {}
-void frgr_unlock_vb() {}
-void frnr_publish_near_life() {}
 
 // The life tables' counters that phase 0 and the selection start again.
 void frsd_reset_life_counters()
@@ -72,9 +41,6 @@ void frsd_reset_cycle_life()
 
 
 // The render pass's layers until their modules draw them: nothing is culled or drawn.
-void frve_cull_vegetation(uint32_t, float, FRT_tree *) {}
-void frve_render_vegetation() {}
-void frgr_render_grass() {}
 void fran_cull_animal(uint32_t, float, FRT_animal *) {}
 void fran_move_animals(uint32_t, FRT_animal *) {}
 void fran_render_animal() {}

@@ -71,11 +71,7 @@ void frsd_reset_counters()
     frvc_volcano_count = frvc_active_volcano_count = 0;
     frbd_building_count = frbd_active_building_count = 0;
     frbd_reset_counters();
-    for (int k = 0; k < 2; ++k)
-        if (frgr_grass[k]) {
-            frgr_grass[k]->vertex_count = frgr_grass[k]->index_count = 0;
-            frgr_grass[k]->locked = 0;
-        }
+    frgr_reset_grass();
     frsd_reset_life_counters();
     fr_step_count = 0;
 }

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/profile.h"
+#include "host/host_system.h"
 
 namespace {
 
@@ -99,4 +100,24 @@ void frnr_near_faces_sd(PLT_planet *planet, const float camera[3])
         frnr_near_phase = 0;
         break;
     }
+}
+
+/*
+==================
+frnr_publish_near_life
+
+Near phase 5, after the grass buffer is unlocked: the cycle's small plants and grass become the
+drawn ones, and a life planet's "surface plants" line tells what they hold.
+==================
+*/
+void frnr_publish_near_life()
+{
+    frve_publish_sm_vegetation();
+    frgr_swap_grass();
+    if (!fr_planet || fr_planet_type != 6)
+        return;
+    const FRT_grass *g = frgr_drawn_grass();
+    const uint32_t vertices = g ? g->vertex_count : 0, indices = g ? g->index_count : 0;
+    host_dump_line("surface", "plants %u %u %u %u", frve_active_sm_count,
+                   vertices / FRGR_FACE_VERTICES, vertices, indices);
 }

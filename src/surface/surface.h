@@ -564,6 +564,64 @@ void frcl_create_clouds();
 void frwv_commit_waves();
 void frrg_cull_sd_fractal_poly_faces();
 
+/* ---- trees and small plants (fractal_veg.cpp) ---- */
+struct BMT_texture;
+struct SPT_d3d_poly_def;
+extern uint32_t frve_build_table;       // 0: "Fractal Vegetation1" is written, 1: the other
+extern uint32_t frve_merge_cursor;      // the previous cycle's tree under the matching cursor
+extern uint32_t frve_active_tree_count; // trees of frve_active_trees()
+extern uint32_t frve_active_sm_count;   // small plants of frve_active_small_trees
+// "Visible Vegetation" and "Nearby Vegetation" of the last cull; their entries point into the
+// table that cull was given and hold only until the next cull.
+extern uint32_t frve_visible_count;
+extern uint32_t frve_near_count;
+// What the surface asks of the layers above, connected at start-up: the blast of a burning tree
+// (the weapons' explosion) and a model's draw from a vertex buffer (the renderer's). Null: none.
+extern void (*frve_create_explosion)(const float *position, const float *direction, float size,
+                                     float speed, BMT_texture *texture, uint32_t material,
+                                     uint32_t sound);
+extern void (*frve_draw_model)(SPT_d3d_poly_def *model, HostObject *vb);
+FRT_tree *frve_active_trees(); // the table culled and drawn; the other is being built
+SPT_d3d_poly_def *frve_model(uint32_t poly_def_id); // null for 65535, past the table or empty
+void frve_create_face_trees(uint32_t face, uint32_t *count);
+void frve_position_tree(const float point[3], uint32_t ax, uint32_t ay, uint32_t az,
+                        const float down[3], uint32_t species, uint32_t *count,
+                        const uint32_t identity[2], FRT_fractal_poly *mesh);
+void frve_create_face_sm_vegetation(uint32_t near_face, uint32_t *count);
+void frve_position_sm_vegetation(const float point[3], uint32_t ax, uint32_t ay, uint32_t az,
+                                 uint32_t species, uint32_t *count, const FRT_fractal_poly *mesh);
+void frve_publish_sm_vegetation(); // near-face phase 5: the built plants become the drawn ones
+void frve_burn_tree(FRT_tree *tree);
+
+/* ---- grass (fractal_grass.cpp) ---- */
+constexpr uint32_t FRGR_TUFT_VERTICES = 5;
+constexpr uint32_t FRGR_TUFT_INDICES = 6;
+constexpr uint32_t FRGR_TUFT_ROOM = 12;
+constexpr uint32_t FRGR_POINTS = 39;
+constexpr uint32_t FRGR_FACE_VERTICES = FRGR_POINTS * FRGR_TUFT_VERTICES; // 195
+constexpr uint32_t FRGR_FACE_INDICES = FRGR_POINTS * FRGR_TUFT_INDICES;   // 234
+// A tuft template turned for the current near face.
+struct FRGRT_tuft {
+    uint32_t vertex_count;
+    uint32_t index_count;
+    uint16_t indices[FRGR_TUFT_ROOM];
+    D3DVERTEX vertices[FRGR_TUFT_ROOM];
+};
+extern uint32_t frgr_build_table; // 0: "Fractal Grass1" is filled, 1: the other
+extern float frgr_points[FRGR_POINTS][3]; // the last face's tuft points, world frame
+void frgr_lock_vb(FRT_grass *grass);
+void frgr_unlock_vb(FRT_grass *grass);
+void frgr_swap_grass();
+FRT_grass *frgr_drawn_grass();
+void frgr_reset_grass();   // build-machine phase 0
+void frgr_release_grass(); // before the grass buffers are released
+void frgr_create_face_grass(uint32_t near_face);
+void frgr_det_grass_points(uint32_t near_face, const float position[3], uint32_t ax, uint32_t ay,
+                           uint32_t az);
+void frgr_create_tuft(FRGRT_tuft *tuft, const D3DVERTEX *vertices, uint32_t vertex_count,
+                      const uint16_t *indices, uint32_t index_count, uint32_t ax, uint32_t ay,
+                      uint32_t az);
+
 /* ---- the render pass's layers, each owned by its own module ---- */
 // Vegetation and grass (class radius 40 for small plants, 150 for trees).
 void frve_cull_vegetation(uint32_t count, float class_radius, FRT_tree *table);

@@ -156,9 +156,12 @@ void kzms_det_missile_hit_animal(KZMST_missile &)
     LOG_TRACE("Determining if missile hit animal");
 }
 
-void kzms_det_missile_hit_veg(KZMST_missile &)
+void kzms_det_missile_hit_veg(KZMST_missile &m)
 {
     LOG_TRACE("Determining if missile hit vegetation");
+    const SDWDT_missile *r = kzms_row(m);
+    if (r && kzhv_missile_hit_veg(m, r->hull_damage, kzms_window_test))
+        kzms_end_flight(m, 2);
 }
 
 void kzms_det_missile_hit_asteroid(KZMST_missile &m, const SDWDT_missile &r)

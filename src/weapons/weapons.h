@@ -302,6 +302,20 @@ void kzgnls_delete_slot_laser_gun_fire(const SDSHT_weapon_pos *slot);
 uint32_t kzgnls_find_free_laser_gun_fire();
 void kzgnls_shift_laser_gun_fire(const float *d);
 
+/* ---- the player's weapons against the nearby trees (kz_hit_veg.cpp) ---- */
+// The hit tests each weapon already has, handed in so the trees are tested the same way.
+using KZHVT_shot_test = bool (*)(const float *centre, const float *nose, const uint32_t *angles,
+                                 float r);
+using KZHVT_beam_test = bool (*)(const KZGNT_laser_gun_fire *laser, const float *centre, float r,
+                                 float *along);
+using KZHVT_beam_point = void (*)(const KZGNT_laser_gun_fire *laser, float t, float *out);
+using KZHVT_window_test = bool (*)(const KZMST_missile &missile, const float *p, float along,
+                                   float across);
+bool kzhv_shot_hit_veg(const KZSHT_ship *owner, const float *nose, const uint32_t *angles,
+                       uint32_t hull_damage, KZHVT_shot_test in_shot_frame);
+void kzhv_laser_hit_veg(KZGNT_laser_gun_fire *laser, KZHVT_beam_test meets, KZHVT_beam_point at);
+bool kzhv_missile_hit_veg(const KZMST_missile &missile, uint32_t damage, KZHVT_window_test window);
+
 /* ---- explosions (kz_explosion.cpp) ---- */
 struct BMT_texture;
 struct SDSHT_ship_comp;

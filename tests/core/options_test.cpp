@@ -180,6 +180,8 @@ TEST_F(OptionsTest, FieldsOutOfRangeTakeTheirDefaultWithAnErrorEntry)
         {"user/user.sav", 320, 2, 284, 99, in_load_user_settings, &in_user_settings, 600},
         {"user/user.sav", 320, 2, 204, 0x7FC00000u /* NaN */, in_load_user_settings,
          &in_user_settings, 0x41400000u /* 12.0 */},
+        {"user/user.sav", 320, 2, 232, 0, in_load_user_settings, &in_user_settings, 300},
+        {"user/user.sav", 320, 2, 236, 100000, in_load_user_settings, &in_user_settings, 50},
     };
     for (const RangeCase &c : cases) {
         ut_start_logs();
@@ -201,6 +203,8 @@ TEST_F(OptionsTest, FieldsOutOfRangeTakeTheirDefaultWithAnErrorEntry)
             put32(b, 204, 0x41200000u); // 10.0
             put32(b, 208, 0x41200000u);
             put32(b, 228, 1000);
+            put32(b, 232, 300);
+            put32(b, 236, 50);
             put32(b, 240, 1000);
             put32(b, 288, 6000);
             put32(b, 284, 600);

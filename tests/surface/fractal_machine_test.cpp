@@ -3,6 +3,7 @@
 #include "../core/test_support.h"
 #include "base/log.h"
 #include "base/screen.h"
+#include "base/settings.h"
 #include "surface/surface.h"
 
 #include <array>
@@ -46,6 +47,10 @@ protected:
             p.terrain_levels[PL_LEVEL_BEACH + k] = t[k];
         fr_planet = &p;
         fr_planet_type = 6;
+        // The species count as made, so phase 0 takes one step; their own tests build them.
+        ve_planet_vegetation_db.tree_count = VE_TREE_SPECIES;
+        ve_planet_vegetation_db.plant_count = VE_PLANT_SPECIES;
+        in_user_settings.veg_create = 20000; // the tree phase in one step
         fr_noise_layer = TXT_text_layer{}; // no texture map and flat noise: every midpoint at 0
         city_db_ = std::make_unique<FRBDT_city_db>();
         frbd_city_db = city_db_.get();

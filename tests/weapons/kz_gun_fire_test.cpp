@@ -15,6 +15,7 @@
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
 #include "weapons/weapons.h"
+#include "near_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -553,6 +554,77 @@ TEST_F(GunKickTest, HitPushOnThePlayerWeakensWithHeavierHits)
     kzgn_create_hit_ifx(p, 20.0f, hit);
     kzgn_create_hit_ifx(ship(1, 100.0f), 7.0f, hit); // another ship: no push
     EXPECT_EQ(force_magnitudes(), (std::vector<int32_t>{1000, 500}));
+}
+
+TEST_F(GunTest, ThePlayersShotsAndLasersDamageANearbyTreeAndBurnItAt100)
+{
+    KZSHT_ship *player = ship(0, 0.0f, true);
+    KZSHT_ship *other = ship(1, 0.0f);
+    fit(other, 0, 0, 10, {0, 0, 0});
+    NearTree t(150.0f); // 20 moves of 14 reach past it
+    auto clear_rails = [&] {
+        for (auto &r : rails)
+            if (r.weapon_row)
+                kzgnrg_delete_rail_gun_fire(&r);
+    };
+    // Shoots one rail bolt as `owner` and moves it 20 frames; returns the row's hull damage.
+    auto shoot = [&](KZSHT_ship *owner) {
+        clear_rails();
+        other->fire_counter = 0;
+        other->gun_timers[KZGN_GUN_RAIL_CYCLE] = 0;
+        kzgn_fire_ship_guns(other);
+        uint32_t hull = 0;
+        for (auto &r : rails)
+            if (r.weapon_row) {
+                r.owner = owner;
+                hull = r.weapon_row->hull_damage;
+            }
+        for (int f = 0; f < 20 && live_rails(); ++f)
+            kzgn_move_rail_gun_fire();
+        return hull;
+    };
+    shoot(other);
+    EXPECT_EQ(t.tree.damage, 0u) << "another ship's shot passes";
+    EXPECT_EQ(live_rails(), 1);
+    const uint32_t hull = shoot(player);
+    ASSERT_GT(hull, 0u);
+    ASSERT_LT(hull, 100u);
+    EXPECT_EQ(t.tree.damage, hull);
+    EXPECT_EQ(live_rails(), 0) << "the hit deletes the shot";
+    EXPECT_EQ(t.tree.destroyed, 0u);
+    t.tree.damage = static_cast<uint16_t>(100 - hull);
+    shoot(player);
+    EXPECT_EQ(t.tree.destroyed, 1u);
+    EXPECT_EQ(NearTree::blasts, 1);
+    shoot(player);
+    EXPECT_EQ(live_rails(), 1) << "a burnt tree is no target";
+    EXPECT_EQ(NearTree::blasts, 1);
+    clear_rails();
+
+    // A laser of the player's: every frame it meets the tree it adds its hull damage.
+    t.tree = FRT_tree{};
+    t.tree.position[2] = 300.0f;
+    t.tree.up[2] = 1.0f;
+    for (uint32_t &lod : t.tree.lods)
+        lod = 100;
+    fit(other, 1, 0, 19, {0, 0, 0}); // 20 hull damage
+    other->design.weapons[0].weapon = NONE;
+    other->fire_counter = 0;
+    other->gun_timers[KZGN_GUN_LASER_WAIT] = 0;
+    kzgn_fire_ship_guns(other);
+    ASSERT_EQ(live(lasers), 1);
+    for (auto &l : lasers)
+        if (l.weapon_row)
+            l.owner = player;
+    kzgn_move_laser_gun_fire();
+    EXPECT_EQ(t.tree.damage, 20u);
+    t.tree.damage = 80;
+    kzgn_move_laser_gun_fire();
+    EXPECT_EQ(t.tree.destroyed, 1u);
+    EXPECT_EQ(NearTree::blasts, 2);
+    for (auto &l : lasers)
+        if (l.weapon_row)
+            EXPECT_NEAR(l.length, 300.0f, 1.0f) << "the beam ends at the tree's sphere";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
 #include "weapons/weapons.h"
+#include "near_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +394,29 @@ TEST_F(MissileTest, ALoadedTableKeepsOnlyMissilesThatFitTheTables)
         EXPECT_EQ(kzms_missiles[i++].poly.in_use != 0, c.kept) << i - 1;
     for (int f = 0; f < 40; ++f)
         frame(); // the survivors fly without reading outside a table
+}
+
+TEST_F(MissileTest, AMissileInTheWindowOfATreeDamagesAndBurnsItAndABurntTreeIsPassed)
+{
+    ship(1, 0.0f);
+    NearTree t(400.0f);
+    load(&kz_ships[1], 0, {5, 5}); // HARPOON: 1200 hull damage
+    ASSERT_EQ(kzms_launch_missile(1, 0), 0u);
+    for (int f = 0; f < 100 && kzms_missiles[0].state != KZMS_EXPLODING; ++f)
+        frame();
+    EXPECT_EQ(kzms_missiles[0].state, KZMS_EXPLODING);
+    EXPECT_EQ(kzms_missiles[0].poly.effect, 2u);
+    EXPECT_EQ(kzms_missiles[0].steer_words[2], 0u);
+    EXPECT_EQ(t.tree.damage, 1200u);
+    EXPECT_EQ(t.tree.destroyed, 1u);
+    EXPECT_EQ(NearTree::blasts, 1);
+    frame();
+    ASSERT_EQ(in_flight(), 0);
+    ASSERT_EQ(kzms_launch_missile(1, 0), 0u);
+    for (int f = 0; f < 60; ++f)
+        frame();
+    EXPECT_EQ(kzms_missiles[0].state, KZMS_FLYING) << "through the burnt tree";
+    EXPECT_EQ(t.tree.damage, 1200u);
 }
 
 } // namespace

@@ -997,13 +997,30 @@ void draw_tree(Image &im)
     im.put(im.w - 1, im.h - 1, 0);
 }
 
+// One tuft: a fan of blades from the root up to tips spread along the tip row, all inside the
+// triangle (left, tip row), (right, tip row), root that the tuft's faces map.
+void draw_grass_tuft(Image &im, float left, float right, float root_x, float root_y, float tip_y)
+{
+    const int blades = 11;
+    for (int i = 0; i < blades; i++) {
+        float t = (float(i) + 0.5f) / float(blades);
+        float tip_x = left + (right - left) * t;
+        // Shorter blades towards the edges keep every tip inside the mapped triangle.
+        float reach = 1.0f - 0.35f * std::fabs(t - 0.5f) * 2.0f * float(i % 2);
+        float ty = root_y + (tip_y - root_y) * reach;
+        float tx = root_x + (tip_x - root_x) * reach;
+        uint32_t c = mix(rgb(40, 110, 25), rgb(150, 210, 70), float(i % 4) / 3.0f);
+        triangle(im, root_x - 2.5f, root_y, root_x + 2.5f, root_y, tx, ty, c);
+    }
+}
+
+// Two tuft images, one per template: tips on row v = 0.047, roots at (0.586, 0.352) across u
+// 0.391-0.781 and at (0.195, 0.352) across u 0-0.383; the rest is the key colour.
 void draw_grass_blade(Image &im)
 {
-    for (int i = 0; i < 16; i++) {
-        float x = 8.0f + float(i) * 15.5f;
-        uint32_t c = mix(rgb(50, 120, 30), rgb(150, 210, 70), float(i % 5) / 4.0f);
-        triangle(im, x - 5, 255, x + 5, 255, x + float(i % 3 - 1) * 4.0f, 8.0f + float(i % 4) * 10.0f, c);
-    }
+    const float tip = 0.047f * 256.0f, root = 0.352f * 256.0f;
+    draw_grass_tuft(im, 0.391f * 256.0f + 1.0f, 0.781f * 256.0f - 1.0f, 0.586f * 256.0f, root, tip);
+    draw_grass_tuft(im, 1.0f, 0.383f * 256.0f - 1.0f, 0.195f * 256.0f, root, tip);
     finish_keyed(im);
 }
 
