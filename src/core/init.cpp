@@ -86,6 +86,10 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
              position[2] = p ? p->z : sc_view.z;
          };
          frrn_draw_planet_sphere = rnsl_render_planet;
+         // The animals are drawn by the animal renderer and burst through the weapons' effects.
+         fran_draw_animal = rnan_render_animal;
+         fran_create_explosion = kzex_create_explosion;
+         fran_add_debris_object = kzex_add_debris_object;
          fr_set_player_altitude = [](float altitude, uint32_t type) {
              if (kz_ships) {
                  kz_ships[0].altitude = altitude;

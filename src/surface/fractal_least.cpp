@@ -22,19 +22,12 @@ void frrg_load_fractal(PLT_planet *) {}
 
 uint32_t frve_face_cursor = 0;
 uint32_t frve_tree_count = 0;
-uint32_t fran_face_cursor = 0;
-uint32_t fran_animal_count = 0;
 uint32_t frve_sm_cursor = 0;
 uint32_t frve_sm_count = 0;
 uint32_t frgr_cursor = 0;
 
 // Vegetation and animal species: none are designed yet, so the tables count as full.
 int frve_create_species()
-{
-    return 1;
-}
-
-int fran_create_species()
 {
     return 1;
 }
@@ -54,12 +47,6 @@ void frve_create_vegetation()
     frve_face_cursor = fr_split_poly ? fr_split_poly->face_count : 0;
 }
 
-void fran_create_animals()
-{
-    fran_face_cursor = fr_split_poly ? fr_split_poly->face_count : 0;
-}
-
-void fran_create_act_animals() {}
 void frve_swap_vegetation() {}
 
 // Small plants and grass over the near faces: nothing placed, the cursor at the end.
@@ -81,14 +68,14 @@ void frnr_publish_near_life() {}
 void frsd_reset_life_counters()
 {
     frve_face_cursor = frve_tree_count = 0;
-    fran_face_cursor = fran_animal_count = 0;
+    fran_reset_animals();
     frve_sm_cursor = frve_sm_count = frgr_cursor = 0;
 }
 
 void frsd_reset_cycle_life()
 {
     frve_face_cursor = frve_tree_count = 0;
-    fran_face_cursor = fran_animal_count = 0;
+    fran_reset_cycle();
 }
 
 // Vertex groups and the land and water vertex lists: nothing is grouped or written.
@@ -107,9 +94,6 @@ void frrg_cull_sd_fractal_poly_faces() {}
 void frve_cull_vegetation(uint32_t, float, FRT_tree *) {}
 void frve_render_vegetation() {}
 void frgr_render_grass() {}
-void fran_cull_animal(uint32_t, float, FRT_animal *) {}
-void fran_move_animals(uint32_t, FRT_animal *) {}
-void fran_render_animal() {}
 void frbd_cull_cities()
 {
     if (!frbd_city_db)

@@ -260,6 +260,7 @@ void kzgn_move_laser_gun_fire()
                         f.poly->effect = 150;
                     }
                 }
+            kzha_laser_hit_animals(&l);
             kzgnls_create_laser_gun_fire_poly(&l);
         } else {
             kzgnls_delete_laser_gun_fire(&l);

@@ -390,6 +390,8 @@ void kzgn_move_rail_gun_fire()
         }
         const float nose[3] = {v[0].x, v[0].y, v[0].z};
         kzgn_fragment_tests(&s, nose, s.weapon_row->hull_damage, kzgn_remove_rail);
+        if (s.weapon_row && kzha_shot_hit_animal(s.owner, nose, s.angles, s.weapon_row->hull_damage))
+            kzgnrg_delete_rail_gun_fire(&s);
     }
 }
 
@@ -433,6 +435,8 @@ void kzgn_move_beam_gun_fire()
         }
         const float nose[3] = {v[0].x, v[0].y, v[0].z};
         kzgn_fragment_tests(&s, nose, s.weapon_row->hull_damage, kzgn_remove_beam);
+        if (s.weapon_row && kzha_shot_hit_animal(s.owner, nose, s.angles, s.weapon_row->hull_damage))
+            kzgnbm_delete_beam_gun_fire(&s);
     }
 }
 

@@ -302,6 +302,14 @@ void kzgnls_delete_slot_laser_gun_fire(const SDSHT_weapon_pos *slot);
 uint32_t kzgnls_find_free_laser_gun_fire();
 void kzgnls_shift_laser_gun_fire(const float *d);
 
+/* ---- hits on the surface's animals (kz_hit_animal.cpp); only the player's shots and lasers hit
+   them, and only near a live surface without a ring field ---- */
+// 1 when the shot hit an animal: the caller deletes it.
+int kzha_shot_hit_animal(const KZSHT_ship *owner, const float *nose, const uint32_t *angles,
+                         uint32_t hull_damage);
+void kzha_laser_hit_animals(KZGNT_laser_gun_fire *laser);
+void kzha_missile_hit_animals(KZMST_missile *missile);
+
 /* ---- explosions (kz_explosion.cpp) ---- */
 struct BMT_texture;
 struct SDSHT_ship_comp;
