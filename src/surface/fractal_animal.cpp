@@ -356,6 +356,8 @@ void fran_create_act_animals()
                   static_cast<int>(fran_active_count));
         fran_log_duplicate_histories();
     }
+    host_dump_line("surface", "animals_merged %u %u %u %u %u", build, retained, added, k,
+                   fran_active_count);
     fran_active_count = k;
     fran_active_index = (fran_active_index + 1) & 1u;
 }
