@@ -26,7 +26,7 @@ uint32_t frve_sm_cursor = 0;
 uint32_t frve_sm_count = 0;
 uint32_t frgr_cursor = 0;
 
-// Vegetation and animal species: none are designed yet, so the tables count as full.
+// Vegetation species: none are designed yet, so the tables count as full.
 int frve_create_species()
 {
     return 1;
@@ -41,7 +41,7 @@ int frbd_create_city()
 
 void frbd_reset_city_water() {}
 
-// Trees, plants and animals over the cycle's faces: nothing placed, the cursor at the end.
+// Trees and plants over the cycle's faces: nothing placed, the cursor at the end.
 void frve_create_vegetation()
 {
     frve_face_cursor = fr_split_poly ? fr_split_poly->face_count : 0;
