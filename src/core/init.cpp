@@ -104,6 +104,10 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
          frrg_player_target = {&tg_target_kind, &tg_target_asteroid, &tg_target_object};
          frve_create_explosion = kzex_create_explosion; // a burning tree bursts into debris
          frve_draw_model = rn_render_poly_primitive;
+         // The animals are drawn by the animal renderer and burst through the weapons' effects.
+         fran_draw_animal = rnan_render_animal;
+         fran_create_explosion = kzex_create_explosion;
+         fran_add_debris_object = kzex_add_debris_object;
          fr_set_player_altitude = [](float altitude, uint32_t type) {
              if (kz_ships) {
                  kz_ships[0].altitude = altitude;

@@ -623,8 +623,8 @@ void frrn_render_fractal_planet()
 
     ut_start_profile(PROF_FRACTAL_P1 + 2);
     if (inside) {
-        fran_cull_animal(fran_animal_count, 150.0f, fran_active_animals[0]);
-        fran_move_animals(fran_animal_count, fran_active_animals[0]);
+        fran_cull_animal(fran_active_count, 150.0f, fran_active_table());
+        fran_move_animals(fran_active_count, fran_active_table());
         fran_render_animal();
     }
     ut_end_profile(PROF_FRACTAL_P1 + 2);

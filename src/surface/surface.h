@@ -355,6 +355,42 @@ struct FRT_near_animal {
 constexpr int FR_MAX_VISIBLE_ANIMALS = 68000;
 extern SDANT_species_db fran_animal_db; // the loaded planet's animal species
 
+/* ---- animals (fractal_animal.cpp, fractal_animal_move.cpp) ---- */
+// The table roles: the active table is fran_active_animals[fran_active_index]. "Visible Animal"
+// and "Near Animal" refer to its records and are refilled by every cull, so nothing may keep an
+// entry across frames.
+extern uint32_t fran_active_index;
+extern uint32_t fran_active_count;
+extern uint32_t fran_merge_cursor;
+extern uint32_t fran_visible_count;
+extern uint32_t fran_near_count;
+FRT_animal *fran_active_table();
+void fran_reset_animals(); // phase 0: "Active Fractal Animal1" active and empty
+void fran_reset_cycle();   // phase 5: face cursor, build count and merge cursor back to 0
+void fran_create_face_animal(uint32_t face, uint32_t *count);
+// Appends one animal; M and the corners are in the mesh's own frame.
+void fran_position_animal(const float centroid[3], const float down[3], const float corners[3][3],
+                          const float parents[3][3], uint32_t ax, uint32_t ay, uint32_t az,
+                          uint32_t species, uint32_t *count, const FRT_face_history *identity,
+                          uint32_t face, const FRT_fractal_poly *mesh);
+void fran_destroy_animal(FRT_animal *animal);
+void fran_move_animal(FRT_animal *animal);
+void fran_det_animal_leg(FRT_animal *animal);
+void fran_det_animal_target(FRT_animal *animal, uint32_t waypoint);
+void fran_fly_animal(FRT_animal *animal);
+int fran_face_animal_ground(FRT_animal *animal, const float down[3], int at_once);
+int fran_face_animal_flight(FRT_animal *animal, const float reference[3], int at_once);
+// What the animals need of the layers above, connected at start-up: the animal renderer, and the
+// weapons' explosion and debris. Null: nothing is drawn or thrown.
+struct BMT_texture;
+extern void (*fran_draw_animal)(SDANT_design *design, const float position[3], uint32_t lod,
+                                uint32_t ax, uint32_t ay, uint32_t az);
+extern void (*fran_create_explosion)(const float *position, const float *direction, float size,
+                                     float speed, BMT_texture *texture, uint32_t material,
+                                     uint32_t sound);
+extern int (*fran_add_debris_object)(const float *position, float size, float scale,
+                                     const float *direction, float speed, uint32_t model);
+
 // One volcano cone of the subdivided mesh.
 struct FRT_volcano {
     float centre[3]; // world

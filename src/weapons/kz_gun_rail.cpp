@@ -395,6 +395,8 @@ void kzgn_move_rail_gun_fire()
         if (s.weapon_row && kzhv_shot_hit_veg(s.owner, nose, s.angles, s.weapon_row->hull_damage,
                                               kzgn_in_shot_frame))
             kzgnrg_delete_rail_gun_fire(&s);
+        if (s.weapon_row && kzha_shot_hit_animal(s.owner, nose, s.angles, s.weapon_row->hull_damage))
+            kzgnrg_delete_rail_gun_fire(&s);
     }
 }
 
@@ -442,6 +444,8 @@ void kzgn_move_beam_gun_fire()
             kzgn_remove_beam(&s);
         if (s.weapon_row && kzhv_shot_hit_veg(s.owner, nose, s.angles, s.weapon_row->hull_damage,
                                               kzgn_in_shot_frame))
+            kzgnbm_delete_beam_gun_fire(&s);
+        if (s.weapon_row && kzha_shot_hit_animal(s.owner, nose, s.angles, s.weapon_row->hull_damage))
             kzgnbm_delete_beam_gun_fire(&s);
     }
 }

@@ -149,11 +149,11 @@ void kzms_det_missile_hit_ship(KZMST_missile &m, const SDWDT_missile &r)
     }
 }
 
-// Animals, trees and plants are hit only near a live surface without a ring field; the surface
-// life keeps no near lists yet, so there is nothing to test.
-void kzms_det_missile_hit_animal(KZMST_missile &)
+// Animals, trees and plants are hit only near a live surface without a ring field.
+void kzms_det_missile_hit_animal(KZMST_missile &m)
 {
     LOG_TRACE("Determining if missile hit animal");
+    kzha_missile_hit_animals(&m);
 }
 
 void kzms_det_missile_hit_veg(KZMST_missile &m)

@@ -316,6 +316,14 @@ bool kzhv_shot_hit_veg(const KZSHT_ship *owner, const float *nose, const uint32_
 void kzhv_laser_hit_veg(KZGNT_laser_gun_fire *laser, KZHVT_beam_test meets, KZHVT_beam_point at);
 bool kzhv_missile_hit_veg(const KZMST_missile &missile, uint32_t damage, KZHVT_window_test window);
 
+/* ---- hits on the surface's animals (kz_hit_animal.cpp); only the player's shots and lasers hit
+   them, and only near a live surface without a ring field ---- */
+// 1 when the shot hit an animal: the caller deletes it.
+int kzha_shot_hit_animal(const KZSHT_ship *owner, const float *nose, const uint32_t *angles,
+                         uint32_t hull_damage);
+void kzha_laser_hit_animals(KZGNT_laser_gun_fire *laser);
+void kzha_missile_hit_animals(KZMST_missile *missile);
+
 /* ---- explosions (kz_explosion.cpp) ---- */
 struct BMT_texture;
 struct SDSHT_ship_comp;

@@ -182,7 +182,9 @@ TEST_F(MachineTest, OnePhasePerStepFromTheLoadToALiveSurface)
     EXPECT_GT(fr_selected_faces, 0u);
     EXPECT_LT(fr_selected_faces, 320u);
 
-    // The cycle lasts at least 50 steps from phase 5: phase 14 waits for step 50.
+    // The cycle lasts at least 50 steps from phase 5: phase 14 waits for step 50. On a desert
+    // planet no animal step (400 faces a step) lengthens the cycle on its own.
+    fr_planet_type = 7;
     run_to(14);
     while (fr_phase == 14) {
         EXPECT_LE(fr_step_count, 50u);
