@@ -566,11 +566,12 @@ void frvc_create_volcano(FRT_fractal_poly *mesh, uint32_t face, FRT_volcano *vol
                          uint32_t refresh);
 void frvc_create_smoke(const FRT_volcano *volcano);
 
-/* ---- later surface work's stand-ins (fractal_least.cpp) ---- */
+/* ---- clouds and waves set up for a load (fractal_clouds.cpp, fractal_waves.cpp) ---- */
 void frcl_init();
 void frwv_reset_waves();
 
-/* ---- later steps the build machine calls; least forms in fractal_least.cpp ---- */
+/* ---- the life, city, list and ring steps the build machine calls (their own files; the
+   counter resets in fractal_life_counters.cpp) ---- */
 extern uint32_t frve_face_cursor;  // the vegetation step's next face
 extern uint32_t frve_tree_count;
 extern uint32_t fran_face_cursor;  // the animal step's next face
