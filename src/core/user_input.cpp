@@ -11,6 +11,7 @@
 #include "buildings/buildings.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "screens/vegetation_win.h"
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
@@ -192,7 +193,7 @@ void get_screen_keys()
     if (in_key_pressed(DIK_F10)) {
         in_set_key_guard();
         sc_screen_mode = SC_VEGETATION_VIEW;
-        ve_create_tree(0, 0, 0, 0, 1.0f);
+        vewn_create_tree();
         ve_draw_vegetation(0);
     }
     if (in_key_pressed(DIK_F11)) {

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 uint32_t vewn_view_mode = 0;
 uint32_t vewn_view_angles[3] = {0, 0, 0};
@@ -36,6 +37,11 @@ constexpr uint32_t vewn_mode_angles[VEWN_VIEW_MODES][3] = {
 
 WNT_window *vewn_windows[1];
 RNT_poly vewn_poly;
+// The designer's own tree: the builders' working models and statistics are taken out after each
+// build, since the planet surface's species step builds its trees through the same working set
+// while the screen is open.
+uint32_t vewn_lod_ids[VE_LODS] = {SP_NO_POLY_DEF, SP_NO_POLY_DEF, SP_NO_POLY_DEF, SP_NO_POLY_DEF};
+char vewn_stats_text[VE_STATS_TEXT_SIZE];
 
 void vewn_lod_boxes(WNT_pane_body &b)
 {
@@ -130,7 +136,7 @@ void vewn_init_main_win(WNT_window *w)
     t.g.min_width = 100, t.g.min_height = 40;
     t.g.full_width = 310, t.g.full_height = 180;
     t.text = {};
-    t.text.text = ve_stats_text;
+    t.text.text = vewn_stats_text;
     t.text.text_colour = &in_window_settings.text_colour;
 }
 
@@ -169,6 +175,26 @@ uint32_t vewn_chosen_level(uint32_t choice)
 
 /*
 ==================
+vewn_create_tree
+
+Builds a tree of the type ve_tree holds and keeps its models and statistics as the designer's,
+giving back the tree it showed before.
+==================
+*/
+void vewn_create_tree()
+{
+    ve_create_tree(0, 0, 0, 0, 1.0f);
+    for (int k = 0; k < VE_LODS; ++k) {
+        ve_free_model(&vewn_lod_ids[k]);
+        vewn_lod_ids[k] = ve_lod_poly_id[k];
+        ve_lod_poly_id[k] = SP_NO_POLY_DEF;
+    }
+    std::memcpy(vewn_stats_text, ve_stats_text, sizeof vewn_stats_text);
+    vewn_stats_text[sizeof vewn_stats_text - 1] = '\0';
+}
+
+/*
+==================
 vewn_main_win_cb
 
 Pane 0: the type slider builds a new tree of the type it shows; the level boxes choose what is
@@ -183,7 +209,7 @@ void vewn_main_win_cb(uint32_t pane, uint32_t gadget)
         if (gadget == 10) {
             if (ve_tree.type > 9)
                 ve_tree.type = 9;
-            ve_create_tree(0, 0, 0, 0, 1.0f);
+            vewn_create_tree();
         } else if (gadget >= 20 && gadget <= 23) {
             vewn_lod_choice = gadget - 20;
         }
@@ -263,7 +289,7 @@ void ve_draw_vegetation(int)
     d3d_set_render_state(RS_AMBIENT, 0x808080u);
     cl_view_primitive_count = 0;
 
-    const uint32_t id = ve_lod_poly_id[vewn_chosen_level(vewn_lod_choice)];
+    const uint32_t id = vewn_lod_ids[vewn_chosen_level(vewn_lod_choice)];
     if (vewn_view_mode == 0)
         vewn_view_angles[1] = (vewn_view_angles[1] + 30) % 3600;
     const SPT_d3d_poly_def *model =

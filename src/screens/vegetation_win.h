@@ -13,5 +13,6 @@ extern WNT_window *vewn_main_win;     // "MAIN"
 // The screen's window and state; the start-up calls it before the vegetation pieces are read.
 void vewn_init();
 void vewn_main_win_cb(uint32_t pane, uint32_t gadget);
+void vewn_create_tree(); // a new tree of ve_tree's type, kept as the designer's own
 // The level of detail a choice shows.
 uint32_t vewn_chosen_level(uint32_t choice);
