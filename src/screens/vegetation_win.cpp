@@ -20,6 +20,11 @@ uint32_t vewn_view_mode = 0;
 uint32_t vewn_view_angles[3] = {0, 0, 0};
 uint32_t vewn_lod_choice = 0;
 WNT_window *vewn_main_win = nullptr;
+// The designer's own tree: the builders' working models and statistics are taken out after each
+// build, since the planet surface's species step builds its trees through the same working set
+// while the screen is open.
+uint32_t vewn_lod_ids[VE_LODS] = {SP_NO_POLY_DEF, SP_NO_POLY_DEF, SP_NO_POLY_DEF, SP_NO_POLY_DEF};
+char vewn_stats_text[VE_STATS_TEXT_SIZE];
 
 namespace {
 
@@ -37,11 +42,6 @@ constexpr uint32_t vewn_mode_angles[VEWN_VIEW_MODES][3] = {
 
 WNT_window *vewn_windows[1];
 RNT_poly vewn_poly;
-// The designer's own tree: the builders' working models and statistics are taken out after each
-// build, since the planet surface's species step builds its trees through the same working set
-// while the screen is open.
-uint32_t vewn_lod_ids[VE_LODS] = {SP_NO_POLY_DEF, SP_NO_POLY_DEF, SP_NO_POLY_DEF, SP_NO_POLY_DEF};
-char vewn_stats_text[VE_STATS_TEXT_SIZE];
 
 void vewn_lod_boxes(WNT_pane_body &b)
 {

@@ -14,5 +14,7 @@ extern WNT_window *vewn_main_win;     // "MAIN"
 void vewn_init();
 void vewn_main_win_cb(uint32_t pane, uint32_t gadget);
 void vewn_create_tree(); // a new tree of ve_tree's type, kept as the designer's own
+extern uint32_t vewn_lod_ids[4]; // the designer's tree models, one a level
+extern char vewn_stats_text[];   // and their figures
 // The level of detail a choice shows.
 uint32_t vewn_chosen_level(uint32_t choice);

@@ -88,14 +88,28 @@ TEST_F(VegetationTest, TreeTypeSliderBuildsThatType)
     vewn_init();
     const WNT_gadget &slider = vewn_main_win->panes[0].body.gadgets[10];
     ASSERT_EQ(slider.d, &ve_tree.type);
-    EXPECT_EQ(vewn_main_win->panes[2].body.text.text, ve_stats_text);
+    EXPECT_EQ(vewn_main_win->panes[2].body.text.text, vewn_stats_text);
     ve_tree.type = 7;
     vewn_main_win_cb(0, 10);
     EXPECT_EQ(ve_tree.type, 7u);
-    EXPECT_NE(ve_lod_poly_id[0], SP_NO_POLY_DEF);
+    const uint32_t shown = vewn_lod_ids[0];
+    ASSERT_NE(shown, SP_NO_POLY_DEF);
     char line[64];
     std::snprintf(line, sizeof line, "\nNumber of Vertices      : %d\n", static_cast<int>(ve_lod_mesh[0].vertex_count));
-    EXPECT_NE(std::string(ve_stats_text).find(line), std::string::npos);
+    const std::string figures = vewn_stats_text;
+    EXPECT_NE(figures.find(line), std::string::npos);
+
+    // A planet's species built meanwhile (the surface's species step) leaves the shown tree alone.
+    VET_vegetation_db db = ve_planet_vegetation_db;
+    db.tree_count = 0;
+    for (auto &slot : db.trees)
+        slot.tree.type = VE_EMPTY_SLOT;
+    ve_create_planet_tree(1234, 1, 0, &db);
+    EXPECT_EQ(vewn_lod_ids[0], shown);
+    ASSERT_NE(sp_poly_table[shown].model, nullptr);
+    EXPECT_EQ(std::string(vewn_stats_text), figures);
+    for (auto &lod : db.trees[0].lods)
+        ve_free_model(&lod.poly_def_id);
 }
 
 #include "galaxy/galaxy.h"
