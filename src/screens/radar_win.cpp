@@ -9,6 +9,7 @@
 #include "platform/platform_bitmap.h"
 #include "render/render.h"
 #include "scene/scene.h"
+#include "surface/surface.h"
 #include "ships/ships.h"
 #include "ui/ui.h"
 #include "ui/window_util.h"
@@ -186,9 +187,29 @@ void rd_draw_blip(uint8_t *pixels, const RDT_clip &c, int32_t cx, int32_t cy, co
 
 /*
 ==================
+rd_draw_ring_blips
+
+The ring asteroids the ring's last cull found near the camera, at the distance it stored; only
+while a ring field is live, and never one already destroyed.
+==================
+*/
+void rd_draw_ring_blips(uint8_t *pixels, const RDT_clip &c, int32_t cx, int32_t cy, const RNT_poly *me)
+{
+    if (!frrg_active || !frrg_near_asteroids)
+        return;
+    for (uint32_t e = 0; e < frrg_near_count; ++e) {
+        const FRT_ring_near &n = frrg_near_asteroids[e];
+        if (n.asteroid && !n.asteroid->destroyed)
+            rd_draw_blip(pixels, c, cx, cy, me, n.asteroid->position[0], n.asteroid->position[1],
+                         n.asteroid->position[2], n.distance, 0x00DF00u);
+    }
+}
+
+/*
+==================
 rd_draw_radar
 
-The radar image and the blips: loose objects, missiles, then ships over them.
+The radar image and the blips: loose objects, missiles, ring asteroids, then ships over them.
 ==================
 */
 void rd_draw_radar(void *, int32_t cx, int32_t cy)
@@ -238,6 +259,7 @@ void rd_draw_radar(void *, int32_t cx, int32_t cy)
                              scanners && at_me ? 0xDFDFu : m.poly.colour);
             }
         }
+        rd_draw_ring_blips(pixels, clip, cx, cy, me);
         for (int i = 0; i < KZ_MAX_SHIPS; ++i) {
             const RNT_poly *p = kz_ships[i].poly;
             if (p)

@@ -99,6 +99,7 @@ struct RNT_poly;
 // One blip of an object at (x, y, z) seen from the player's model `me`; dist below 0 measures it.
 void rd_draw_blip(uint8_t *pixels, const RDT_clip &c, int32_t cx, int32_t cy, const RNT_poly *me, float x,
                   float y, float z, float dist, uint32_t colour);
+void rd_draw_ring_blips(uint8_t *pixels, const RDT_clip &c, int32_t cx, int32_t cy, const RNT_poly *me);
 int scwn_win_get_user_input(); // nonzero when a cockpit window took the mouse
 void scwn_error_statement(const char *text);
 

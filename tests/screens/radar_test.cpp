@@ -4,6 +4,7 @@
 #include "base/maths.h"
 #include "scene/scene.h"
 #include "screens/screens.h"
+#include "surface/surface.h"
 
 namespace {
 
@@ -56,6 +57,40 @@ TEST_P(RadarTest, BlipsScaleWithTheRangeAndStopAtIt)
     const PixelSet one = blip(1000, 0, 0);
     EXPECT_EQ(px(200, 100), stored(0xDF0000));
     EXPECT_EQ(one.size(), 2u);
+}
+
+// Ring asteroids show in green while a ring field is live, at the distance the cull stored, and
+// a destroyed one not at all.
+TEST_P(RadarTest, RingAsteroidsShowWhileTheFieldIsLive)
+{
+    range(2000);
+    FRT_ring_asteroid rocks[2] = {};
+    rocks[0].position[0] = 1000.0f;
+    rocks[1].position[0] = -1000.0f;
+    rocks[1].destroyed = 1;
+    FRT_ring_near near[3] = {{&rocks[0], 1000.0f}, {&rocks[1], 1000.0f}, {&rocks[0], 2500.0f}};
+    RNT_poly ring = {};
+    RNT_poly me = {};
+    frrg_near_asteroids = near;
+    frrg_near_count = 3;
+    struct Case {
+        RNT_poly *active;
+        PixelSet want;
+    };
+    const Case cases[] = {{&ring, {{200, 100}, {201, 100}}}, {nullptr, {}}};
+    for (const Case &c : cases) {
+        frrg_active = c.active;
+        clear();
+        rd_draw_ring_blips(lock(), {0, 0, 299, 199}, 150, 100, &me);
+        EXPECT_EQ(lit(), c.want) << (c.active ? "live" : "no field");
+    }
+    frrg_active = &ring;
+    clear();
+    rd_draw_ring_blips(lock(), {0, 0, 299, 199}, 150, 100, &me);
+    EXPECT_EQ(px(200, 100), stored(0x00DF00));
+    frrg_active = nullptr;
+    frrg_near_asteroids = nullptr;
+    frrg_near_count = 0;
 }
 
 TEST_P(RadarTest, EveryPixelStaysInsideTheClip)
