@@ -5,6 +5,7 @@
 #    planet 6 is at level 7 with new asteroids and none carried over; every merge leaves exactly
 #    the new count live, and with the player at rest every later one carries all of them over.
 # 3. No overflow, duplicate, disorder or mismatch is logged, and no vertex buffer fails to lock.
+# 4. The surface pass draws the field once it is live: its cull is timed in 200 frames or more.
 # Arguments: the runtime folder. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
@@ -27,6 +28,9 @@ read -r _ _ _ _ level _ new retained _ < ring.txt
     fail "the first merge: $(head -1 ring.txt)"
 awk '$7 != $9' ring.txt | grep -q . && fail "a merge whose live count is not its new count"
 awk 'NR > 1 && $8 != $7' ring.txt | grep -q . && fail "a later merge that did not carry the field over"
+
+culled=$(awk '$1 == "frrg_cull_asteroid" { print $2 }' prof.txt)
+[ "${culled:-0}" -ge 200 ] || fail "the ring's cull was timed in ${culled:-0} frames"
 
 for bad in "Asteroid overflow" "Non Unique asteroid ID" "Out of order faces" \
     "Retained + New Asteroid Mismatch" "Failed to Lock VB"; do
