@@ -202,6 +202,8 @@ struct PLT_city;
 struct KZSTT_station;
 const PLT_city *tg_target_place(); // the city or base record of a place target, else null
 const KZSTT_station *tg_target_station_record(); // the station target's record in use, else null
+struct FRT_asteroid;
+const FRT_asteroid *tg_target_fragment(); // an asteroid target's fragment while it has its model
 // The target's small lit 3-D view centred on x, its top edge at y - size / 2, and its details
 // printed under it into a locked back buffer (target_view.cpp).
 void tg_prepare_view_port(int32_t x, int32_t y, int32_t size);

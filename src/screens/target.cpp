@@ -7,6 +7,7 @@
 #include "platform/platform_bitmap.h"
 #include "render/render.h"
 #include "ships/ships.h"
+#include "surface/surface.h"
 #include "systems/systems.h"
 #include "weapons/weapons.h"
 #include "ui/ui.h"
@@ -136,6 +137,15 @@ const KZSTT_station *tg_target_station_record()
     return &kzst_stations[tg_target_station];
 }
 
+// The fragment an asteroid target names, while it still has its placed model.
+const FRT_asteroid *tg_target_fragment()
+{
+    if (!frrg_asteroids || tg_target_asteroid >= static_cast<uint32_t>(FRRG_MAX_ASTEROIDS) ||
+        !frrg_asteroids[tg_target_asteroid].poly)
+        return nullptr;
+    return &frrg_asteroids[tg_target_asteroid];
+}
+
 // The world position and margin of the target; false when the kind has none or its record is gone.
 static bool tg_target_position(MTT_vector *p, float *margin)
 {
@@ -166,6 +176,16 @@ static bool tg_target_position(MTT_vector *p, float *margin)
         *p = {m->x, m->y, m->z};
         const SPT_d3d_poly_def *model = pl_det_poly_def(m);
         *margin = model ? model->radius : 0.0f;
+        return true;
+    }
+    case TG_ASTEROID: {
+        const FRT_asteroid *fragment = tg_target_fragment();
+        if (!fragment) {
+            tg_drop_target();
+            return false;
+        }
+        *p = {fragment->poly->x, fragment->poly->y, fragment->poly->z};
+        *margin = fragment->radius;
         return true;
     }
     case TG_CITY:

@@ -11,6 +11,7 @@
 #include "platform/platform_display.h"
 #include "render/render.h"
 #include "ships/ships.h"
+#include "surface/surface.h"
 #include "systems/systems.h"
 #include "ui/ui.h"
 
@@ -202,6 +203,13 @@ void tg_draw_target_object(int32_t x, int32_t y, int32_t size)
         tg_prepare_view_port(x, y, size);
         tg_draw_target_planet();
         break;
+    case TG_ASTEROID: {
+        // The fragment's own small view sets its view port, clear and lights itself.
+        const FRT_asteroid *fragment = tg_target_fragment();
+        if (fragment)
+            rn_render_d3d_poly(fragment->poly, x, y, static_cast<uint32_t>(size < 0 ? 0 : size));
+        break;
+    }
     default:
         return;
     }
@@ -253,6 +261,19 @@ void tg_draw_target_text(uint8_t *pixels, int32_t x, int32_t y, int32_t size)
         tg_line(pixels, left, top, 2, "RANGE    ", &range);
         const int32_t radius = tg_trunc(planet.radius);
         tg_line(pixels, left, top, 3, "RADIUS   ", &radius);
+        break;
+    }
+    case TG_ASTEROID: {
+        const FRT_asteroid *fragment = tg_target_fragment();
+        if (!fragment)
+            return;
+        // A fragment keeps no ore type or volume: both print 0.
+        const int32_t velocity = tg_trunc(fragment->speed * 10.0f), none = 0;
+        tg_line(pixels, left, top, 2, "Asteroid", nullptr);
+        tg_line(pixels, left, top, 3, "RANGE    ", &range);
+        tg_line(pixels, left, top, 4, "VELOCITY ", &velocity);
+        tg_line(pixels, left, top, 5, "ORE TYPE ", &none);
+        tg_line(pixels, left, top, 6, "VOLUME   ", &none);
         break;
     }
     case TG_CITY:

@@ -121,6 +121,7 @@ TEST(TargetTrunc, FloatsOutsideI32AreClamped)
 #include "ships/ships.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,47 @@ TEST(TargetChoice, OnlyAnotherShipRestartsTheLockOn)
     EXPECT_EQ(tg_target_kind, TG_NONE);
     EXPECT_EQ(tg_marker.drawn, '-');
     kz_ships = saved;
+}
+
+// An asteroid target is placed at its fragment's model and dropped once the fragment has gone.
+TEST(TargetChoice, AFragmentTargetFollowsItsModelUntilItGoes)
+{
+    mt_create_angle_tables();
+    std::vector<FRT_asteroid> fragments(FRRG_MAX_ASTEROIDS);
+    RNT_poly rock = {};
+    rock.in_use = 1;
+    rock.z = 1000.0f;
+    fragments[7].poly = &rock;
+    fragments[7].radius = 50.0f;
+    FRT_asteroid *saved = frrg_asteroids;
+    frrg_asteroids = fragments.data();
+    const SCT_view saved_view = sc_view;
+    const RNT_view_window saved_window = rn_view_window;
+    sc_view = {};
+    rn_view_window = {0, 300, 150, 0, 200, 100, 150};
+    tg_clear_target();
+    tg_target_kind = TG_ASTEROID;
+    tg_target_asteroid = 7;
+    TGT_position t;
+    ASSERT_TRUE(tg_det_target_screen_pos(&t));
+    EXPECT_EQ(t.p.z, 1000.0f);
+    EXPECT_EQ(t.sx, 0);
+    EXPECT_EQ(t.sy, 0);
+    EXPECT_EQ(tg_target_fragment(), &fragments[7]);
+    for (uint32_t bad : {FRRG_MAX_ASTEROIDS, 8}) { // past the table, and a free slot
+        tg_target_kind = TG_ASTEROID;
+        tg_target_asteroid = bad;
+        EXPECT_FALSE(tg_det_target_screen_pos(&t)) << bad;
+        EXPECT_EQ(tg_target_kind, TG_NONE) << bad;
+    }
+    tg_target_kind = TG_ASTEROID;
+    tg_target_asteroid = 7;
+    fragments[7].poly = nullptr;
+    EXPECT_FALSE(tg_det_target_screen_pos(&t));
+    EXPECT_EQ(tg_target_kind, TG_NONE);
+    frrg_asteroids = saved;
+    sc_view = saved_view;
+    rn_view_window = saved_window;
 }
 
 } // namespace
