@@ -277,7 +277,7 @@ screen's edges, which the box drawing clips to anyway: a ship at the end of the 
 overflows a corner or a side.
 ==================
 */
-static void scwn_box(int32_t sx, int32_t sy, float proj_radius, uint32_t colour)
+void scwn_box(int32_t sx, int32_t sy, float proj_radius, uint32_t colour)
 {
     const int64_t r = std::max<int64_t>(0, tg_trunc(proj_radius));
     const int64_t W = sc_screen.width, H = sc_screen.height;

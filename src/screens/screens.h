@@ -102,6 +102,8 @@ void rd_draw_blip(uint8_t *pixels, const RDT_clip &c, int32_t cx, int32_t cy, co
 void rd_draw_ring_blips(uint8_t *pixels, const RDT_clip &c, int32_t cx, int32_t cy, const RNT_poly *me);
 int scwn_win_get_user_input(); // nonzero when a cockpit window took the mouse
 void scwn_error_statement(const char *text);
+// A marker box of side 2r around a position relative to the screen centre, safe for any floats.
+void scwn_box(int32_t sx, int32_t sy, float proj_radius, uint32_t colour);
 
 /* ---- ship information screen (info.cpp) ---- */
 int in_win_get_user_input();

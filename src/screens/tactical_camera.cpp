@@ -211,12 +211,6 @@ KZSHT_ship *tc_player()
     return kz_ships && kz_ships[0].poly ? &kz_ships[0] : nullptr;
 }
 
-void tc_box(int32_t sx, int32_t sy, float proj_radius, uint32_t colour)
-{
-    const int32_t r = tg_trunc(proj_radius);
-    rndd_draw_screen_box(sc_screen.width / 2 + sx - r, sc_screen.height / 2 + sy - r, 2 * r, 2 * r, colour);
-}
-
 MTT_vector tc_cross(const MTT_vector &a, const MTT_vector &b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -476,18 +470,18 @@ void tc_draw_markers()
         if (o.type != 1 || o.index == 0)
             continue;
         tc_picked_object = i;
-        tc_box(o.screen_x, o.screen_y, o.proj_radius, 0x008080);
+        scwn_box(o.screen_x, o.screen_y, o.proj_radius, 0x008080);
         break;
     }
     for (uint32_t i = 0; kzshsq_squadron_ships && i < kzshsq_squadron_count && i < static_cast<uint32_t>(KZ_MAX_SHIPS); ++i) {
         const KZSHT_squadron_ship &e = kzshsq_squadron_ships[i];
         if (e.shown && e.state == 0)
-            tc_box(e.screen_x, e.screen_y, e.proj_radius, e.selected ? 0xDFDF : 0xDF);
+            scwn_box(e.screen_x, e.screen_y, e.proj_radius, e.selected ? 0xDFDF : 0xDF);
     }
     if (rd_has_scanners())
         for (uint32_t i = 0; i < rd_aggressor_count && i < static_cast<uint32_t>(RD_MAX_AGGRESSORS); ++i) {
             const RDT_aggressor_marker &m = rd_aggressor_markers[i];
             if (m.shown)
-                tc_box(m.screen_x, m.screen_y, m.proj_radius, 0xDF0000);
+                scwn_box(m.screen_x, m.screen_y, m.proj_radius, 0xDF0000);
         }
 }
