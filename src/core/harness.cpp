@@ -116,6 +116,26 @@ void hr_put_player(const float *at, const float *centre)
 
 } // namespace
 
+// The player just placed at `at` raises the nose by PITCH tenths of a degree about its own x axis
+// (900 level, 0 leaves it facing the body), and the camera goes with it.
+static void hr_raise_nose(const float at[3], int pitch)
+{
+    RNT_poly *p = kz_ships[0].poly;
+    if (pitch > 0) {
+        MTT_vector forward = {0.0f, 0.0f, 1.0f}, up = {0.0f, 1.0f, 0.0f};
+        mt_rotate_vector(&forward, p->ax, p->ay, p->az);
+        mt_rotate_vector(&up, p->ax, p->ay, p->az);
+        const float a = static_cast<float>(pitch) * static_cast<float>(M_PI) / 1800.0f;
+        const float look[3] = {at[0] + forward.x * std::cos(a) + up.x * std::sin(a),
+                               at[1] + forward.y * std::cos(a) + up.y * std::sin(a),
+                               at[2] + forward.z * std::cos(a) + up.z * std::sin(a)};
+        hr_put_player(at, look);
+    }
+    sc_view.x = p->x;
+    sc_view.y = p->y;
+    sc_view.z = p->z;
+}
+
 /*
 ==================
 hr_place_near_planet
@@ -153,20 +173,7 @@ bool hr_place_near_planet(int n, const char *height, int sun_angle, int pitch)
     const float at[3] = {m->x + dir.x * out, m->y + dir.y * out, m->z + dir.z * out};
     const float centre[3] = {m->x, m->y, m->z};
     hr_put_player(at, centre);
-    RNT_poly *p = kz_ships[0].poly;
-    if (pitch > 0) {
-        MTT_vector forward = {0.0f, 0.0f, 1.0f}, up = {0.0f, 1.0f, 0.0f};
-        mt_rotate_vector(&forward, p->ax, p->ay, p->az);
-        mt_rotate_vector(&up, p->ax, p->ay, p->az);
-        const float a = static_cast<float>(pitch) * static_cast<float>(M_PI) / 1800.0f;
-        const float look[3] = {at[0] + forward.x * std::cos(a) + up.x * std::sin(a),
-                               at[1] + forward.y * std::cos(a) + up.y * std::sin(a),
-                               at[2] + forward.z * std::cos(a) + up.z * std::sin(a)};
-        hr_put_player(at, look);
-    }
-    sc_view.x = p->x;
-    sc_view.y = p->y;
-    sc_view.z = p->z;
+    hr_raise_nose(at, pitch);
     return true;
 }
 
@@ -198,20 +205,7 @@ bool hr_place_near_city(int n, int k, float h, int pitch)
     const float at[3] = {centre[0] + h * c.x / length, centre[1] + h * c.y / length,
                          centre[2] + h * c.z / length};
     hr_put_player(at, centre);
-    RNT_poly *p = kz_ships[0].poly;
-    if (pitch > 0) {
-        MTT_vector forward = {0.0f, 0.0f, 1.0f}, up = {0.0f, 1.0f, 0.0f};
-        mt_rotate_vector(&forward, p->ax, p->ay, p->az);
-        mt_rotate_vector(&up, p->ax, p->ay, p->az);
-        const float a = static_cast<float>(pitch) * static_cast<float>(M_PI) / 1800.0f;
-        const float look[3] = {at[0] + forward.x * std::cos(a) + up.x * std::sin(a),
-                               at[1] + forward.y * std::cos(a) + up.y * std::sin(a),
-                               at[2] + forward.z * std::cos(a) + up.z * std::sin(a)};
-        hr_put_player(at, look);
-    }
-    sc_view.x = p->x;
-    sc_view.y = p->y;
-    sc_view.z = p->z;
+    hr_raise_nose(at, pitch);
     return true;
 }
 
