@@ -24,6 +24,3 @@ void rnfx_set_world(const char *function, float x, float y, float z, float scale
 // Render states the effect renderers set beyond those of render_local.h.
 constexpr uint32_t RS_SPECULARMATERIALSOURCE = 146;
 constexpr uint32_t RS_AMBIENTMATERIALSOURCE = 147;
-constexpr uint32_t RS_FILLMODE = 8;
-constexpr uint32_t FILL_WIREFRAME = 2;
-constexpr uint32_t FILL_SOLID = 3;

@@ -24,7 +24,6 @@ constexpr int PROF_SHIP_POLICE = 58;
 constexpr uint32_t WEAPON_TEXTURE = 20;
 constexpr uint32_t TADDRESS_WRAP = 1;
 constexpr uint32_t TADDRESS_MIRROR = 2;
-constexpr uint32_t TADDRESS_CLAMP = 3;
 
 void rnsh_set_emissive_material(float alpha, float r, float g, float b, float power)
 {

@@ -27,7 +27,6 @@ constexpr int PROF_DISTANT_STARS = 64;  // "rnsl_render_distant_stars"
 constexpr float RNSL_MIN_VISIBILITY = 0.05f;
 constexpr uint32_t RNSL_NEBULA_COLOUR = 223;
 constexpr uint32_t TADDRESS_WRAP = 1;
-constexpr uint32_t TADDRESS_CLAMP = 3;
 constexpr uint32_t RNSL_LABELS = 100;
 
 constexpr D3DMATERIAL7 rnsl_field_material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},

@@ -19,7 +19,6 @@ namespace {
 constexpr int PROF_GUN_FIRE = 60;
 constexpr int PROF_BEAMS = 68;
 constexpr int PROF_MISSILES = 70;
-constexpr uint32_t TADDRESS_CLAMP = 3;
 
 const D3DMATERIAL7 rnwp_body_material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 0.2f},
                                          {0, 0, 0, 0}, 50.0f};

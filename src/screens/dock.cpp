@@ -1,6 +1,7 @@
 // The docked and landed screen: its sixteen windows, the entry into a dock and the market refresh,
 // the error statement, the key toggles and the 3-D view port of the item views.
 #include "trade/trade.h"
+#include "platform/platform_states.h"
 #include "screens/dock.h"
 #include "screens/screens.h"
 
@@ -20,9 +21,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t RS_CULLMODE = 22, RS_SPECULARENABLE = 29, RS_LIGHTING = 137, RS_AMBIENT = 139;
-constexpr uint32_t CULL_CW = 2;
 
 // The empty market the dock names until an entry finds one: every price and stock 0.
 ECT_market dc_empty_market;

@@ -1,30 +1,13 @@
 // What only the galaxy's own files share: the services of other folders they call, and the
 // device state numbers and key codes the map uses.
 #pragma once
+#include "platform/platform_states.h"
 #include "render/render.h"
 #include "ui/ui.h"
 
 #include <cstdint>
 
-/* ---- render states and values the map sets (Direct3D 7 numbers) ---- */
-constexpr uint32_t GL_RS_ZWRITEENABLE = 14;
-constexpr uint32_t GL_RS_SRCBLEND = 19;
-constexpr uint32_t GL_RS_DESTBLEND = 20;
-constexpr uint32_t GL_RS_CULLMODE = 22;
-constexpr uint32_t GL_RS_ALPHABLENDENABLE = 27;
-constexpr uint32_t GL_RS_SPECULARENABLE = 29;
-constexpr uint32_t GL_RS_COLORKEYENABLE = 41;
-constexpr uint32_t GL_RS_LIGHTING = 137;
-constexpr uint32_t GL_RS_AMBIENT = 139;
-constexpr uint32_t GL_RS_COLORVERTEX = 141;
-constexpr uint32_t GL_RS_COLORKEYBLENDENABLE = 144;
-constexpr uint32_t GL_RS_DIFFUSEMATERIALSOURCE = 145;
-constexpr uint32_t GL_CULL_NONE = 1;
-constexpr uint32_t GL_CULL_CW = 2;
-constexpr uint32_t GL_BLEND_ZERO = 1;
-constexpr uint32_t GL_BLEND_ONE = 2;
-constexpr uint32_t GL_BLEND_SRCCOLOR = 3;
-constexpr uint32_t GL_MCS_MATERIAL = 0;
+/* ---- the vertex format the map draws ---- */
 constexpr uint32_t GL_FVF_LVERTEX = 0x1E2; // position, reserved word, two colours, one pair
 
 /* ---- keys the map reads besides those the platform names ---- */

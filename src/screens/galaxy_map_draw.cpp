@@ -83,12 +83,12 @@ void gl_black_light()
 
 void gl_line_states()
 {
-    d3d_set_render_state(GL_RS_AMBIENT, 0);
-    d3d_set_render_state(GL_RS_COLORVERTEX, 1);
-    d3d_set_render_state(GL_RS_DIFFUSEMATERIALSOURCE, GL_MCS_MATERIAL);
-    d3d_set_render_state(GL_RS_CULLMODE, GL_CULL_NONE);
+    d3d_set_render_state(RS_AMBIENT, 0);
+    d3d_set_render_state(RS_COLORVERTEX, 1);
+    d3d_set_render_state(RS_DIFFUSEMATERIALSOURCE, MCS_MATERIAL);
+    d3d_set_render_state(RS_CULLMODE, CULL_NONE);
     gl_enable_light(0);
-    d3d_set_render_state(GL_RS_LIGHTING, 0);
+    d3d_set_render_state(RS_LIGHTING, 0);
     gl_set_texture(nullptr);
     d3d_set_material(&gl_scan_material);
 }
@@ -116,7 +116,7 @@ void gl_sprite_pass(const BMT_texture *texture)
         const CLT_cull_object &e = gl_view_stars[i];
         uint32_t colour = gldb_det_star_colour(gl_class_letter(gl_entry_star(e)));
         if (colour != running || sp_d3d_vertex_count + 6u > static_cast<uint32_t>(SP_D3D_SCRATCH)) {
-            d3d_set_render_state(GL_RS_AMBIENT, running);
+            d3d_set_render_state(RS_AMBIENT, running);
             rn_draw_d3d_sprite_list(texture);
             sp_d3d_vertex_count = 0;
             running = colour;
@@ -124,7 +124,7 @@ void gl_sprite_pass(const BMT_texture *texture)
         rn_add_d3d_sprite(e.radius, e.radius, e.world, static_cast<uint32_t>(gl_view_pitch),
                           static_cast<uint32_t>(gl_view_yaw), static_cast<uint32_t>(gl_view_roll));
     }
-    d3d_set_render_state(GL_RS_AMBIENT, running);
+    d3d_set_render_state(RS_AMBIENT, running);
     rn_draw_d3d_sprite_list(texture);
     sp_d3d_vertex_count = 0;
 }
@@ -342,14 +342,14 @@ void gl_draw_stars()
     LOG_TRACE("Start of Function");
     d3d_set_material(&gl_map_material);
     gl_black_light();
-    d3d_set_render_state(GL_RS_LIGHTING, 1);
-    d3d_set_render_state(GL_RS_COLORVERTEX, 1);
-    d3d_set_render_state(GL_RS_DIFFUSEMATERIALSOURCE, GL_MCS_MATERIAL);
-    d3d_set_render_state(GL_RS_CULLMODE, GL_CULL_NONE);
-    d3d_set_render_state(GL_RS_ALPHABLENDENABLE, 1);
-    d3d_set_render_state(GL_RS_SRCBLEND, GL_BLEND_SRCCOLOR);
-    d3d_set_render_state(GL_RS_DESTBLEND, GL_BLEND_ONE);
-    d3d_set_render_state(GL_RS_COLORKEYENABLE, 1);
+    d3d_set_render_state(RS_LIGHTING, 1);
+    d3d_set_render_state(RS_COLORVERTEX, 1);
+    d3d_set_render_state(RS_DIFFUSEMATERIALSOURCE, MCS_MATERIAL);
+    d3d_set_render_state(RS_CULLMODE, CULL_NONE);
+    d3d_set_render_state(RS_ALPHABLENDENABLE, 1);
+    d3d_set_render_state(RS_SRCBLEND, BLEND_SRCCOLOR);
+    d3d_set_render_state(RS_DESTBLEND, BLEND_ONE);
+    d3d_set_render_state(RS_COLORKEYENABLE, 1);
 
     gl_cull_stars();
     if (gl_view_stars)
@@ -360,12 +360,12 @@ void gl_draw_stars()
                          });
 
     gl_sprite_pass(&bm_textures[GL_GLOW_SLOT]);
-    d3d_set_render_state(GL_RS_SRCBLEND, GL_BLEND_ONE);
-    d3d_set_render_state(GL_RS_DESTBLEND, GL_BLEND_ZERO);
+    d3d_set_render_state(RS_SRCBLEND, BLEND_ONE);
+    d3d_set_render_state(RS_DESTBLEND, BLEND_ZERO);
     for (uint16_t i = 0; i < gl_view_star_count; ++i)
         gl_view_stars[i].radius *= 0.5f;
     gl_sprite_pass(&bm_textures[GL_CORE_SLOT]);
-    d3d_set_render_state(GL_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
 }
 
 /*
@@ -415,21 +415,21 @@ void gl_draw_scan(int32_t star, float radius, int32_t full)
     }
     const int32_t discs = gl_scan_disc_count(radius);
     for (int32_t r = 1; r <= discs; ++r) {
-        d3d_set_render_state(GL_RS_ALPHABLENDENABLE, 1);
-        d3d_set_render_state(GL_RS_SRCBLEND, GL_BLEND_SRCCOLOR);
-        d3d_set_render_state(GL_RS_DESTBLEND, GL_BLEND_ONE);
-        d3d_set_render_state(GL_RS_COLORKEYBLENDENABLE, 1);
-        d3d_set_render_state(GL_RS_ZWRITEENABLE, 0);
+        d3d_set_render_state(RS_ALPHABLENDENABLE, 1);
+        d3d_set_render_state(RS_SRCBLEND, BLEND_SRCCOLOR);
+        d3d_set_render_state(RS_DESTBLEND, BLEND_ONE);
+        d3d_set_render_state(RS_COLORKEYBLENDENABLE, 1);
+        d3d_set_render_state(RS_ZWRITEENABLE, 0);
         gl_world_transform(c.x, c.y, c.z, static_cast<float>(r));
         gl_draw_lit(HOST_PT_TRIANGLEFAN, gl_scan_disc, GL_SCAN_DISC_VERTICES);
-        d3d_set_render_state(GL_RS_SRCBLEND, GL_BLEND_ONE);
-        d3d_set_render_state(GL_RS_DESTBLEND, GL_BLEND_ZERO);
-        d3d_set_render_state(GL_RS_ALPHABLENDENABLE, 0);
-        d3d_set_render_state(GL_RS_COLORKEYBLENDENABLE, 0);
+        d3d_set_render_state(RS_SRCBLEND, BLEND_ONE);
+        d3d_set_render_state(RS_DESTBLEND, BLEND_ZERO);
+        d3d_set_render_state(RS_ALPHABLENDENABLE, 0);
+        d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
         if (full != 0)
             gl_draw_lit(HOST_PT_LINELIST, gl_scan_lines, GL_SCAN_LINE_VERTICES);
     }
-    d3d_set_render_state(GL_RS_ZWRITEENABLE, 1);
+    d3d_set_render_state(RS_ZWRITEENABLE, 1);
 }
 
 /*
@@ -487,7 +487,7 @@ void gl_draw_sel_star_direction(int32_t from, int32_t to, int32_t steps)
     gl_world_transform(a.x, a.y, a.z, 1.0f);
     gl_line_states();
     gl_draw_lit(HOST_PT_LINELIST, line, count);
-    d3d_set_render_state(GL_RS_ZWRITEENABLE, 1);
+    d3d_set_render_state(RS_ZWRITEENABLE, 1);
 }
 
 /*

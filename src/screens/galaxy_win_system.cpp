@@ -307,11 +307,11 @@ void glwn_species_view(int32_t x, int32_t y, bool fauna)
     glwn_draw_planet_backdrop(t);
     glwn_prepare_view_port();
     wnut_prepare_view_port(x + 10, y + 10, GLWN_VIEW_WIDTH, &t);
-    d3d_set_render_state(GL_RS_COLORKEYENABLE, fauna ? 0 : 1);
-    d3d_set_render_state(GL_RS_COLORKEYBLENDENABLE, 0);
-    d3d_set_render_state(GL_RS_AMBIENT, 0x505050);
+    d3d_set_render_state(RS_COLORKEYENABLE, fauna ? 0 : 1);
+    d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
+    d3d_set_render_state(RS_AMBIENT, 0x505050);
     if (!fauna)
-        d3d_set_render_state(GL_RS_CULLMODE, GL_CULL_NONE);
+        d3d_set_render_state(RS_CULLMODE, CULL_NONE);
     if (!fauna && slmpwn_veg_pd_id != SP_NO_POLY_DEF) {
         static RNT_poly species;
         glwn_init_placed(&species, slmpwn_veg_pd_id);
@@ -554,7 +554,7 @@ void glwn_prepare_view_port()
 {
     d3d_set_view_transform(0.0f, 0.0f, 0.0f, 0, 0, 0);
     d3d_set_proj_transform();
-    d3d_set_render_state(GL_RS_SPECULARENABLE, 1);
+    d3d_set_render_state(RS_SPECULARENABLE, 1);
     in_dx.d3d_result = host_dev_clear(in_dx.device, 0, nullptr, HOST_CLEAR_ZBUFFER, 0, 1.0f, 0);
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR("Failed to Clear Back and Z Buffers : %x", static_cast<uint32_t>(in_dx.d3d_result));
@@ -571,10 +571,10 @@ void glwn_prepare_view_port()
     in_dx.d3d_result = host_dev_set_light(in_dx.device, 0, &l);
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR("Failed to set Light Source : %x", static_cast<uint32_t>(in_dx.d3d_result));
-    d3d_set_render_state(GL_RS_LIGHTING, 1);
+    d3d_set_render_state(RS_LIGHTING, 1);
     const uint32_t level = static_cast<uint32_t>(in_user_settings.ambient_level) & 0xFF;
-    d3d_set_render_state(GL_RS_AMBIENT, level * 0x010101u);
-    d3d_set_render_state(GL_RS_CULLMODE, GL_CULL_CW);
+    d3d_set_render_state(RS_AMBIENT, level * 0x010101u);
+    d3d_set_render_state(RS_CULLMODE, CULL_CW);
     const D3DMATERIAL7 m = {{1, 1, 1, 0.7f}, {1, 1, 1, 1}, {0.4f, 0.4f, 0.4f, 0.4f}, {0, 0, 0, 0}, 50.0f};
     d3d_set_material(&m);
 }

@@ -1,6 +1,7 @@
 // The help overlay's turning views: the Direct3D set-up every help view shares, the view options of
 // the reference pages, and the SHIPS page with its designs, figures and turning model.
 #include "screens/help.h"
+#include "platform/platform_states.h"
 #include "screens/dock.h"
 #include "screens/screens.h"
 
@@ -31,9 +32,6 @@ uint32_t hlsh_row_count = 0;
 
 namespace {
 
-constexpr uint32_t RS_CULLMODE = 22, RS_SPECULARENABLE = 29, RS_ALPHABLENDENABLE = 27, RS_COLORKEYENABLE = 41,
-                   RS_COLORKEYBLENDENABLE = 144, RS_LIGHTING = 137, RS_AMBIENT = 139;
-constexpr uint32_t CULL_CW = 2;
 constexpr int HL_VIEW_PANE = 2, HL_OPTION_PANE = 4;
 constexpr int32_t HL_VIEW_WIDTH = 396;
 constexpr uint32_t HL_EMPTY_DESIGN = 255;

@@ -2,6 +2,7 @@
 // view, under its ten windows (view options, components, magazines, cargo, owner, error statement,
 // scanner, messages, contracts and the menubar).
 #include "screens/info.h"
+#include "platform/platform_states.h"
 #include "screens/screens.h"
 
 #include "base/clock.h"
@@ -35,9 +36,6 @@ WNT_window *in_win_list[IN_WINDOWS] = {};
 
 namespace {
 
-constexpr uint32_t RS_CULLMODE = 22, RS_SPECULARENABLE = 29, RS_COLORKEYENABLE = 41, RS_LIGHTING = 137,
-                   RS_AMBIENT = 139;
-constexpr uint32_t CULL_CW = 2;
 const uint32_t in_no_fill = WN_NO_FILL;
 
 void in_build_option_win(WNT_window &w)

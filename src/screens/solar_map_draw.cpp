@@ -12,6 +12,7 @@
 #include "host/host_gfx.h"
 #include "platform/platform.h"
 #include "platform/platform_input.h"
+#include "platform/platform_states.h"
 #include "ships/ships.h"
 #include "screens/screens.h"
 
@@ -22,12 +23,7 @@
 
 namespace {
 
-constexpr uint32_t RS_FILLMODE = 8, RS_ZWRITEENABLE = 14, RS_SRCBLEND = 19, RS_DESTBLEND = 20,
-                   RS_CULLMODE = 22, RS_ALPHABLENDENABLE = 27, RS_FOGENABLE = 28, RS_SPECULARENABLE = 29,
-                   RS_COLORKEYENABLE = 41, RS_LIGHTING = 137, RS_AMBIENT = 139, RS_COLORVERTEX = 141,
-                   RS_COLORKEYBLENDENABLE = 144, RS_DIFFUSEMATERIALSOURCE = 145;
-constexpr uint32_t CULL_NONE = 1, CULL_CW = 2, BLEND_ZERO = 1, BLEND_ONE = 2, BLEND_SRCCOLOR = 3;
-constexpr uint32_t MCS_MATERIAL = 0, MCS_COLOR1 = 1;
+constexpr uint32_t MCS_COLOR1 = 1;
 constexpr uint32_t FVF_LVERTEX = 0x1E2;
 constexpr int GLOW_SLOT = 6;
 constexpr uint32_t MARKER_BLUE = 0x0000DF, MARKER_RED = 0xDF0000, BLACK = 0;

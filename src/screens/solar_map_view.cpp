@@ -12,6 +12,7 @@
 #include "life/life.h"
 #include "platform/platform.h"
 #include "platform/platform_input.h"
+#include "platform/platform_states.h"
 #include "ships/ships.h"
 #include "screens/screens.h"
 
@@ -22,9 +23,6 @@ SDANT_anim_state slmpwn_animal_anim;
 
 namespace {
 
-constexpr uint32_t RS_CULLMODE = 22, RS_SPECULARENABLE = 29, RS_COLORKEYENABLE = 41, RS_LIGHTING = 137,
-                   RS_AMBIENT = 139, RS_COLORKEYBLENDENABLE = 144;
-constexpr uint32_t CULL_NONE = 1, CULL_CW = 2;
 constexpr uint32_t VIEW_WIDTH = 270;
 constexpr uint32_t MARKER_BLUE = 0x0000DF, WHITE = 0xFFFFFF;
 constexpr float PLANET_PROJECTION = 0.4599f;

@@ -9,6 +9,7 @@
 #include "base/screen.h"
 #include "base/settings.h"
 #include "platform/platform.h"
+#include "platform/platform_states.h"
 #include "render/render.h"
 #include "screens/screens.h"
 #include "ui/ui.h"
@@ -29,17 +30,6 @@ WNT_window *sdanwn_main_win = nullptr, *sdanwn_anim_win = nullptr;
 namespace {
 
 constexpr uint32_t SDAN_RADIUS_COLOUR = 0xFFFF00;
-constexpr uint32_t SDAN_RS_CULLMODE = 22;
-constexpr uint32_t SDAN_RS_SPECULARENABLE = 29;
-constexpr uint32_t SDAN_RS_COLORKEYENABLE = 41;
-constexpr uint32_t SDAN_RS_LIGHTING = 137;
-constexpr uint32_t SDAN_RS_AMBIENT = 139;
-constexpr uint32_t SDAN_CULL_CW = 2;
-// Texture stage states and values as the device numbers them.
-constexpr uint32_t TSS_COLOROP = 1, TSS_COLORARG1 = 2, TSS_COLORARG2 = 3, TSS_ALPHAOP = 4,
-                   TSS_MAGFILTER = 16, TSS_MINFILTER = 17;
-constexpr uint32_t TOP_DISABLE = 1, TOP_MODULATE = 4, TA_DIFFUSE = 0, TA_TEXTURE = 2,
-                   TFG_LINEAR = 2, TFN_LINEAR = 2;
 
 WNT_window *sdanwn_win_list[2];
 
@@ -140,16 +130,16 @@ bool sdanwn_anim_path(char (&path)[64])
 
 void sdan_view_states()
 {
-    d3d_set_render_state(SDAN_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     const D3DMATERIAL7 white = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 50.0f};
     d3d_set_material(&white);
-    d3d_set_render_state(SDAN_RS_CULLMODE, SDAN_CULL_CW);
+    d3d_set_render_state(RS_CULLMODE, CULL_CW);
     d3d_set_view_transform(0, 0, 0, 0, 0, 0);
     d3d_set_proj_transform();
-    d3d_set_render_state(SDAN_RS_SPECULARENABLE, 1);
+    d3d_set_render_state(RS_SPECULARENABLE, 1);
     rn_enable_light("sdan_draw_animal", 1);
-    d3d_set_render_state(SDAN_RS_LIGHTING, 1);
-    d3d_set_render_state(SDAN_RS_AMBIENT, 0x808080u);
+    d3d_set_render_state(RS_LIGHTING, 1);
+    d3d_set_render_state(RS_AMBIENT, 0x808080u);
     rn_set_design_light("sdan_draw_animal", rn_sun_light_position);
 }
 
@@ -224,7 +214,7 @@ void sdan_draw_animal(int)
     rnan_render_animal(&d, position, 0, sdan_view_x_angle, sdan_view_y_angle, 0);
     sdan_draw_ground(position, r, d.limb_pairs[2].limbs[0].height);
 
-    d3d_set_render_state(SDAN_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     char text[64];
     std::snprintf(text, sizeof text, "Radius : %f ", static_cast<double>(r));
     const RNDDT_font &f = rndd_font;

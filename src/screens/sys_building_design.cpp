@@ -7,6 +7,7 @@
 #include "base/pool.h"
 #include "base/screen.h"
 #include "platform/platform.h"
+#include "platform/platform_states.h"
 #include "render/render.h"
 #include "screens/screens.h"
 #include "surface/surface.h"
@@ -29,13 +30,6 @@ constexpr uint32_t SDBD_FIRST_ANGLE = 20, SDBD_LAST_ANGLE = 22;
 constexpr uint32_t SDBD_VIEW_3D = 1;
 constexpr uint32_t SDBD_KEPT = 0xFFFFFFFFu;
 constexpr uint32_t SDBD_RADIUS_COLOUR = 0xFFFF00;
-
-constexpr uint32_t SDBD_RS_CULLMODE = 22;
-constexpr uint32_t SDBD_RS_SPECULARENABLE = 29;
-constexpr uint32_t SDBD_RS_COLORKEYENABLE = 41;
-constexpr uint32_t SDBD_RS_LIGHTING = 137;
-constexpr uint32_t SDBD_RS_AMBIENT = 139;
-constexpr uint32_t SDBD_CULL_CW = 2;
 
 // x, y and z of each view mode; SDBD_KEPT leaves the angle as it is.
 constexpr uint32_t sdbd_view_angles[7][3] = {
@@ -111,16 +105,16 @@ void sdbd_show_view_gadgets(WNT_pane &p)
 
 void sdbd_view_states()
 {
-    d3d_set_render_state(SDBD_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     const D3DMATERIAL7 white = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 50.0f};
     d3d_set_material(&white);
-    d3d_set_render_state(SDBD_RS_CULLMODE, SDBD_CULL_CW);
+    d3d_set_render_state(RS_CULLMODE, CULL_CW);
     d3d_set_view_transform(0, 0, 0, 0, 0, 0);
     d3d_set_proj_transform();
-    d3d_set_render_state(SDBD_RS_SPECULARENABLE, 1);
+    d3d_set_render_state(RS_SPECULARENABLE, 1);
     rn_enable_light("sdbd_draw_building", 1);
-    d3d_set_render_state(SDBD_RS_LIGHTING, 1);
-    d3d_set_render_state(SDBD_RS_AMBIENT, 0x808080u);
+    d3d_set_render_state(RS_LIGHTING, 1);
+    d3d_set_render_state(RS_AMBIENT, 0x808080u);
     rn_set_design_light("sdbd_draw_building", rn_sun_light_position);
 }
 
@@ -269,7 +263,7 @@ void sdbd_draw_building(int)
     rnbd_render_building(build, position, 0, 3, 0, sdbd_view_angle[0], sdbd_view_angle[1],
                          sdbd_view_angle[2]);
 
-    d3d_set_render_state(SDBD_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     char text[64];
     std::snprintf(text, sizeof text, "Radius : %f ", static_cast<double>(r));
     const RNDDT_font &f = rndd_font;

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "base/screen.h"
 #include "platform/platform.h"
+#include "platform/platform_states.h"
 #include "render/render.h"
 #include "ui/ui.h"
 #include "screens/screens.h"
@@ -21,26 +22,20 @@ uint32_t sdsh_design_pulse = 0;
 
 namespace {
 
-constexpr uint32_t SDSH_RS_CULLMODE = 22;
-constexpr uint32_t SDSH_RS_SPECULARENABLE = 29;
-constexpr uint32_t SDSH_RS_COLORKEYENABLE = 41;
-constexpr uint32_t SDSH_RS_LIGHTING = 137;
-constexpr uint32_t SDSH_RS_AMBIENT = 139;
-constexpr uint32_t SDSH_CULL_CW = 2;
 constexpr uint32_t SDSH_RADIUS_COLOUR = 0xFFFF00;
 
 void sdsh_view_states()
 {
-    d3d_set_render_state(SDSH_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     const D3DMATERIAL7 white = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 50.0f};
     d3d_set_material(&white);
-    d3d_set_render_state(SDSH_RS_CULLMODE, SDSH_CULL_CW);
+    d3d_set_render_state(RS_CULLMODE, CULL_CW);
     d3d_set_view_transform(0, 0, 0, 0, 0, 0);
     d3d_set_proj_transform();
-    d3d_set_render_state(SDSH_RS_SPECULARENABLE, 1);
+    d3d_set_render_state(RS_SPECULARENABLE, 1);
     rn_enable_light(__func__, 1);
-    d3d_set_render_state(SDSH_RS_LIGHTING, 1);
-    d3d_set_render_state(SDSH_RS_AMBIENT, 0x808080u);
+    d3d_set_render_state(RS_LIGHTING, 1);
+    d3d_set_render_state(RS_AMBIENT, 0x808080u);
     rn_set_design_light(__func__, rn_sun_light_position);
 }
 
@@ -138,7 +133,7 @@ void sdsh_draw_ship(int)
     rnsh_render_comp_ship(&d, pos, 0, sdsh_view_angle[0], sdsh_view_angle[1], sdsh_view_angle[2],
                           0.0f, flame, nullptr);
 
-    d3d_set_render_state(SDSH_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     char text[64];
     std::snprintf(text, sizeof text, "Radius : %f ", static_cast<double>(t.radius));
     const RNDDT_font &f = rndd_font;

@@ -9,6 +9,7 @@
 #include "base/settings.h"
 #include "geometry/geometry.h"
 #include "platform/platform.h"
+#include "platform/platform_states.h"
 #include "render/render.h"
 #include "screens/screens.h"
 #include "ships/ships.h"
@@ -30,12 +31,6 @@ uint32_t sdst_texture_item_count = 0;
 // The screen's own station, apart from the 30 of the system.
 KZSTT_station sdst_design_record;
 
-constexpr uint32_t SDST_RS_CULLMODE = 22;
-constexpr uint32_t SDST_RS_SPECULARENABLE = 29;
-constexpr uint32_t SDST_RS_COLORKEYENABLE = 41;
-constexpr uint32_t SDST_RS_LIGHTING = 137;
-constexpr uint32_t SDST_RS_AMBIENT = 139;
-constexpr uint32_t SDST_CULL_CW = 2;
 constexpr uint32_t SDST_RADIUS_COLOUR = 0xFFFF00;
 constexpr uint32_t SDST_KEEP = 0xFFFFFFFFu;
 constexpr int SDST_VIEW_MODES = 7;
@@ -139,16 +134,16 @@ void sdst_view_states()
 {
     d3d_set_view_transform(0.0f, 0.0f, 0.0f, 0, 0, 0);
     d3d_set_proj_transform();
-    d3d_set_render_state(SDST_RS_CULLMODE, SDST_CULL_CW);
-    d3d_set_render_state(SDST_RS_SPECULARENABLE, 1);
-    d3d_set_render_state(SDST_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_CULLMODE, CULL_CW);
+    d3d_set_render_state(RS_SPECULARENABLE, 1);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     const D3DMATERIAL7 white = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 50.0f};
     d3d_set_material(&white);
     rn_enable_light(__func__, 1);
     const float origin[3] = {0.0f, 0.0f, 0.0f};
     rn_set_design_light(__func__, origin);
-    d3d_set_render_state(SDST_RS_LIGHTING, 1);
-    d3d_set_render_state(SDST_RS_AMBIENT, 0x808080u);
+    d3d_set_render_state(RS_LIGHTING, 1);
+    d3d_set_render_state(RS_AMBIENT, 0x808080u);
 }
 
 } // namespace
@@ -272,7 +267,7 @@ void sd_draw_station(int)
         rnst_render_station(st, position, 0, sdst_view_angles[0] % 3600, sdst_view_angles[1] % 3600,
                             sdst_view_angles[2] % 3600);
     }
-    d3d_set_render_state(SDST_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     char text[64];
     std::snprintf(text, sizeof text, "Radius : %f ", st ? static_cast<double>(st->radius) : 0.0);
     const RNDDT_font &f = rndd_font;

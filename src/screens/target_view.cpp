@@ -9,6 +9,7 @@
 #include "host/host_gfx.h"
 #include "platform/platform.h"
 #include "platform/platform_display.h"
+#include "platform/platform_states.h"
 #include "render/render.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t RS_CULLMODE = 22, RS_SPECULARENABLE = 29, RS_LIGHTING = 137, RS_AMBIENT = 139;
-constexpr uint32_t CULL_CW = 2;
 constexpr float TG_VIEW_SIZE = 100.0f, TG_VIEW_DISTANCE = 300.0f;
 constexpr float TG_PLANET_SCALE = 0.06f;
 constexpr float TG_LIGHT_RANGE = 1.8446742e19f; // as far as a light reaches

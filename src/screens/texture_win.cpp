@@ -12,6 +12,7 @@
 #include "geometry/geometry_kit.h"
 #include "host/host_gfx.h"
 #include "host/host_system.h"
+#include "platform/platform_states.h"
 #include "screens/screens.h"
 #include "platform/platform.h"
 #include "platform/platform_input.h"
@@ -32,9 +33,6 @@ PLT_planet txwn_planet;
 
 namespace {
 
-constexpr uint32_t RS_FILLMODE = 8, RS_CULLMODE = 22, RS_SPECULARENABLE = 29, RS_COLORKEYENABLE = 41,
-                   RS_LIGHTING = 137, RS_AMBIENT = 139, RS_COLORKEYBLENDENABLE = 144;
-constexpr uint32_t FILL_WIREFRAME = 2, FILL_SOLID = 3, CULL_CW = 2;
 constexpr uint32_t TXWN_SCRATCH_SIZE = 1024;
 constexpr int TXWN_NAME_CHARS = 28;
 bool txwn_sphere_logged = false;

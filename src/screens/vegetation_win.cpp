@@ -1,5 +1,6 @@
 // The vegetation design screen's window, input and 3-D view.
 #include "life/life.h"
+#include "platform/platform_states.h"
 #include "screens/screens.h"
 
 #include "base/log.h"
@@ -28,9 +29,6 @@ char vewn_stats_text[VE_STATS_TEXT_SIZE];
 
 namespace {
 
-constexpr uint32_t RS_CULLMODE = 22, RS_COLORKEYENABLE = 41, RS_LIGHTING = 137, RS_AMBIENT = 139,
-                   RS_COLORKEYBLENDENABLE = 144;
-constexpr uint32_t CULL_NONE = 1;
 constexpr int VEWN_VIEW_MODES = 7;
 constexpr uint32_t VEWN_KEEP = 0xFFFFFFFFu;
 // The angles each view sets; KEEP leaves one as it is (ROTATE keeps y and turns on from it, 3D

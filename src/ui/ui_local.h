@@ -2,6 +2,7 @@
 // target and the writes that can never leave it.
 #pragma once
 #include "base/screen.h"
+#include "platform/platform_states.h"
 #include "ui/ui.h"
 
 #include <cstring>
@@ -57,19 +58,6 @@ inline void rndd_put(const RNDD_target &t, int32_t x, int32_t y, uint32_t packed
 void rndd_hspan(const RNDD_target &t, int32_t x0, int32_t x1, int32_t y, uint32_t packed);
 // Rows y0..y1 of column x, inclusive, cut to the target.
 void rndd_vspan(const RNDD_target &t, int32_t x, int32_t y0, int32_t y1, uint32_t packed);
-
-// The Direct3D state numbers and values the darkening sets.
-constexpr uint32_t WNUT_RS_SRCBLEND = 19;
-constexpr uint32_t WNUT_RS_DESTBLEND = 20;
-constexpr uint32_t WNUT_RS_CULLMODE = 22;
-constexpr uint32_t WNUT_RS_ALPHABLENDENABLE = 27;
-constexpr uint32_t WNUT_RS_LIGHTING = 137;
-constexpr uint32_t WNUT_RS_AMBIENT = 139;
-constexpr uint32_t WNUT_RS_COLORKEYBLENDENABLE = 144;
-constexpr uint32_t WNUT_CULL_NONE = 1;
-constexpr uint32_t WNUT_BLEND_ZERO = 1;
-constexpr uint32_t WNUT_BLEND_ONE = 2;
-constexpr uint32_t WNUT_BLEND_SRCCOLOR = 3;
 
 // The bitmap font's cell, as every window text uses it.
 constexpr int32_t WN_GW = 7;  // glyph width

@@ -523,18 +523,18 @@ void wnut_darken_area(uint32_t colour, int32_t x, int32_t y, int32_t w, int32_t 
     in_dx.d3d_result = host_dev_light_enable(in_dx.device, 0, 1);
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR("Failed to set Light Enable : %x", static_cast<unsigned>(in_dx.d3d_result));
-    d3d_set_render_state(WNUT_RS_LIGHTING, 1);
+    d3d_set_render_state(RS_LIGHTING, 1);
     // White is also the state cache's empty mark, which the cache never sends: straight to the
     // device, the cache's entry staying "not recorded".
-    in_dx.d3d_result = host_dev_set_render_state(in_dx.device, WNUT_RS_AMBIENT, 0xFFFFFFFF);
+    in_dx.d3d_result = host_dev_set_render_state(in_dx.device, RS_AMBIENT, 0xFFFFFFFF);
     // The view turns y over, so the triangle's winding depends on it: drawn from both sides.
-    d3d_set_render_state(WNUT_RS_CULLMODE, WNUT_CULL_NONE);
+    d3d_set_render_state(RS_CULLMODE, CULL_NONE);
 
     const float f = static_cast<float>(in_window_settings.darkening) / 100.0f;
     wnut_ambient_material(f, f, f);
-    d3d_set_render_state(WNUT_RS_ALPHABLENDENABLE, 1);
-    d3d_set_render_state(WNUT_RS_SRCBLEND, WNUT_BLEND_ZERO);
-    d3d_set_render_state(WNUT_RS_DESTBLEND, WNUT_BLEND_SRCCOLOR);
+    d3d_set_render_state(RS_ALPHABLENDENABLE, 1);
+    d3d_set_render_state(RS_SRCBLEND, BLEND_ZERO);
+    d3d_set_render_state(RS_DESTBLEND, BLEND_SRCCOLOR);
     const float tw = 3.0f * static_cast<float>(std::max(w, 8));
     const float th = 3.0f * static_cast<float>(std::max(h, 8));
     const D3DVERTEX triangle[3] = {
@@ -555,14 +555,14 @@ void wnut_darken_area(uint32_t colour, int32_t x, int32_t y, int32_t w, int32_t 
         wnut_ambient_material(static_cast<float>((colour >> 16) & 0xFF) / 256.0f,
                               static_cast<float>((colour >> 8) & 0xFF) / 256.0f,
                               static_cast<float>(colour & 0xFF) / 256.0f);
-        d3d_set_render_state(WNUT_RS_SRCBLEND, WNUT_BLEND_SRCCOLOR);
-        d3d_set_render_state(WNUT_RS_DESTBLEND, WNUT_BLEND_ONE);
+        d3d_set_render_state(RS_SRCBLEND, BLEND_SRCCOLOR);
+        d3d_set_render_state(RS_DESTBLEND, BLEND_ONE);
         wnut_draw_vertices(vertices, 3);
     }
-    d3d_set_render_state(WNUT_RS_SRCBLEND, WNUT_BLEND_ONE);
-    d3d_set_render_state(WNUT_RS_DESTBLEND, WNUT_BLEND_ZERO);
-    d3d_set_render_state(WNUT_RS_ALPHABLENDENABLE, 0);
-    d3d_set_render_state(WNUT_RS_COLORKEYBLENDENABLE, 0);
+    d3d_set_render_state(RS_SRCBLEND, BLEND_ONE);
+    d3d_set_render_state(RS_DESTBLEND, BLEND_ZERO);
+    d3d_set_render_state(RS_ALPHABLENDENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
 }
 
 /*
