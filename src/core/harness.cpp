@@ -18,6 +18,7 @@
 #include "systems/systems.h"
 #include "world/world.h"
 #include "screens/dock_facilities.h"
+#include "surface/surface.h"
 
 #include <cmath>
 #include <cstdio>
@@ -462,9 +463,33 @@ void hr_ship_hold(const HostScriptCommand &command)
     dc_create_shop_lists();
 }
 
+/*
+ship face asteroid|fragment: the player's ship turns where it is to the nearest ring asteroid the
+last cull kept near and not destroyed, or to the nearest live fragment, keeping its speed; none
+there is logged and nothing turns.
+*/
+void hr_ship_face(const HostScriptCommand &command)
+{
+    RNT_poly *p = kz_ships ? kz_ships[0].poly : nullptr;
+    const float from[3] = {p ? p->x : 0.0f, p ? p->y : 0.0f, p ? p->z : 0.0f};
+    float at[3];
+    if (!p || !frrg_det_nearest(from, std::strcmp(command.args[1], "fragment") == 0, at)) {
+        LOG_ERROR("Script ship face: no %s near", command.args[1]);
+        return;
+    }
+    MTT_vector a = {from[0], from[1], from[2]}, b = {at[0], at[1], at[2]};
+    float distance;
+    kz_det_direction_to_point(&a, &b, &distance, &p->ax, &p->ay, &p->az);
+    kz_reset_orientation(p);
+}
+
 // ship select HIP | ship target N|last: the map's selection, and the target display's ship.
 void hr_ship(const HostScriptCommand &command)
 {
+    if (std::strcmp(command.args[0], "face") == 0) {
+        hr_ship_face(command);
+        return;
+    }
     if (std::strcmp(command.args[0], "dock") == 0) {
         hr_ship_dock(command);
         return;

@@ -194,6 +194,11 @@ const char *check_ship(char **args, int count)
             return "squadron needs 1-7 ships and police or navy";
         return nullptr;
     }
+    if (std::strcmp(args[0], "face") == 0) {
+        if (count != 2 || (std::strcmp(args[1], "asteroid") != 0 && std::strcmp(args[1], "fragment") != 0))
+            return "face needs asteroid or fragment";
+        return nullptr;
+    }
     if (std::strcmp(args[0], "dock") == 0) {
         if (count != 2 || !script_int(args[1], 0, 29, &value))
             return "station out of range";

@@ -2,6 +2,7 @@
 #include "surface/surface.h"
 
 #include "base/screen.h"
+#include "host/host_system.h"
 
 #include <cmath>
 
@@ -50,12 +51,17 @@ void frrg_split_asteroid(FRT_ring_asteroid *asteroid)
     if (frrg_explode)
         frrg_explode(asteroid->position, frrg_ring_normal, asteroid->radius, 0.0f);
     const uint32_t n = mt_rand() % 3u + 2u;
+    uint32_t made = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const float s = asteroid->radius / static_cast<float>(2u * n);
         const float size = (static_cast<float>(mt_rand() % 10u) / 20.0f + 0.75f) * s;
         const float speed = (static_cast<float>(mt_rand() % 30u) / 20.0f + 1.0f) * 4.0f;
-        frrg_create_asteroid_fragment(asteroid->position, asteroid->shape, size, speed);
+        if (frrg_create_asteroid_fragment(asteroid->position, asteroid->shape, size, speed) == 0)
+            ++made;
     }
+    if (host_dump_active())
+        host_dump_line("asteroid", "split %.9g %.9g %.9g %.9g %u", asteroid->position[0],
+                       asteroid->position[1], asteroid->position[2], asteroid->radius, made);
 }
 
 /*
@@ -147,6 +153,13 @@ void frrg_move_asteroid(FRT_asteroid *asteroid)
             frrg_delete_asteroid(asteroid);
         break;
     }
+    if (asteroid->poly && host_dump_active() && frrg_asteroids) {
+        const RNT_poly &p = *asteroid->poly;
+        host_dump_line("asteroid", "fragment %d %u %.9g %.9g %.9g %.9g",
+                       static_cast<int>(asteroid - frrg_asteroids),
+                       static_cast<unsigned>(asteroid->state), p.x, p.y, p.z,
+                       frrg_player_distance(&p));
+    }
 }
 
 void frrg_drift_asteroid(FRT_asteroid *asteroid)
@@ -196,4 +209,37 @@ int frrg_delete_asteroid(FRT_asteroid *asteroid)
         }
     }
     return 0;
+}
+
+/*
+==================
+frrg_det_nearest
+
+Where the nearest ring asteroid of the near list not destroyed (fragments false), or the nearest
+live fragment (true), stands from `from`; false when there is none.
+==================
+*/
+bool frrg_det_nearest(const float from[3], bool fragments, float at[3])
+{
+    float best = -1.0f;
+    auto consider = [&](float x, float y, float z) {
+        MTT_vector d = {x - from[0], y - from[1], z - from[2]};
+        const float distance = mt_det_vector_length(&d);
+        if (best < 0.0f || distance < best) {
+            best = distance;
+            at[0] = x;
+            at[1] = y;
+            at[2] = z;
+        }
+    };
+    if (fragments) {
+        for (int i = 0; frrg_asteroids && i < FRRG_MAX_ASTEROIDS; ++i)
+            if (const RNT_poly *p = frrg_asteroids[i].poly)
+                consider(p->x, p->y, p->z);
+    } else {
+        for (uint32_t e = 0; frrg_near_asteroids && e < frrg_near_count; ++e)
+            if (const FRT_ring_asteroid *a = frrg_near_asteroids[e].asteroid; a && !a->destroyed)
+                consider(a->position[0], a->position[1], a->position[2]);
+    }
+    return best >= 0.0f;
 }

@@ -225,6 +225,7 @@ int frrg_create_asteroid_fragment(const float position[3], uint32_t shape, float
 void frrg_drift_asteroid(FRT_asteroid *asteroid);
 void frrg_explode_asteroid(FRT_asteroid *asteroid);
 int frrg_delete_asteroid(FRT_asteroid *asteroid); // 1 when the slot was free
+bool frrg_det_nearest(const float from[3], bool fragments, float at[3]);
 
 /* ---- cities of the live surface (fractal_build.cpp) ---- */
 constexpr int FRBD_MAX_INSTANCES = SDBD_MAX_INSTANCES;

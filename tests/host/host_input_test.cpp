@@ -213,6 +213,20 @@ TEST_F(ScriptTest, ShipOrdersAreCheckedByTheirOwnCountsAndRanges)
     EXPECT_EQ(taken, 4);
 }
 
+TEST_F(ScriptTest, ShipFaceTakesAsteroidOrFragmentOnly)
+{
+    ASSERT_EQ(open_script("1 ship face asteroid\n"
+                          "1 ship face fragment\n"
+                          "1 ship face\n"
+                          "1 ship face ship\n"
+                          "1 ship face asteroid 1\n"),
+              0);
+    std::vector<std::string> refused;
+    for (const Report &r : reports)
+        refused.push_back(r.text);
+    EXPECT_EQ(refused, (std::vector<std::string>{"1 ship face", "1 ship face ship", "1 ship face asteroid 1"}));
+}
+
 TEST_F(ScriptTest, ClockAndCrimeLinesAreCheckedWhenRead)
 {
     ASSERT_EQ(open_script("0 clock 1099511627776\n"

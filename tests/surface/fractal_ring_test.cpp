@@ -483,6 +483,30 @@ TEST_F(RingTest, ReleasingTheTargetedFragmentClearsTheTarget)
     EXPECT_EQ(object, &polys_[5]);
 }
 
+TEST_F(RingTest, TheNearestRockSkipsDestroyedOnesAndFragmentsAreLookedUpApart)
+{
+    const float from[3] = {0.0f, 0.0f, 0.0f};
+    float at[3] = {};
+    EXPECT_FALSE(frrg_det_nearest(from, false, at)); // nothing near, no fragment
+    EXPECT_FALSE(frrg_det_nearest(from, true, at));
+    FRT_ring_asteroid rocks[3] = {};
+    rocks[0].position[2] = 100.0f;
+    rocks[0].destroyed = 1; // the nearest is shot: the next one is taken
+    rocks[1].position[0] = 300.0f;
+    rocks[2].position[1] = -200.0f;
+    for (uint32_t i = 0; i < 3; ++i)
+        frrg_near_asteroids[i] = {&rocks[i], 0.0f};
+    frrg_near_count = 3;
+    ASSERT_TRUE(frrg_det_nearest(from, false, at));
+    EXPECT_FLOAT_EQ(at[1], -200.0f);
+    EXPECT_FALSE(frrg_det_nearest(from, true, at)); // rocks are not fragments
+    const float f1[3] = {0.0f, 0.0f, 500.0f}, f2[3] = {50.0f, 0.0f, 0.0f};
+    ASSERT_EQ(frrg_create_asteroid_fragment(f1, 0, 40.0f, 1.0f), 0);
+    ASSERT_EQ(frrg_create_asteroid_fragment(f2, 0, 40.0f, 1.0f), 0);
+    ASSERT_TRUE(frrg_det_nearest(from, true, at));
+    EXPECT_FLOAT_EQ(at[0], 50.0f);
+}
+
 TEST_F(RingTest, ShapesFillTheirBufferAndAFailedLockKeepsTheEarlierMeshes)
 {
     // A small sphere stand-in: an octahedron of radius 20 with its vertex normals.
