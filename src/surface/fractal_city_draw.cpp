@@ -248,12 +248,15 @@ void frbd_render_city_parts()
 ==================
 frbd_cull_city_build
 
-The instance's entries are checked against the active table; a design past the table or without
+The list holds one instance's pieces of this frame only, so it is emptied first: kept from
+frame to frame it filled with stale copies up to its capacity, every one drawn again. The
+instance's entries are checked against the active table; a design past the table or without
 parts is not listed.
 ==================
 */
 void frbd_cull_city_build(uint32_t instance)
 {
+    frbd_visible_count = 0;
     if (!frbd_city_db || !frbd_active_buildings || !frbd_visible_buildings ||
         instance >= frbd_city_total())
         return;

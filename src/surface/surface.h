@@ -689,7 +689,7 @@ constexpr uint32_t FRBD_PIECES_PER_CALL = 500; // a layout call stops at the nex
 constexpr uint32_t FRBD_MAX_GRID_CELLS = 49;   // cells per grid side the 50 grid points allow
 extern uint32_t frbd_city_counter;  // the next City DB instance to lay out
 extern uint32_t frbd_train_count;
-extern uint32_t frbd_visible_count; // the render pass empties it before each instance
+extern uint32_t frbd_visible_count; // emptied by each instance's building cull
 extern uint32_t frbd_city_water_id; // "CITY WATER"'s poly-def id, 65535 before frbd_init
 // The instances' own plates (a human city's "base" part) have no flag of their own.
 extern uint8_t frbd_base_visible[FRBD_MAX_INSTANCES];

@@ -350,6 +350,9 @@ TEST_F(CityTest, BuildingCullDropsPiecesTurnedAwayAndSkipsBadDesigns)
     frbd_cull_city_build(0);
     ASSERT_EQ(frbd_visible_count, 2u);
     EXPECT_EQ(frbd_visible_buildings[0].building, &frbd_active_buildings[0]);
+    // The next frame's cull starts a fresh list rather than adding to this one.
+    frbd_cull_city_build(0);
+    EXPECT_EQ(frbd_visible_count, 2u);
     // A base keeps both: facing is culled in cities only.
     db_->cities = 0;
     db_->bases = 1;
