@@ -256,6 +256,37 @@ TEST_F(SdlSurfaceDraw, DetailPassesCrossFadeByVertexAlpha)
     host_dev_set_render_state(dev, RS_COLORVERTEX, 0);
 }
 
+// The surface lists' unlock: nothing goes to GL until a draw, which hands over the vertices it
+// reaches, once; a rewrite after it is drawn as written, not from GL's old copy.
+TEST_F(SdlSurfaceDraw, DeferredUnlockHandsOverWhatTheDrawReachesOnce)
+{
+    HostVertexBufferDesc desc = {16, HOST_VBCAPS_WRITEONLY, 0x252, 7300};
+    ASSERT_EQ(host_d3d_create_vertex_buffer(d3d, &desc, &vb, 0), HOST_OK);
+    int x, y;
+    project(-1, -1, 20, &x, &y);
+    for (uint32_t colour : {0xFFFF0000u, 0xFF00FF00u}) {
+        SCOPED_TRACE(colour);
+        auto corner = [colour](float px, float py) {
+            return LandVertex{{px, py, 20}, {0, 0, -1}, colour, 0, 0, 0, 0};
+        };
+        const LandVertex v[3] = {corner(-3, -3), corner(-3, 3), corner(3, -3)};
+        void *data = nullptr;
+        uint32_t size = 0;
+        ASSERT_EQ(host_vb_lock(vb, 0x2020, &data, &size), HOST_OK);
+        std::memcpy(data, v, sizeof v);
+        const uint64_t before = host_gfx_stats.vertices_uploaded;
+        ASSERT_EQ(host_vb_unlock_deferred(vb), HOST_OK);
+        EXPECT_EQ(host_gfx_stats.vertices_uploaded, before);
+        clear();
+        ASSERT_EQ(host_dev_draw_primitive_vb(dev, HOST_PT_TRIANGLELIST, vb, 0, 3, 0), HOST_OK);
+        EXPECT_EQ(host_gfx_stats.vertices_uploaded, before + 3);
+        ASSERT_EQ(host_dev_draw_primitive_vb(dev, HOST_PT_TRIANGLELIST, vb, 0, 3, 0), HOST_OK);
+        EXPECT_EQ(host_gfx_stats.vertices_uploaded, before + 3);
+        EXPECT_EQ(pixel(x, y), colour & 0xFFFFFFu);
+    }
+    EXPECT_EQ(host_vb_unlock_deferred(vb), HOST_E_FAIL) << "not locked";
+}
+
 // The water's lighting: colour vertex on with every material source on the vertex colour. The
 // vertex colour becomes ambient and diffuse; the specular, which GL cannot take from the vertex as
 // well, is white, and the draw after it gets the material's own specular back.

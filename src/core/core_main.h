@@ -108,7 +108,6 @@ void nm_name_cities(PLT_planet *planets, uint32_t count);
 struct SPT_star;
 extern float nv_origin_point[3];
 extern float nv_origin_offset[3];
-extern float nv_sun_position[3];
 extern int32_t nv_near_planets[3];
 extern float nv_near_distances[3];
 extern int32_t nv_near_ring_planet;

@@ -19,7 +19,6 @@
 
 float nv_origin_point[3] = {0, 0, 0};
 float nv_origin_offset[3] = {0, 0, 0};
-float nv_sun_position[3] = {0, 0, 0};
 int32_t nv_near_planets[3] = {-1, -1, -1};
 float nv_near_distances[3] = {1e10f, 1e10f, 1e10f};
 int32_t nv_near_ring_planet = -1;
@@ -143,10 +142,12 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
         for (int i = 0; i < RN_MAX_POLYS; ++i)
             if (!nv_planet_model(&rn_polys[i]))
                 nv_shift_poly(&rn_polys[i], d);
+    // The sun light moves with the sun: left behind, it would sit at the new origin, which is
+    // the centre of the planet whose surface is loading, and light that planet from inside.
     if (sl_planets && sl_planets[0].poly) {
-        nv_sun_position[0] = sl_planets[0].poly->x;
-        nv_sun_position[1] = sl_planets[0].poly->y;
-        nv_sun_position[2] = sl_planets[0].poly->z;
+        rn_sun_light_position[0] = sl_planets[0].poly->x;
+        rn_sun_light_position[1] = sl_planets[0].poly->y;
+        rn_sun_light_position[2] = sl_planets[0].poly->z;
     }
     nv_reposition_vapour(d);
     LOG_TRACE("Reposition objects END");

@@ -1552,14 +1552,7 @@ HostResult host_vb_lock(HostObject *vb, uint32_t, void **data, uint32_t *size)
     return HOST_OK;
 }
 
-/*
-==================
-host_vb_unlock
-
-Ends a lock; GL gets the block's vertices as draws use them.
-==================
-*/
-HostResult host_vb_unlock(HostObject *vb)
+static HostResult host_vb_end_lock(HostObject *vb, bool deferred)
 {
     if (!host_is(vb, HOST_OBJ_VB))
         return HOST_E_INVALID;
@@ -1569,8 +1562,37 @@ HostResult host_vb_unlock(HostObject *vb)
         return HOST_E_FAIL;
     vb->locked = false;
     vb->native_dirty = vb->keyed_dirty = true;
-    host_gfx_stats.vertices_uploaded += hostn_gfx_vb_uploaded(vb);
+    if (deferred)
+        vb->native_vertices = 0; // GL's copy is stale; the next draw hands over what it reaches
+    else
+        host_gfx_stats.vertices_uploaded += hostn_gfx_vb_uploaded(vb);
     return HOST_OK;
+}
+
+/*
+==================
+host_vb_unlock
+
+Ends a lock; GL gets the block's vertices as draws use them.
+==================
+*/
+HostResult host_vb_unlock(HostObject *vb)
+{
+    return host_vb_end_lock(vb, false);
+}
+
+/*
+==================
+host_vb_unlock_deferred
+
+Ends a lock without handing the block to GL: the first draw after it uploads the vertices it
+reaches. A buffer the scene culls is never uploaded, and one whose writer filled only its first
+part hands over that part alone.
+==================
+*/
+HostResult host_vb_unlock_deferred(HostObject *vb)
+{
+    return host_vb_end_lock(vb, true);
 }
 
 /*

@@ -265,6 +265,9 @@ HostResult host_d3d_create_vertex_buffer(HostObject *d3d, const HostVertexBuffer
 
 HostResult host_vb_lock(HostObject *vb, uint32_t flags, void **data, uint32_t *size);
 HostResult host_vb_unlock(HostObject *vb);
+// The same, but GL gets the vertices only at the buffer's next draw and only as far as draws
+// reach: for large buffers rewritten in part each cycle and drawn in part (or culled whole).
+HostResult host_vb_unlock_deferred(HostObject *vb);
 
 HostResult host_dev_get_caps(HostObject *dev, HostDeviceDesc *desc);
 // The back buffer or a cube-map face (drawn with the Z buffer attached to it).
@@ -376,7 +379,8 @@ struct HostGfxStats {
     // The benchmark's per-frame figures: state setters that changed what the device holds (render
     // and stage states, textures, materials, lights, viewports, transforms; a value the device
     // already held is not sent), and vertices handed to GL (a draw's own, a buffer's screen-space
-    // ones converted per draw, a buffer's whole block at its unlock).
+    // ones converted per draw, a buffer's whole block at its unlock, or the part a draw reaches
+    // after a deferred unlock).
     uint32_t state_changes;
     uint64_t vertices_uploaded;
     float world1[16]; // the last second world matrix (HOST_TRANSFORM_WORLD1)

@@ -11,6 +11,7 @@
 #include "base/screen.h"
 #include "base/settings.h"
 #include "galaxy/galaxy.h"
+#include "render/render.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
 #include "systems/systems.h"
@@ -547,6 +548,12 @@ int ld_load_game(const char *path, char *message)
         load_market(r + 40, p.market);
         for (int c = 0; c < PL_MAX_CITIES; ++c)
             load_market(r + 40 + SV_MARKET_SIZE * (1 + c), p.cities[c].market);
+    }
+    // The sun light stands where the saved sun stands, not where the rebuilt system put it.
+    if (sl_planets[0].poly) {
+        rn_sun_light_position[0] = sl_planets[0].poly->x;
+        rn_sun_light_position[1] = sl_planets[0].poly->y;
+        rn_sun_light_position[2] = sl_planets[0].poly->z;
     }
     if (sv_get32(st + SVS_SURFACE)) {
         fr_load_fractal(sl_system_state.current_planet);

@@ -87,7 +87,9 @@ int fr_unlock_all(HostObject *const *vbs, bool land)
     for (uint32_t g = 0; g < FR_VB_GROUPS; ++g) {
         if (!vbs[g])
             continue;
-        const HostResult r = host_vb_unlock(vbs[g]);
+        // GL gets a group's vertices when it is first drawn, and only as many as it holds: a
+        // cycle's lists fill the buffers in part, and the groups out of sight are never sent.
+        const HostResult r = host_vb_unlock_deferred(vbs[g]);
         if (r != HOST_OK && !failed) {
             in_dx.d3d_result = r;
             LOG_ERROR_AS(land ? "frsd_create_d3d_vertex_list" : "frsd_create_d3d_water_vertex_list",

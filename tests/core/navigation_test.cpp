@@ -131,11 +131,17 @@ TEST_F(NavigationTest, ASolidPlanetCloseByCentresTheWorldOnIt)
     sl_planets[3].radius = 1000.0f;
     sl_planets[3].x = 4000.0f;
     model->x = 4000.0f;
+    // The sun far off: its light goes with it, not to the new origin inside the planet.
+    sl_planets[0].poly = &rn_polys[11];
+    sl_planets[0].x = rn_polys[11].x = -90000.0f;
+    sl_planets[0].z = rn_polys[11].z = 30000.0f;
     nv_check_origin();
     EXPECT_EQ(sl_system_state.current_planet, 3u);
     EXPECT_FLOAT_EQ(model->x, 0.0f);
     EXPECT_FLOAT_EQ(rn_polys[0].x, -4000.0f);
     EXPECT_EQ(nv_near_planets[0], 3);
+    EXPECT_FLOAT_EQ(rn_sun_light_position[0], -94000.0f);
+    EXPECT_FLOAT_EQ(rn_sun_light_position[2], 30000.0f);
 }
 
 TEST_F(NavigationTest, NewObjectsClearTheTargetAndTheNebulaModels)

@@ -19,7 +19,9 @@ for entry in "Failed to Create surface" "Failed to get attached surface" "Failed
     "Failed to set Projection Transformation" "${scene_errors[@]}"; do
     grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry with the cube map"
 done
-[ "$(bmp_blue_in "$work/game/snaps/screen0.bmp" 540 440 740 560)" -lt 100 ] ||
+# The plain skin shows about 1000 clearly blue pixels in the box, the reflecting hull about 100
+# (the count moves with where the sun light stands).
+[ "$(bmp_blue_in "$work/game/snaps/screen0.bmp" 540 440 740 560)" -lt 300 ] ||
     fail "the player's hull does not reflect the cube map"
 
 smoke_finish
