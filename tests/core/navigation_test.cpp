@@ -144,6 +144,23 @@ TEST_F(NavigationTest, ASolidPlanetCloseByCentresTheWorldOnIt)
     EXPECT_FLOAT_EQ(rn_sun_light_position[2], 30000.0f);
 }
 
+// A jump builds the new system where the old one stood: the light must go to the new sun even
+// when the player arrives close enough to the origin that no shift follows.
+TEST_F(NavigationTest, AJumpsOriginCheckPutsTheLightAtTheNewSun)
+{
+    in_connect_systems();
+    rn_sun_light_position[0] = -94000.0f;
+    sl_planets[0].poly = &rn_polys[11];
+    rn_polys[11].x = 500.0f;
+    rn_polys[11].y = -20.0f;
+    rn_polys[0].x = 1000.0f;
+    sl_app.check_origin();
+    EXPECT_FLOAT_EQ(rn_polys[0].x, 1000.0f); // no shift
+    EXPECT_FLOAT_EQ(rn_sun_light_position[0], 500.0f);
+    EXPECT_FLOAT_EQ(rn_sun_light_position[1], -20.0f);
+    EXPECT_FLOAT_EQ(rn_sun_light_position[2], 0.0f);
+}
+
 TEST_F(NavigationTest, NewObjectsClearTheTargetAndTheNebulaModels)
 {
     static uint32_t explore[GL_MAX_HIP_ID];
