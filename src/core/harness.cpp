@@ -562,6 +562,42 @@ void hr_load(const HostScriptCommand &command)
     host_dump_line("load", "%s %s %d \"%s\"", command.args[0], command.args[1], result, message);
 }
 
+/*
+aim tree: the player, where it stands and at rest, turns to face the nearest standing tree of the
+last cull's nearby list, at the point the guns' tree tests aim at (0.6 of its model's radius up the
+trunk); diag_fl.txt gets "Aimed at tree N distance D". With no such tree nothing turns.
+*/
+void hr_aim(const HostScriptCommand &)
+{
+    if (!kz_ships || !kz_ships[0].poly || !frve_nearby_trees) {
+        LOG_ERROR("Script aim: no standing tree near");
+        return;
+    }
+    const uint32_t count = frve_near_count < static_cast<uint32_t>(FR_MAX_TREES)
+                               ? frve_near_count
+                               : static_cast<uint32_t>(FR_MAX_TREES);
+    int best = -1;
+    float point[3] = {};
+    for (uint32_t i = 0; i < count; ++i) {
+        const FRT_tree *t = frve_nearby_trees[i].tree;
+        const SPT_d3d_poly_def *model = t && !t->destroyed ? frve_model(t->lods[0]) : nullptr;
+        if (!model || (best >= 0 && frve_nearby_trees[i].distance >= frve_nearby_trees[best].distance))
+            continue;
+        best = static_cast<int>(i);
+        for (int k = 0; k < 3; ++k)
+            point[k] = t->position[k] + t->up[k] * 0.6f * model->radius;
+    }
+    if (best < 0) {
+        LOG_ERROR("Script aim: no standing tree near");
+        return;
+    }
+    const RNT_poly *p = kz_ships[0].poly;
+    const float at[3] = {p->x, p->y, p->z};
+    hr_put_player(at, point);
+    ut_diag("\nAimed at tree %d distance %.0f", best,
+            static_cast<double>(frve_nearby_trees[best].distance));
+}
+
 constexpr HarnessVerb harness_verbs[] = {
     {"jump", hr_jump},
     {"near", hr_near},
@@ -573,6 +609,7 @@ constexpr HarnessVerb harness_verbs[] = {
     {"forsale", hr_forsale},
     {"contract", hr_contract},
     {"load", hr_load},
+    {"aim", hr_aim},
     {nullptr, nullptr}, // ends the table
 };
 

@@ -286,6 +286,11 @@ const char *check_load(char **args, int count)
     return nullptr;
 }
 
+const char *check_aim(char **args, int)
+{
+    return std::strcmp(args[0], "tree") == 0 ? nullptr : "aim needs tree";
+}
+
 constexpr GameVerb game_verbs[] = {
     {"pointer", 2, 2, check_pointer},
     {"jump", 1, 1, check_jump},
@@ -297,6 +302,7 @@ constexpr GameVerb game_verbs[] = {
     {"contract", 1, 4, check_contract},
     {"forsale", 2, 2, check_forsale},
     {"load", 2, 2, check_load},
+    {"aim", 1, 1, check_aim},
 };
 
 // A game verb's line into a command; nullptr when it stands, "unknown verb" when no game verb has that name.
