@@ -25,12 +25,19 @@ constexpr uint32_t RS_FOGVERTEXMODE = 140;
 constexpr uint32_t RS_COLORVERTEX = 141;
 constexpr uint32_t RS_COLORKEYBLENDENABLE = 144;
 constexpr uint32_t RS_DIFFUSEMATERIALSOURCE = 145;
+constexpr uint32_t RS_SPECULARMATERIALSOURCE = 146;
+constexpr uint32_t RS_AMBIENTMATERIALSOURCE = 147;
+constexpr uint32_t RS_VERTEXBLEND = 151;
 
 constexpr uint32_t FILL_WIREFRAME = 2;
 constexpr uint32_t FILL_SOLID = 3;
 
 constexpr uint32_t FOG_LINEAR = 3;
 constexpr uint32_t MCS_MATERIAL = 0;
+constexpr uint32_t MCS_COLOR1 = 1;
+
+constexpr uint32_t VBLEND_DISABLE = 0;
+constexpr uint32_t VBLEND_1WEIGHT = 1;
 
 constexpr uint32_t ZB_TRUE = 1;
 constexpr uint32_t ZB_USEW = 2;
@@ -50,6 +57,8 @@ constexpr uint32_t TSS_COLOROP = 1;
 constexpr uint32_t TSS_COLORARG1 = 2;
 constexpr uint32_t TSS_COLORARG2 = 3;
 constexpr uint32_t TSS_ALPHAOP = 4;
+constexpr uint32_t TSS_ALPHAARG1 = 5;
+constexpr uint32_t TSS_ALPHAARG2 = 6;
 constexpr uint32_t TSS_TEXCOORDINDEX = 11;
 constexpr uint32_t TSS_ADDRESS = 12;
 constexpr uint32_t TSS_MAGFILTER = 16;
@@ -60,7 +69,10 @@ constexpr uint32_t TOP_MODULATE = 4;
 constexpr uint32_t TA_DIFFUSE = 0;
 constexpr uint32_t TA_CURRENT = 1;
 constexpr uint32_t TA_TEXTURE = 2;
+constexpr uint32_t TA_TFACTOR = 3;
 constexpr uint32_t TFG_LINEAR = 2;
 constexpr uint32_t TFN_LINEAR = 2;
+constexpr uint32_t TADDRESS_WRAP = 1;
+constexpr uint32_t TADDRESS_MIRROR = 2;
 constexpr uint32_t TADDRESS_CLAMP = 3;
 constexpr uint32_t TCI_CAMERASPACEREFLECTIONVECTOR = 0x30000;

@@ -24,20 +24,6 @@ uint32_t rn_sky_ambient = 0;
 
 namespace {
 
-/* ---- device numbers the surface sets that the other renderers do not ---- */
-constexpr uint32_t RS_SPECULARMATERIALSOURCE = 146;
-constexpr uint32_t RS_AMBIENTMATERIALSOURCE = 147;
-constexpr uint32_t RS_VERTEXBLEND = 151;
-constexpr uint32_t MCS_COLOR1 = 1;
-constexpr uint32_t VBLEND_DISABLE = 0;
-constexpr uint32_t VBLEND_1WEIGHT = 1;
-constexpr uint32_t TRANSFORM_WORLD1 = 257;
-constexpr uint32_t TSS_ALPHAARG1 = 5;
-constexpr uint32_t TSS_ALPHAARG2 = 6;
-constexpr uint32_t TA_TFACTOR = 3;
-constexpr uint32_t TADDRESS_WRAP = 1;
-constexpr uint32_t TADDRESS_MIRROR = 2;
-
 constexpr int PROF_RENDER_LAND = 30;
 constexpr int PROF_FRACTAL_P1 = 43; // to 48
 constexpr int PROF_FRACTAL = 49;
@@ -489,7 +475,7 @@ void frrn_draw_d3d_fractal_w_poly()
     const float s = static_cast<float>(c >= 10 ? c : 20 - c);
     frrn_set_world(HOST_TRANSFORM_WORLD, 1.0f + s * 0.00005f, "frrn_draw_d3d_fractal_w_poly");
     d3d_set_render_state(RS_VERTEXBLEND, VBLEND_1WEIGHT);
-    frrn_set_world(TRANSFORM_WORLD1, 1.0005f - s * 0.00005f, "frrn_draw_d3d_fractal_w_poly");
+    frrn_set_world(HOST_TRANSFORM_WORLD1, 1.0005f - s * 0.00005f, "frrn_draw_d3d_fractal_w_poly");
     d3d_set_render_state(RS_ZBIAS, 1);
     for (uint32_t g = 0; g < FR_VB_GROUPS; ++g) {
         if (!frrn_group_shown(g) || !fr_vb_groups[g].water_count || !fr_water_vb[g])

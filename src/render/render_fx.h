@@ -21,6 +21,3 @@ void rnfx_set_identity_world(const char *function);
 void rnfx_set_world(const char *function, float x, float y, float z, float scale, uint32_t ax,
                     uint32_t ay, uint32_t az);
 
-// Render states the effect renderers set beyond those of render_local.h.
-constexpr uint32_t RS_SPECULARMATERIALSOURCE = 146;
-constexpr uint32_t RS_AMBIENTMATERIALSOURCE = 147;

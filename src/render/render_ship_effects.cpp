@@ -1,5 +1,6 @@
 // Effects drawn around ships: tractor beams, police lights, wormholes, and the vapour trails.
 #include "render/render_ship.h"
+#include "platform/platform_states.h"
 #include "render/render.h"
 #include "render/render_fx.h"
 #include "render/render_local.h"
@@ -22,8 +23,6 @@ constexpr int PROF_SHIP_EFFECTS = 56;
 constexpr int PROF_SHIP_VAPOUR = 57;
 constexpr int PROF_SHIP_POLICE = 58;
 constexpr uint32_t WEAPON_TEXTURE = 20;
-constexpr uint32_t TADDRESS_WRAP = 1;
-constexpr uint32_t TADDRESS_MIRROR = 2;
 
 void rnsh_set_emissive_material(float alpha, float r, float g, float b, float power)
 {

@@ -1,6 +1,7 @@
 // The sky behind every 3-D view: the system's bright nebula, the background stars as seen from the
 // current star, and the name boxes of the brightest while the left Alt key is held.
 #include "render/render.h"
+#include "platform/platform_states.h"
 #include "render/render_local.h"
 
 #include "base/log.h"
@@ -26,7 +27,6 @@ constexpr int PROF_NEBULA = 63;         // "rnsl_render_nebula"
 constexpr int PROF_DISTANT_STARS = 64;  // "rnsl_render_distant_stars"
 constexpr float RNSL_MIN_VISIBILITY = 0.05f;
 constexpr uint32_t RNSL_NEBULA_COLOUR = 223;
-constexpr uint32_t TADDRESS_WRAP = 1;
 constexpr uint32_t RNSL_LABELS = 100;
 
 constexpr D3DMATERIAL7 rnsl_field_material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},

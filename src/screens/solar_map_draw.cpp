@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint32_t MCS_COLOR1 = 1;
 constexpr uint32_t FVF_LVERTEX = 0x1E2;
 constexpr int GLOW_SLOT = 6;
 constexpr uint32_t MARKER_BLUE = 0x0000DF, MARKER_RED = 0xDF0000, BLACK = 0;

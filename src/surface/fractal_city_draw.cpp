@@ -6,40 +6,12 @@
 #include "base/profile.h"
 #include "base/screen.h"
 #include "platform/platform_display.h"
+#include "platform/platform_states.h"
 #include "ui/ui.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr uint32_t RS_ZWRITEENABLE = 14;
-constexpr uint32_t RS_SRCBLEND = 19;
-constexpr uint32_t RS_DESTBLEND = 20;
-constexpr uint32_t RS_CULLMODE = 22;
-constexpr uint32_t RS_ALPHABLENDENABLE = 27;
-constexpr uint32_t RS_COLORKEYENABLE = 41;
-constexpr uint32_t RS_ZBIAS = 47;
-constexpr uint32_t RS_AMBIENT = 139;
-constexpr uint32_t RS_COLORKEYBLENDENABLE = 144;
-constexpr uint32_t CULL_NONE = 1;
-constexpr uint32_t CULL_CW = 2;
-constexpr uint32_t BLEND_ZERO = 1;
-constexpr uint32_t BLEND_ONE = 2;
-constexpr uint32_t BLEND_SRCALPHA = 5;
-constexpr uint32_t BLEND_INVSRCALPHA = 6;
-constexpr uint32_t TSS_COLOROP = 1;
-constexpr uint32_t TSS_COLORARG1 = 2;
-constexpr uint32_t TSS_COLORARG2 = 3;
-constexpr uint32_t TSS_ALPHAOP = 4;
-constexpr uint32_t TSS_ADDRESS = 12;
-constexpr uint32_t TSS_MAGFILTER = 16;
-constexpr uint32_t TSS_MINFILTER = 17;
-constexpr uint32_t TOP_DISABLE = 1;
-constexpr uint32_t TOP_MODULATE = 4;
-constexpr uint32_t TA_DIFFUSE = 0;
-constexpr uint32_t TA_TEXTURE = 2;
-constexpr uint32_t TFG_LINEAR = 2;
-constexpr uint32_t TADDRESS_MIRROR = 2;
 
 constexpr D3DMATERIAL7 frbd_white = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 50.0f};
 constexpr D3DMATERIAL7 frbd_night_lights = {

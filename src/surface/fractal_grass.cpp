@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "host/host_gfx.h"
 #include "platform/platform.h"
+#include "platform/platform_states.h"
 
 #include <cstring>
 
@@ -23,17 +24,6 @@ constexpr uint32_t FRGR_BUFFER_VERTICES = 50000;
 constexpr uint32_t FRGR_TEXTURE_SLOT = 14; // "textures/grass_blade.bmp"
 constexpr int FRGR_PROF_NEAR = 32;         // "fr_fractal_near_veg"
 constexpr int FRGR_PROF_RENDER = 39;       // "frve_render_grass"
-
-constexpr uint32_t FRGR_RS_CULLMODE = 22;
-constexpr uint32_t FRGR_RS_SPECULARENABLE = 29;
-constexpr uint32_t FRGR_RS_COLORKEYENABLE = 41;
-constexpr uint32_t FRGR_RS_COLORKEYBLENDENABLE = 144;
-constexpr uint32_t FRGR_CULL_NONE = 1;
-constexpr uint32_t FRGR_TSS_COLOROP = 1, FRGR_TSS_COLORARG1 = 2, FRGR_TSS_COLORARG2 = 3,
-                   FRGR_TSS_ALPHAOP = 4, FRGR_TSS_ADDRESS = 12, FRGR_TSS_MAGFILTER = 16,
-                   FRGR_TSS_MINFILTER = 17;
-constexpr uint32_t FRGR_TOP_DISABLE = 1, FRGR_TOP_MODULATE = 4, FRGR_TA_DIFFUSE = 0,
-                   FRGR_TA_TEXTURE = 2, FRGR_TF_LINEAR = 2, FRGR_TADDRESS_CLAMP = 3;
 
 // Two triangles crossing at right angles; the tip (z = 4) points along the down direction.
 constexpr D3DVERTEX frgr_template1[FRGR_TUFT_VERTICES] = {
@@ -370,21 +360,21 @@ void frgr_render_grass()
         return;
     ut_start_profile(FRGR_PROF_RENDER);
     LOG_TRACE("Start Render Grass ");
-    d3d_set_render_state(FRGR_RS_COLORKEYENABLE, 1);
-    d3d_set_render_state(FRGR_RS_COLORKEYBLENDENABLE, 0);
-    d3d_set_render_state(FRGR_RS_CULLMODE, FRGR_CULL_NONE);
+    d3d_set_render_state(RS_COLORKEYENABLE, 1);
+    d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
+    d3d_set_render_state(RS_CULLMODE, CULL_NONE);
     const D3DMATERIAL7 material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 50.0f};
     d3d_set_material(&material);
-    d3d_set_render_state(FRGR_RS_SPECULARENABLE, 0);
+    d3d_set_render_state(RS_SPECULARENABLE, 0);
     HostObject *dev = in_dx.device;
     host_dev_set_texture(dev, 0, bm_textures[FRGR_TEXTURE_SLOT].surface);
-    host_dev_set_texture_stage_state(dev, 0, FRGR_TSS_COLOROP, FRGR_TOP_MODULATE);
-    host_dev_set_texture_stage_state(dev, 0, FRGR_TSS_COLORARG1, FRGR_TA_TEXTURE);
-    host_dev_set_texture_stage_state(dev, 0, FRGR_TSS_COLORARG2, FRGR_TA_DIFFUSE);
-    host_dev_set_texture_stage_state(dev, 0, FRGR_TSS_ALPHAOP, FRGR_TOP_DISABLE);
-    host_dev_set_texture_stage_state(dev, 0, FRGR_TSS_MAGFILTER, FRGR_TF_LINEAR);
-    host_dev_set_texture_stage_state(dev, 0, FRGR_TSS_MINFILTER, FRGR_TF_LINEAR);
-    host_dev_set_texture_stage_state(dev, 0, FRGR_TSS_ADDRESS, FRGR_TADDRESS_CLAMP);
+    host_dev_set_texture_stage_state(dev, 0, TSS_COLOROP, TOP_MODULATE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG1, TA_TEXTURE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG2, TA_DIFFUSE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAOP, TOP_DISABLE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_MAGFILTER, TFG_LINEAR);
+    host_dev_set_texture_stage_state(dev, 0, TSS_MINFILTER, TFN_LINEAR);
+    host_dev_set_texture_stage_state(dev, 0, TSS_ADDRESS, TADDRESS_CLAMP);
     D3DMATRIX identity;
     d3d_make_world_matrix(0.0f, 0.0f, 0.0f, 1.0f, 0, 0, 0, &identity);
     in_dx.d3d_result = host_dev_set_transform(dev, HOST_TRANSFORM_WORLD, &identity._11);
@@ -397,7 +387,7 @@ void frgr_render_grass()
                                                 g->indices, indices, 0);
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR("Failed to Render VB due to %x", static_cast<uint32_t>(in_dx.d3d_result));
-    d3d_set_render_state(FRGR_RS_SPECULARENABLE, 1);
-    d3d_set_render_state(FRGR_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_SPECULARENABLE, 1);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     ut_end_profile(FRGR_PROF_RENDER);
 }

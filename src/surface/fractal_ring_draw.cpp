@@ -9,6 +9,7 @@
 #include "host/host_system.h"
 #include "platform/platform_bitmap.h"
 #include "platform/platform_display.h"
+#include "platform/platform_states.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -27,39 +28,6 @@ constexpr float FRRG_NEAR_RANGE = 10000.0f;
 constexpr float FRRG_CULL_RANGE = 330.0f;
 constexpr uint32_t FRRG_ASTEROID_SLOT = 24;
 constexpr uint32_t FRRG_LAND_VB_VERTICES = 7300;
-
-constexpr uint32_t RS_SRCBLEND = 19;
-constexpr uint32_t RS_DESTBLEND = 20;
-constexpr uint32_t RS_CULLMODE = 22;
-constexpr uint32_t RS_ALPHABLENDENABLE = 27;
-constexpr uint32_t RS_COLORKEYENABLE = 41;
-constexpr uint32_t RS_LIGHTING = 137;
-constexpr uint32_t RS_COLORVERTEX = 141;
-constexpr uint32_t RS_COLORKEYBLENDENABLE = 144;
-constexpr uint32_t RS_DIFFUSEMATERIALSOURCE = 145;
-constexpr uint32_t RS_SPECULARMATERIALSOURCE = 146;
-constexpr uint32_t RS_AMBIENTMATERIALSOURCE = 147;
-constexpr uint32_t MCS_MATERIAL = 0;
-constexpr uint32_t MCS_COLOR1 = 1;
-constexpr uint32_t CULL_NONE = 1;
-constexpr uint32_t CULL_CW = 2;
-constexpr uint32_t BLEND_ZERO = 1;
-constexpr uint32_t BLEND_ONE = 2;
-constexpr uint32_t BLEND_SRCALPHA = 5;
-constexpr uint32_t BLEND_INVSRCALPHA = 6;
-constexpr uint32_t TSS_COLOROP = 1;
-constexpr uint32_t TSS_COLORARG1 = 2;
-constexpr uint32_t TSS_COLORARG2 = 3;
-constexpr uint32_t TSS_ALPHAOP = 4;
-constexpr uint32_t TSS_ALPHAARG1 = 5;
-constexpr uint32_t TSS_ALPHAARG2 = 6;
-constexpr uint32_t TSS_MAGFILTER = 16;
-constexpr uint32_t TSS_MINFILTER = 17;
-constexpr uint32_t TOP_DISABLE = 1;
-constexpr uint32_t TOP_MODULATE = 4;
-constexpr uint32_t TA_DIFFUSE = 0;
-constexpr uint32_t TA_TEXTURE = 2;
-constexpr uint32_t TF_LINEAR = 2;
 
 // The land vertex (format 0x252): the second texture pair is not written.
 struct FRRG_land_vertex {
@@ -134,8 +102,8 @@ void frrg_set_asteroid_states()
     host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAOP, TOP_DISABLE);
     host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAARG1, TA_TEXTURE);
     host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAARG2, TA_DIFFUSE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MAGFILTER, TF_LINEAR);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MINFILTER, TF_LINEAR);
+    host_dev_set_texture_stage_state(dev, 0, TSS_MAGFILTER, TFG_LINEAR);
+    host_dev_set_texture_stage_state(dev, 0, TSS_MINFILTER, TFN_LINEAR);
     d3d_set_render_state(RS_COLORVERTEX, 1);
     d3d_set_render_state(RS_DIFFUSEMATERIALSOURCE, MCS_COLOR1);
     d3d_set_render_state(RS_AMBIENTMATERIALSOURCE, MCS_COLOR1);

@@ -11,6 +11,7 @@
 #include "host/host_gfx.h"
 #include "host/host_system.h"
 #include "platform/platform.h"
+#include "platform/platform_states.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -44,17 +45,6 @@ constexpr uint32_t FRVE_DEBRIS_MATERIAL = 3;
 constexpr int FRVE_PROF_NEAR = 32; // "fr_fractal_near_veg"
 constexpr int FRVE_PROF_RENDER = 33; // "frve_render_veg"
 constexpr int FRVE_PROF_CULL = 34; // "frve_cull_veg"
-
-constexpr uint32_t FRVE_RS_CULLMODE = 22;
-constexpr uint32_t FRVE_RS_SPECULARENABLE = 29;
-constexpr uint32_t FRVE_RS_COLORKEYENABLE = 41;
-constexpr uint32_t FRVE_RS_COLORKEYBLENDENABLE = 144;
-constexpr uint32_t FRVE_CULL_NONE = 1;
-constexpr uint32_t FRVE_TSS_COLOROP = 1, FRVE_TSS_COLORARG1 = 2, FRVE_TSS_COLORARG2 = 3,
-                   FRVE_TSS_ALPHAOP = 4, FRVE_TSS_ADDRESS = 12, FRVE_TSS_MAGFILTER = 16,
-                   FRVE_TSS_MINFILTER = 17;
-constexpr uint32_t FRVE_TOP_DISABLE = 1, FRVE_TOP_MODULATE = 4, FRVE_TA_DIFFUSE = 0,
-                   FRVE_TA_TEXTURE = 2, FRVE_TF_LINEAR = 2, FRVE_TADDRESS_CLAMP = 3;
 
 struct FRVE_point {
     float x, y, z;
@@ -139,13 +129,13 @@ void frve_set_texture_stage(HostObject *texture)
 {
     HostObject *dev = in_dx.device;
     host_dev_set_texture(dev, 0, texture);
-    host_dev_set_texture_stage_state(dev, 0, FRVE_TSS_COLOROP, FRVE_TOP_MODULATE);
-    host_dev_set_texture_stage_state(dev, 0, FRVE_TSS_COLORARG1, FRVE_TA_TEXTURE);
-    host_dev_set_texture_stage_state(dev, 0, FRVE_TSS_COLORARG2, FRVE_TA_DIFFUSE);
-    host_dev_set_texture_stage_state(dev, 0, FRVE_TSS_ALPHAOP, FRVE_TOP_DISABLE);
-    host_dev_set_texture_stage_state(dev, 0, FRVE_TSS_MAGFILTER, FRVE_TF_LINEAR);
-    host_dev_set_texture_stage_state(dev, 0, FRVE_TSS_MINFILTER, FRVE_TF_LINEAR);
-    host_dev_set_texture_stage_state(dev, 0, FRVE_TSS_ADDRESS, FRVE_TADDRESS_CLAMP);
+    host_dev_set_texture_stage_state(dev, 0, TSS_COLOROP, TOP_MODULATE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG1, TA_TEXTURE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG2, TA_DIFFUSE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAOP, TOP_DISABLE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_MAGFILTER, TFG_LINEAR);
+    host_dev_set_texture_stage_state(dev, 0, TSS_MINFILTER, TFN_LINEAR);
+    host_dev_set_texture_stage_state(dev, 0, TSS_ADDRESS, TADDRESS_CLAMP);
 }
 
 } // namespace
@@ -579,12 +569,12 @@ void frve_render_vegetation()
 {
     ut_start_profile(FRVE_PROF_RENDER);
     LOG_TRACE("Start Render Vegetation : TICK %d", static_cast<int>(host_tick_count()));
-    d3d_set_render_state(FRVE_RS_COLORKEYENABLE, 1);
-    d3d_set_render_state(FRVE_RS_COLORKEYBLENDENABLE, 0);
-    d3d_set_render_state(FRVE_RS_CULLMODE, FRVE_CULL_NONE);
+    d3d_set_render_state(RS_COLORKEYENABLE, 1);
+    d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
+    d3d_set_render_state(RS_CULLMODE, CULL_NONE);
     const D3DMATERIAL7 material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 50.0f};
     d3d_set_material(&material);
-    d3d_set_render_state(FRVE_RS_SPECULARENABLE, 0);
+    d3d_set_render_state(RS_SPECULARENABLE, 0);
     HostObject *texture = nullptr;
     if (ve_texture >= 1 && ve_texture <= static_cast<uint32_t>(BM_MAX_TEXTURES))
         texture = bm_textures[ve_texture - 1].surface;
@@ -605,8 +595,8 @@ void frve_render_vegetation()
             frve_draw_model(model, model->use_static_vb ? static_cast<HostObject *>(model->static_vb)
                                                         : nullptr);
     }
-    d3d_set_render_state(FRVE_RS_SPECULARENABLE, 1);
-    d3d_set_render_state(FRVE_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_SPECULARENABLE, 1);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
     ut_end_profile(FRVE_PROF_RENDER);
 }
 
