@@ -1113,6 +1113,10 @@ int hostn_gfx_copy_back_to_texture(HostObject *t, int32_t sx, int32_t sy, int32_
     if (keyed)
         key_rect(t, r, program);
     bind_back();
+    // Finished here, at the frame's start, where it waits only for the corner just drawn: a
+    // software GL asked later to sample a texture still being written drains the whole frame
+    // drawn so far first.
+    glFinish();
     if (t->cpu_stale)
         t->stale = {std::min(t->stale.left, r.left), std::min(t->stale.top, r.top),
                     std::max(t->stale.right, r.right), std::max(t->stale.bottom, r.bottom)};
