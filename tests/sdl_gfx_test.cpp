@@ -630,3 +630,95 @@ TEST_F(SdlGfx, DISABLED_MeasuresTwoDimensionalSyncCost)
 }
 
 } // namespace
+
+TEST_F(SdlGfx, BackPictureCopiedIntoADrawnTextureStaysInGlUntilTheCpuReadsIt)
+{
+    // The advert's copy: a corner of the back picture, 3-D with 2-D over it, into a texture the
+    // scene already draws with. Nothing comes back from GL until the texture is locked, and then
+    // the texture holds what a read-back would have given: the picture's colours, alpha 0, and
+    // the texture's own pixels around the rectangle.
+    open_display(32);
+    host_dev_set_render_state(dev, 22, 1);
+    triangle(0, 0, 300, 0, 0, 240, 0.5f, 0xFF3060C0u);
+    triangle(300, 0, 300, 240, 0, 240, 0.5f, 0xFFC06030u);
+
+    HostSurfaceDesc desc = {};
+    desc.size = 124;
+    desc.caps = HOST_CAPS_TEXTURE;
+    desc.width = 256;
+    desc.height = 256;
+    desc.pixel_format = {32, HOST_PF_RGB, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0};
+    HostObject *tex = nullptr;
+    ASSERT_EQ(host_dd_create_surface(dd, &desc, &tex), HOST_OK);
+    std::vector<uint32_t> own(256 * 256);
+    HostSurfaceDesc lock = {};
+    lock.size = 124;
+    ASSERT_EQ(host_surface_lock(tex, &lock, 0), HOST_OK);
+    for (uint32_t i = 0; i < own.size(); ++i) {
+        own[i] = (i * 2654435761u) >> 8;
+        std::memcpy(static_cast<uint8_t *>(lock.surface) + (i / 256) * lock.pitch + (i % 256) * 4, &own[i], 4);
+    }
+    ASSERT_EQ(host_surface_unlock(tex), HOST_OK);
+    // Keyed by the colour of the corner's first triangle, which the copy then cuts out.
+    ASSERT_EQ(host_surface_set_colour_key(tex, 0x3060C0u, 0x3060C0u), HOST_OK);
+    // The scene draws with it keyed once (out of the copied corner), so GL holds its keyed copy.
+    host_dev_set_render_state(dev, 41, 1);
+    ASSERT_EQ(host_dev_set_texture(dev, 0, tex), HOST_OK);
+    triangle(900, 900, 920, 900, 900, 920, 0.5f, 0xFFFFFFFFu);
+    ASSERT_EQ(host_dev_set_texture(dev, 0, nullptr), HOST_OK);
+    // The texture drawn 1:1 with the key on, over grey; its picture at (x, y).
+    auto draw_keyed = [&](float x, float y) {
+        ASSERT_EQ(host_dev_set_texture(dev, 0, nullptr), HOST_OK);
+        TLVertex grey[4] = {{x, y, 0.5f, 1, 0xFF808080u, 0, 0, 0}, {x + 256, y, 0.5f, 1, 0xFF808080u, 0, 0, 0},
+                            {x, y + 256, 0.5f, 1, 0xFF808080u, 0, 0, 0},
+                            {x + 256, y + 256, 0.5f, 1, 0xFF808080u, 0, 0, 0}};
+        ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLESTRIP, HOST_FVF_TLVERTEX, grey, 4, 0), HOST_OK);
+        ASSERT_EQ(host_dev_set_texture(dev, 0, tex), HOST_OK);
+        TLVertex q[4] = {{x, y, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0}, {x + 256, y, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0},
+                         {x, y + 256, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1},
+                         {x + 256, y + 256, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1}};
+        ASSERT_EQ(host_dev_draw_primitive(dev, HOST_PT_TRIANGLESTRIP, HOST_FVF_TLVERTEX, q, 4, 0), HOST_OK);
+        ASSERT_EQ(host_dev_set_texture(dev, 0, nullptr), HOST_OK);
+    };
+    write_pattern(100, 100, 32, 0x77); // 2-D writes inside the corner, not yet in GL's picture
+
+    // Into the texture at (3, 5): the picture's (30, 20)-(280, 208).
+    host_gfx_stats.pixels_read_back = 0;
+    const HostRect from = {30, 20, 280, 208}, to = {3, 5, 253, 193};
+    ASSERT_EQ(host_surface_blt(tex, &to, back, &from), HOST_OK);
+    EXPECT_EQ(host_gfx_stats.pixels_read_back, 0u) << "the copy stayed in GL";
+    draw_keyed(400, 400); // GL's own keyed copy
+    EXPECT_EQ(host_gfx_stats.pixels_read_back, 0u) << "the keyed copy was made in GL";
+    ASSERT_EQ(host_surface_lock(tex, &lock, 0), HOST_OK);
+    EXPECT_EQ(host_gfx_stats.pixels_read_back, 250u * 188u) << "the lock fetched the copied rectangle";
+    std::vector<uint32_t> got(256 * 256);
+    for (int y = 0; y < 256; ++y)
+        std::memcpy(&got[y * 256], static_cast<uint8_t *>(lock.surface) + y * lock.pitch, 256 * 4);
+    host_surface_unlock(tex);
+    draw_keyed(700, 400); // the keyed copy made anew from the CPU's pixels
+    ASSERT_EQ(host_dev_set_texture(dev, 0, nullptr), HOST_OK);
+    host_release(tex);
+
+    const uint32_t written = pixel(110, 110);
+    EXPECT_EQ(written, ((10u * 4 + 10u * 977) * 2654435761u + 0x77) >> 8 & 0xFFFFFFu);
+    EXPECT_EQ(picture[20 * W + 40], 0x3060C0u);
+    int cut = 0, differ = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            cut += picture[(400 + y) * W + 400 + x] == 0x808080u;
+            differ += picture[(400 + y) * W + 400 + x] != picture[(400 + y) * W + 700 + x];
+        }
+    EXPECT_GT(cut, 1000) << "the key cut the first triangle out";
+    EXPECT_EQ(differ, 0) << "GL's keyed copy draws as the one made from the CPU's pixels";
+    int wrong = 0;
+    for (int y = 0; y < 256 && wrong < 5; ++y)
+        for (int x = 0; x < 256 && wrong < 5; ++x) {
+            const bool in = x >= to.left && x < to.right && y >= to.top && y < to.bottom;
+            const uint32_t expect =
+                in ? picture[(y - to.top + from.top) * W + (x - to.left + from.left)] : own[y * 256 + x];
+            if (got[y * 256 + x] != expect) {
+                ADD_FAILURE() << x << "," << y << ": " << std::hex << got[y * 256 + x] << " not " << expect;
+                ++wrong;
+            }
+        }
+}

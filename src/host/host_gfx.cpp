@@ -1168,6 +1168,7 @@ HostResult host_surface_lock(HostObject *surface, HostSurfaceDesc *desc, uint32_
         host_sync_for_cpu();
         pixels = host_display.image.data();
     } else if (surface->role == HOST_SURF_TEXTURE) {
+        hostn_gfx_fetch_texture(surface);
         pixels = surface->pixels.data();
     } else {
         return HOST_E_UNSUPPORTED;
@@ -1254,10 +1255,33 @@ HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t
             host_widen_marked(r.top, r.bottom, r.left, r.right);
         host_display.cpu_ahead = true;
     } else if (surface->role == HOST_SURF_TEXTURE) {
+        hostn_gfx_fetch_texture(surface);
         host_fill_pixels(surface->pixels.data(), surface->pitch, surface->bpp, r, colour);
         surface->native_dirty = surface->keyed_dirty = true;
     }
     return HOST_OK;
+}
+
+// A copy of the back picture into a texture kept inside GL where the back-end can and the
+// rectangles lie whole in both surfaces (else the CPU's copy clips them pixel by pixel). Pending
+// 2-D writes reach GL's picture first, as they would reach the image for the CPU's copy.
+static bool host_blt_in_gl(HostObject *dest, const HostRect *dest_rect, HostObject *source,
+                           const HostRect *source_rect)
+{
+    if (source->bpp != dest->bpp)
+        return false;
+    const HostRect sr = source_rect ? *source_rect : host_full_rect();
+    const HostRect dr = dest_rect ? *dest_rect : sr;
+    const int32_t w = std::min(sr.right - sr.left, dr.right - dr.left);
+    const int32_t h = std::min(sr.bottom - sr.top, dr.bottom - dr.top);
+    auto inside = [](int32_t x, int32_t y, int32_t w, int32_t h, const HostObject *s) {
+        return x >= 0 && y >= 0 && static_cast<int64_t>(x) + w <= static_cast<int64_t>(s->width) &&
+               static_cast<int64_t>(y) + h <= static_cast<int64_t>(s->height);
+    };
+    if (w <= 0 || h <= 0 || !inside(sr.left, sr.top, w, h, source) || !inside(dr.left, dr.top, w, h, dest))
+        return false;
+    host_sync_for_gl();
+    return hostn_gfx_copy_back_to_texture(dest, sr.left, sr.top, dr.left, dr.top, w, h) != 0;
 }
 
 /*
@@ -1281,6 +1305,10 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
     }
     if (dest->role != HOST_SURF_TEXTURE)
         return HOST_E_UNSUPPORTED;
+    if (source->role == HOST_SURF_BACK && host_blt_in_gl(dest, dest_rect, source, source_rect))
+        return HOST_OK;
+    hostn_gfx_fetch_texture(dest);
+    hostn_gfx_fetch_texture(source);
     const uint8_t *src_pixels;
     uint32_t src_pitch, src_w, src_h;
     if (source->role == HOST_SURF_BACK) {
@@ -1381,6 +1409,7 @@ HostResult host_surface_set_colour_key(HostObject *surface, uint32_t low, uint32
 {
     if (!host_is(surface, HOST_OBJ_SURFACE))
         return HOST_E_INVALID;
+    hostn_gfx_fetch_texture(surface); // the keyed and plain copies are made anew from the CPU's
     surface->has_key = true;
     surface->key = low;
     surface->native_dirty = surface->keyed_dirty = true;

@@ -68,6 +68,10 @@ struct HostObject {
     uint32_t key = 0;
     bool native_dirty = true; // the pixels or vertices changed since the last upload
     bool keyed_dirty = true;  // the same for the colour-keyed copy of a texture
+    // A texture whose GL copy took a rectangle of the back picture inside GL: the pixels there
+    // are fetched from GL only when the CPU reads or writes the texture (hostn_gfx_fetch_texture).
+    bool cpu_stale = false;
+    HostRect stale = {};
     uint32_t native = 0;      // back-end handle (GL texture, buffer or renderbuffer)
     uint32_t native_keyed = 0;
     HostObject *attached = nullptr; // primary -> back buffer, back buffer or cube face -> Z buffer
@@ -148,6 +152,13 @@ void hostn_gfx_read_image(const HostRect &rect);  // back picture -> host_displa
 void hostn_gfx_draw_image(const HostRect &rect);
 // 1 when reading the GL picture back costs enough that the image should mark instead.
 int hostn_gfx_reads_lazily(uint32_t bpp);
+// A w x h rectangle of the back picture at (sx, sy) into a texture's GL copy at (dx, dy), inside
+// GL, the pixels as a read-back and upload would give them (alpha 0); leaves the texture
+// cpu_stale. 0 when this back-end cannot, and nothing was done.
+int hostn_gfx_copy_back_to_texture(HostObject *texture, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
+                                   int32_t w, int32_t h);
+// Brings a cpu_stale texture's pixels up to its GL copy; returns the pixels read.
+uint64_t hostn_gfx_fetch_texture(HostObject *texture);
 // Shows the back picture; with discard the back buffer's content (and the Z buffer's) may go.
 void hostn_gfx_flip(int discard);
 void hostn_gfx_copy_front_to_back();

@@ -77,6 +77,16 @@ int hostn_gfx_reads_lazily(uint32_t)
 {
     return 0;
 }
+// No GL copies of textures: a copy into one is the CPU's.
+int hostn_gfx_copy_back_to_texture(HostObject *, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    return 0;
+}
+uint64_t hostn_gfx_fetch_texture(HostObject *texture)
+{
+    texture->cpu_stale = false;
+    return 0;
+}
 void hostn_gfx_flip(int) {}
 void hostn_gfx_copy_front_to_back() {}
 

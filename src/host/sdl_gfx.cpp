@@ -334,6 +334,8 @@ void upload_texture(HostObject *t, bool keyed)
     GLuint &name = keyed ? t->native_keyed : t->native;
     bool &dirty = keyed ? t->keyed_dirty : t->native_dirty;
     bool fresh = name == 0;
+    if (t->cpu_stale && (fresh || dirty))
+        hostn_gfx_fetch_texture(t); // the upload reads the CPU pixels
     if (fresh)
         glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -965,6 +967,190 @@ void hostn_gfx_draw_image(const HostRect &r)
     glPopAttrib();
     glDeleteTextures(2, fresh); // GL keeps them until the draw is done
     forget_draw_state();
+}
+
+namespace {
+
+// The colour-keyed copy of a rectangle, made in GL as texture_words makes it on the CPU: the
+// colour kept, alpha 0 where the colour is the key, else opaque. The texels are read whole
+// (texelFetch) and compared as the 8-bit values they hold.
+constexpr const char *gl_key_shader = R"(#version 130
+uniform sampler2D picture;
+uniform vec3 key;
+void main()
+{
+    vec4 c = texelFetch(picture, ivec2(gl_FragCoord.xy), 0);
+    gl_FragColor = vec4(c.rgb, all(equal(floor(c.rgb * 255.0 + 0.5), key)) ? 0.0 : 1.0);
+}
+)";
+
+GLuint gl_key_program = 0;
+SDL_GLContext gl_key_context = nullptr; // the context the program belongs to
+
+GLuint key_program()
+{
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (gl_key_context == context)
+        return gl_key_program;
+    gl_key_context = context;
+    gl_key_program = 0;
+    GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+    glShaderSource(shader, 1, &gl_key_shader, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    GLuint program = glCreateProgram();
+    glAttachShader(program, shader);
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    glDeleteShader(shader);
+    if (!ok || !linked) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    gl_key_program = program;
+    return program;
+}
+
+// The keyed copy of rectangle r (texture rows) from the plain copy, drawn into it through the
+// texture's framebuffer. The game's state is saved around it whole.
+void key_rect(HostObject *t, const HostRect &r, GLuint program)
+{
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->native_keyed, 0);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glViewport(0, 0, static_cast<GLsizei>(t->width), static_cast<GLsizei>(t->height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t->native);
+    // Complete without mipmaps, or texelFetch reads black; a draw sets its own filters again.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "picture"), 0);
+    glUniform3f(glGetUniformLocation(program, "key"), static_cast<float>((t->key >> 16) & 255),
+                static_cast<float>((t->key >> 8) & 255), static_cast<float>(t->key & 255));
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBegin(GL_QUADS);
+    glVertex2f(-1, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glUseProgram(0);
+    glPopAttrib();
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->native, 0);
+    forget_draw_state();
+}
+
+} // namespace
+
+// The copy stays in GL: a read-back of the picture and an upload of the texture each wait for
+// the software rasteriser to finish the frame so far. The blit turns GL's bottom-up rows into the
+// texture's top-down ones; the alpha a read-back gives (0) is cleared in after it; a keyed copy
+// GL holds is made anew over the rectangle.
+int hostn_gfx_copy_back_to_texture(HostObject *t, int32_t sx, int32_t sy, int32_t dx, int32_t dy, int32_t w,
+                                   int32_t h)
+{
+    if (!SDL_GL_GetCurrentContext() || !gl.fbo[0] || t->role != HOST_SURF_TEXTURE || t->bpp != 32 ||
+        host_display.bpp != 32 || t->locked || w <= 0 || h <= 0)
+        return 0;
+    // Only a texture GL has drawn with: one it never drew (a snapshot's surface) is read by the
+    // CPU next, so its copy is the CPU's.
+    if (!t->native && !t->native_keyed)
+        return 0;
+    const bool keyed = t->has_key && t->native_keyed;
+    const GLuint program = keyed ? key_program() : 0;
+    if (keyed && !program)
+        return 0;
+    // GL's copies must hold the CPU's latest writes before the rectangle goes in.
+    glActiveTexture(GL_TEXTURE0);
+    upload_texture(t, false);
+    if (keyed)
+        upload_texture(t, true);
+    gl.stages_dirty = true; // unit 0's binding changed
+    if (!t->native_fbo)
+        glGenFramebuffers(1, &t->native_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->native_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->native, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        bind_back();
+        return 0;
+    }
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, back_framebuffer());
+    const GLint height = static_cast<GLint>(gl.height);
+    glBlitFramebuffer(sx, height - sy, sx + w, height - sy - h, dx, dy, dx + w, dy + h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->native_fbo);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(dx, dy, w, h);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+    const HostRect r = {dx, dy, dx + w, dy + h};
+    if (keyed)
+        key_rect(t, r, program);
+    bind_back();
+    // Finished here, at the frame's start, where it waits only for the corner just drawn: a
+    // software GL asked later to sample a texture still being written drains the whole frame
+    // drawn so far first.
+    glFinish();
+    if (t->cpu_stale)
+        t->stale = {std::min(t->stale.left, r.left), std::min(t->stale.top, r.top),
+                    std::max(t->stale.right, r.right), std::max(t->stale.bottom, r.bottom)};
+    else
+        t->stale = r;
+    t->cpu_stale = true;
+    t->native_dirty = false;
+    // A keyed copy GL does not hold yet is made from the CPU pixels, fetched when it is drawn.
+    t->keyed_dirty = !keyed;
+    return 1;
+}
+
+uint64_t hostn_gfx_fetch_texture(HostObject *t)
+{
+    if (!t->cpu_stale)
+        return 0;
+    t->cpu_stale = false;
+    const HostRect r = t->stale;
+    if (!SDL_GL_GetCurrentContext() || !t->native_fbo || !t->native || r.right <= r.left ||
+        r.bottom <= r.top)
+        return 0;
+    // The texture's rows run top-down in GL as in its CPU copy: no flip.
+    glBindFramebuffer(GL_FRAMEBUFFER, t->native_fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->native, 0);
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(t->width));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 t->pixels.data() + static_cast<size_t>(r.top) * t->pitch + static_cast<size_t>(r.left) * 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    bind_back();
+    const uint64_t pixels = static_cast<uint64_t>(r.right - r.left) * static_cast<uint64_t>(r.bottom - r.top);
+    host_gfx_stats.read_backs++;
+    host_gfx_stats.pixels_read_back += pixels;
+    return pixels;
 }
 
 void hostn_gfx_flip(int discard)

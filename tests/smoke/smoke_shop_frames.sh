@@ -3,7 +3,8 @@
 # cannon shops (G, B) stand open one over the other; the heavy cannons' item view shows its turning
 # cannon and its six lines of text, the windows are timed in every frame from the one that opened
 # them, and nothing of them is read back from GL (the only read-back is the advert's 250 x 188
-# corner, copied every frame near a station). See smoke_lib.sh.
+# corner on the first frame, before the boards' texture is in GL: near a station its copy every
+# frame stays in GL). See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 printf '0 mouse 640 512 0\n2 near station 0\n4 ship dock 0\n' > "$work/shops.txt"
@@ -20,12 +21,12 @@ grep -q "Failed to Clear Back and Z Buffers" error_fl.txt 2>/dev/null && fail "a
 # The shops' drawing areas are timed in every frame from the one that opened the first.
 da=$(profiled wn_draw_da)
 [ -n "$da" ] && [ "$da" -ge 19 ] || fail "wn_draw_da timed in $da frames, not in each of frames 15-33"
-# No read-back for the windows: per frame at most the advert's corner, and the snapshot's whole
-# screen once.
+# No read-back for the windows nor for the advert's copies near the station: the advert's corner
+# once, and the snapshot's whole screen once.
 read_back=$(awk '$1 == "Host" && $2 == "pixels" && $3 == "read" { printf "%.0f", $5 * $6 }' prof.txt)
 frames=$(awk '$1 == "Host" && $2 == "pixels" && $3 == "read" { print $5 }' prof.txt)
-[ -n "$read_back" ] && [ "$read_back" -le $((frames * 47000 + 1280 * 1024)) ] ||
-    fail "$read_back pixels read back in $frames frames, more than the advert's and the snapshot's"
+[ -n "$read_back" ] && [ "$read_back" -le $((47000 + 1280 * 1024)) ] ||
+    fail "$read_back pixels read back in $frames frames, more than the first advert's and the snapshot's"
 
 if [ -e snaps/screen0.bmp ]; then
     # The heavy cannons' view (422-668, 172-370) with its cannon, and its six lines below the
