@@ -1,6 +1,7 @@
 // The ship advert: a fighter of the current system rendered into the corner of the back buffer
 // before the frame's own scene, and copied from there into the boards' texture.
 #include "screens/advert.h"
+#include "platform/platform_states.h"
 #include "screens/dock_facilities.h"
 
 #include "base/log.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-constexpr uint32_t AD_RS_SPECULARENABLE = 29, AD_RS_COLORKEYENABLE = 41, AD_RS_CULLMODE = 22,
-                   AD_RS_LIGHTING = 137, AD_RS_AMBIENT = 139;
-constexpr uint32_t AD_CULL_CW = 2;
 constexpr uint32_t AD_TEXTURE_SLOT = 19;
 constexpr int32_t AD_PICTURE_WIDTH = 250, AD_PICTURE_HEIGHT = 188;
 constexpr float AD_STATION_RANGE = 10000.0f;
@@ -123,11 +121,11 @@ void ad_prepare_view_port(int32_t x, int32_t y, uint32_t width)
         LOG_ERROR("Failed to set Viewport : %x", static_cast<uint32_t>(in_dx.d3d_result));
     d3d_set_view_transform(0.0f, 0.0f, 0.0f, 0, 0, 0);
     d3d_set_proj_transform();
-    d3d_set_render_state(AD_RS_SPECULARENABLE, 1);
+    d3d_set_render_state(RS_SPECULARENABLE, 1);
     rn_enable_light("ad_prepare_view_port", 1);
-    d3d_set_render_state(AD_RS_LIGHTING, 1);
-    d3d_set_render_state(AD_RS_AMBIENT, 0x505050);
-    d3d_set_render_state(AD_RS_CULLMODE, AD_CULL_CW);
+    d3d_set_render_state(RS_LIGHTING, 1);
+    d3d_set_render_state(RS_AMBIENT, 0x505050);
+    d3d_set_render_state(RS_CULLMODE, CULL_CW);
     const float origin[3] = {0.0f, 0.0f, 0.0f};
     rn_set_design_light("ad_prepare_view_port", origin);
     const D3DMATERIAL7 material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, 50.0f};
@@ -172,7 +170,7 @@ void ad_ship_advert()
     }
     design->gear[0].extension = saved[0];
     design->gear[1].extension = saved[1];
-    d3d_set_render_state(AD_RS_COLORKEYENABLE, 0);
+    d3d_set_render_state(RS_COLORKEYENABLE, 0);
 
     HostSurfaceDesc desc = {};
     desc.size = sizeof desc;
