@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Animals on the life planet of the start system (planet 1), the player hovering 500 above it.
-# Planet 1 is nearly all sea; at SUN 1800 the ground under the player holds land faces, so the
-# level-6 cycles place animals there.
+# Animals on the life planet of the start system (planet 1), the player hovering 500 above the
+# site of its city 2. Planet 1 is nearly all sea: over open water the animals of a cycle stand on
+# land 30 km and more away, beyond the cull's cube (about 14 km at 1280 x 1024 and "Min Animal
+# Size" 12), while around a city the land faces that carry them lie within it.
 # 1. Every merge keeps its books: retained + new = placed = the new active count; the first
 #    level-6 cycle places animals, and the next one, over the same ground, keeps them.
 # 2. Every `surface animals` line (the cull's) has 15 species and VISIBLE <= TESTED <= RECORDS;
-#    the profile times the three slots of the animal layer, the cull is given the placed animals
-#    in the last 100 frames and traces its work.
+#    the profile times the three slots of the animal layer; in the last 100 frames the cull's
+#    cube holds placed animals, some of them near, and its last trace line says so.
 # 3. No error entry of the animal steps. Arguments: the runtime folder. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 frames=1000
 cat > "$work/in.txt" <<'SCRIPT'
 0 mouse 640 512 0
-300 near planet 1 500 1800 800
+300 near city 1 2 500 800
 SCRIPT
 fresh_copy animals
 echo TRACE >> "$work/animals/user/debug.txt"
@@ -40,12 +41,12 @@ if grep -q '^fran_cull_animal ' "$work/animals/prof.txt"; then
         n=$(awk -v s=$slot '$1 == s { print $2 }' "$work/animals/prof.txt")
         [ "${n:-0}" -ge 300 ] || fail "$slot timed in ${n:-0} frames"
     done
-    # The animals placed here stand on the land faces beyond the cull's reach of the hovering
-    # player, so the cull is checked for being given them, not for drawing them.
-    awk -v f=$((frames - 100)) '$1 >= f && $5 > 0 { given = 1 } END { exit !given }' <<< "$culls" ||
-        fail "the cull was given no animal in the last 100 frames"
+    awk -v f=$((frames - 100)) '$1 >= f && $6 > 0 && $8 > 0 { held = 1 } END { exit !held }' \
+        <<< "$culls" || fail "the cull's cube held no near animal in the last 100 frames"
+    # "End Cull ANIMAL VISIBLE TESTED out of RECORDS TICK T"
     last=$(grep -a 'End Cull ANIMAL ' "$work/animals/trace_fl.txt" | tail -1)
-    [ -n "$last" ] || fail "no cull trace"
+    awk '{ for (i = 1; i < NF; ++i) if ($i == "ANIMAL") exit !($(i + 2) > 0); exit 1 }' \
+        <<< "$last" || fail "the last cull trace tested no animal: $last"
 else
     echo "note: the render pass does not call the animal layer yet; the cull checks wait for it"
 fi
