@@ -6,6 +6,7 @@
 #include "base/models.h"
 #include "base/screen.h"
 #include "host/host.h"
+#include "platform/platform_states.h"
 
 #include <cmath>
 #include <cstring>
@@ -288,6 +289,17 @@ void d3d_reset_state_cache()
     for (auto &s : d3d_render_states)
         s = D3D_STATE_EMPTY;
     std::memset(&d3d_material, 0, sizeof d3d_material);
+}
+
+void d3d_set_stage_modulate()
+{
+    HostObject *dev = in_dx.device;
+    host_dev_set_texture_stage_state(dev, 0, TSS_COLOROP, TOP_MODULATE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG1, TA_TEXTURE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG2, TA_DIFFUSE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAOP, TOP_DISABLE);
+    host_dev_set_texture_stage_state(dev, 0, TSS_MAGFILTER, TFG_LINEAR);
+    host_dev_set_texture_stage_state(dev, 0, TSS_MINFILTER, TFN_LINEAR);
 }
 
 /*

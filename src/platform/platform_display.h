@@ -119,6 +119,9 @@ extern D3DMATERIAL7 d3d_material;
 
 void d3d_reset_state_cache();
 int d3d_set_render_state(uint32_t state, uint32_t value);
+// Stage 0 modulates its texture by the diffuse colour, alpha off, linear filters; the caller sets
+// the texture and the address mode.
+void d3d_set_stage_modulate();
 int d3d_set_material(const D3DMATERIAL7 *material);
 int d3d_set_proj_transform();
 int d3d_set_near_proj_transform(float near_distance);

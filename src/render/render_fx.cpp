@@ -62,12 +62,7 @@ void rnfx_set_stage_surface(const char *function, HostObject *surface)
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR_AS(function, "Failed to set Texture : %x",
                      static_cast<uint32_t>(in_dx.d3d_result));
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLOROP, TOP_MODULATE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG1, TA_TEXTURE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG2, TA_DIFFUSE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAOP, TOP_DISABLE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MAGFILTER, TFG_LINEAR);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MINFILTER, TFN_LINEAR);
+    d3d_set_stage_modulate();
 }
 
 void rnfx_set_stage_texture(const char *function, const BMT_texture *texture)

@@ -55,12 +55,7 @@ void rnsl_field_texture(const char *function, const SPT_d3d_poly_def *model)
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR_AS(function, "Failed to set Texture : %x", static_cast<uint32_t>(in_dx.d3d_result));
     HostObject *dev = in_dx.device;
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLOROP, TOP_MODULATE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG1, TA_TEXTURE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG2, TA_DIFFUSE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAOP, TOP_DISABLE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MAGFILTER, TFG_LINEAR);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MINFILTER, TFN_LINEAR);
+    d3d_set_stage_modulate();
     host_dev_set_texture_stage_state(dev, 0, TSS_ADDRESS, TADDRESS_CLAMP);
 }
 

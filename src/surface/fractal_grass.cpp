@@ -368,12 +368,7 @@ void frgr_render_grass()
     d3d_set_render_state(RS_SPECULARENABLE, 0);
     HostObject *dev = in_dx.device;
     host_dev_set_texture(dev, 0, bm_textures[FRGR_TEXTURE_SLOT].surface);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLOROP, TOP_MODULATE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG1, TA_TEXTURE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG2, TA_DIFFUSE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAOP, TOP_DISABLE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MAGFILTER, TFG_LINEAR);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MINFILTER, TFN_LINEAR);
+    d3d_set_stage_modulate();
     host_dev_set_texture_stage_state(dev, 0, TSS_ADDRESS, TADDRESS_CLAMP);
     D3DMATRIX identity;
     d3d_make_world_matrix(0.0f, 0.0f, 0.0f, 1.0f, 0, 0, 0, &identity);

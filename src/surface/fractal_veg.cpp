@@ -129,12 +129,7 @@ void frve_set_texture_stage(HostObject *texture)
 {
     HostObject *dev = in_dx.device;
     host_dev_set_texture(dev, 0, texture);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLOROP, TOP_MODULATE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG1, TA_TEXTURE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_COLORARG2, TA_DIFFUSE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_ALPHAOP, TOP_DISABLE);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MAGFILTER, TFG_LINEAR);
-    host_dev_set_texture_stage_state(dev, 0, TSS_MINFILTER, TFN_LINEAR);
+    d3d_set_stage_modulate();
     host_dev_set_texture_stage_state(dev, 0, TSS_ADDRESS, TADDRESS_CLAMP);
 }
 
