@@ -115,7 +115,6 @@ extern float nv_near_ring_distance;
 void nv_check_origin();
 void nv_det_near_planet();
 void nv_reposition_objects(float *origin, float *offset, const float *d);
-void nv_follow_sun();
 // Rebuilds the background stars as seen from the current star.
 void sp_create_sky();
 void sp_clear_points();

@@ -100,6 +100,15 @@ void hr_place(const HostScriptCommand &command)
     ut_diag("\nPlaced harness ship %d", static_cast<int>(index));
 }
 
+// The model turns where it stands to face a point.
+void hr_turn_to(RNT_poly *p, const float *point)
+{
+    MTT_vector from = {p->x, p->y, p->z}, to = {point[0], point[1], point[2]};
+    float distance;
+    kz_det_direction_to_point(&from, &to, &distance, &p->ax, &p->ay, &p->az);
+    kz_reset_orientation(p);
+}
+
 // The player at rest at a point, facing a centre.
 void hr_put_player(const float *at, const float *centre)
 {
@@ -108,10 +117,7 @@ void hr_put_player(const float *at, const float *centre)
     p->x = at[0];
     p->y = at[1];
     p->z = at[2];
-    MTT_vector from = {at[0], at[1], at[2]}, to = {centre[0], centre[1], centre[2]};
-    float distance;
-    kz_det_direction_to_point(&from, &to, &distance, &p->ax, &p->ay, &p->az);
-    kz_reset_orientation(p);
+    hr_turn_to(p, centre);
     player->speed = player->acceleration = 0.0f;
 }
 
@@ -477,10 +483,7 @@ void hr_ship_face(const HostScriptCommand &command)
         LOG_ERROR("Script ship face: no %s near", command.args[1]);
         return;
     }
-    MTT_vector a = {from[0], from[1], from[2]}, b = {at[0], at[1], at[2]};
-    float distance;
-    kz_det_direction_to_point(&a, &b, &distance, &p->ax, &p->ay, &p->az);
-    kz_reset_orientation(p);
+    hr_turn_to(p, at);
 }
 
 // ship select HIP | ship target N|last: the map's selection, and the target display's ship.

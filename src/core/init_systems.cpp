@@ -51,7 +51,7 @@ void in_check_origin()
 {
     for (int i = 0; i < 3; ++i)
         nv_origin_point[i] = nv_origin_offset[i] = 0.0f;
-    nv_follow_sun();
+    rn_follow_sun();
     nv_check_origin();
     in_special_camera_off();
 }

@@ -96,18 +96,6 @@ static void nv_reposition_vapour(const float *d)
     }
 }
 
-// The sun light stands at the sun's model. Left behind at a shift it would sit at the new origin,
-// which is the centre of the planet whose surface is loading, and light that planet from inside;
-// left behind at a jump it would light the new system from where the old sun stood.
-void nv_follow_sun()
-{
-    if (sl_planets && sl_planets[0].poly) {
-        rn_sun_light_position[0] = sl_planets[0].poly->x;
-        rn_sun_light_position[1] = sl_planets[0].poly->y;
-        rn_sun_light_position[2] = sl_planets[0].poly->z;
-    }
-}
-
 /*
 ==================
 nv_reposition_objects
@@ -154,7 +142,7 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
         for (int i = 0; i < RN_MAX_POLYS; ++i)
             if (!nv_planet_model(&rn_polys[i]))
                 nv_shift_poly(&rn_polys[i], d);
-    nv_follow_sun();
+    rn_follow_sun();
     nv_reposition_vapour(d);
     LOG_TRACE("Reposition objects END");
 }

@@ -33,6 +33,18 @@ float rn_surface_fog_start = FLT_MAX, rn_surface_fog_end = FLT_MAX;
 uint8_t rn_ambient_level[3] = {64, 64, 64};
 float rn_sky_light_colour[3] = {1.0f, 1.0f, 1.0f};
 float rn_sun_light_position[3] = {0.0f, 0.0f, 0.0f};
+
+// Left behind at a shift the light would sit at the new origin, which is the centre of the planet
+// whose surface is loading, and light that planet from inside; left behind at a jump it would
+// light the new system from where the old sun stood.
+void rn_follow_sun()
+{
+    if (sl_planets && sl_planets[0].poly) {
+        rn_sun_light_position[0] = sl_planets[0].poly->x;
+        rn_sun_light_position[1] = sl_planets[0].poly->y;
+        rn_sun_light_position[2] = sl_planets[0].poly->z;
+    }
+}
 HostViewport rn_viewport = {};
 
 namespace {

@@ -41,6 +41,8 @@ extern float rn_surface_fog_start, rn_surface_fog_end;
 extern uint8_t rn_ambient_level[3];       // r, g, b of lit models' ambient light
 extern float rn_sky_light_colour[3];
 extern float rn_sun_light_position[3];    // follows the sun's model
+// The sun light to the sun's model: at every origin shift, a jump's origin check and a load.
+void rn_follow_sun();
 // The ambient colour while the atmosphere is drawn from inside: the sky light's colour, written
 // only by the surface's atmosphere light (render_fractal.cpp), never reset by a scene.
 extern uint32_t rn_sky_ambient;

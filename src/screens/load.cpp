@@ -550,11 +550,7 @@ int ld_load_game(const char *path, char *message)
             load_market(r + 40 + SV_MARKET_SIZE * (1 + c), p.cities[c].market);
     }
     // The sun light stands where the saved sun stands, not where the rebuilt system put it.
-    if (sl_planets[0].poly) {
-        rn_sun_light_position[0] = sl_planets[0].poly->x;
-        rn_sun_light_position[1] = sl_planets[0].poly->y;
-        rn_sun_light_position[2] = sl_planets[0].poly->z;
-    }
+    rn_follow_sun();
     if (sv_get32(st + SVS_SURFACE)) {
         fr_load_fractal(sl_system_state.current_planet);
         fr_complete_fractal_status(0);
