@@ -184,7 +184,6 @@ void fr_create_colour_ramps()
     if (!fr_planet || !fr_template)
         return;
     txut_set_noise_from_temp(fr_template, fr_planet->texture_seed, &fr_noise_layer, fr_noise_lattice);
-    fr_noise_layer.clamp = 1;
     fr_noise_layer.open_top = 1;
     fr_noise_layer.texture = &bm_textures[TX_SLOT_FRACTAL];
     mt_srand(fr_planet->texture_seed);

@@ -113,7 +113,8 @@ uint32_t plsl_shape(PLT_planet *p, SDT_comp_poly_def *mesh, uint32_t seed, PLSLT
     }
     sd_det_vertex_normals(mesh);
 
-    plsl_layer.clamp = 1;
+    // Only the top is opened: the template's own clamp rule stays, so a vertex's height is the
+    // value its texture shows there and the thresholds copied above mean the same on both.
     plsl_layer.open_top = 1;
     float top = 0.0f;
     for (uint32_t i = 0; i < vertices; ++i) {

@@ -2,7 +2,7 @@
 # The planet surface's cities in the real program: planet 1's cities are laid out in the city
 # phase and, after a move to planet 6's base, that planet's city and base; every set of city lines
 # adds up, uses only its own designs, and the system tool lays planet 1 out the same twice. The
-# same run looks at a city by night (planet 1's first, DAY 0) and one by day (planet 6's city,
+# same run looks at a city by night (planet 1's second, DAY 0) and a base by day (planet 6's,
 # DAY above 0.95), each snapshot taken after the surface's cycles there have finished.
 # Arguments: the runtime folder, the system tool (df_sysdump). See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
@@ -41,17 +41,17 @@ kinds() { # file, planet: the KIND column of that planet's city lines, in order
     awk -v p="$2" '$2 == "surface" && $3 == "city" && $4 == p { printf "%s ", $6 }' "$1"
 }
 
-# 1. Planet 1 from the start-up's load, its first city by night once its first cycle (about 430
-# frames on this life planet) has ended; then planet 6's base 0 (site 1), its city by day; planet 6
+# 1. Planet 1 from the start-up's load, its second city by night once its first cycle (about 430
+# frames on this life planet) has ended; then planet 6's city 0, its base (site 1) by day; planet 6
 # has no site 5. The pointer stands still in the middle so the ship does not turn, and the first
 # placement waits for the arrival's run-in, which would speed the ship away.
 cat > "$work/move.txt" <<'SCRIPT'
 0 mouse 640 512 0
-160 near city 1 0 3000
+160 near city 1 1 3000
 600 key DIK_PERIOD down
 601 key DIK_PERIOD up
-610 near city 6 1 3000 700
-640 near city 6 0 3000
+610 near city 6 0 3000 700
+640 near city 6 1 3000
 880 key DIK_PERIOD down
 881 key DIK_PERIOD up
 890 near city 6 5 3000
@@ -59,13 +59,13 @@ SCRIPT
 run_fresh game DEEPFIELD_FRAMES=900 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/move.txt"
 cd "$work/game"
 check_sets d.txt game
-[ "$(kinds d.txt 1)" = "city city city city city " ] || fail "planet 1's instances: $(kinds d.txt 1)"
+[ "$(kinds d.txt 1)" = "city city city city city base base base " ] || fail "planet 1's instances: $(kinds d.txt 1)"
 [ "$(kinds d.txt 6)" = "city base " ] || fail "planet 6's instances: $(kinds d.txt 6)"
 awk '$2 == "surface" && $3 == "buildings" && $4 == 6 && $1 > 610 { found = 1 } END { exit !found }' d.txt ||
     fail "no buildings line for planet 6 after the move"
 day_of() { awk -v p="$1" -v i="$2" '$2 == "surface" && $3 == "city" && $4 == p && $5 == i { d = $11 } END { print d }' d.txt; }
-awk -v d="$(day_of 1 0)" 'BEGIN { exit !(d != "" && d < 0.95) }' || fail "planet 1's city 0 is not by night: $(day_of 1 0)"
-awk -v d="$(day_of 6 0)" 'BEGIN { exit !(d != "" && d >= 0.95) }' || fail "planet 6's city 0 is not by day: $(day_of 6 0)"
+awk -v d="$(day_of 1 1)" 'BEGIN { exit !(d != "" && d < 0.95) }' || fail "planet 1's city 1 is not by night: $(day_of 1 1)"
+awk -v d="$(day_of 6 1)" 'BEGIN { exit !(d != "" && d >= 0.95) }' || fail "planet 6's base is not by day: $(day_of 6 1)"
 [ "$(grep -c "Script near" error_fl.txt)" = 1 ] && grep -q "Script near: city 5 of planet 6 is not in use" error_fl.txt ||
     fail "the near city lines were not taken and refused as they should be"
 grep -q "Building overflow" error_fl.txt && fail "a layout overflowed the table"
@@ -73,16 +73,16 @@ for e in "${scene_errors[@]}"; do
     grep -q "$e" error_fl.txt && fail "error_fl.txt holds \"$e\""
 done
 # The night city: its windows glow warm white (the night-lights material shows through the keyed
-# texels); the day city: a lit picture, not a mostly black one.
+# texels); the day base: a lit picture, not a mostly black one.
 glow_in() { # snapshot: pixels of the glow's colour, red and green high and blue well below
     od -An -v -tu1 -w3 -j 54 "$1" | awk '$3 > 170 && $2 > 170 && $1 < $3 - 25 && $1 > 60 { n++ } END { print n + 0 }'
 }
 if [ -e snaps/screen0.bmp ] && [ -e snaps/screen1.bmp ]; then
     [ "$(glow_in snaps/screen0.bmp)" -gt 5 ] || fail "no window glow in the night city ($(glow_in snaps/screen0.bmp) pixels)"
     [ "$(count_lit snaps/screen1.bmp 0 230 1279 820 8 40)" -gt 4000 ] ||
-        fail "the day city is mostly black ($(count_lit snaps/screen1.bmp 0 230 1279 820 8 40) lit samples)"
+        fail "the day base is mostly black ($(count_lit snaps/screen1.bmp 0 230 1279 820 8 40) lit samples)"
 else
-    fail "the two city snapshots are missing"
+    fail "the two snapshots are missing"
 fi
 
 # 2. The system tool: planet 1's lines, the same twice, and the same as the game's bar the frame.
