@@ -60,7 +60,7 @@ float hr_float(const char *text)
 }
 
 /*
-place TYPE PURPOSE DX DY DZ [MODE]: a ship at an offset in the player's frame (x right, y up, z
+place TYPE PURPOSE DX DY DZ [MODE]: a ship at an offset in the player's frame (x right, y down, z
 ahead), facing as the player does and at rest, made as an incident's ship is made.
 */
 void hr_place(const HostScriptCommand &command)
@@ -121,15 +121,54 @@ void hr_put_player(const float *at, const float *centre)
     player->speed = player->acceleration = 0.0f;
 }
 
+// Rolls the model about its nose so that its up (-y, the screen's up) leans towards the direction
+// from `centre` to it.
+void hr_level_roll(RNT_poly *p, const float *centre)
+{
+    MTT_vector forward = {0.0f, 0.0f, 1.0f}, up = {0.0f, -1.0f, 0.0f}, right = {1.0f, 0.0f, 0.0f};
+    mt_rotate_vector(&forward, p->ax, p->ay, 0);
+    mt_rotate_vector(&up, p->ax, p->ay, 0);
+    mt_rotate_vector(&right, p->ax, p->ay, 0);
+    MTT_vector v = {p->x - centre[0], p->y - centre[1], p->z - centre[2]};
+    const float along = v.x * forward.x + v.y * forward.y + v.z * forward.z;
+    v = {v.x - along * forward.x, v.y - along * forward.y, v.z - along * forward.z};
+    const float on_up = v.x * up.x + v.y * up.y + v.z * up.z;
+    const float on_right = v.x * right.x + v.y * right.y + v.z * right.z;
+    if (on_up * on_up + on_right * on_right <= 0.0f)
+        return;
+    // The turn's sign convention is checked, not assumed: of the two rolls the one whose up comes
+    // nearer the vertical is kept.
+    const float turn = std::atan2(on_right, on_up) * 1800.0f / static_cast<float>(M_PI);
+    const auto tenths = [](float t) {
+        const int32_t k = static_cast<int32_t>(std::lround(t)) % 3600;
+        return static_cast<uint32_t>(k < 0 ? k + 3600 : k);
+    };
+    uint32_t best = 0;
+    float best_dot = -2.0f;
+    for (uint32_t az : {tenths(turn), tenths(-turn)}) {
+        MTT_vector u = {0.0f, -1.0f, 0.0f};
+        mt_rotate_vector(&u, p->ax, p->ay, az);
+        const float dot = u.x * v.x + u.y * v.y + u.z * v.z;
+        if (dot > best_dot) {
+            best_dot = dot;
+            best = az;
+        }
+    }
+    p->az = best;
+    kz_reset_orientation(p);
+}
+
 } // namespace
 
 // The player just placed at `at` raises the nose by PITCH tenths of a degree about its own x axis
-// (900 level, 0 leaves it facing the body), and the camera goes with it.
-static void hr_raise_nose(const float at[3], int pitch)
+// (900 level, 0 leaves it facing the body), and the camera goes with it. Up is the model's -y, as
+// on the screen. The roll then brings that up as near the body's vertical at `at` as the nose
+// allows, so the horizon lies level wherever on the body the player stands.
+static void hr_raise_nose(const float at[3], const float centre[3], int pitch)
 {
     RNT_poly *p = kz_ships[0].poly;
     if (pitch > 0) {
-        MTT_vector forward = {0.0f, 0.0f, 1.0f}, up = {0.0f, 1.0f, 0.0f};
+        MTT_vector forward = {0.0f, 0.0f, 1.0f}, up = {0.0f, -1.0f, 0.0f};
         mt_rotate_vector(&forward, p->ax, p->ay, p->az);
         mt_rotate_vector(&up, p->ax, p->ay, p->az);
         const float a = static_cast<float>(pitch) * static_cast<float>(M_PI) / 1800.0f;
@@ -137,6 +176,7 @@ static void hr_raise_nose(const float at[3], int pitch)
                                at[1] + forward.y * std::cos(a) + up.y * std::sin(a),
                                at[2] + forward.z * std::cos(a) + up.z * std::sin(a)};
         hr_put_player(at, look);
+        hr_level_roll(p, centre);
     }
     sc_view.x = p->x;
     sc_view.y = p->y;
@@ -180,7 +220,7 @@ bool hr_place_near_planet(int n, const char *height, int sun_angle, int pitch)
     const float at[3] = {m->x + dir.x * out, m->y + dir.y * out, m->z + dir.z * out};
     const float centre[3] = {m->x, m->y, m->z};
     hr_put_player(at, centre);
-    hr_raise_nose(at, pitch);
+    hr_raise_nose(at, centre, pitch);
     return true;
 }
 
@@ -212,7 +252,7 @@ bool hr_place_near_city(int n, int k, float h, int pitch)
     const float at[3] = {centre[0] + h * c.x / length, centre[1] + h * c.y / length,
                          centre[2] + h * c.z / length};
     hr_put_player(at, centre);
-    hr_raise_nose(at, pitch);
+    hr_raise_nose(at, centre, pitch);
     return true;
 }
 

@@ -62,7 +62,9 @@ run ram 340 "$work/ram.txt"
 cd "$work/ram"
 n=$(placed)
 closest=$(awk -v n="$n" '$2 == "ships" && $3 == 0 && $1 > 250 {print $34}' dump.txt | sort -g | head -1)
-awk -v d="$closest" 'BEGIN {exit !(d > 100)}' || fail "the player came within $closest of the parked ship"
+# The player closes at 15 a frame; the nearest the two centres come is about 95-130 by the load
+# and the designs the system drew, and flying through would take them far nearer.
+awk -v d="$closest" 'BEGIN {exit !(d > 75)}' || fail "the player came within $closest of the parked ship"
 start=$(awk -v n="$n" '$1 == 251 && $2 == "ships" && $3 == n {print $13, $14, $15}' dump.txt)
 end=$(awk -v n="$n" '$1 == 339 && $2 == "ships" && $3 == n {print $13, $14, $15}' dump.txt)
 [ -n "$start" ] && [ "$start" != "$end" ] || fail "the parked ship never moved: $start"

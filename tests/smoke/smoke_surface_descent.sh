@@ -47,12 +47,12 @@ colours_in() { # file x0 y0 x1 y1 step
     done | awk -v step="$6" '{ for (i = 1; i <= NF; i++) v[k++] = $i }
         END { for (p = 0; p * 3 < k; p += step) c[v[p*3] "," v[p*3+1] "," v[p*3+2]] = 1; n = 0; for (x in c) n++; print n }'
 }
-# The sun lights the day side seen from orbit and at the limb (the lower two thirds of the limb
-# snapshot look past the shell into space): a planet lit from its own centre showed both dark, the
-# disc's middle near 50 and the shell's rows near 40.
+# The sun lights the day side seen from orbit and at the limb (the upper two thirds of the limb
+# snapshot look past the shell into space, the shell lies below, over the radar): a planet lit from
+# its own centre showed both dark, the disc's middle near 50 and the shell's rows near 40.
 disc=$(mean_of snaps/screen0.bmp 400 250 880 770 16)
 [ "$disc" -ge 300 ] || fail "the day-side disc from orbit is dark ($disc)"
-limb=$(mean_of snaps/screen1.bmp 0 0 1279 300 16)
+limb=$(mean_of snaps/screen1.bmp 0 700 1279 860 16)
 [ "$limb" -ge 200 ] || fail "the limb's shell is dark ($limb)"
 if [ -e snaps/screen2.bmp ] && [ -e snaps/screen3.bmp ]; then
     # Inside the atmosphere by day: a sky over the land, textured below.
