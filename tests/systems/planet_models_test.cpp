@@ -160,6 +160,15 @@ TEST_F(PlanetModelTest, SolidBuildsShapeSeasCratersAndSites)
                 << where << " vertex " << v;
         }
         EXPECT_GT(seas, 0u) << where;
+        // The relief takes the texture's clamp rule: a planet whose texture shows continents has
+        // land vertices too (forcing the plain clamp left about one in a hundred above the beach).
+        uint32_t land = 0;
+        for (uint32_t v = 0; v < mesh->vertex_count; ++v)
+            land += p.vertex_heights[v] >= p.terrain_levels[PL_LEVEL_BEACH] ? 1u : 0u;
+        if (c.type == 6) {
+            EXPECT_GT(land, mesh->vertex_count / 10) << where;
+            EXPECT_LT(land, mesh->vertex_count / 10 * 9) << where;
+        }
 
         if (c.type == 7) {
             EXPECT_GE(plsl_crater_draws, 30u) << where;
