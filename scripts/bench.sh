@@ -16,7 +16,7 @@
 #             frames; it also lists the city slots (cull, buildings, trains) and phase 1's
 #   ring      Sol, then at rest in Saturn's ring (planet 6) while its asteroid field is built and
 #             drawn; it also lists the ring's cull, the surface pass and the build phases
-#   low       planet 1 from 500 up on its day side, nose 10 degrees down; it also lists the
+#   low       planet 1 from 500 up over its forests by day, nose 10 degrees down; it also lists the
 #             vegetation's slots (the tree phase, small plants and grass, cull and drawing)
 # For each scenario and build it prints the median over the runs of the mean ms per frame of
 # "Main", of "dd_flip_frame" (the swap and whatever finishes the GL frame), of Main less the flip
@@ -126,7 +126,7 @@ write_script() { # scenario, file
                 echo "5 jump 0"
                 echo "300 near ring 6" ;;
             low)
-                echo "2 near planet 1 500 0 800" ;;
+                echo "2 near planet 1 500 3000 800" ;;
         esac
     } > "$2"
 }
