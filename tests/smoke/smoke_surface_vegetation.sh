@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Trees, small plants and grass of the start system's life planet (planet 1), read through the
-# dump and the logs. Planet 1 loads at start-up and its first cycles, seen from afar, cover its
-# land; the placement 500 above it at frame 300 (over its sea, as every placement there is) then
-# starts the near-face cycle.
-# 1. Every tree swap writes a `surface veg` line: the first cycles stand trees, and from the
-#    second swap on every tree has taken over its predecessor's state; nothing is burnt. Every
-#    near-face publish writes a `surface plants` line, with no grass.
-# 2. The same with grass switched on in user/user.sav (offset 252): the same forest, and each
-#    publish reports 195 vertices and 234 indices per grassed face, at most 255 faces.
+# dump, the logs, the profile and a snapshot. Planet 1 loads at start-up; at frame 300 the player
+# stops 500 above it where the sun stands at 3000 (daylight over forested land: at 0 it is open
+# sea), nose 10 degrees below level, and the near-face cycle starts around it.
+# 1. Every tree swap writes a `surface veg` line: the first stands trees with no predecessor, the
+#    last, a whole cycle at rest later, has every tree linked to its predecessor. At 1000 the
+#    player turns to the nearest standing tree and fires: nothing is burnt before, and the swap
+#    after the burn reports it, as does every later one. Every near-face publish writes a
+#    `surface plants` line: small plants from frame 400 on, no grass. The profile times the cull
+#    and the draw; the snapshot at 1400 shows leaves, small plants in its lower half and bark.
+# 2. The same placement with grass switched on in user/user.sav (offset 252), run alongside: the
+#    same forest, unshot; each publish reports 195 vertices and 234 indices per grassed face, at
+#    most 255 faces and some; the grass draw is timed and the snapshot's lower half shows blades.
 # Neither run logs a duplicate identity, a lost model, a refused lock or world transform, or a
 # bad setting. Arguments: the runtime folder. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
@@ -91,6 +95,16 @@ print(leaf, leaf_low, bark, blade)
 PY
 }
 
+# The grass run goes alongside the first, on a screen of its own.
+fresh_copy grass
+user_sav "$work/grass" 1
+(
+    run_game grass DEEPFIELD_FRAMES=$frames DEEPFIELD_DUMP=d.txt DEEPFIELD_PROFILE=prof.txt \
+        DEEPFIELD_INPUT="$work/in_grass.txt"
+    echo $rc > "$work/grass.rc"
+) &
+grass_run=$!
+
 # 1. Trees, small plants, and a tree burnt by the guns.
 run_fresh trees DEEPFIELD_FRAMES=$frames DEEPFIELD_DUMP=d.txt DEEPFIELD_PROFILE=prof.txt \
     DEEPFIELD_INPUT="$work/in.txt"
@@ -132,11 +146,8 @@ else
 fi
 
 # 2. Grass.
-fresh_copy grass
-user_sav "$work/grass" 1
-run_game grass DEEPFIELD_FRAMES=$frames DEEPFIELD_DUMP=d.txt DEEPFIELD_PROFILE=prof.txt \
-    DEEPFIELD_INPUT="$work/in_grass.txt"
-[ $rc -eq 0 ] || fail "run grass exited $rc"
+wait $grass_run
+[ "$(cat "$work/grass.rc" 2>/dev/null)" = 0 ] || fail "run grass exited $(cat "$work/grass.rc" 2>/dev/null)"
 d="$work/grass/d.txt"
 # The same forest, unshot.
 [ "$(veg_lines "$d" | awk '{ print $1, $5, $6, $7 }')" = "$(awk '{ print $1, $5, $6, 0 }' <<< "$veg")" ] ||
