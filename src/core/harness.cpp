@@ -619,10 +619,18 @@ void hr_aim_animal()
     const uint32_t count = fran_near_count < static_cast<uint32_t>(FR_MAX_ANIMALS)
                                ? fran_near_count
                                : static_cast<uint32_t>(FR_MAX_ANIMALS);
+    // The list is last frame's: a merge since then has swapped the tables, and entries into the
+    // one no longer active are passed over.
+    const auto first = reinterpret_cast<uintptr_t>(fran_active_table());
+    const uint32_t records = fran_active_count < static_cast<uint32_t>(FR_MAX_ANIMALS)
+                                 ? fran_active_count
+                                 : static_cast<uint32_t>(FR_MAX_ANIMALS);
+    const uintptr_t end = first + records * sizeof(FRT_animal);
     int best = -1;
     for (uint32_t i = 0; i < count; ++i) {
         const FRT_animal *a = fran_near_animals[i].animal;
-        if (!a || a->dead ||
+        const auto where = reinterpret_cast<uintptr_t>(a);
+        if (!a || !first || where < first || where >= end || a->dead ||
             (best >= 0 && fran_near_animals[i].distance >= fran_near_animals[best].distance))
             continue;
         best = static_cast<int>(i);
