@@ -606,12 +606,62 @@ void hr_load(const HostScriptCommand &command)
 }
 
 /*
+aim animal: the player, where it stands and at rest, turns to face the nearest live animal of the
+last cull's "Near Animal" list (the animals the guns' tests read), rolled level with its ground;
+diag_fl.txt gets "Aimed at animal N distance D". With no live animal there nothing turns.
+*/
+void hr_aim_animal()
+{
+    if (!kz_ships || !kz_ships[0].poly || !fran_near_animals) {
+        LOG_ERROR("Script aim: no live animal near");
+        return;
+    }
+    const uint32_t count = fran_near_count < static_cast<uint32_t>(FR_MAX_ANIMALS)
+                               ? fran_near_count
+                               : static_cast<uint32_t>(FR_MAX_ANIMALS);
+    // The list is last frame's: a merge since then has swapped the tables, and entries into the
+    // one no longer active are passed over.
+    const auto first = reinterpret_cast<uintptr_t>(fran_active_table());
+    const uint32_t records = fran_active_count < static_cast<uint32_t>(FR_MAX_ANIMALS)
+                                 ? fran_active_count
+                                 : static_cast<uint32_t>(FR_MAX_ANIMALS);
+    const uintptr_t end = first + records * sizeof(FRT_animal);
+    int best = -1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const FRT_animal *a = fran_near_animals[i].animal;
+        const auto where = reinterpret_cast<uintptr_t>(a);
+        if (!a || !first || where < first || where >= end || a->dead ||
+            (best >= 0 && fran_near_animals[i].distance >= fran_near_animals[best].distance))
+            continue;
+        best = static_cast<int>(i);
+    }
+    if (best < 0) {
+        LOG_ERROR("Script aim: no live animal near");
+        return;
+    }
+    const RNT_poly *p = kz_ships[0].poly;
+    const float at[3] = {p->x, p->y, p->z};
+    const FRT_animal *a = fran_near_animals[best].animal;
+    hr_put_player(at, a->position);
+    // Level with the animal's ground, so that a snapshot shows it standing.
+    const float below[3] = {at[0] + a->down[0] * 100000.0f, at[1] + a->down[1] * 100000.0f,
+                            at[2] + a->down[2] * 100000.0f};
+    hr_level_roll(kz_ships[0].poly, below);
+    ut_diag("\nAimed at animal %d distance %.0f", best,
+            static_cast<double>(fran_near_animals[best].distance));
+}
+
+/*
 aim tree: the player, where it stands and at rest, turns to face the nearest standing tree of the
 last cull's nearby list, at the point the guns' tree tests aim at (0.6 of its model's radius up the
 trunk); diag_fl.txt gets "Aimed at tree N distance D". With no such tree nothing turns.
 */
-void hr_aim(const HostScriptCommand &)
+void hr_aim(const HostScriptCommand &command)
 {
+    if (std::strcmp(command.args[0], "animal") == 0) {
+        hr_aim_animal();
+        return;
+    }
     if (!kz_ships || !kz_ships[0].poly || !frve_nearby_trees) {
         LOG_ERROR("Script aim: no standing tree near");
         return;

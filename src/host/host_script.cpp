@@ -288,7 +288,9 @@ const char *check_load(char **args, int count)
 
 const char *check_aim(char **args, int)
 {
-    return std::strcmp(args[0], "tree") == 0 ? nullptr : "aim needs tree";
+    return std::strcmp(args[0], "tree") == 0 || std::strcmp(args[0], "animal") == 0
+               ? nullptr
+               : "aim needs tree or animal";
 }
 
 constexpr GameVerb game_verbs[] = {

@@ -227,6 +227,20 @@ TEST_F(ScriptTest, ShipFaceTakesAsteroidOrFragmentOnly)
     EXPECT_EQ(refused, (std::vector<std::string>{"1 ship face", "1 ship face ship", "1 ship face asteroid 1"}));
 }
 
+TEST_F(ScriptTest, AimTakesTreeOrAnimalOnly)
+{
+    ASSERT_EQ(open_script("1 aim tree\n"
+                          "1 aim animal\n"
+                          "1 aim\n"
+                          "1 aim rock\n"
+                          "1 aim animal 2\n"),
+              0);
+    std::vector<std::string> refused;
+    for (const Report &r : reports)
+        refused.push_back(r.text);
+    EXPECT_EQ(refused, (std::vector<std::string>{"1 aim", "1 aim rock", "1 aim animal 2"}));
+}
+
 TEST_F(ScriptTest, ClockAndCrimeLinesAreCheckedWhenRead)
 {
     ASSERT_EQ(open_script("0 clock 1099511627776\n"
