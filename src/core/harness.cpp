@@ -619,18 +619,11 @@ void hr_aim_animal()
     const uint32_t count = fran_near_count < static_cast<uint32_t>(FR_MAX_ANIMALS)
                                ? fran_near_count
                                : static_cast<uint32_t>(FR_MAX_ANIMALS);
-    // The list is last frame's: a merge since then has swapped the tables, and entries into the
-    // one no longer active are passed over.
-    const auto first = reinterpret_cast<uintptr_t>(fran_active_table());
-    const uint32_t records = fran_active_count < static_cast<uint32_t>(FR_MAX_ANIMALS)
-                                 ? fran_active_count
-                                 : static_cast<uint32_t>(FR_MAX_ANIMALS);
-    const uintptr_t end = first + records * sizeof(FRT_animal);
+    // A merge empties the list, so the frame after one finds no animal until the next cull.
     int best = -1;
     for (uint32_t i = 0; i < count; ++i) {
         const FRT_animal *a = fran_near_animals[i].animal;
-        const auto where = reinterpret_cast<uintptr_t>(a);
-        if (!a || !first || where < first || where >= end || a->dead ||
+        if (!a || a->dead ||
             (best >= 0 && fran_near_animals[i].distance >= fran_near_animals[best].distance))
             continue;
         best = static_cast<int>(i);
@@ -670,15 +663,17 @@ void hr_aim(const HostScriptCommand &command)
                                ? frve_near_count
                                : static_cast<uint32_t>(FR_MAX_TREES);
     int best = -1;
-    float point[3] = {};
+    float point[3] = {}, below[3] = {};
     for (uint32_t i = 0; i < count; ++i) {
         const FRT_tree *t = frve_nearby_trees[i].tree;
         const SPT_d3d_poly_def *model = t && !t->destroyed ? frve_model(t->lods[0]) : nullptr;
         if (!model || (best >= 0 && frve_nearby_trees[i].distance >= frve_nearby_trees[best].distance))
             continue;
         best = static_cast<int>(i);
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
             point[k] = t->position[k] + t->up[k] * 0.6f * model->radius;
+            below[k] = t->position[k] - t->up[k] * 100000.0f;
+        }
     }
     if (best < 0) {
         LOG_ERROR("Script aim: no standing tree near");
@@ -687,6 +682,8 @@ void hr_aim(const HostScriptCommand &command)
     const RNT_poly *p = kz_ships[0].poly;
     const float at[3] = {p->x, p->y, p->z};
     hr_put_player(at, point);
+    // Level with the tree's ground, so that a snapshot shows it standing.
+    hr_level_roll(kz_ships[0].poly, below);
     ut_diag("\nAimed at tree %d distance %.0f", best,
             static_cast<double>(frve_nearby_trees[best].distance));
 }

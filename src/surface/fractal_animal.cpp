@@ -360,6 +360,9 @@ void fran_create_act_animals()
                    fran_active_count);
     fran_active_count = k;
     fran_active_index = (fran_active_index + 1) & 1u;
+    // The lists point into the table just left behind, which the next cycle rebuilds; until the
+    // next cull no weapon may reach an animal through them, or a hit would land on a stale copy.
+    fran_visible_count = fran_near_count = 0;
 }
 
 /*

@@ -18,7 +18,7 @@
 
 frames=1500
 # 1000-1150: the player turns to the nearest standing tree and fires; at 1200 the same placement
-# again levels the view the turn rolled, for the snapshot at 1400.
+# again turns it back, so that both runs' snapshots at 1400 look the same way.
 cat > "$work/in.txt" <<'SCRIPT'
 0 mouse 640 512 0
 300 near planet 1 500 3000 800

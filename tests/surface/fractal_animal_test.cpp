@@ -277,11 +277,14 @@ TEST_F(AnimalTest, MergeKeepsASurvivorsStateAndRenewsOnlyItsWaypoints)
     old.dead = 1;
     old.damage = 12;
     old.action = 2;
+    fran_near_count = fran_visible_count = 1; // a cull's lists, into the table the merge leaves
     // Face 29 is gone, 27 and 101 remain (27's corners moved), 203 is new.
     std::vector<Group> next = {Group{27}, Group{101}, Group{203}};
     next[0].shift = 50.0f;
     cycle(next);
     ASSERT_EQ(fran_active_count, 3u);
+    EXPECT_EQ(fran_near_count, 0u) << "no weapon reaches the old table after the merge";
+    EXPECT_EQ(fran_visible_count, 0u);
     const FRT_animal *t = active();
     EXPECT_EQ(t[0].identity[1], 27u);
     EXPECT_EQ(t[1].identity[1], 101u);
