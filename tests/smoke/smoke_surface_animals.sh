@@ -48,7 +48,7 @@ culls=$(awk '$2 == "surface" && $3 == "animals"' "$d")
 bad=$(awk '$4 != 15 || $7 > $6 || $6 > $5' <<< "$culls")
 [ -z "$bad" ] || fail "cull lines out of bounds: $(head -3 <<< "$bad")"
 for slot in fran_cull_animal fran_move_animals fran_render_animal; do
-    n=$(awk -v s=$slot '$1 == s { print $2 }' "$work/animals/prof.txt")
+    n=$(cd "$work/animals" && profiled $slot)
     [ "${n:-0}" -ge 500 ] || fail "$slot timed in ${n:-0} frames"
 done
 tail_lines=$(awk -v f=$((frames - 500)) '$1 >= f' <<< "$culls")

@@ -67,7 +67,7 @@ plant_lines() { awk '$2 == "surface" && $3 == "plants"' "$1"; }
 
 timed_in() { # folder, profiler slot, least frames
     local n
-    n=$(awk -v s="$2" '$1 == s { print $2 }' "$work/$1/prof.txt")
+    n=$(cd "$work/$1" && profiled "$2")
     [ "${n:-0}" -ge "$3" ] || fail "$1: $2 timed in ${n:-0} frames"
 }
 
