@@ -26,17 +26,34 @@ int ut_load_file(const char *path, void *buffer, size_t size)
         LOG_ERROR("Unable to open File %s", path);
         return 1;
     }
+    errno = 0;
     size_t items = std::fread(buffer, size, 1, fp);
     if (items != 1) {
         int err = errno;
         LOG_ERROR("Error loading File %s ( Items read %d pos %d) : Error  - %s", path,
-                  static_cast<int>(items), static_cast<int>(std::ftell(fp)), std::strerror(err));
+                  static_cast<int>(items), static_cast<int>(std::ftell(fp)),
+                  ut_read_error_text(fp, err));
     }
     if (std::fclose(fp) != 0) {
         LOG_ERROR("Unable to close File %s", path);
         return 1;
     }
     return items == 1 ? 0 : 1;
+}
+
+/*
+==================
+ut_read_error_text
+
+A file that simply ends sets no error number, so the one left by an earlier call must not be
+reported as the cause.
+==================
+*/
+const char *ut_read_error_text(FILE *fp, int err)
+{
+    if (std::feof(fp) && !std::ferror(fp))
+        return "Unexpected end of file";
+    return std::strerror(err != 0 ? err : EIO);
 }
 
 /*

@@ -79,7 +79,7 @@ void md_load_midi_files()
         if (mx_track_count >= MX_MAX_TRACKS)
             break;
         MXT_music_track &track = mx_tracks[mx_track_count];
-        char name[MX_NAME_LEN];
+        char name[MX_NAME_LEN] = {};
         int written = std::snprintf(name, sizeof name, "midi/%s", file.c_str());
         if (written < 0 || written >= MX_NAME_LEN) {
             LOG_ERROR("MIDI File Name too long : %s", file.c_str());

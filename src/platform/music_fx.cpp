@@ -1,5 +1,6 @@
 // Music by theme: the director that picks, fades and changes tracks, and "user/music.sav".
 #include "base/clock.h"
+#include "base/file.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/pool.h"
@@ -82,7 +83,9 @@ void mx_pack(const MXT_music_file &file, uint8_t *bytes)
     for (int i = 0; i < MX_MAX_TRACKS; ++i) {
         uint8_t *at = bytes + MX_FILE_HEAD_BYTES + i * MX_FILE_ENTRY_BYTES;
         const MXT_music_file_entry &e = file.entries[i];
-        std::memcpy(at, e.name, MX_NAME_LEN);
+        // Only the name and its terminator: the bytes after it stay 0 whatever the record held,
+        // so the same settings always write the same file.
+        std::memcpy(at, e.name, strnlen(e.name, MX_NAME_LEN - 1));
         mx_put_u32(at + 100, e.themes);
         mx_put_u32(at + 104, static_cast<uint32_t>(e.volume));
         mx_put_u32(at + 108, e.duration);
@@ -318,10 +321,14 @@ void mx_load_music_fx()
         return;
     }
     static uint8_t bytes[MX_FILE_BYTES];
+    errno = 0;
     size_t items = std::fread(bytes, MX_FILE_BYTES, 1, fp);
-    if (items != 1)
+    if (items != 1) {
+        int err = errno;
         LOG_ERROR("Error loading Music File ( Items read %d pos %d) : Error  - %s",
-                  static_cast<int>(items), static_cast<int>(std::ftell(fp)), std::strerror(errno));
+                  static_cast<int>(items), static_cast<int>(std::ftell(fp)),
+                  ut_read_error_text(fp, err));
+    }
     if (std::fclose(fp) != 0) {
         LOG_ERROR("Unable to close Music File");
         return;

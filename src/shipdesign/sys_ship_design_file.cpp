@@ -454,12 +454,14 @@ SDSHT_read_status sdsh_read_temp_file(const char *path, bool with_errno, uint32_
     }
     sdsh_delete_ship_pd_ids(&sdsh_ship_temp.design);
     std::vector<uint8_t> bytes(SDSH_TEMP_BYTES);
+    errno = 0;
     size_t items = std::fread(bytes.data(), SDSH_TEMP_BYTES, 1, fp);
     SDSHT_read_status status = SDSH_READ_OK;
     if (items != 1) {
         int err = errno;
         LOG_ERROR("Error loading File %s ( Items read %d pos %d) : Error  - %s", path,
-                  static_cast<int>(items), static_cast<int>(std::ftell(fp)), std::strerror(err));
+                  static_cast<int>(items), static_cast<int>(std::ftell(fp)),
+                  ut_read_error_text(fp, err));
         status = SDSH_READ_SHORT;
     } else {
         sdsh_read_ship_temp(bytes.data(), &sdsh_ship_temp);

@@ -8,6 +8,7 @@
 #include "host/host_system.h"
 #include "test_support.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -225,11 +226,14 @@ TEST_F(FileTest, LoadFailuresAreLoggedAndReturnOne)
     char buf[8] = {};
     EXPECT_EQ(ut_load_file("missing.sav", buf, sizeof buf), 1);
     { std::ofstream("short.sav", std::ios::binary) << "abc"; }
+    errno = EAGAIN;
     EXPECT_EQ(ut_load_file("short.sav", buf, sizeof buf), 1);
     EXPECT_EQ(std::memcmp(buf, "abc", 3), 0); // the caller's buffer keeps what the read left
     std::string err = read_file("error_fl.txt");
     EXPECT_NE(err.find("Unable to open File missing.sav"), std::string::npos);
-    EXPECT_NE(err.find("Error loading File short.sav ( Items read 0 pos 3) : Error  - "),
+    // A file that simply ends is said to end, whatever error number an earlier call left.
+    EXPECT_NE(err.find("Error loading File short.sav ( Items read 0 pos 3) : Error  - "
+                       "Unexpected end of file"),
               std::string::npos);
 }
 

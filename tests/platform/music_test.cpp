@@ -298,6 +298,28 @@ TEST_F(MusicTest, SavedFileIsByteExactAndAppliesByExactName)
     EXPECT_EQ(mx_tracks[6].themes, MX_THEME_SPACE);
 }
 
+TEST_F(MusicTest, EveryByteIsWrittenTheSameEachTime)
+{
+    // Whatever the track records hold after a name's terminator, the file holds zeros there.
+    for (int i = 0; i < TRACK_COUNT; ++i) {
+        size_t used = std::strlen(mx_tracks[i].name) + 1;
+        std::memset(mx_tracks[i].name + used, 0xCD, MX_NAME_LEN - used);
+    }
+    mx_tracks[5].volume = 300;
+    ASSERT_EQ(mx_save_music_fx(), 0);
+    std::string first = read_file("user/music.sav");
+    ASSERT_EQ(first.size(), 4504u);
+    ASSERT_EQ(mx_save_music_fx(), 0);
+    EXPECT_EQ(read_file("user/music.sav"), first);
+    EXPECT_EQ(first.substr(5, 19), std::string(19, '\0'));
+    for (int i = 0; i < MX_MAX_TRACKS; ++i) {
+        const std::string name = first.substr(24 + 112 * i, 100);
+        const size_t end = name.find('\0');
+        ASSERT_NE(end, std::string::npos) << i;
+        EXPECT_EQ(name.substr(end), std::string(100 - end, '\0')) << "entry " << i;
+    }
+}
+
 TEST_F(MusicTest, RefusedFilesChangeNothing)
 {
     mx_save_music_fx();
@@ -313,7 +335,8 @@ TEST_F(MusicTest, RefusedFilesChangeNothing)
     std::memset(&unterminated[24], 'x', 100); // a name with no terminator
     const Case cases[] = {
         {"version 2", version2, "Unrecognised Music File Version ( 2)"},
-        {"short", good.substr(0, 4000), "Error loading Music File ( Items read 0 pos 4000)"},
+        {"short", good.substr(0, 4000),
+         "Error loading Music File ( Items read 0 pos 4000) : Error  - Unexpected end of file"},
         {"unterminated", unterminated, nullptr},
     };
     for (const Case &c : cases) {
