@@ -104,15 +104,18 @@ static int in_save_image(const char *path, const T &record, size_t text_begin = 
     return ut_save_file(path, file, sizeof file);
 }
 
-/* ---- range checks of a read image ---- */
+/* ---- safety checks of a read image ---- */
 
+// A value read is used as read, also outside the range its gadget offers. Only a value that
+// would be unsafe to use is replaced: a divisor of 0, a texture size the texture blocks are not
+// made for, a per-step count that would never finish its builder or reads as negative, a number
+// that is not finite.
 enum INT_check_kind : uint8_t {
     IN_CHECK_RANGE,        // lo..hi, signed
+    IN_CHECK_COUNT,        // 1..INT32_MAX: a builder's work per step
     IN_CHECK_TEXT_SIZE,    // 256, 512 or 1024
     IN_CHECK_SURFACE_SIZE, // 256, 512, 1024 or -1
-    IN_CHECK_DIMENSION,    // -1 or positive
-    IN_CHECK_DEPTH,        // -1, 16 or 32
-    IN_CHECK_FLOAT,        // finite, lo..hi
+    IN_CHECK_FINITE,       // a finite float
 };
 
 struct INT_check {
@@ -127,18 +130,16 @@ static bool in_word_valid(const INT_check &c, uint32_t word)
     switch (c.kind) {
     case IN_CHECK_RANGE:
         return v >= c.lo && v <= c.hi;
+    case IN_CHECK_COUNT:
+        return v >= 1;
     case IN_CHECK_TEXT_SIZE:
         return v == 256 || v == 512 || v == 1024;
     case IN_CHECK_SURFACE_SIZE:
         return v == 256 || v == 512 || v == 1024 || v == -1;
-    case IN_CHECK_DIMENSION:
-        return v == -1 || v > 0;
-    case IN_CHECK_DEPTH:
-        return v == -1 || v == 16 || v == 32;
-    case IN_CHECK_FLOAT: {
+    case IN_CHECK_FINITE: {
         float f;
         std::memcpy(&f, &word, 4);
-        return std::isfinite(f) && f >= static_cast<float>(c.lo) && f <= static_cast<float>(c.hi);
+        return std::isfinite(f);
     }
     }
     return false;
@@ -148,8 +149,8 @@ static bool in_word_valid(const INT_check &c, uint32_t word)
 ==================
 in_check_image
 
-Fields read from a file become divisors, table indices and allocation sizes: a field out of its
-range takes its default, with one error entry naming the file, the offset and the value.
+A field that would be unsafe to use takes its default, with one error entry naming the file, the
+offset and the value; every other field stays as read.
 ==================
 */
 static void in_check_image(const char *function, const char *path, void *record,
@@ -163,7 +164,7 @@ static void in_check_image(const char *function, const char *path, void *record,
         std::memcpy(&word, out + c.offset, 4);
         if (in_word_valid(c, word))
             continue;
-        if (c.kind == IN_CHECK_FLOAT) {
+        if (c.kind == IN_CHECK_FINITE) {
             float f;
             std::memcpy(&f, &word, 4);
             LOG_ERROR_AS(function, "Invalid setting in %s at offset %d : %f ( default used)", path,
@@ -181,17 +182,21 @@ static void in_check_image(const char *function, const char *path, void *record,
 in_load_image
 
 Defaults first; a missing or short file or another version gives the defaults again. A longer
-file is read for its first bytes.
+file is read for its first bytes. The read logs a missing or short file; another version is
+logged here, so every refused file leaves an entry naming it.
 ==================
 */
 template <typename T>
-static bool in_load_image(const char *path, T *record, const T &defaults, uint32_t version,
-                          size_t text_begin = 0, size_t text_end = 0)
+static bool in_load_image(const char *function, const char *path, T *record, const T &defaults,
+                          uint32_t version, size_t text_begin = 0, size_t text_end = 0)
 {
     *record = defaults;
     uint8_t file[sizeof(T)];
-    if (ut_load_file(path, file, sizeof file) != 0 || in_get_le32(file) != version) {
-        *record = defaults;
+    if (ut_load_file(path, file, sizeof file) != 0)
+        return false;
+    if (in_get_le32(file) != version) {
+        LOG_ERROR_AS(function, "Unrecognised Settings File Version in %s ( %x) : defaults used",
+                     path, in_get_le32(file));
         return false;
     }
     in_decode_image(file, record, sizeof(T), text_begin, text_end);
@@ -231,20 +236,18 @@ static const INT_video_settings in_video_defaults = {
     1, -1, -1, -1, 1, 0, 0, 0, {512, 256, 512, 512, 512, 512, 512}, -1,
 };
 
+// Texture sizes size the texture blocks; the display mode, switches and reserved word are safe as
+// read (a mode no hardware offers is simply not chosen).
 static const INT_check in_video_checks[] = {
-    {4, IN_CHECK_DIMENSION, 0, 0},      {8, IN_CHECK_DIMENSION, 0, 0},
-    {12, IN_CHECK_DEPTH, 0, 0},         {20, IN_CHECK_RANGE, 0, 1},
-    {24, IN_CHECK_RANGE, 0, 1},         {32, IN_CHECK_TEXT_SIZE, 0, 0},
-    {36, IN_CHECK_TEXT_SIZE, 0, 0},     {40, IN_CHECK_TEXT_SIZE, 0, 0},
-    {44, IN_CHECK_TEXT_SIZE, 0, 0},     {48, IN_CHECK_TEXT_SIZE, 0, 0},
-    {52, IN_CHECK_TEXT_SIZE, 0, 0},     {56, IN_CHECK_TEXT_SIZE, 0, 0},
-    {60, IN_CHECK_SURFACE_SIZE, 0, 0},
+    {32, IN_CHECK_TEXT_SIZE, 0, 0}, {36, IN_CHECK_TEXT_SIZE, 0, 0}, {40, IN_CHECK_TEXT_SIZE, 0, 0},
+    {44, IN_CHECK_TEXT_SIZE, 0, 0}, {48, IN_CHECK_TEXT_SIZE, 0, 0}, {52, IN_CHECK_TEXT_SIZE, 0, 0},
+    {56, IN_CHECK_TEXT_SIZE, 0, 0}, {60, IN_CHECK_SURFACE_SIZE, 0, 0},
 };
 
 void in_load_video_settings()
 {
     txut_template_text_size = 1024;
-    if (in_load_image(in_video_path, &in_video_settings, in_video_defaults, 1))
+    if (in_load_image(__func__, in_video_path, &in_video_settings, in_video_defaults, 1))
         in_check_image(__func__, in_video_path, &in_video_settings, &in_video_defaults,
                        in_video_checks, std::size(in_video_checks));
     in_video_settings.options_switch = 1;
@@ -261,17 +264,16 @@ static const INT_input_settings in_input_defaults = {
     1, 0, 0, 10, 5, 10, 50, 5, 100, 0, 0, 0, 100, 0, 0, 1, 1, 1, 1,
 };
 
+// The mouse flight divides by the mouse sensitivity and the joystick flight by
+// (101 - joystick sensitivity) x 10; everything else is safe as read.
 static const INT_check in_input_checks[] = {
-    {4, IN_CHECK_RANGE, 0, 3},    {8, IN_CHECK_RANGE, 0, 1},    {12, IN_CHECK_RANGE, 1, 100},
-    {16, IN_CHECK_RANGE, 1, 100}, {20, IN_CHECK_RANGE, 1, 100}, {24, IN_CHECK_RANGE, 1, 100},
-    {28, IN_CHECK_RANGE, 0, 10},  {32, IN_CHECK_RANGE, 0, 100}, {36, IN_CHECK_RANGE, 0, 100},
-    {48, IN_CHECK_RANGE, 1, 100}, {52, IN_CHECK_RANGE, 0, 1},   {56, IN_CHECK_RANGE, 0, 1},
-    {60, IN_CHECK_RANGE, 0, 1},   {64, IN_CHECK_RANGE, 0, 1},   {68, IN_CHECK_RANGE, 0, 1},
+    {16, IN_CHECK_RANGE, 1, INT32_MAX},
+    {24, IN_CHECK_RANGE, 0, 100},
 };
 
 void in_load_input_settings()
 {
-    if (in_load_image(in_input_path, &in_input_settings, in_input_defaults, 1))
+    if (in_load_image(__func__, in_input_path, &in_input_settings, in_input_defaults, 1))
         in_check_image(__func__, in_input_path, &in_input_settings, &in_input_defaults,
                        in_input_checks, std::size(in_input_checks));
 }
@@ -288,17 +290,10 @@ static const INT_window_settings in_window_defaults = {
     0xffffffff, 50,       0xfec00000, 2,        2,        0,        1,
 };
 
-static const INT_check in_window_checks[] = {
-    {32, IN_CHECK_RANGE, 0, 100},
-    {48, IN_CHECK_RANGE, 0, 1},
-    {52, IN_CHECK_RANGE, 0, 1},
-};
-
+// Colours, percentages, timeouts and switches are all safe as read.
 void in_load_window_settings()
 {
-    if (in_load_image(in_window_path, &in_window_settings, in_window_defaults, 1))
-        in_check_image(__func__, in_window_path, &in_window_settings, &in_window_defaults,
-                       in_window_checks, std::size(in_window_checks));
+    in_load_image(__func__, in_window_path, &in_window_settings, in_window_defaults, 1);
     game_pointer_width = 16;
     game_pointer_height = 16;
 }
@@ -337,21 +332,13 @@ static INT_user_settings in_make_user_defaults()
 }
 static const INT_user_settings in_user_defaults = in_make_user_defaults();
 
-// The per-step budgets without a gadget (offsets 232, 236, 284, 292) get their limits with the
-// planet surface that consumes them.
+// The floats must be numbers; a builder's work per step must make progress. The light level,
+// volume and switches are safe as read: their users clamp or test them for 0.
 static const INT_check in_user_checks[] = {
-    {204, IN_CHECK_FLOAT, 7, 50},       {208, IN_CHECK_FLOAT, 7, 50},
-    {212, IN_CHECK_RANGE, 0, 255},      {216, IN_CHECK_FLOAT, -1000000, 1000000},
-    {220, IN_CHECK_FLOAT, 0, 1},        {224, IN_CHECK_RANGE, 0, 1},
-    {228, IN_CHECK_RANGE, 600, 20000},  {240, IN_CHECK_RANGE, 500, 20000},
-    {252, IN_CHECK_RANGE, 0, 1},        {256, IN_CHECK_RANGE, 0, 1},
-    {260, IN_CHECK_RANGE, 0, 1},        {268, IN_CHECK_RANGE, 0, 1},
-    {276, IN_CHECK_RANGE, 0, 11},       {280, IN_CHECK_RANGE, 0, 1},
-    {288, IN_CHECK_RANGE, 5000, 60000}, {296, IN_CHECK_RANGE, 0, 1},
-    {300, IN_CHECK_RANGE, 0, 1},        {304, IN_CHECK_RANGE, 0, 1},
-    {312, IN_CHECK_RANGE, 0, 1},        {316, IN_CHECK_RANGE, -1, 1},
-    {284, IN_CHECK_RANGE, 100, 20000}, // the cloud budget, though the cloud layer stays off
-    {232, IN_CHECK_RANGE, 1, 3000},     {236, IN_CHECK_RANGE, 1, 255}, // surface batch sizes
+    {204, IN_CHECK_FINITE, 0, 0}, {208, IN_CHECK_FINITE, 0, 0}, {216, IN_CHECK_FINITE, 0, 0},
+    {220, IN_CHECK_FINITE, 0, 0}, {228, IN_CHECK_COUNT, 0, 0},  {232, IN_CHECK_COUNT, 0, 0},
+    {236, IN_CHECK_COUNT, 0, 0},  {240, IN_CHECK_COUNT, 0, 0},  {284, IN_CHECK_COUNT, 0, 0},
+    {288, IN_CHECK_COUNT, 0, 0},  {292, IN_CHECK_COUNT, 0, 0},
 };
 
 static bool in_skin_char_valid(char c)
@@ -401,7 +388,7 @@ static void in_check_skin(INT_user_settings *u)
 
 void in_load_user_settings()
 {
-    if (in_load_image(in_user_path, &in_user_settings, in_user_defaults, 2, 4,
+    if (in_load_image(__func__, in_user_path, &in_user_settings, in_user_defaults, 2, 4,
                       4 + IN_SKIN_PATH_SIZE)) {
         in_check_skin(&in_user_settings);
         in_check_image(__func__, in_user_path, &in_user_settings, &in_user_defaults,

@@ -68,24 +68,21 @@ static int32_t in_clamp(int32_t value, int32_t low, int32_t high)
 ==================
 in_mouse_sensitivity
 
-The settings come from an editable file and the options window: clamped at every use, so no path
-divides by 0 or by a negative number (mouse and joystick 1-100, the look-around 0-10).
+The settings come from an editable file and the options window, and a value is used as read,
+also outside the window's range; only what would divide by 0 or by a negative number is kept
+out at every use (mouse at least 1, joystick 0-100, the look-around 0-10).
 ==================
 */
 int32_t in_mouse_sensitivity()
 {
-    return in_clamp(static_cast<int32_t>(in_input_settings.mouse_sensitivity > 100
-                                             ? 100
-                                             : in_input_settings.mouse_sensitivity),
-                    1, 100);
+    const uint32_t s = in_input_settings.mouse_sensitivity;
+    return s < 1 ? 1 : s > static_cast<uint32_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(s);
 }
 
 int32_t in_joystick_sensitivity()
 {
-    return in_clamp(static_cast<int32_t>(in_input_settings.joy_sensitivity > 100
-                                             ? 100
-                                             : in_input_settings.joy_sensitivity),
-                    1, 100);
+    const uint32_t s = in_input_settings.joy_sensitivity;
+    return s > 100 ? 100 : static_cast<int32_t>(s);
 }
 
 int32_t in_pov_sensitivity()

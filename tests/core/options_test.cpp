@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -158,56 +159,74 @@ struct RangeCase {
     uint32_t value;
     void (*load)();
     const void *record;
-    uint32_t expected;
+    uint32_t expected; // the value itself when it is kept
+    bool refused;      // the default with one error entry
 };
 
-TEST_F(OptionsTest, FieldsOutOfRangeTakeTheirDefaultWithAnErrorEntry)
+constexpr uint32_t F_NAN = 0x7FC00000u, F_INF = 0x7F800000u, F_5 = 0x40A00000u, F_12 = 0x41400000u;
+
+TEST_F(OptionsTest, ValuesAreUsedAsReadOutsideTheGadgetRangesUnlessUnsafe)
 {
+    const char *I = "user/input.sav", *V = "user/video.sav", *W = "user/window.sav",
+               *U = "user/user.sav";
+    auto *li = in_load_input_settings, *lv = in_load_video_settings,
+         *lw = in_load_window_settings, *lu = in_load_user_settings;
+    const void *ri = &in_input_settings, *rv = &in_video_settings, *rw = &in_window_settings,
+               *ru = &in_user_settings;
     const RangeCase cases[] = {
-        {"user/input.sav", 76, 1, 16, 0, in_load_input_settings, &in_input_settings, 5},
-        {"user/input.sav", 76, 1, 4, 4, in_load_input_settings, &in_input_settings, 0},
-        {"user/input.sav", 76, 1, 28, 11, in_load_input_settings, &in_input_settings, 5},
-        {"user/input.sav", 76, 1, 48, 0, in_load_input_settings, &in_input_settings, 100},
-        {"user/video.sav", 64, 1, 36, 300, in_load_video_settings, &in_video_settings, 256},
-        {"user/video.sav", 64, 1, 60, 0, in_load_video_settings, &in_video_settings,
-         0xFFFFFFFFu},
-        {"user/video.sav", 64, 1, 12, 24, in_load_video_settings, &in_video_settings,
-         0xFFFFFFFFu},
-        {"user/video.sav", 64, 1, 4, 0, in_load_video_settings, &in_video_settings, 0xFFFFFFFFu},
-        {"user/window.sav", 56, 1, 32, 101, in_load_window_settings, &in_window_settings, 50},
-        {"user/user.sav", 320, 2, 228, 599, in_load_user_settings, &in_user_settings, 600},
-        {"user/user.sav", 320, 2, 276, 12, in_load_user_settings, &in_user_settings, 11},
-        {"user/user.sav", 320, 2, 284, 99, in_load_user_settings, &in_user_settings, 600},
-        {"user/user.sav", 320, 2, 204, 0x7FC00000u /* NaN */, in_load_user_settings,
-         &in_user_settings, 0x41400000u /* 12.0 */},
-        {"user/user.sav", 320, 2, 232, 0, in_load_user_settings, &in_user_settings, 300},
-        {"user/user.sav", 320, 2, 236, 100000, in_load_user_settings, &in_user_settings, 50},
+        // Outside the gadget's range, yet safe: kept as read, nothing logged.
+        {I, 76, 1, 4, 4, li, ri, 4, false},              // control method past the list
+        {I, 76, 1, 12, 0, li, ri, 0, false},             // mouse dead zone
+        {I, 76, 1, 16, 101, li, ri, 101, false},         // mouse sensitivity above 100
+        {I, 76, 1, 24, 0, li, ri, 0, false},             // joystick sensitivity: divisor 1010
+        {I, 76, 1, 28, 11, li, ri, 11, false},           // look-around sensitivity
+        {I, 76, 1, 48, 0, li, ri, 0, false},             // overall force
+        {I, 76, 1, 56, 7, li, ri, 7, false},             // a switch
+        {V, 64, 1, 4, 0, lv, rv, 0, false},              // a width no mode has
+        {V, 64, 1, 12, 24, lv, rv, 24, false},           // a depth no mode has
+        {V, 64, 1, 20, 2, lv, rv, 2, false},             // W-buffer switch
+        {V, 64, 1, 24, 2, lv, rv, 2, false},             // environment map switch
+        {W, 56, 1, 32, 101, lw, rw, 101, false},         // darkening factor
+        {W, 56, 1, 40, 1000, lw, rw, 1000, false},       // error message timeout
+        {W, 56, 1, 48, 2, lw, rw, 2, false},             // large pointer switch
+        {W, 56, 1, 52, 9, lw, rw, 9, false},             // font switch
+        {U, 320, 2, 204, F_5, lu, ru, F_5, false},       // min vegetation size below 7
+        {U, 320, 2, 212, 300, lu, ru, 300, false},       // ambient light above 255
+        {U, 320, 2, 228, 599, lu, ru, 599, false},       // vegetation create below 600
+        {U, 320, 2, 236, 100000, lu, ru, 100000, false}, // grass per step
+        {U, 320, 2, 276, 12, lu, ru, 12, false},         // engine volume above 11
+        {U, 320, 2, 284, 99, lu, ru, 99, false},         // clouds per step
+        {U, 320, 2, 288, 1000, lu, ru, 1000, false},     // fractal texture create below 5000
+        {U, 320, 2, 316, 5, lu, ru, 5, false},           // high altitude detail
+        // Unsafe: the default, with one entry.
+        {I, 76, 1, 16, 0, li, ri, 5, true},              // the mouse flight's divisor
+        {I, 76, 1, 16, 0xFFFFFFFFu, li, ri, 5, true},    // a negative divisor
+        {I, 76, 1, 24, 101, li, ri, 50, true},           // the joystick's divisor (101 - s) x 10
+        {V, 64, 1, 36, 300, lv, rv, 256, true},          // a texture size no block is made for
+        {V, 64, 1, 52, 4096, lv, rv, 512, true},         // larger than the largest texture
+        {V, 64, 1, 60, 0, lv, rv, 0xFFFFFFFFu, true},    // the surface texture size
+        {U, 320, 2, 204, F_NAN, lu, ru, F_12, true},     // not a number
+        {U, 320, 2, 220, F_INF, lu, ru, 0x3F051EB8u /* 0.52 */, true},
+        {U, 320, 2, 228, 0, lu, ru, 600, true},          // a builder that never finishes
+        {U, 320, 2, 232, 0, lu, ru, 300, true},
+        {U, 320, 2, 240, 0x80000000u, lu, ru, 500, true}, // a negative count
+        {U, 320, 2, 292, 0, lu, ru, 5000, true},
     };
     for (const RangeCase &c : cases) {
         ut_start_logs();
         std::vector<uint8_t> b = image(c.size, c.version);
-        // Valid values wherever zero is out of range, so only the field under test is bad.
+        // Safe values wherever zero is unsafe, so only the field under test can be refused.
         if (c.size == 76)
-            for (size_t off : {12, 16, 20, 24, 48})
-                put32(b, off, 10);
+            put32(b, 16, 10);
         if (c.size == 64) {
-            put32(b, 4, 0xFFFFFFFFu);
-            put32(b, 8, 0xFFFFFFFFu);
-            put32(b, 12, 0xFFFFFFFFu);
             for (size_t off = 32; off <= 56; off += 4)
                 put32(b, off, 512);
             put32(b, 60, 1024);
         }
         if (c.size == 320) {
             std::memcpy(&b[4], "none1234", 9);
-            put32(b, 204, 0x41200000u); // 10.0
-            put32(b, 208, 0x41200000u);
-            put32(b, 228, 1000);
-            put32(b, 232, 300);
-            put32(b, 236, 50);
-            put32(b, 240, 1000);
-            put32(b, 288, 6000);
-            put32(b, 284, 600);
+            for (size_t off : {228, 232, 236, 240, 284, 288, 292})
+                put32(b, off, 1000);
         }
         put32(b, c.offset, c.value);
         write_bytes(c.file, b);
@@ -217,11 +236,65 @@ TEST_F(OptionsTest, FieldsOutOfRangeTakeTheirDefaultWithAnErrorEntry)
         EXPECT_EQ(got, c.expected) << c.file << " offset " << c.offset;
         std::string log = errors();
         std::string want = std::string("Invalid setting in ") + c.file + " at offset " +
-                           std::to_string(c.offset);
-        EXPECT_NE(log.find(want), std::string::npos) << log;
-        EXPECT_EQ(log.find("Invalid setting", log.find(want) + 1), std::string::npos)
-            << "one entry only: " << log;
+                           std::to_string(c.offset) + " : ";
+        if (c.refused) {
+            EXPECT_NE(log.find(want), std::string::npos) << c.file << " offset " << c.offset;
+            EXPECT_EQ(log.find("Invalid setting", log.find(want) + 1), std::string::npos)
+                << "one entry only: " << log;
+        } else {
+            EXPECT_EQ(log.find("Invalid setting"), std::string::npos)
+                << c.file << " offset " << c.offset << ": " << log;
+        }
     }
+}
+
+struct DamagedCase {
+    const char *file;
+    std::string bytes;
+    void (*load)();
+    const char *entry;
+};
+
+TEST_F(OptionsTest, EveryDamagedSettingsFileIsNamedInAnEntryAndGivesTheDefaults)
+{
+    const std::string text = "[video]\nwidth=1024\nheight=768\nbpp=32\n"
+                             "and then a good deal more text than any record needs..........\n"
+                             "........................................................................"
+                             "........................................................................"
+                             "........................................................................"
+                             "........................................................................";
+    std::string version3(76, '\x07');
+    version3.replace(0, 4, std::string("\x03\x00\x00\x00", 4));
+    const DamagedCase cases[] = {
+        {"user/user.sav", std::string(100, '\x02'), in_load_user_settings,
+         "Error loading File user/user.sav ( Items read 0 pos 100) : Error  - Unexpected end of "
+         "file"},
+        {"user/video.sav", std::string(10, '\x01'), in_load_video_settings,
+         "Error loading File user/video.sav ( Items read 0 pos 10) : Error  - Unexpected end of "
+         "file"},
+        {"user/video.sav", text, in_load_video_settings,
+         "Unrecognised Settings File Version in user/video.sav ( 6469765b) : defaults used"},
+        {"user/window.sav", text, in_load_window_settings,
+         "Unrecognised Settings File Version in user/window.sav ( 6469765b) : defaults used"},
+        {"user/input.sav", version3, in_load_input_settings,
+         "Unrecognised Settings File Version in user/input.sav ( 3) : defaults used"},
+        {"user/user.sav", text, in_load_user_settings,
+         "Unrecognised Settings File Version in user/user.sav ( 6469765b) : defaults used"},
+    };
+    for (const DamagedCase &c : cases) {
+        ut_start_logs();
+        write_text(c.file, c.bytes);
+        errno = EAGAIN; // an error number left by some earlier call
+        c.load();
+        std::string log = errors();
+        EXPECT_NE(log.find(c.entry), std::string::npos) << c.file << ": " << log;
+        EXPECT_EQ(log.find("Resource temporarily unavailable"), std::string::npos) << log;
+    }
+    EXPECT_EQ(in_video_settings.width, -1);
+    EXPECT_EQ(in_window_settings.frame_colour, 0x60a0cfu);
+    EXPECT_EQ(in_input_settings.mouse_sensitivity, 5u);
+    EXPECT_STREQ(in_user_settings.skin, "none1234");
+    EXPECT_EQ(in_user_settings.veg_create, 600u);
 }
 
 TEST_F(OptionsTest, UserFileOfVersionOneGivesDefaultsAndForcedFieldsAlwaysHold)

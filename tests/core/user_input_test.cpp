@@ -258,6 +258,7 @@ TEST_F(UserInputTest, MouseTurnDividesByTheSensitivityAndClampsToTheTurnLimit)
         {0, 10, 5, 12, 2, 2},        {0, 10, 5, 400, 30, 30},     {0, 10, 5, -400, -30, -30},
         {1, 10, 20, 11, 1, -1},      {1, 10, 20, -11, -1, 1},     {1, 10, 20, 9, 0, 0},
         {1, 10, 20, 45, 2, -2},      {1, 10, 5, 11, 2, -2},       {0, 10, 0, 40, 30, 30},
+        {0, 10, 200, 400, 2, 2}, // a file's value above the window's 100 is used as read
     };
     for (const Case &c : cases) {
         in_input_settings.control_method = c.method;
