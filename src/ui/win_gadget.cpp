@@ -208,23 +208,26 @@ static void wn_draw_spin(const WNT_box &b, const WNT_gadget &g, bool pressed)
     }
 }
 
-// The slider thumb's offset along its track, as drawn and as the input places it.
+// The slider thumb's offset along its track. A value beyond the slider's range (a settings file
+// may hold one, and it is used as read) puts the thumb at that end of the track, never off it.
 static int32_t wn_slider_offset(const WNT_gadget &g, int32_t track)
 {
-    if (!g.d)
+    if (!g.d || track <= 0)
         return 0;
     if (g.kind == WN_SLIDER_FLOAT) {
         const float v = *static_cast<const float *>(g.d);
         float o = static_cast<float>(track) * (v - g.a.f);
         if (g.b.f - g.a.f > 0.0f)
             o /= g.b.f - g.a.f;
-        return static_cast<int32_t>(o);
+        if (!(o > 0.0f)) // NaN too
+            return 0;
+        return o >= static_cast<float>(track) ? track : static_cast<int32_t>(o);
     }
     const int64_t v = *static_cast<const int32_t *>(g.d);
     int64_t o = (v - g.a.i) * track;
     if (static_cast<int64_t>(g.b.i) - g.a.i > 0)
         o /= static_cast<int64_t>(g.b.i) - g.a.i;
-    return static_cast<int32_t>(o);
+    return static_cast<int32_t>(std::clamp<int64_t>(o, 0, track));
 }
 
 static void wn_draw_slider(const WNT_box &b, const WNT_gadget &g, bool pressed)

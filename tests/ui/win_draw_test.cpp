@@ -6,6 +6,7 @@
 #include "platform/platform_bitmap.h"
 #include "ui/window_util.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -197,6 +198,53 @@ TEST_P(WindowDrawTest, GaugeBarIsCappedAndAnEmptyRangeDrawsNone)
     EXPECT_EQ(bar_pixels(65535, 100), full);
     EXPECT_EQ(bar_pixels(50, 0), 0u);
     EXPECT_EQ(bar_pixels(0, 100), 0u);
+}
+
+// A settings file's value is used as read, also beyond a slider's range: the thumb then rests at
+// that end of the track (where the range's own end puts it), never off the track or the screen.
+TEST_P(WindowDrawTest, SliderValueBeyondItsRangeKeepsTheThumbOnTheTrack)
+{
+    make_skin();
+    screen(400, 260);
+    wnut_build_skin();
+    auto thumb = [&](uint8_t kind, const void *value) {
+        clear();
+        auto w = window(20, 20, 360, 200);
+        WNT_pane_geometry g{};
+        g.x = 10, g.y = 20;
+        g.visible_width = g.content_width = 340;
+        g.visible_height = g.content_height = 160;
+        WNT_gadget gadget{};
+        gadget.kind = kind;
+        gadget.button_colour = gadget.title_colour = gadget.text_colour = &in_window_settings.button_colour;
+        gadget.x = 40, gadget.y = 40;
+        gadget.width = 170, gadget.height = -1;
+        if (kind == WN_SLIDER_FLOAT)
+            gadget.a.f = 0.0f, gadget.b.f = 1.0f;
+        else
+            gadget.a.i = 1, gadget.b.i = 100;
+        gadget.d = const_cast<void *>(value);
+        lock();
+        view(0, 399, 1, 259);
+        wn_draw_gadget(w.get(), &w->panes[0], g, &gadget);
+        const WNT_box b = wn_gadget_box(w.get(), g, gadget);
+        PixelSet track; // the thumb's rows, without the value written below them
+        for (const Pixel &p : lit())
+            if (p.second < b.y + 16)
+                track.insert(p);
+        return track;
+    };
+    const int32_t low = 1, high = 100, above = 101, huge = INT32_MAX, below = -5;
+    const PixelSet at_high = thumb(WN_SLIDER_INT, &high), at_low = thumb(WN_SLIDER_INT, &low);
+    EXPECT_NE(at_high, at_low);
+    EXPECT_EQ(thumb(WN_SLIDER_INT, &above), at_high);
+    EXPECT_EQ(thumb(WN_SLIDER_INT, &huge), at_high);
+    EXPECT_EQ(thumb(WN_SLIDER_INT, &below), at_low);
+    const float one = 1.0f, zero = 0.0f, big = 1e30f, nan = std::nanf(""), minus = -3.0f;
+    const PixelSet f_high = thumb(WN_SLIDER_FLOAT, &one), f_low = thumb(WN_SLIDER_FLOAT, &zero);
+    EXPECT_EQ(thumb(WN_SLIDER_FLOAT, &big), f_high);
+    EXPECT_EQ(thumb(WN_SLIDER_FLOAT, &minus), f_low);
+    EXPECT_EQ(thumb(WN_SLIDER_FLOAT, &nan), f_low);
 }
 
 // Every kind's box with automatic sizes and each alignment, from a window at (0, 0).
