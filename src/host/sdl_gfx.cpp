@@ -360,9 +360,10 @@ bool colour_lit(const HostColour &c)
 }
 
 // The highlight is added after the texture only when some enabled light can give one: with no
-// highlight the two sums are the same picture, and a software GL (Mesa's llvmpipe) adds a white
-// secondary colour after the texture when every enabled light's specular is black, which turned
-// the sun (white ambient, black light at the camera) into a flat white disc.
+// highlight both sums are the same picture. Under the software GL the headless runs use, the
+// separate sum of a draw whose lights all had a black specular came out white over the texture
+// (a zero material specular did not help), which turned the sun (white ambient, a black light at
+// the camera) into a flat white disc on the maps and the STAR TYPES page.
 void set_colour_control(bool lighting, bool white_specular)
 {
     bool separate = false;
