@@ -55,6 +55,7 @@ struct GlState {
     bool stages_dirty = true;   // apply_stages must run before the next draw
     bool stage_keyed[8] = {};   // the unit draws its texture's colour-keyed copy
     bool lighting_on = false;   // GL_LIGHTING as GL holds it (render state 137 is applied per draw)
+    bool separate_on = false;   // GL_SEPARATE_SPECULAR_COLOR as GL holds it (chosen per draw)
     bool light_on[8] = {};
     uint32_t proj_serial = 1, modelview_serial = 1; // bumped when what the matrices come from changes
     // The matrices GL holds: the kind of draw they were built for (0 unknown, 1 screen space,
@@ -351,6 +352,28 @@ void upload_texture(HostObject *t, bool keyed)
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, texture_words(t, true));
+}
+
+bool colour_lit(const HostColour &c)
+{
+    return c.r != 0.0f || c.g != 0.0f || c.b != 0.0f;
+}
+
+// The highlight is added after the texture only when some enabled light can give one: with no
+// highlight both sums are the same picture. Under the software GL the headless runs use, the
+// separate sum of a draw whose lights all had a black specular came out white over the texture
+// (a zero material specular did not help), which turned the sun (white ambient, a black light at
+// the camera) into a flat white disc on the maps and the STAR TYPES page.
+void set_colour_control(bool lighting, bool white_specular)
+{
+    bool separate = false;
+    if (lighting && gl.rs[29] && (white_specular || colour_lit(gl.material.specular)))
+        for (int i = 0; i < 8 && !separate; ++i)
+            separate = gl.light_on[i] && colour_lit(gl.lights[i].specular);
+    if (separate == gl.separate_on && !gl.resend)
+        return;
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, separate ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    gl.separate_on = separate;
 }
 
 void apply_stages()
@@ -790,6 +813,7 @@ void hostn_gfx_reset_device_state()
     ++gl.proj_serial;
     ++gl.modelview_serial;
     gl.lighting_on = true;
+    gl.separate_on = false;
 
     glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -1293,9 +1317,7 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
             glDisable(GL_FOG);
         break;
     case 29:
-        gl.rs[29] = value;
-        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
-                      value ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+        gl.rs[29] = value; // the colour control follows at each lit draw (set_colour_control)
         apply_material();
         break;
     case 34:
@@ -1714,6 +1736,7 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
         glColor4f(1, 1, 1, 1);
         gl.white_current = true;
     }
+    set_colour_control(lighting, material_changed);
     int client_unit = 0;
     for (int u = 0; u < gl.max_units; ++u) {
         const bool coords = l.tex_sets > 0 && gl.stage[u].texture;

@@ -63,7 +63,9 @@ void miwn_create_mission_win(WNT_window *window, WNT_window *next, WNT_window *p
     list_pane.type = WN_PANE_BUTTONS;
     WNT_pane_body &lp = list_pane.body;
     lp.frame_style = 1;
-    lp.fill_colour = &in_window_settings.corner_colour;
+    // The window colour, as the contract boards' panes: the list reads over the darkened view
+    // rather than a flat block of the frame-corner colour.
+    lp.fill_colour = &in_window_settings.fill_colour;
     lp.g = {};
     lp.g.x = 20, lp.g.y = 20;
     lp.g.min_width = 100, lp.g.min_height = 40;
@@ -98,7 +100,7 @@ void miwn_create_mission_win(WNT_window *window, WNT_window *next, WNT_window *p
     text_pane.type = WN_PANE_TEXT;
     WNT_pane_body &tp = text_pane.body;
     tp.frame_style = 1;
-    tp.fill_colour = &in_window_settings.pane_colour;
+    tp.fill_colour = &in_window_settings.fill_colour;
     tp.g = {};
     tp.g.x = 330, tp.g.y = 20;
     tp.g.full_width = 400, tp.g.full_height = 460;

@@ -116,6 +116,8 @@ if [ -e snaps/screen0.bmp ]; then
     # Window at (120, 170): its row at the top of the list, the text in the pane on the right.
     lit_in snaps/screen0.bmp 150 205 420 225 || fail "the CONTRACTS list shows no row"
     lit_in snaps/screen0.bmp 460 195 840 240 || fail "the CONTRACTS text is empty"
+    # The list pane has the window colour (the darkened view), not a flat frame-corner colour.
+    [ "$(pixel_at snaps/screen0.bmp 200 500)" != "0 130 160" ] || fail "the CONTRACTS list pane is flat cyan"
 else
     fail "no snapshot of the CONTRACTS window"
 fi

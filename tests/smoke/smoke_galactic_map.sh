@@ -12,6 +12,15 @@ run() { # folder, input script, frames
     [ $rc -eq 0 ] || fail "run $1 exited $rc"
 }
 
+white_in() { # file x0 y0 x1 y1: pixels of (255, 255, 255) in the box of a 1280 x 1024 snapshot
+    local y n=0
+    for ((y = $3; y <= $5; y++)); do
+        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
+            grep -c 'ff ff ff')))
+    done
+    echo $n
+}
+
 only_start_entries() { # error_fl.txt holds the four .sav entries and the joystick's, nothing else
     [ "$(grep -c 'FUNCTION :' "$1")" = 5 ] || fail "$1 has entries besides the start-up's: $(grep -A2 'FUNCTION :' "$1" | head -30)"
 }
@@ -74,6 +83,9 @@ if [ -e $snap ]; then
     lit_in $snap 60 115 195 215 || fail "no sun in the system row"
     lit_in $snap 30 50 400 100 || fail "no catalogue text in the system window"
     lit_in $snap 160 790 180 820 || fail "no star glow at (170, 805)"
+    # The suns, in the row and large, show their texture: none is a flat white disc.
+    [ "$(white_in $snap 80 125 165 210)" -lt 100 ] || fail "the row's sun is a flat white disc"
+    [ "$(white_in $snap 560 300 700 440)" -lt 100 ] || fail "the large sun is a flat white disc"
 else
     fail "no map snapshot"
 fi

@@ -25,6 +25,11 @@ cat > "$work/help.txt" <<'SCRIPT'
 24 mouse 0 0 0
 30 key DIK_PERIOD down
 31 key DIK_PERIOD up
+32 pointer 175 268
+32 mouse 0 0 1
+33 mouse 0 0 0
+34 key DIK_PERIOD down
+35 key DIK_PERIOD up
 36 key DIK_H down
 37 key DIK_H up
 SCRIPT
@@ -46,6 +51,9 @@ topic=$(white_in snaps/screen1.bmp 424 174 800 300)
 [ "${topic:-0}" -gt 500 ] || fail "no topic text in the text pane ($topic white pixels)"
 # The topic list beside the menu: its titles in pane 1 at (250, 170).
 [ "$(white_in snaps/screen1.bmp 262 190 400 290)" -gt 100 ] || fail "no topic titles in the list"
+# STAR TYPES (third snapshot): the turning sun shows its texture, not a flat white disc.
+[ "$(count_lit snaps/screen2.bmp 560 280 690 390 5 40)" -gt 400 ] || fail "no sun in the STAR TYPES view"
+[ "$(white_in snaps/screen2.bmp 560 280 690 390)" -lt 100 ] || fail "the STAR TYPES sun is a flat white disc"
 cd - > /dev/null
 
 

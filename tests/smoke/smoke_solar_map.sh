@@ -4,6 +4,15 @@
 # the windows each frame lists, and every window allocated under its label. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
+bmp_white_in() { # file x0 y0 x1 y1: pixels of (255, 255, 255) in the box of a 1280 x 1024 snapshot
+    local y n=0
+    for ((y = $3; y <= $5; y++)); do
+        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
+            grep -c 'ff ff ff')))
+    done
+    echo $n
+}
+
 fresh_copy run
 cp "$(dirname "$0")/../../data/galaxy/gal_db_small.txt" "$work/run/galaxy/gal_db.txt"
 mkdir -p "$work/run/snaps"
@@ -42,6 +51,9 @@ done
 if [ -e snaps/screen0.bmp ]; then
     lit_in snaps/screen0.bmp 60 60 300 80 || fail "no star text in the planet window"
     lit_in snaps/screen0.bmp 560 560 720 720 || fail "no orbit or body about the map's centre"
+    # The sun turning in the planet window shows its texture, not a flat white disc.
+    [ "$(count_lit snaps/screen0.bmp 520 260 610 340 5 40)" -gt 200 ] || fail "no sun in the planet window"
+    [ "$(bmp_white_in snaps/screen0.bmp 520 260 610 340)" -lt 100 ] || fail "the planet window's sun is a flat white disc"
 else
     fail "no map snapshot"
 fi
