@@ -4,8 +4,9 @@
 
 # The options overlay. Escape opens OPTIONS over the flight view and the game stands still until
 # Escape closes it; VIDEO changes the display to 16 bits while the game runs (over a planet's
-# surface the ground stays drawn) and SAVE writes the mode in use; QUIT ends the run normally with its shutdown entry. Every jump writes the diagnostics
-# report and a crash appends it to "diag_dump_fl.txt".
+# surface the ground stays drawn) and SAVE writes the mode in use; QUIT ends the run normally with
+# its shutdown entry. Every jump writes the diagnostics report and a crash appends it to
+# "diag_dump_fl.txt".
 reddish_at() { # file x y: the pixel's red stands clearly above its green and blue
     local r g b
     read -r r g b <<< "$(pixel_at "$1" "$2" "$3")"
