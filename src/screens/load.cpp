@@ -441,10 +441,6 @@ bool ld_begin_load(const char *path, SVE_scope scope, char *message)
     return true;
 }
 
-} // namespace
-
-namespace {
-
 bool inside(int64_t v, int64_t low, int64_t high) { return v >= low && v <= high; }
 
 // One saved placement onto its window. Sizes and places are taken as saved, also outside the
