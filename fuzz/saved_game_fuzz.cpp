@@ -1,13 +1,16 @@
 // Fuzz target of the saved-game validation and head readers. A leading mode byte takes the rest as
 // 0: patches (u32 offset modulo the image size, a length 1-16, that many bytes) laid over a sound
-// image, checked in the full and jump scopes and undone; 1: a truncation of the sound image to a
+// image, checked in the full and jump scopes (a sound one's window records then laid over a chain
+// of three windows, for each set) and undone; 1: a truncation of the sound image to a
 // u32 length; 2: raw bytes given to the preview check and, as a file, to the head readers.
 #include "fuzz_support.h"
 #include "../tests/screens/save_fixture.h"
 
+#include "base/screen.h"
 #include "screens/save_game.h"
 #include "screens/screens.h"
 #include "ships/ships.h"
+#include "ui/ui.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +24,19 @@ std::vector<uint8_t> fz_sound;
 
 uint32_t fz_planets(uint32_t, uint32_t) { return 3; }
 const SVT_limits fz_limits = {10, 20, fz_planets};
+
+// Three windows titled "", "A" and "B", linked as a screen's z-order chain.
+WNT_window *fz_window_chain()
+{
+    static WNT_window windows[3];
+    for (int k = 0; k < 3; ++k) {
+        windows[k] = WNT_window{};
+        windows[k].title[0] = k ? static_cast<char>('A' + k - 1) : '\0';
+        windows[k].previous = k ? &windows[k - 1] : nullptr;
+        windows[k].next = k < 2 ? &windows[k + 1] : nullptr;
+    }
+    return &windows[1];
+}
 
 uint32_t fz_u32(const uint8_t *p)
 {
@@ -36,6 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     fz_sound = sv_fixture_image();
     fz_image = fz_sound;
     sv_init();
+    sc_screen.width = 1280, sc_screen.height = 1024;
     if (fz_seed_folder()) {
         const uint8_t sound[1] = {0};
         fz_write_seed("sound.bin", sound, 1);
@@ -73,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             at += n;
         }
         fz_run([&] {
-            sv_check_image(fz_image.data(), fz_image.size(), fz_limits, SV_SCOPE_FULL, &fault);
+            if (sv_check_image(fz_image.data(), fz_image.size(), fz_limits, SV_SCOPE_FULL, &fault) == SV_SOUND)
+                for (uint32_t set = 0; set < SV_WINDOW_SETS; ++set)
+                    ld_load_windows(fz_image.data(), set, fz_window_chain());
             sv_check_image(fz_image.data(), fz_image.size(), fz_limits, SV_SCOPE_JUMP, &fault);
             sv_check_image(fz_image.data(), fz_image.size(), fz_limits, SV_SCOPE_PREVIEW, &fault);
         });

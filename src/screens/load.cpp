@@ -420,35 +420,6 @@ void load_missile(const uint8_t *r)
     }
 }
 
-void load_windows(const uint8_t *img, uint32_t set, WNT_window *first)
-{
-    const uint32_t count = sv_get32(img + SV_STATUS + SVS_WIN_COUNT);
-    WNT_window *w = first;
-    for (int guard = 0; w && w->previous && guard < 200; ++guard)
-        w = w->previous;
-    for (int guard = 0; w && guard < 200; w = w->next, ++guard)
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint8_t *r = img + SV_WINDOWS + i * SV_WINDOW_SIZE;
-            if (sv_get32(r) != set || std::strncmp(reinterpret_cast<const char *>(r + 4), w->title, 80) != 0)
-                continue;
-            w->x = static_cast<int32_t>(sv_get32(r + 84));
-            w->y = static_cast<int32_t>(sv_get32(r + 88));
-            w->icon_x = static_cast<int32_t>(sv_get32(r + 92));
-            w->icon_y = static_cast<int32_t>(sv_get32(r + 96));
-            w->width = std::clamp(static_cast<int32_t>(sv_get32(r + 100)), w->min_width, std::max(w->min_width, w->max_width));
-            w->height = std::clamp(static_cast<int32_t>(sv_get32(r + 104)), w->min_height, std::max(w->min_height, w->max_height));
-            w->z_order = sv_get32(r + 108);
-            w->iconised = sv_get32(r + 112);
-            w->hidden = sv_get32(r + 116);
-            w->opened_at = 0;
-            w->mouse_state = 0;
-            wn_clamp_window(w);
-            break;
-        }
-    if (first)
-        wn_number_windows(first);
-}
-
 // The start both loads share: the file read and checked for its scope, the ship tables present,
 // then the saved designs and the player's ship. False when the load is refused.
 bool ld_begin_load(const char *path, SVE_scope scope, char *message)
@@ -470,7 +441,70 @@ bool ld_begin_load(const char *path, SVE_scope scope, char *message)
     return true;
 }
 
+bool inside(int64_t v, int64_t low, int64_t high) { return v >= low && v <= high; }
+
+// One saved placement onto its window. Sizes and places are taken as saved, also outside the
+// window's own bounds, so a save of a loaded game gives the same records; only what no running
+// game writes is turned away.
+void load_window(const uint8_t *r, WNT_window *w)
+{
+    const int64_t sw = sc_screen.width, sh = sc_screen.height;
+    const int32_t x = static_cast<int32_t>(sv_get32(r + 84)), y = static_cast<int32_t>(sv_get32(r + 88));
+    const int32_t icon_x = static_cast<int32_t>(sv_get32(r + 92)), icon_y = static_cast<int32_t>(sv_get32(r + 96));
+    const int32_t width = static_cast<int32_t>(sv_get32(r + 100)), height = static_cast<int32_t>(sv_get32(r + 104));
+    if (inside(width, 0, sw) && inside(height, 0, sh)) {
+        w->width = width;
+        w->height = height;
+    } else {
+        LOG_ERROR("Saved window %.79s : size %d x %d kept at %d x %d", w->title, width, height, w->width, w->height);
+    }
+    // Some of the window must lie on the screen, or nothing could reach it again; a menubar keeps
+    // no size, so its corner counts.
+    const int64_t right = static_cast<int64_t>(x) + std::max(w->width, 1);
+    const int64_t bottom = static_cast<int64_t>(y) + std::max(w->height, 1);
+    if (right > 0 && x < sw && bottom > 0 && y < sh) {
+        w->x = x;
+        w->y = y;
+    } else {
+        LOG_ERROR("Saved window %.79s : position %d %d off the screen", w->title, x, y);
+    }
+    if (inside(icon_x, 0, sw - 1) && inside(icon_y, 0, sh - 1)) {
+        w->icon_x = icon_x;
+        w->icon_y = icon_y;
+    } else {
+        LOG_ERROR("Saved window %.79s : tab %d %d off the screen", w->title, icon_x, icon_y);
+    }
+    w->z_order = sv_get32(r + 108);
+    w->iconised = sv_get32(r + 112) ? 1 : 0;
+    w->hidden = sv_get32(r + 116) ? 1 : 0;
+    w->opened_at = 0;
+    w->mouse_state = 0;
+}
+
 } // namespace
+
+/*
+==================
+ld_load_windows
+
+The chain is walked with a bound, so a damaged link can neither loop nor run past the table.
+==================
+*/
+void ld_load_windows(const uint8_t *img, uint32_t set, WNT_window *first)
+{
+    const uint32_t count = std::min(sv_get32(img + SV_STATUS + SVS_WIN_COUNT), SV_MAX_WINDOWS);
+    WNT_window *w = first;
+    for (int guard = 0; w && w->previous && guard < 200; ++guard)
+        w = w->previous;
+    for (int guard = 0; w && guard < 200; w = w->next, ++guard)
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t *r = img + SV_WINDOWS + i * SV_WINDOW_SIZE;
+            if (sv_get32(r) == set && std::strncmp(reinterpret_cast<const char *>(r + 4), w->title, 80) == 0) {
+                load_window(r, w);
+                break;
+            }
+        }
+}
 
 /*
 ==================
@@ -634,10 +668,8 @@ int ld_load_game(const char *path, char *message)
     load_skin();
     progress("LOADING : Windows", 98);
     if (sv_get32(img + 4) <= sc_screen.width && sv_get32(img + 8) <= sc_screen.height) {
-        load_windows(img, 0, scwn_win_list[0]);
-        load_windows(img, 1, dc_win_list[0]);
-        load_windows(img, 2, glwn_win_list[0]);
-        load_windows(img, 3, slmpwn_win_ptrs[0]);
+        for (uint32_t set = 0; set < SV_WINDOW_SETS; ++set)
+            ld_load_windows(img, set, sv_window_set_first(set));
     }
     load_explore(img);
 

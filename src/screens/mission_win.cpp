@@ -9,6 +9,7 @@
 #include "screens/screens.h"
 #include "screens/dock.h"
 #include "screens/galaxy_map.h"
+#include "screens/info.h"
 #include "screens/solar_map.h"
 
 #include <cstdio>
@@ -180,7 +181,7 @@ void miwn_create_mission_text()
 ==================
 miwn_update_mission_win
 
-One window's list from the rows; a window not built as a contracts window is passed over.
+One window's list from the rows; a window without a contracts list is passed over.
 ==================
 */
 void miwn_update_mission_win(WNT_window *window)
@@ -200,12 +201,13 @@ void miwn_update_mission_win(WNT_window *window)
 miwn_update_mission_wins
 
 Every screen's window: the solar map's, the information screen's, the cockpit's, the galactic
-map's and the dock's. A screen that has not built its own yet is skipped.
+map's and the dock's. A screen whose window does not exist yet is skipped.
 ==================
 */
 void miwn_update_mission_wins()
 {
     miwn_update_mission_win(slmpwn_mission_win);
+    miwn_update_mission_win(in_mission_win);
     miwn_update_mission_win(&scwn_mission_win);
     miwn_update_mission_win(glwn_mission_win);
     miwn_update_mission_win(dc_mission_win);

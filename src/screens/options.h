@@ -96,7 +96,7 @@ void op_update_music_playing();
 void op_init_diag_window();
 void op_diag_win_cb(uint32_t pane, uint32_t gadget);
 
-/* ---- LOAD GAME and RECYCLE BIN (options_load.cpp): least forms until the saved-game windows ---- */
+/* ---- LOAD GAME and RECYCLE BIN (options_load.cpp) ---- */
 void opld_init_load_window();
 void opld_create_load_window();
 void opld_create_recycle_window();

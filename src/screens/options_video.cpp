@@ -171,11 +171,16 @@ void op_recreate_texture_slots()
 /*
 ==================
 op_change_video_mode
+
+A surface build under way is finished first, so its mesh is whole before its buffers go; once the
+device is back the surface is built again from phase 5, which refills its buffers and repaints its
+texture, so a live surface is drawn as before.
 ==================
 */
 void op_change_video_mode()
 {
     LOG_TRACE("Changing Video Mode");
+    fr_complete_fractal();
     in_set_screen_geometry();
     d3d_release_device();
     in_release_static_vbs();
@@ -243,6 +248,6 @@ void op_change_video_mode()
     nb_generate_nebulae();
     ad_reset_ship_advert();
     op_mode_texel_bytes = static_cast<uint8_t>(txut_texel_bytes());
-    // The planet surface rebuild has nothing to do: no surface is ever active during a mode change
-    // until the surface builder exists.
+    fr_complete_fractal_status(5);
+    frcl_create_all_clouds();
 }

@@ -1,6 +1,7 @@
 // Saving whole games: the running game into the fixed-size image, field by field, and the image to
 // disk in one durable write.
 #include "screens/save_game.h"
+#include "screens/info.h"
 #include "screens/save_fields.h"
 #include "screens/screens.h"
 #include "screens/solar_map.h"
@@ -192,32 +193,49 @@ void save_window(uint8_t *r, uint32_t set, const WNT_window &w)
     sv_put32(r + 116, w.hidden);
 }
 
-// The five window sets, reached through the first entry of each screen's list; a set not built
-// has no entry and writes nothing.
-WNT_window *window_set_first(uint32_t set)
+} // namespace
+
+/*
+==================
+sv_window_set_first
+
+The saver and the loader reach each set the same way; a screen that has made no windows has none.
+==================
+*/
+WNT_window *sv_window_set_first(uint32_t set)
 {
     switch (set) {
     case 0: return scwn_win_list[0];
     case 1: return dc_win_list[0];
     case 2: return glwn_win_list[0];
     case 3: return slmpwn_win_ptrs[0];
+    case 4: return in_win_list[0];
     default: return nullptr;
     }
 }
 
-void save_windows(uint8_t *status)
+/*
+==================
+sv_save_windows
+
+Each set's z-order chain from its head, as the file keeps it; the count goes into the status block.
+==================
+*/
+void sv_save_windows(uint8_t *image)
 {
     uint32_t count = 0;
-    for (uint32_t set = 0; set < 5; ++set) {
-        WNT_window *w = window_set_first(set);
+    for (uint32_t set = 0; set < SV_WINDOW_SETS; ++set) {
+        WNT_window *w = sv_window_set_first(set);
         // The chain is walked with a bound: a damaged link can neither loop nor run past the table.
         for (int guard = 0; w && w->previous && guard < 200; ++guard)
             w = w->previous;
-        for (; w && count < 200; w = w->next)
-            save_window(sv_image + SV_WINDOWS + count++ * SV_WINDOW_SIZE, set, *w);
+        for (; w && count < SV_MAX_WINDOWS; w = w->next)
+            save_window(image + SV_WINDOWS + count++ * SV_WINDOW_SIZE, set, *w);
     }
-    sv_put32(status + SVS_WIN_COUNT, count);
+    sv_put32(image + SV_STATUS + SVS_WIN_COUNT, count);
 }
+
+namespace {
 
 // The player's wealth: cash, then ship value less repair and cargo when station 0 prices them.
 int32_t det_assets(KZSHT_ship &player)
@@ -232,12 +250,24 @@ int32_t det_assets(KZSHT_ship &player)
     return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
+// The path of the texture the player's ship wears, for whoever reads the file; the load takes the
+// skin from the user settings. At most 199 characters, so the field always ends in a zero.
+void save_skin_path(uint8_t *out)
+{
+    const uint32_t slot = kz_ships[0].design.skin;
+    if (slot >= static_cast<uint32_t>(BM_MAX_TEXTURES))
+        return;
+    const char *path = bm_textures[slot].path;
+    std::memcpy(out, path, strnlen(path, SV_SKIN_PATH_SIZE - 1));
+}
+
 void save_status(uint8_t *st)
 {
     sv_put32(st + SVS_STAR, static_cast<uint32_t>(sl_system_state.star));
     sv_put32(st + SVS_PLANET, sl_system_state.current_planet);
     sv_put32(st + SVS_SURFACE, (fr_active || frrg_active || fr_first_cycle) ? 1 : 0);
     sv_put32(st + SVS_SCREEN, sc_screen_mode);
+    save_skin_path(st + SVS_SKIN);
     for (int k = 0; k < 3; ++k) {
         if (sv_app.origin_offset)
             sv_putf(st + SVS_ORIGIN + 4 * k, sv_app.origin_offset[k]);
@@ -381,7 +411,7 @@ int sv_fill_image(int)
         sv_put32(r + 8, q.purpose);
         sv_put32(r + 12, q.selected);
     }
-    save_windows(st);
+    sv_save_windows(img);
     for (uint32_t i = 0; gl_explore_db && i < SV_EXPLORE_WORDS; ++i)
         sv_put32(img + SV_EXPLORE + 4 * i, gl_explore_db[i]);
 

@@ -13,6 +13,7 @@ constexpr uint32_t SV_MISSILE_SIZE = 116, SV_STATION_SIZE = 4300, SV_PLANET_SIZE
 constexpr uint32_t SV_MARKET_SIZE = 4272, SV_MESSAGE_SIZE = 5088, SV_MISSION_SIZE = 2860;
 constexpr uint32_t SV_SQUAD_SIZE = 16, SV_WINDOW_SIZE = 120, SV_EXPLORE_WORDS = 130000;
 constexpr uint32_t SV_THUMB_ROOM = 300000;
+constexpr uint32_t SV_WINDOW_SETS = 5, SV_MAX_WINDOWS = 200, SV_SKIN_PATH_SIZE = 200;
 // Section offsets, in the directory's order.
 constexpr uint32_t SV_THUMB = 236;
 constexpr uint32_t SV_STATUS = 300236;
@@ -153,6 +154,13 @@ int sv_fill_image(int crash);
 void sv_save_name(char *out, size_t size, int crash, int hour, int minute, int second, int day, int month,
                   int year);
 
+// The first window of set 0 cockpit, 1 dock, 2 galactic map, 3 solar map, 4 information screen;
+// null while that screen has made no windows.
+struct WNT_window;
+WNT_window *sv_window_set_first(uint32_t set);
+// Every set's windows into the image's window section and the status block's count.
+void sv_save_windows(uint8_t *image);
+
 /* ---- the loaders (load.cpp) ---- */
 constexpr size_t LD_MESSAGE_SIZE = 200;
 int ld_load_file(const char *path, char *message);
@@ -166,6 +174,10 @@ int ld_load_status(const char *path, char *message, KZSHT_ship *ship);
 int ld_check_loaded(const char *path, SVE_scope scope, char *message);
 // The running game's limits for the check.
 SVT_limits ld_game_limits();
+// One set's saved placements back onto its windows, found by set and title; a value only a damaged
+// file could hold (a size below 0 or beyond the screen, a window or tab wholly off it) is logged and
+// the window keeps its own.
+void ld_load_windows(const uint8_t *image, uint32_t set, WNT_window *first);
 // Ships left out by the last full load.
 extern uint32_t ld_missing_ships;
 

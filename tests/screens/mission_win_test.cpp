@@ -1,7 +1,11 @@
 // The CONTRACTS windows: accepting and removing, the rows newest first, the selection that follows
 // its contract, the shown text and the list gadget of a built window.
 #include "../trade/mission_fixture.h"
+#include "screens/dock.h"
+#include "screens/galaxy_map.h"
+#include "screens/info.h"
 #include "screens/screens.h"
+#include "screens/solar_map.h"
 #include "ui/ui.h"
 
 namespace {
@@ -157,6 +161,40 @@ TEST_F(MissionWinTest, WithNothingHeldClicksChangeNothing)
     EXPECT_EQ(miwn_selected_row, 0u);
     miwn_create_mission_text();
     EXPECT_STREQ(miwn_mission_text, "");
+}
+
+// Every screen's CONTRACTS window follows an acceptance: the dock's, the cockpit's, both maps' and
+// the information screen's list all show the held rows.
+TEST_F(MissionWinTest, EveryScreensListFollowsTheHeldContracts)
+{
+    WNT_window built[4] = {};
+    for (WNT_window &w : built)
+        miwn_create_mission_win(&w, nullptr, nullptr, nullptr);
+    const WNT_window cockpit = scwn_mission_win;
+    WNT_window *const saved[4] = {slmpwn_mission_win, glwn_mission_win, dc_mission_win, in_mission_win};
+    slmpwn_mission_win = &built[0], glwn_mission_win = &built[1], dc_mission_win = &built[2];
+    in_mission_win = &built[3];
+    scwn_mission_win = window;
+    for (uint32_t id = 0; id < 3; ++id)
+        accept(id);
+    struct Seen {
+        const char *screen;
+        WNT_window *window;
+    };
+    const Seen seen[5] = {{"solar map", slmpwn_mission_win},
+                          {"galactic map", glwn_mission_win},
+                          {"dock", dc_mission_win},
+                          {"information", in_mission_win},
+                          {"cockpit", &scwn_mission_win}};
+    for (const Seen &s : seen) {
+        const WNT_gadget &g = s.window->panes[0].body.gadgets[MIWN_LIST_GADGET];
+        EXPECT_EQ(g.b.u, 3u) << s.screen;
+        EXPECT_EQ(g.height, 3) << s.screen;
+        EXPECT_EQ(g.c.u, miwn_selected_row) << s.screen;
+    }
+    slmpwn_mission_win = saved[0], glwn_mission_win = saved[1], dc_mission_win = saved[2];
+    in_mission_win = saved[3];
+    scwn_mission_win = cockpit;
 }
 
 } // namespace

@@ -86,6 +86,8 @@ TEST(SaveCheck, EachFamilyOfDamageIsRefusedAtItsField)
         {"port 36", [](uint8_t *i) { sv_put32(i + SHIP + SVR_PORT, 36); }, "ships", SHIP + SVR_PORT},
         {"purpose 21", [](uint8_t *i) { sv_put32(i + SHIP + SVR_PURPOSE, 21); }, "ships", SHIP + SVR_PURPOSE},
         {"skin 250", [](uint8_t *i) { sv_put32(i + SHIP + SVR_SKIN, 250); }, "ships", SHIP + SVR_SKIN},
+        {"unterminated skin path", [](uint8_t *i) { std::memset(i + SV_STATUS + SVS_SKIN, 'A', 200); }, "status",
+         SV_STATUS + SVS_SKIN},
         {"magazine capacity 11",
          [](uint8_t *i) {
              set_magazine(i);

@@ -91,8 +91,10 @@ no_script_refusals() {
         fail "run $1: $(grep -a -m1 'Input script line\|Script ' "$work/$1/error_fl.txt")"
 }
 
-# 2. Accepting the first police offer made here; C shows it in the dock's CONTRACTS.
-{ printf '260 ship dock 0\n'; key 270 P; click 280 212 450; key 290 C; key 295 PERIOD; } | board_run accept 320
+# 2. Accepting the first police offer made here; C shows it in the dock's CONTRACTS, and F3 then C
+# in the information screen's.
+{ printf '260 ship dock 0\n'; key 270 P; click 280 212 450; key 290 C; key 295 PERIOD; key 300 F3; key 305 C; key 310 PERIOD; } |
+    board_run accept 320
 no_script_refusals accept
 cd "$work/accept" || exit 1
 want=$(first_offer d.txt 0)
@@ -120,6 +122,17 @@ if [ -e snaps/screen0.bmp ]; then
     [ "$(pixel_at snaps/screen0.bmp 200 500)" != "0 130 160" ] || fail "the CONTRACTS list pane is flat cyan"
 else
     fail "no snapshot of the CONTRACTS window"
+fi
+red_in() { # file x0 y0 x1 y1: clearly red pixels (a selected list row) in the box
+    od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
+        awk -v x0="$2" -v x1="$4" '{ x = (NR - 1) % 1280 } x >= x0 && x <= x1 && $3 > 120 && $3 > $2 + 60 { n++ } END { print n + 0 }'
+}
+shown d.txt 310 "CONTRACTS" || fail "F3 then C shows no CONTRACTS on the information screen"
+if [ -e snaps/screen1.bmp ]; then
+    # The same place: the held contract's row, selected.
+    [ "$(red_in snaps/screen1.bmp 150 205 420 225)" -gt 500 ] || fail "the information screen's CONTRACTS list shows no row"
+else
+    fail "no snapshot of the information screen's CONTRACTS window"
 fi
 echo "accepted: id $want of $count offers"
 cd "$work" || exit 1

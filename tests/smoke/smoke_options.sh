@@ -3,9 +3,10 @@
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 # The options overlay. Escape opens OPTIONS over the flight view and the game stands still until
-# Escape closes it; VIDEO changes the display to 16 bits while the game runs and SAVE writes the
-# mode in use; QUIT ends the run normally with its shutdown entry. Every jump writes the diagnostics
-# report and a crash appends it to "diag_dump_fl.txt".
+# Escape closes it; VIDEO changes the display to 16 bits while the game runs (over a planet's
+# surface the ground stays drawn) and SAVE writes the mode in use; QUIT ends the run normally with
+# its shutdown entry. Every jump writes the diagnostics report and a crash appends it to
+# "diag_dump_fl.txt".
 reddish_at() { # file x y: the pixel's red stands clearly above its green and blue
     local r g b
     read -r r g b <<< "$(pixel_at "$1" "$2" "$3")"
@@ -86,6 +87,62 @@ grep -a "Failed to" error_fl.txt && fail "the mode change logged a failure"
 [ "$(stat -c %s user/video.sav 2>/dev/null)" = 64 ] || fail "user/video.sav is not 64 bytes"
 [ "$(od -An -tu4 -j4 -N12 user/video.sav | xargs)" = "1280 1024 16" ] || fail "user/video.sav does not hold 1280 x 1024 x 16"
 [ "$(count_lit snaps/screen0.bmp 0 0 1279 1023 64)" -gt 100 ] || fail "the view after the mode change is dark"
+cd - > /dev/null
+
+# 2b. A mode change over a planet's surface: beside city 0 of planet 1 after its first build cycle,
+# the same VIDEO clicks. The surface is built again at once, so the ground under the view is drawn
+# as before the change (not the sky through where it was).
+mean_rgb() { # file x0 y0 x1 y1: the mean red, green and blue of the box of a bottom-up 24-bit BMP
+    python3 - "$@" <<'PY'
+import struct, sys
+path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:])
+d = open(path, 'rb').read()
+off = struct.unpack_from('<I', d, 10)[0]
+w, h = struct.unpack_from('<ii', d, 18)
+s, n = [0, 0, 0], 0
+for y in range(y0, y1 + 1):
+    row = off + (h - 1 - y) * w * 3
+    for x in range(x0, x1 + 1):
+        b, g, r = d[row + 3 * x:row + 3 * x + 3]
+        s[0] += r; s[1] += g; s[2] += b; n += 1
+print(*(round(v / n) for v in s))
+PY
+}
+fresh_copy ground
+cat > "$work/ground.txt" <<'SCRIPT'
+0 mouse 640 512 0
+5 near city 1 0 3000 700
+600 key DIK_PERIOD down
+601 key DIK_PERIOD up
+610 key DIK_ESCAPE down
+611 key DIK_ESCAPE up
+620 pointer 140 90
+621 mouse 0 0 1
+622 mouse 0 0 0
+630 pointer 270 329
+631 mouse 0 0 1
+632 mouse 0 0 0
+635 pointer 138 373
+636 mouse 0 0 1
+637 mouse 0 0 0
+643 pointer 640 512
+650 key DIK_ESCAPE down
+651 key DIK_ESCAPE up
+660 key DIK_PERIOD down
+661 key DIK_PERIOD up
+SCRIPT
+run_game ground DEEPFIELD_FRAMES=665 DEEPFIELD_INPUT="$work/ground.txt" DEEPFIELD_DUMP=d.txt
+[ $rc -eq 0 ] || fail "ground run exited $rc"
+cd "$work/ground"
+grep -q '^[0-9]* surface cycle ' d.txt && [ "$(awk '$2 == "surface" && $3 == "cycle" {print $1}' d.txt | head -1)" -lt 600 ] ||
+    fail "the first build cycle did not end before the snapshot"
+in_order diag_fl.txt "Primary Surface             1280 x 1024 : 32" "Primary Surface             1280 x 1024 : 16"
+awk '$2 == "surface" && $3 == "cycle" && $1 == 636' d.txt | grep -q . || fail "no surface cycle at the mode change"
+read -r r0 g0 b0 <<< "$(mean_rgb snaps/screen0.bmp 420 560 680 700)"
+read -r r1 g1 b1 <<< "$(mean_rgb snaps/screen1.bmp 420 560 680 700)"
+for d in $((r1 - r0)) $((g1 - g0)) $((b1 - b0)); do
+    [ "${d#-}" -le 20 ] || { fail "the ground after the mode change is ($r1 $g1 $b1), before ($r0 $g0 $b0)"; break; }
+done
 cd - > /dev/null
 
 # 3. QUIT: status 0 and the shutdown entry.

@@ -28,24 +28,44 @@ else
     [ "$(u32 "$file" 300256)" = 30 ] || fail "station count $(u32 "$file" 300256)"
     nonzero=$(tail -c +291 "$file" | head -c 156672 | tr -d '\000' | wc -c)
     [ "$nonzero" -gt 1000 ] || fail "the thumbnail is black ($nonzero non-zero bytes)"
+    # Status offset 32: the path of the player's skin, a file of the runtime folder.
+    skin=$(tail -c +300269 "$file" | head -c 200 | tr -d '\000')
+    [ -n "$skin" ] && [ -f "$work/a/$skin" ] || fail "the skin path is \"$skin\""
+    # The five window sets, the information screen's (set 4) among them.
+    [ "$(python3 -c 'import struct, sys
+d = open(sys.argv[1], "rb").read()
+n = struct.unpack_from("<I", d, 300552)[0]
+print(sorted({struct.unpack_from("<I", d, 16299848 + 120 * i)[0] for i in range(n)}))' "$file")" = "[0, 1, 2, 3, 4]" ] ||
+        fail "not all five window sets are saved"
 fi
 [ "$(ls "$work/a/user/saves" | wc -l)" = 1 ] || fail "saves folder: $(ls "$work/a/user/saves")"
 
 # 2. Round trip: the full load, then F12 (a key of frame N is read before that frame's verbs, so
-# the save comes one frame after the load).
+# the save comes one frame after the load). The information screen's CARGO MANIFEST is moved in the
+# file first, so its placement must come from the file.
 fresh_copy b
-cp "$file" "$work/b/user/saves/"
+python3 - "$file" "$work/moved.sav" <<'PY'
+import struct, sys
+d = bytearray(open(sys.argv[1], 'rb').read())
+for i in range(struct.unpack_from('<I', d, 300552)[0]):
+    r = 16299848 + 120 * i
+    if struct.unpack_from('<I', d, r)[0] == 4 and d[r + 4:r + 84].split(b'\0')[0] == b'CARGO MANIFEST':
+        struct.pack_into('<ii', d, r + 84, 333, 222)
+open(sys.argv[2], 'wb').write(d)
+PY
+cp "$work/moved.sav" "$work/b/user/saves/$save"
 printf "${head2}5 load full $save\n6 key DIK_F12 down\n7 key DIK_F12 up\n" > "$work/in2.txt"
 run_game b DEEPFIELD_FRAMES=20 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/in2.txt"
 [ $rc -eq 0 ] || fail "the load run exited $rc"
 grep -q "^5 load full $save 0 \"\"$" "$work/b/d.txt" || fail "no sound load line: $(grep ' load ' "$work/b/d.txt")"
 second="$work/b/user/saves/$save"
 # What one frame of flight does not change comes back byte for byte: the design list, markets,
-# inbox, contracts, squadron and exploration; and the number of ships.
-for range in "300608 8440" "5098248 8975200" "14073448 2226400" "16323848 520000"; do
+# inbox, contracts, squadron, window placements (and their count) and exploration; and the number
+# of ships.
+for range in "300608 8440" "5098248 8975200" "14073448 2226400" "300552 4" "16299848 24000" "16323848 520000"; do
     set -- $range
-    cmp -s <(tail -c +$(($1 + 1)) "$file" | head -c "$2") <(tail -c +$(($1 + 1)) "$second" | head -c "$2") ||
-        fail "the section at $1 differs after the round trip"
+    cmp -s <(tail -c +$(($1 + 1)) "$work/moved.sav" | head -c "$2") \
+        <(tail -c +$(($1 + 1)) "$second" | head -c "$2") || fail "the section at $1 differs after the round trip"
 done
 [ "$(u32 "$file" 300248)" = "$(u32 "$second" 300248)" ] || fail "ship count $(u32 "$file" 300248) -> $(u32 "$second" 300248)"
 
@@ -79,12 +99,13 @@ copy('dotdot', (300608 + 57, b'../x' + b'\0' * 27, 'raw'))
 copy('kind7', (300236 + 300, 1, '<I'), (300236 + 304, 1, '<I'), (14582248, 7, '<I'))
 copy('squad', (300236 + 312, 1, '<I'), (16298248, 500, '<I'))
 copy('winset', (16299848, 5, '<I'))
+copy('skinpath', (300236 + 32, b'A' * 200, 'raw'))
 copy('planets', (300236 + 24, struct.unpack_from('<I', d, 300236 + 24)[0] - 1, '<I'))
 open(f'{out}/short.sav', 'wb').write(d[:-1])
 open(f'{out}/long.sav', 'wb').write(d + b'\0')
 b = bytearray(d); put(b, 0, 3); open(f'{out}/v3.sav', 'wb').write(b)
 PY
-damaged="dir port purpose skin magcap misrow angle nan unterm dotdot kind7 squad winset planets"
+damaged="dir port purpose skin magcap misrow angle nan unterm dotdot kind7 squad winset skinpath planets"
 {
     printf "$head2"
     frame=5
