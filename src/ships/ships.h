@@ -538,8 +538,8 @@ void kzshcr_record_offence(uint32_t attacker, uint32_t victim, uint32_t damage, 
                            uint32_t killing);
 void kzshcr_det_crime_status_index(uint32_t ship);
 uint32_t kzshcr_det_bounty(uint32_t ship);
-// Fills the capture text (at most size bytes) and pays the captor.
-void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor, char *text, size_t size);
+// Pays the captor the bounty and posts the capture to the inbox.
+void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor);
 
 /* ---- Ship Database (kz_ship_db.cpp) ---- */
 struct KZSHT_ship_template {
