@@ -165,8 +165,6 @@ struct KZSHT_ship {
     KZSHT_tally tally;
     uint32_t planets_explored; // the owner's exploration counts
     uint32_t systems_explored;
-    // Stand-ins the repair switch and the equipment readers use until damage lands.
-    uint32_t equipment[KZ_EQUIPMENT_ITEMS];
     uint32_t component_count;
     KZSHT_component components[KZSH_MAX_COMPONENTS];
     KZSHT_weapon_slot weapon_slots[KZSH_WEAPON_SLOTS];
