@@ -131,6 +131,18 @@ void sdbd_create_elevator_pieces();
 void sdbd_create_earthwork_pieces(uint32_t seed);
 
 /* ---- the design record ---- */
+constexpr int SDBD_FREE_MAX_LEGS = 14;
+constexpr int SDBD_FREE_MAX_STOREYS = 4;
+
+// One storey of a free-form building: its body, its ring and the pillars about it.
+struct SDBDT_storey_area {
+    SDT_cylinder_def body_block, ring_block;
+    uint32_t pillar_count;
+    uint32_t pillar_profile;
+    float pillar_thickness, pillar_width;
+    SDT_cylinder_def pillar_blocks[SDBD_FREE_MAX_LEGS];
+};
+
 struct SDBDT_build_design {
     uint32_t first;
     uint32_t type;      // 0-44, 101-104
@@ -143,16 +155,21 @@ struct SDBDT_build_design {
     float build_size;   // S, stored by the finish
     float finish_value; // 10.0
     SDT_cylinder_def blocks[4];
-    // The free-form generator's working values.
+    // The free-form generators' working values.
     uint32_t storeys;
-    uint32_t ring_kind;
-    float taper;
-    SDT_cylinder_def base_block, core_block, top_block;
+    uint32_t ring_kind;    // 1 a plain ring, 0 a ring with two spokes
+    float taper;           // ring or storey scale per storey
+    uint32_t crown_count;  // pillars of the crown, 0 none
+    uint32_t crown_profile; // 330 or 340
+    int32_t crown_length;  // whole units
+    SDT_cylinder_def base_block;
     float footprint_x, footprint_y;
-    uint32_t leg_count, leg_kind;
-    float leg_a, leg_b, leg_t, leg_w;
-    SDT_cylinder_def leg_blocks[14];
-    SDT_cylinder_def body_blocks[4], ring_blocks[4];
+    SDT_cylinder_def core_block;
+    uint32_t leg_count, leg_kind; // leg kind 1 distorted, 0 bent
+    float leg_a, leg_b, leg_t, leg_w; // length, depth, thickness, width
+    SDT_cylinder_def leg_blocks[SDBD_FREE_MAX_LEGS];
+    SDBDT_storey_area storey_areas[SDBD_FREE_MAX_STOREYS];
+    SDT_cylinder_def top_block, crown_block;
 };
 extern SDBDT_build_design sdbd_design;
 extern uint32_t sdbd_current_type;
@@ -181,6 +198,12 @@ void sdbd_create_disk_build(SDBDT_build_design *d);
 void sdbd_create_elevator_build(SDBDT_build_design *d);
 void sdbd_create_earthwork_build(SDBDT_build_design *d);
 void sdbd_create_free_build(SDBDT_build_design *d);
+void sdbd_create_free_type101(SDBDT_build_design *d);
+void sdbd_create_free_type102(SDBDT_build_design *d);
+void sdbd_create_free_type103(SDBDT_build_design *d);
+void sdbd_create_free_type104(SDBDT_build_design *d);
+// The free-form leg mesh into the piece, with the building texture (one draw).
+void sdbd_pick_leg_mesh(SDT_poly_def *piece);
 
 /* ---- building textures ---- */
 constexpr int SDBD_MAX_TEXTURE_NAMES = 200;

@@ -279,11 +279,15 @@ void sdbd_create_build(SDBDT_build *destination, uint32_t texture)
     case 27: case 28: case 29: case 30: case 31: sdbd_create_rw_build(d); break;
     case 38: case 39: case 40: sdbd_create_disk_build(d); break;
     case 41: case 42: case 43: case 44: sdbd_create_elevator_build(d); break;
+    case 101: sdbd_create_free_type101(d); break;
+    case 102: sdbd_create_free_type102(d); break;
+    case 103: sdbd_create_free_type103(d); break;
+    case 104: sdbd_create_free_type104(d); break;
     default:
         if (d->type >= 12 && d->type <= 26)
             sdbd_create_tower_build(d);
         else
-            sdbd_create_free_build(d); // the free-form variants 101-104 are not built
+            sdbd_create_free_build(d);
         break;
     }
     sdbd_load_build_vertex_buffers(d);

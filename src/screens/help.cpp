@@ -4,8 +4,12 @@
 #include "screens/screens.h"
 
 #include "base/log.h"
+#include "base/pool.h"
+#include "base/screen.h"
 #include "base/settings.h"
+#include "platform/platform.h"
 #include "shipdesign/shipdesign.h"
+#include "ui/ui.h"
 #include "ui/window_util.h"
 
 #include <algorithm>
@@ -17,11 +21,14 @@ WNT_window *hl_help_win = nullptr;
 char hl_help_text[HL_HELP_TEXT_SIZE] = {};
 uint32_t hlgn_page = 0;
 WNT_list_item hlgn_topic_items[HLGN_MAX_TOPICS] = {};
+BMT_texture hl_help_bitmap = {};
+uint32_t hl_help_bitmap_mode = 3;
 
-// No topic carries a picture: each fills the right-hand side with its text.
+// The main screen's topic shows its scanner display above the text; the others fill the
+// right-hand side with their text.
 const HLGNT_help_page hlgn_help_pages[] = {
     {"Global Ctrl", "help/general/screen_controls.txt", "", 3},
-    {"Main Screen Ctrl", "help/general/main_controls.txt", "", 3},
+    {"Main Screen Ctrl", "help/general/main_controls.txt", "textures/radar.bmp", 3},
     {"Tactical Ctrl", "help/general/tactical_controls.txt", "", 3},
     {"System Map Ctrl", "help/general/system_controls.txt", "", 3},
     {"Galactic Map Ctrl", "help/general/galactic_controls.txt", "", 3},
@@ -145,7 +152,69 @@ void hl_init()
     wn_number_windows(hl_help_win);
     hl_help_text[0] = '\0';
     hlgn_page = 0;
+    hl_help_bitmap = {};
+    hl_help_bitmap.pixels = in_malloc(HL_HELP_BITMAP_SIZE, "Help Bitmap");
+    if (!hl_help_bitmap.pixels)
+        LOG_ERROR("Unable to allocate memory for Texture Map : %s", "HELP Bitmap");
     hl_help_ship.ship_type = 255;
+}
+
+/*
+==================
+hl_load_help_bitmap
+
+A topic's picture into the help bitmap at the display's depth. The file is from outside: one that
+cannot be read, is not of 8 or 24 bits or would not fit the 1 MB store is logged and refused (0),
+and the bitmap keeps no picture.
+==================
+*/
+int hl_load_help_bitmap(const char *path, uint32_t mode)
+{
+    hl_help_bitmap.width = hl_help_bitmap.height = 0;
+    hl_help_bitmap.path[0] = '\0';
+    BMT_bitmap bitmap;
+    if (!hl_help_bitmap.pixels || bm_load_bmp_file(path, &bitmap)) {
+        LOG_ERROR("Unable to Load BMP File : %s", path);
+        return 0;
+    }
+    const BMT_info_header &info = bitmap.info_header;
+    const uint64_t bytes = uint64_t(uint32_t(info.width)) * uint32_t(info.height) * (bm_is_16bit() ? 2 : 4);
+    if ((info.bit_count != 8 && info.bit_count != 24) || bytes > HL_HELP_BITMAP_SIZE) {
+        LOG_ERROR("Help Bitmap cannot hold %s : %d x %d x %d", path, int(info.width), int(info.height),
+                  int(info.bit_count));
+        LOG_ERROR("Unable to Load BMP File : %s", path);
+        bm_free_bitmap(&bitmap);
+        return 0;
+    }
+    hl_help_bitmap.width = uint16_t(info.width);
+    hl_help_bitmap.height = uint16_t(info.height);
+    std::snprintf(hl_help_bitmap.path, sizeof hl_help_bitmap.path, "%.100s", path);
+    bm_copy_bmp_to_text_map(&bitmap, &hl_help_bitmap, 0, nullptr);
+    bm_free_bitmap(&bitmap);
+    hl_help_bitmap_mode = mode;
+    return 1;
+}
+
+/*
+==================
+hlgn_help_win_da_cb
+
+The topic's picture centred on the help view's starry backdrop; with mode 3 over a darkened
+rectangle and with its black pixels left out.
+==================
+*/
+void hlgn_help_win_da_cb(WNT_pane *, int32_t x, int32_t y)
+{
+    hl_draw_view_background(x, y, 0);
+    if (hl_help_bitmap.pixels && hl_help_bitmap.width > 0 && hl_help_bitmap.height > 0) {
+        const int32_t h = 396 * int32_t(sc_screen.vfov) / 300;
+        const int32_t left = x + 1 + 198 - hl_help_bitmap.width / 2;
+        const int32_t top = y + 1 + h / 2 - hl_help_bitmap.height / 2;
+        if (hl_help_bitmap_mode == 3)
+            wnut_darken_area(0xFE000000u, left, top, hl_help_bitmap.width, hl_help_bitmap.height);
+        rndd_clip_sprite_vd(nullptr, left, top, &hl_help_bitmap, hl_help_bitmap_mode);
+    }
+    hl_finish_view();
 }
 
 /*
@@ -279,8 +348,8 @@ void hlgn_create_help_win()
 ==================
 hlgn_load_help
 
-Topic hlgn_page into the text pane. A topic picture is not shown: the page keeps its text on the
-whole right-hand side.
+Topic hlgn_page: its text under the view, and its picture in the view; a topic without a picture
+gives its text the whole right-hand side, one whose picture cannot be loaded shows no view.
 ==================
 */
 void hlgn_load_help()
@@ -298,9 +367,14 @@ void hlgn_load_help()
     hl_help_text[0] = '\0';
     if (topic.text_file[0] != '\0')
         hl_read_help_text(topic.text_file, hl_help_text, HL_HELP_TEXT_SIZE);
-    if (topic.bitmap_file[0] != '\0')
-        LOG_ERROR("Unable to Load BMP File : %s", topic.bitmap_file);
-    hl_text_only();
+    WNT_pane_body &view = wnut_pane(w, HL_VIEW_PANE, WN_PANE_DRAWING, 1, &in_window_settings.fill_colour, 320, 20,
+                                    400, 329, 400, 329);
+    view.drawing = {};
+    view.drawing.draw = hlgn_help_win_da_cb;
+    if (topic.bitmap_file[0] == '\0')
+        hl_text_only();
+    else if (!hl_load_help_bitmap(topic.bitmap_file, topic.bitmap_mode))
+        hl_mark_pane_empty(HL_VIEW_PANE);
 }
 
 /*

@@ -23,6 +23,16 @@ extern const HLGNT_help_page hlgn_help_pages[];
 extern uint32_t hlgn_page;
 extern WNT_list_item hlgn_topic_items[HLGN_MAX_TOPICS];
 
+// The topic picture: its pixels in the 1 MB "Help Bitmap" store at the display's depth, its size
+// and file name; no surface. The mode is the topic's: 3 over a darkened backing with black left
+// out, 2 every pixel copied.
+constexpr uint32_t HL_HELP_BITMAP_SIZE = 1048576;
+struct BMT_texture;
+extern BMT_texture hl_help_bitmap;
+extern uint32_t hl_help_bitmap_mode;
+// 1 with the picture in hl_help_bitmap; 0, logged, with none.
+int hl_load_help_bitmap(const char *path, uint32_t mode);
+
 // Reads a text file whole into the buffer, at most size - 1 bytes and always terminated, with every
 // CR that stands before an LF taken out; the length kept. A file that cannot be opened leaves the
 // buffer empty and logs "Unable to open File %s".
@@ -93,5 +103,6 @@ void hlsh_ship_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void hlwp_gun_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void hlwp_missile_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void hlst_star_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
+void hlgn_help_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 // STAR TYPES lays its list and text out a little wider: list at 140 with 24 rows of 20 characters.
 void hl_star_page_layout();

@@ -172,24 +172,26 @@ uint32_t kzshcr_det_bounty(uint32_t index)
 ==================
 kzshcr_capture_criminal
 
-The reward goes to the captor (its cash stops at the largest signed 32-bit amount) and the text
-for the inbox is written to the caller's buffer.
+The reward goes to the captor (its cash stops at the largest signed 32-bit amount) and the police
+tell the player of the capture through the inbox.
 ==================
 */
-void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor, char *text, size_t size)
+void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor)
 {
     KZSHT_ship *c = kzshcr_ship(criminal), *k = kzshcr_ship(captor);
-    if (!c || !k || !text || size == 0)
+    if (!c || !k)
         return;
     uint32_t reward = kzshcr_det_bounty(criminal);
+    char text[1000];
     size_t used = 0;
     auto add = [&](const char *format, auto... values) {
-        if (used < size) {
-            int n = std::snprintf(text + used, size - used, format, values...);
+        if (used < sizeof text) {
+            int n = std::snprintf(text + used, sizeof text - used, format, values...);
             if (n > 0)
                 used += static_cast<size_t>(n);
         }
     };
+    text[0] = '\0';
     add("Ship ( Reg %7.7s) captured & felon taken into custody", c->registration);
     add("\n\nWANTED for the following Crimes:\n");
     const KZSHT_crime_record &r = c->crime;
@@ -206,4 +208,6 @@ void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor, char *text, siz
     add("\n\nREWARD \xA3%u", reward);
     add("\n\nYour account has been credited.");
     kzsh_add_cash(k, reward);
+    if (kz_post_message)
+        kz_post_message("WANTED CRIMINAL APPREHENDED", "Police", text);
 }

@@ -792,10 +792,8 @@ void kzshsv_settle_salvage(uint32_t wreck)
         kz_salvage_statement(wreck, kzshsv_statement_text);
     mi_ship_salvaged(wreck, 0);
     bool human = sl_system_state.race == 0;
-    if (human && kzshcr_det_bounty(wreck) > 0) {
-        static char text[2000];
-        kzshcr_capture_criminal(wreck, si, text, sizeof text);
-    }
+    if (human && kzshcr_det_bounty(wreck) > 0)
+        kzshcr_capture_criminal(wreck, si);
     uint32_t b = w->base_purpose;
     if (human && (b == KZ_PURPOSE_A_RAIDER || b == KZ_PURPOSE_A_FORCES || b == KZ_PURPOSE_AF_RAID ||
                   b == KZ_PURPOSE_AF_WSHIP || b == KZ_PURPOSE_AF_WS_RD))

@@ -165,8 +165,6 @@ struct KZSHT_ship {
     KZSHT_tally tally;
     uint32_t planets_explored; // the owner's exploration counts
     uint32_t systems_explored;
-    // Stand-ins the repair switch and the equipment readers use until damage lands.
-    uint32_t equipment[KZ_EQUIPMENT_ITEMS];
     uint32_t component_count;
     KZSHT_component components[KZSH_MAX_COMPONENTS];
     KZSHT_weapon_slot weapon_slots[KZSH_WEAPON_SLOTS];
@@ -538,8 +536,8 @@ void kzshcr_record_offence(uint32_t attacker, uint32_t victim, uint32_t damage, 
                            uint32_t killing);
 void kzshcr_det_crime_status_index(uint32_t ship);
 uint32_t kzshcr_det_bounty(uint32_t ship);
-// Fills the capture text (at most size bytes) and pays the captor.
-void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor, char *text, size_t size);
+// Pays the captor the bounty and posts the capture to the inbox.
+void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor);
 
 /* ---- Ship Database (kz_ship_db.cpp) ---- */
 struct KZSHT_ship_template {

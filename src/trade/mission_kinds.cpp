@@ -145,14 +145,14 @@ void mi_planet_designation(int32_t star, const PLT_planet *planets, uint32_t pla
 /* ---- settling ---- */
 
 // The text goes out as a statement, the record is booked and the contract removed; the record
-// pointer is stale afterwards.
+// pointer is stale afterwards. The ships keep the contract's id: only a forfeit frees them to be
+// ordinary ships, so a later event of a settled contract's ship is dropped rather than counted
+// again by a purge of the same system.
 void mi_settle(MIT_mission *m, int32_t outcome)
 {
     mi_send_message("Contract Statement", m);
     mi_update_employment(m, outcome);
-    const uint32_t id = m->id;
-    mi_release_mission_ships(id);
-    miwn_delete_mission(id);
+    miwn_delete_mission(m->id);
 }
 
 // One member's line by its fate; fates outside `lowest`-`highest` write nothing.

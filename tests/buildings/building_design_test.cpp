@@ -237,4 +237,134 @@ TEST_F(BuildingDesignTest, NoTextureFileStillBuildsWithOneErrorEntry)
     EXPECT_EQ(after, mt_rand_state); // the draw is still made
 }
 
+// The free-form styles: each type built from several seeds, the same each time, with its parts in
+// the order and at the places its generator gives them.
+TEST_F(BuildingDesignTest, FreeFormTypesPlaceTheirPartsInOrder)
+{
+    const float h = 10.0f, base = -2.75f;
+    const SDBDT_build_design &d = sdbd_design;
+    auto build = [&](uint32_t type, uint32_t seed, SDBDT_build *out) {
+        mt_seed(seed);
+        sdbd_current_type = type;
+        sdbd_create_build(out, SDBD_BUILD_TEXTURE);
+    };
+    auto distance = [](const SDT_design_comp &p) { return std::hypot(p.position[0], p.position[1]); };
+    for (uint32_t type : {100u, 101u, 102u, 103u, 104u}) {
+        bool crowned = false, plain = false, two_storeys = false;
+        for (uint32_t seed = 1; seed <= 24; ++seed) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " seed " << seed);
+            auto first = std::make_unique<SDBDT_build>();
+            auto again = std::make_unique<SDBDT_build>();
+            build(type, seed, first.get());
+            build(type, seed, again.get());
+            const SDBDT_build &b = *again;
+            expect_same_design(*first, b, static_cast<int>(type));
+            const uint32_t n = d.leg_count, m = d.storeys;
+            ASSERT_GE(n, 2u);
+            ASSERT_LE(n, 14u);
+            // Core, legs, base plate: the core 10 high from -2.75, the plate reaching up to it.
+            ASSERT_GE(b.part_count, n + 4);
+            EXPECT_EQ(b.parts[0].piece_id, 1u);
+            EXPECT_FLOAT_EQ(z_of(b, 0), base);
+            EXPECT_EQ(b.parts[n + 1].piece_id, 1u);
+            EXPECT_FLOAT_EQ(z_of(b, n + 1), 8.0f);
+            for (uint32_t i = 1; i <= n; ++i) {
+                EXPECT_EQ(b.parts[i].piece_id, 0u) << i;
+                EXPECT_FLOAT_EQ(z_of(b, i), base) << i;
+                if (type != 100)
+                    EXPECT_EQ(b.parts[i].poly_def_id, b.parts[1].poly_def_id) << i; // one leg model
+            }
+            for (uint32_t i = 0; i < b.part_count; ++i) {
+                EXPECT_NE(b.parts[i].poly_def_id, SP_NO_POLY_DEF) << i;
+                EXPECT_EQ(b.parts[i].render_mode, 3) << i;
+            }
+            // The storeys from -12.75 up, each 10 higher; the top on the last.
+            const uint32_t storeys = n + 2;
+            const uint32_t top = b.part_count - 1 - (type == 103 ? d.crown_count : 0); // the crown last
+            EXPECT_EQ(b.parts[top].piece_id, 3u);
+            EXPECT_FLOAT_EQ(z_of(b, top), -h - static_cast<float>(m) * h + base);
+            two_storeys |= m == 2;
+            switch (type) {
+            case 100:
+                EXPECT_EQ(n, (d.core_block.segments) / 2);
+                EXPECT_EQ(b.part_count, 1 + n + 1 + 2 * m + 1); // a ring on every storey
+                EXPECT_EQ(b.ring_count, m);
+                for (uint32_t i = 0; i < m; ++i) {
+                    EXPECT_EQ(b.parts[storeys + 2 * i].piece_id, 2u);
+                    EXPECT_FLOAT_EQ(z_of(b, storeys + 2 * i), -h - static_cast<float>(i) * h + base);
+                    EXPECT_EQ(b.parts[storeys + 2 * i + 1].piece_id, 4u);
+                    EXPECT_EQ(b.ring_list[i], storeys + 2 * i + 1);
+                }
+                break;
+            case 101: {
+                EXPECT_EQ(n, d.core_block.segments);
+                for (uint32_t i = 1; i <= n; ++i) {
+                    EXPECT_NEAR(distance(b.parts[i]), 4.0f, 1e-3f) << i;
+                    EXPECT_EQ(b.parts[i].angles[2], 3600 / n * (i - 1)) << i;
+                }
+                const bool ringed = b.ring_count == 1;
+                plain |= !ringed;
+                EXPECT_EQ(b.part_count, 1 + n + 1 + m + (ringed ? 1u : 0u) + 1);
+                EXPECT_FLOAT_EQ(d.footprint_x, (d.leg_b + 5.0f) * 1.2f);
+                break;
+            }
+            case 102:
+            case 103: {
+                EXPECT_EQ(n, d.core_block.segments);
+                EXPECT_GE(n, 10u);
+                EXPECT_EQ(b.ring_count, 0u);
+                const uint32_t crown = type == 103 ? d.crown_count : 0;
+                EXPECT_TRUE(crown == 0 || crown == n);
+                crowned |= crown != 0;
+                plain |= type == 103 && crown == 0;
+                EXPECT_EQ(b.part_count, 1 + n + 1 + m + 1 + crown);
+                // Crown pillars stand on the legs, straight above them.
+                for (uint32_t i = 0; i < crown; ++i) {
+                    const SDT_design_comp &c = b.parts[b.part_count - crown + i], &leg = b.parts[1 + i];
+                    EXPECT_EQ(c.piece_id, 2u);
+                    EXPECT_FLOAT_EQ(c.position[2], base - d.leg_a);
+                    EXPECT_FLOAT_EQ(c.position[0], leg.position[0]);
+                }
+                for (uint32_t i = 1; i <= n; ++i) // at the core's corners
+                    EXPECT_GT(distance(b.parts[i]), 5.0f) << i;
+                EXPECT_FLOAT_EQ(d.footprint_x, (type == 102 ? d.leg_b : d.leg_w) + d.core_block.start_x);
+                break;
+            }
+            case 104: {
+                EXPECT_EQ(b.part_count, 1 + n + 1 + m * (n + 1) + 1);
+                float s = 1.0f;
+                for (uint32_t i = 0; i < m; ++i) {
+                    s *= d.taper;
+                    const uint32_t body = storeys + i * (n + 1);
+                    EXPECT_EQ(b.parts[body].piece_id, 2u);
+                    EXPECT_EQ(d.storey_areas[i].pillar_count, n);
+                    for (uint32_t j = 0; j < n; ++j) {
+                        const SDT_design_comp &p = b.parts[body + 1 + j];
+                        EXPECT_FLOAT_EQ(p.position[2], -h * static_cast<float>(i + 1) + base);
+                        // The pillar rings shrink with their storeys.
+                        EXPECT_NEAR(distance(p), distance(b.parts[1 + j]) * 0.85f * s / 0.9f, 1e-3f);
+                        EXPECT_EQ(p.poly_def_id, b.parts[1].poly_def_id);
+                    }
+                }
+                EXPECT_GE(d.taper, 0.8f);
+                EXPECT_LE(d.taper, 0.89f);
+                break;
+            }
+            }
+        }
+        EXPECT_TRUE(two_storeys) << type;
+        if (type == 103)
+            EXPECT_TRUE(crowned && plain) << "both crowns";
+        if (type == 101)
+            EXPECT_TRUE(plain) << "a 101 without the ringed storey";
+    }
+    // Building again frees the old models: a rebuild takes no more model slots.
+    auto out = std::make_unique<SDBDT_build>();
+    build(104, 3, out.get());
+    const uint32_t id = out->parts[0].poly_def_id;
+    for (int k = 0; k < 3; ++k)
+        build(104, 3, out.get());
+    EXPECT_EQ(out->parts[0].poly_def_id, id);
+}
+
 } // namespace

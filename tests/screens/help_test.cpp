@@ -2,6 +2,8 @@
 // files.
 #include "../ui/ui_test_support.h"
 
+#include "base/screen.h"
+#include "platform/platform.h"
 #include "screens/help.h"
 #include "screens/screens.h"
 #include "shipdesign/shipdesign.h"
@@ -15,6 +17,36 @@ void write(const std::string &path, const std::string &bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void put(std::string &b, uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        b.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// A BMP file of w x h pixels at 16 or 24 bits, every pixel 0x00RRGGBB `colour` (24 bits).
+std::string bmp(uint32_t w, uint32_t h, uint32_t bits, uint32_t colour)
+{
+    const uint32_t stride = (w * bits / 8 + 3) & ~3u;
+    std::string b = "BM";
+    put(b, 54 + stride * h, 4);
+    put(b, 0, 4);
+    put(b, 54, 4);
+    for (uint32_t v : {40u, w, h})
+        put(b, v, 4);
+    put(b, 1, 2);
+    put(b, bits, 2);
+    for (uint32_t v : {0u, stride * h, 3779u, 3779u, 0u, 0u})
+        put(b, v, 4);
+    for (uint32_t y = 0; y < h; ++y) {
+        std::string row;
+        for (uint32_t x = 0; x < w; ++x)
+            put(row, bits == 24 ? colour : 0x7FFFu, bits / 8);
+        row.resize(stride, '\0');
+        b += row;
+    }
+    return b;
 }
 
 // The HELP window's menu and the CONTROLS page, built as the menu builds them.
@@ -86,7 +118,7 @@ TEST_P(HelpTest, OpensWithTheMenuOnlyAndControlsShowsTheTopics)
     EXPECT_STREQ(static_cast<WNT_list_item *>(list.d)[0].text, "Global Ctrl");
     EXPECT_STREQ(static_cast<WNT_list_item *>(list.d)[4].text, "Galactic Map Ctrl");
     EXPECT_STREQ(pane(1).body.gadgets[1].label, "CONTROLS");
-    // No topic has a picture: the text takes the right-hand side from y 20.
+    // The first topic has no picture: the text takes the right-hand side from y 20.
     EXPECT_EQ(pane(2).type, WN_PANE_UNUSED);
     EXPECT_EQ(pane(3).type, WN_PANE_TEXT);
     EXPECT_EQ(pane(3).body.g.y, 20);
@@ -157,6 +189,80 @@ TEST_P(HelpTest, AFullBufferOfOneLongLineIsDrawnWithoutWrapping)
     wnut_split_text_lines(hl_help_text);
     EXPECT_EQ(wnut_line_count, 1);
     hl_draw_help_win();
+}
+
+TEST_P(HelpTest, TheMainScreenTopicShowsItsPictureCentredInTheView)
+{
+    screen(1024, 800);
+    sc_screen.vfov = 248;
+    write("help/general/main_controls.txt", "main");
+    write("textures/radar.bmp", bmp(6, 4, 24, 0x30C060));
+    hl_help_win_cb(0, 0);
+    WNT_gadget &list = hl_help_win->panes[1].body.gadgets[0];
+    list.c.u = 1;
+    hlgn_help_win_cb(1, 0);
+    EXPECT_STREQ(hl_help_text, "main");
+    ASSERT_EQ(pane(2).type, WN_PANE_DRAWING);
+    EXPECT_EQ(pane(2).body.g.x, 320);
+    EXPECT_EQ(pane(2).body.drawing.draw, hlgn_help_win_da_cb);
+    EXPECT_EQ(pane(3).body.g.y, 350); // the text under the view
+    EXPECT_EQ(pane(3).body.g.full_height, 260);
+    ASSERT_EQ(hl_help_bitmap.width, 6);
+    ASSERT_EQ(hl_help_bitmap.height, 4);
+    EXPECT_STREQ(hl_help_bitmap.path, "textures/radar.bmp");
+    EXPECT_EQ(hl_help_bitmap_mode, 3u);
+
+    hl_draw_help_win();
+    // The view pane's corner is at (100 + 320, 150 + 20); the picture's centre 199 to the right
+    // and half of 396 x 248 / 300 down.
+    const int left = 420 + 1 + 198 - 3, top = 170 + 1 + 327 / 2 - 2;
+    const uint32_t picture = depth() == 16 ? static_cast<const uint16_t *>(hl_help_bitmap.pixels)[0]
+                                           : static_cast<const uint32_t *>(hl_help_bitmap.pixels)[0];
+    ASSERT_NE(picture, 0u);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(px(left + x, top + y), picture) << x << "," << y;
+    EXPECT_NE(px(left - 1, top), picture);
+    EXPECT_NE(px(left, top + 4), picture);
+}
+
+TEST_P(HelpTest, APictureThatCannotBeShownLeavesTheTextWithoutAView)
+{
+    struct Case {
+        const char *what;
+        std::string file; // empty: no file
+        const char *entry;
+    };
+    const Case cases[] = {
+        {"missing", "", "Unable to open BMP File : textures/radar.bmp"},
+        {"not a bitmap", std::string(80, 'x'), "Error File is not a Bitmap : textures/radar.bmp"},
+        {"cut short", bmp(6, 4, 24, 0x30C060).substr(0, 70), "Error Reading Image : textures/radar.bmp"},
+        {"16 bits a pixel", bmp(6, 4, 16, 0), "Help Bitmap cannot hold textures/radar.bmp : 6 x 4 x 16"},
+        {"more than the store holds", bmp(1024, 513, 24, 0x30C060),
+         "Help Bitmap cannot hold textures/radar.bmp : 1024 x 513 x 24"},
+    };
+    write("help/general/main_controls.txt", "main");
+    hl_help_win_cb(0, 0);
+    WNT_gadget &list = hl_help_win->panes[1].body.gadgets[0];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("textures/radar.bmp");
+        if (!c.file.empty())
+            write("textures/radar.bmp", c.file);
+        list.c.u = 0;
+        hlgn_help_win_cb(1, 0);
+        list.c.u = 1;
+        hlgn_help_win_cb(1, 0);
+        EXPECT_STREQ(hl_help_text, "main");
+        EXPECT_EQ(pane(2).type, WN_PANE_UNUSED);
+        EXPECT_EQ(hl_help_bitmap.width, 0);
+        const std::string log = error_log();
+        EXPECT_NE(log.find(c.entry), std::string::npos);
+        EXPECT_NE(log.find("Unable to Load BMP File : textures/radar.bmp"), std::string::npos);
+        hl_draw_help_win();
+        std::filesystem::remove("error_fl.txt");
+        ut_start_logs();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, HelpTest, ::testing::Values(16, 32));

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <regex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -228,10 +229,18 @@ TEST_F(FlightTest, OffencesCountWhenTheTotalCrossesTheirThresholds)
     c.criminal_damage = 4;
     c.status = 4;
     kz_ships[v].cash = 0x7FFFFFF0u;
-    char text[600];
-    kzshcr_capture_criminal(a, v, text, sizeof text);
+    static std::vector<std::string> inbox;
+    inbox.clear();
+    kz_post_message = [](const char *subject, const char *sender, const char *text) {
+        inbox.insert(inbox.end(), {subject, sender, text});
+    };
+    kzshcr_capture_criminal(a, v);
+    kz_post_message = nullptr;
     EXPECT_EQ(kz_ships[v].cash, 0x7FFFFFFFu);
-    std::string t = text;
+    ASSERT_EQ(inbox.size(), 3u);
+    EXPECT_EQ(inbox[0], "WANTED CRIMINAL APPREHENDED");
+    EXPECT_EQ(inbox[1], "Police");
+    std::string t = inbox[2];
     EXPECT_NE(t.find("\nPiracy                      x 2"), std::string::npos);
     EXPECT_EQ(t.find("Criminal"), std::string::npos);
     EXPECT_NE(t.find("REWARD \xA3" "3334"), std::string::npos);

@@ -20,11 +20,12 @@
 
 namespace {
 
-std::vector<std::string> posted;
+std::vector<std::string> posted, senders;
 
-void record_message(const char *subject, const char *, const char *text)
+void record_message(const char *subject, const char *sender, const char *text)
 {
     posted.push_back(std::string(subject) + "|" + text);
+    senders.push_back(sender);
 }
 
 class TrafficTest : public TempDirTest {
@@ -48,6 +49,7 @@ protected:
         kzshsq_squadron_count = 0;
         kz_post_message = record_message;
         posted.clear();
+        senders.clear();
         sl_system_state.race = 0;
         place(0, 0, KZ_MODE_USER, 0, 0, 0, 12.0f).player = 1;
     }
@@ -641,6 +643,38 @@ TEST_F(TrafficTest, SettlementPaysThePlayerAndRescuesSquadronShips)
     EXPECT_EQ(w.purpose, 9);
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0], "Rescue Statement|\nShip ABC-123 rescued");
+}
+
+TEST_F(TrafficTest, AWantedWreckBroughtInTellsThePlayerOfTheCaptureAndItsReward)
+{
+    KZSHT_ship &w = place(2, KZ_PURPOSE_WRECK, 36, 0, 0, 0);
+    w.base_purpose = KZ_PURPOSE_PIRACY;
+    w.station = 0;
+    stations[0].in_use = 1;
+    w.choice[0][0] = 1;
+    w.choice[0][1] = 0;
+    w.crime = {};
+    w.crime.piracy = 2;
+    w.crime.common_assault = 1;
+    w.crime.status = 4;
+    const uint32_t bounty = kzshcr_det_bounty(2);
+    ASSERT_GT(bounty, 0u);
+    kz_ships[0].cash = 0;
+    kzshsv_settle_salvage(2);
+    EXPECT_EQ(kz_ships[0].cash, bounty);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].substr(0, 18), "Salvage Statement|");
+    EXPECT_EQ(posted[1].substr(0, 29), "WANTED CRIMINAL APPREHENDED|S");
+    EXPECT_EQ(senders[1], "Police");
+    EXPECT_NE(posted[1].find("\nCommon Assault              x 1"), std::string::npos);
+    EXPECT_NE(posted[1].find("\n\nREWARD \xA3" + std::to_string(bounty)), std::string::npos);
+
+    // In a system that is not human the police take nobody into custody.
+    posted.clear();
+    sl_system_state.race = 1;
+    kzshsv_settle_salvage(2);
+    for (const std::string &p : posted)
+        EXPECT_EQ(p.find("WANTED CRIMINAL APPREHENDED"), std::string::npos);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 # The help overlay: H opens HELP with its menu only (first snapshot), a click on CONTROLS lists the
 # five topics and shows "help/general/screen_controls.txt" on the right-hand side from y 20 (second
-# snapshot), and H again closes it.
+# snapshot), a click on "Main Screen Ctrl" shows its picture, the radar, in the view with the text
+# below it (third snapshot), a click on STAR TYPES shows a turning sun (fourth snapshot), and H
+# again closes it.
 white_in() { # file x0 y0 x1 y1: pixels of (255, 255, 255) in the box of a 1280 x 1024 snapshot
     local y n=0
     for y in $(seq "$3" "$5"); do
@@ -25,22 +27,27 @@ cat > "$work/help.txt" <<'SCRIPT'
 24 mouse 0 0 0
 30 key DIK_PERIOD down
 31 key DIK_PERIOD up
-32 pointer 175 268
-32 mouse 0 0 1
-33 mouse 0 0 0
-34 key DIK_PERIOD down
-35 key DIK_PERIOD up
-36 key DIK_H down
-37 key DIK_H up
+32 pointer 300 207
+33 mouse 0 0 1
+35 mouse 0 0 0
+37 key DIK_PERIOD down
+38 key DIK_PERIOD up
+42 pointer 175 268
+43 mouse 0 0 1
+44 mouse 0 0 0
+46 key DIK_PERIOD down
+47 key DIK_PERIOD up
+50 key DIK_H down
+51 key DIK_H up
 SCRIPT
-run_game game DEEPFIELD_FRAMES=42 DEEPFIELD_INPUT="$work/help.txt" DEEPFIELD_DUMP=dump.txt
+run_game game DEEPFIELD_FRAMES=56 DEEPFIELD_INPUT="$work/help.txt" DEEPFIELD_DUMP=dump.txt
 [ $rc -eq 0 ] || fail "help run exited $rc"
 cd "$work/game"
 help_line='^%d windows [0-9]+ 0 100 150 770 500 [0-9]+ 0 0 "HELP"$'
-for f in 12 18 30 35; do
+for f in 12 18 30 35 39 45 48; do
     grep -qE "$(printf "$help_line" $f)" dump.txt || fail "HELP not drawn at (100, 150) on frame $f"
 done
-for f in 9 40; do
+for f in 9 54; do
     grep -qE "^$f windows .*\"HELP\"$" dump.txt && fail "HELP drawn on frame $f"
 done
 grep -aE "Unable to open File help/|Failed to" error_fl.txt && fail "the help run logged a failure"
@@ -51,9 +58,24 @@ topic=$(white_in snaps/screen1.bmp 424 174 800 300)
 [ "${topic:-0}" -gt 500 ] || fail "no topic text in the text pane ($topic white pixels)"
 # The topic list beside the menu: its titles in pane 1 at (250, 170).
 [ "$(white_in snaps/screen1.bmp 262 190 400 290)" -gt 100 ] || fail "no topic titles in the list"
-# STAR TYPES (third snapshot): the turning sun shows its texture, not a flat white disc.
-[ "$(count_lit snaps/screen2.bmp 560 280 690 390 5 40)" -gt 400 ] || fail "no sun in the STAR TYPES view"
-[ "$(white_in snaps/screen2.bmp 560 280 690 390)" -lt 100 ] || fail "the STAR TYPES sun is a flat white disc"
+# The picture: the radar's rings (60, 200, 120) in the view pane at (420, 170), none before; the
+# topic's text under the view from y 500 on.
+rings_in() { # file: pixels of (60, 200, 120) in the view pane
+    local y n=0
+    for y in $(seq 172 500); do
+        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + 422 * 3)) -N $((396 * 3)) "$1" |
+            grep -c '78 c8 3c')))
+    done
+    echo $n
+}
+[ "$(rings_in snaps/screen1.bmp)" = 0 ] || fail "a picture in the view of a topic without one"
+rings=$(rings_in snaps/screen2.bmp)
+[ "${rings:-0}" -gt 200 ] || fail "no radar picture in the view ($rings ring pixels)"
+[ "$(white_in snaps/screen2.bmp 424 504 800 600)" -gt 100 ] || fail "no topic text under the picture"
+grep -aq "Unable to Load BMP File" error_fl.txt && fail "the topic picture was not loaded"
+# STAR TYPES (fourth snapshot): the turning sun shows its texture, not a flat white disc.
+[ "$(count_lit snaps/screen3.bmp 560 280 690 390 5 40)" -gt 400 ] || fail "no sun in the STAR TYPES view"
+[ "$(white_in snaps/screen3.bmp 560 280 690 390)" -lt 100 ] || fail "the STAR TYPES sun is a flat white disc"
 cd - > /dev/null
 
 

@@ -1,8 +1,13 @@
 // The seven contract kinds: what each offer holds, the race and purge refusals, the settlement
 // tables by fate, the clan's bonus, the purge's count, deliveries and reconnaissance visits.
 #include "mission_fixture.h"
+#include "base/log.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -444,6 +449,47 @@ TEST_F(KindsTest, ExpiriesOfTheClanAndThePurgeListWhatWasDone)
     EXPECT_EQ(kz_ships[30].mode, KZ_MODE_WORMHOLE_ENTER);
     kzshsq_squadron_ships = saved;
     kzshsq_squadron_count = saved_count;
+}
+
+TEST_F(KindsTest, ASettledContractsShipIsNotCountedAgainByAPurge)
+{
+    char dir[] = "/tmp/deepfield_test_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir), 0);
+    ut_start_logs();
+    const uint32_t saved_live = kzshmv_live_counts[4];
+    kzshmv_live_counts[4] = 10;
+
+    // A purge of this system that would count a pirate's loss, and a wanted pirate, ship 7.
+    MIT_mission *purge = accept(60, 2);
+    purge->star = 0;
+    MIT_mission *wanted = accept(50, 0);
+    wanted->ship_count = 1;
+    wanted->ships[0].ship = 7;
+    kz_ships[7].contract_links[0] = 50;
+    kz_ships[7].contract_links[1] = 0;
+    kz_ships[7].base_purpose = KZ_PURPOSE_PIRACY;
+    kz_ships[7].type = 4;
+
+    mi_ship_destroyed(7, 0);
+    ASSERT_EQ(mi_user_mission_count, 1u);
+    EXPECT_EQ(mi_user_missions[0].id, 60u);
+    EXPECT_EQ(kz_ships[7].contract_links[0], 50); // the settlement keeps its ship
+    const size_t posted = mi_test_posted.size();
+
+    // The same ship met again: dropped with an error entry, not a kill for the purge.
+    mi_ship_destroyed(7, 0);
+    EXPECT_EQ(mi_user_missions[0].destroyed, 0u);
+    EXPECT_EQ(mi_test_posted.size(), posted);
+    std::ifstream in("error_fl.txt");
+    std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(contains(errors, "Unable to find Mission 32"));
+
+    kzshmv_live_counts[4] = saved_live;
+    ASSERT_EQ(chdir(cwd), 0);
+    std::system((std::string("rm -rf ") + dir).c_str());
 }
 
 } // namespace
