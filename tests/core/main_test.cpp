@@ -50,6 +50,11 @@ protected:
         unsetenv("DEEPFIELD_FRAMES");
         unsetenv("DEEPFIELD_NO_PACING");
         unsetenv("DEEPFIELD_FAULT_AT");
+        // The log switches as the game starts them: with the trace file on, a frame reads the
+        // clock more often, and the seconds would run ahead of the passes.
+        ut_warnings_on = 0;
+        ut_trace_file_on = 0;
+        ut_trace_ring_on = 1;
         ut_start_logs();
         ut_init_trace_ring();
         host_register_class("WINCLASS1", WindowProc);

@@ -1,4 +1,5 @@
 // The settings files: defaults, versions, forced fields, range checks and the debug switches.
+#include "base/clock.h"
 #include "base/log.h"
 #include "base/settings.h"
 #include "core/core_init.h"
@@ -25,6 +26,7 @@ protected:
         ASSERT_EQ(mkdir("user", 0755), 0);
         ut_start_logs();
         ut_trace_file_on = 0;
+        game_seconds = 0; // the log entries' time stamps read "( 0)"
     }
     void TearDown() override
     {

@@ -1,4 +1,5 @@
 // The flight camera and the frame stages, watched through the stage recorder.
+#include "base/clock.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/screen.h"
@@ -58,6 +59,7 @@ protected:
         sc_look_angle_x = sc_look_angle_y = 0;
         op_options_active = hl_help_active = 0;
         game_paused = 0;
+        game_seconds = 0; // the log entries' time stamps read "( 0)"
         tg_target_ship = 0;
         std::fill(std::begin(di_keys), std::end(di_keys), 0);
         std::fill(std::begin(di_old_keys), std::end(di_old_keys), 0);

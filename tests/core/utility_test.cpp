@@ -26,6 +26,16 @@ protected:
         ut_start_logs();
         ut_init_trace_ring();
     }
+    // The switches and the clock back as the game starts them: with the trace file on, the frame's
+    // work reads the clock for its trace lines.
+    void TearDown() override
+    {
+        game_seconds = 0;
+        ut_warnings_on = 0;
+        ut_trace_file_on = 0;
+        ut_trace_ring_on = 1;
+        TempDirTest::TearDown();
+    }
 };
 
 TEST_F(LogTest, EntryLogsStartWithTheirHeads)

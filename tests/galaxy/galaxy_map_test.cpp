@@ -29,6 +29,7 @@
 namespace {
 
 std::string map_dir;
+std::string map_start_dir;
 
 class GalacticMapTest : public ::testing::Test {
 protected:
@@ -40,6 +41,9 @@ protected:
         std::string cmd = "mkdir -p " + map_dir + "/galaxy && cp " DF_TEST_DATA
                           "/../../data/galaxy/gal_db_small.txt " + map_dir + "/galaxy/gal_db.txt";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        map_start_dir = cwd;
         ASSERT_EQ(chdir(map_dir.c_str()), 0);
         ut_start_logs();
         ut_open_diag_log("w");
@@ -57,8 +61,11 @@ protected:
         glwn_window_init();
         gledwn_window_init();
     }
+    // Back to the folder the suite started in before its own goes, so the tests after it do not
+    // run in a removed folder.
     static void TearDownTestSuite()
     {
+        ASSERT_EQ(chdir(map_start_dir.c_str()), 0);
         std::string cmd = "rm -rf '" + map_dir + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }

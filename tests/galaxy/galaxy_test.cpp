@@ -21,6 +21,7 @@
 namespace {
 
 std::string galaxy_dir;
+std::string startup_diag, startup_errors;
 
 PLT_planet make_planet(const char *name, uint32_t number, uint32_t parent, uint32_t moon_index)
 {
@@ -60,6 +61,10 @@ protected:
         sl_system_state.star = SL_START_STAR_PLACEHOLDER; // beyond this small catalogue
         gl_init();
         ut_close_diag_log();
+        // The start-up's own log entries, kept before the tests that log errors of their own add
+        // to the same files.
+        startup_diag = file("diag_fl.txt");
+        startup_errors = file("error_fl.txt");
         ASSERT_EQ(chdir(cwd), 0);
     }
     // Each test runs in the start-up's folder, where its logs are.
@@ -103,7 +108,7 @@ protected:
 TEST_F(GalaxyTest, StartUpReadsTheCatalogueAndBuildsTheIndexes)
 {
     EXPECT_EQ(gl_star_count, 34u);
-    EXPECT_NE(file("diag_fl.txt").find("\nNO STAR 33"), std::string::npos);
+    EXPECT_NE(startup_diag.find("\nNO STAR 33"), std::string::npos);
     for (uint32_t i = 1; i < gl_star_count; ++i)
         EXPECT_LE(gl_galaxy_db[i - 1].x, gl_galaxy_db[i].x);
     for (uint32_t i = 0; i < gl_star_count; ++i) {
@@ -119,7 +124,7 @@ TEST_F(GalaxyTest, StartUpReadsTheCatalogueAndBuildsTheIndexes)
     EXPECT_EQ(gl_scan_radius, 5.0f);
     EXPECT_EQ(gl_lock_to_sel, 1u);
     EXPECT_EQ(gl_show_direction, 1u);
-    std::string errors = file("error_fl.txt");
+    const std::string &errors = startup_errors;
     EXPECT_EQ(errors.find("Unable to Find Hipparcos ID"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Duplicate DB entries"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("Out of Range gal_index"), std::string::npos) << errors;

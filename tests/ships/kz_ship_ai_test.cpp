@@ -1,6 +1,7 @@
 // The autopilot's speed limit, target choice, the break-away turn, the combat roles' next modes,
 // patrol legs and the police-light model, on ships and planets placed by hand.
 #include "../core/test_support.h"
+#include "base/clock.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/models.h"
@@ -28,6 +29,7 @@ protected:
         ut_start_logs();
         mt_create_angle_tables();
         mt_srand(1);
+        game_seconds = 0; // the hits the tests record are stamped 0, so they are fresh
         ships.assign(KZ_MAX_SHIPS, KZSHT_ship{});
         polys.assign(KZ_MAX_SHIPS + 40, RNT_poly{});
         planets.assign(PL_MAX_PLANETS, PLT_planet{});

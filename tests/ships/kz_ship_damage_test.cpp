@@ -59,6 +59,7 @@ protected:
         kzgn_gun_fire = nullptr;
         ut_text_buffer = nullptr;
         kz_post_message = nullptr;
+        game_seconds = 0;
         TempDirTest::TearDown();
     }
 

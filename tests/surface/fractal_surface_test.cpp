@@ -377,7 +377,11 @@ TEST_F(SurfaceTest, LavaOnlyWhileTheSurfaceIsLive)
     for (const PTT_particle &p : pool)
         if (p.in_use && p.x == 5000.0f) {
             ++second;
-            EXPECT_GT(p.direction[1], 0.9f); // along up, with the plume's own spread
+            // Along up, turned aside by the plume's own spread: a tenth of the launch speed, up to
+            // 9/50 more, in any direction (so up itself may shrink to 0.882).
+            const float off = std::hypot(p.direction[0], p.direction[1] - 1.0f, p.direction[2]);
+            EXPECT_GE(off, 0.1f - 1e-4f);
+            EXPECT_LE(off, 0.1f * (1.0f + 9.0f / 50.0f) + 1e-4f);
         }
     EXPECT_GE(second, 2);
     EXPECT_LE(second, 4);

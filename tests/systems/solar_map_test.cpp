@@ -124,6 +124,7 @@ protected:
         di_old_mouse_state = {};
         slmpwn_snap_to_planet = 1;
         target_planet = 1;
+        gldb_create_explore_db(); // what a test explored is unexplored again
         slmp_init_solar_system_map(sl_planets, 4);
         slmp_det_camera();
     }
