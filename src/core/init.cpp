@@ -607,8 +607,11 @@ static void in_start_user_ship()
         ship->poly->effect = 1;
     sc_set_view_kind(2);
     if (ship->poly) {
+        // The draws are given back: what the start draws after this stays as it was.
+        const uint32_t random_state = mt_rand_state;
         sc_set_camera(2, ship->poly, ship->mode_counter, ship->radius);
         in_place_dust();
+        mt_rand_state = random_state;
     }
 }
 
