@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -135,6 +136,7 @@ int main()
         bm_free_bitmap(&bitmap);
         BMT_texture slot{};
         bm_read_bmp_file(f.path, true, false, &slot); // ends the program on any refusal
+        std::free(slot.pixels); // the game keeps its maps for the run; the check lets each go
     }
     failures += check_surface_textures();
     failures += check_building_textures();
