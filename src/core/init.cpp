@@ -579,7 +579,21 @@ void in_set_flight_hooks()
     kz_salvage_statement = scwn_salvage_statement;
 }
 
+// The 30 dust points around the camera as it stands.
+static void in_place_dust()
+{
+    if (sp_stars)
+        for (int i = 0; i < SP_MAX_STARS; ++i)
+            sp_create_star(&sp_stars[i], 130, static_cast<float>(sc_screen.focal_length),
+                           static_cast<float>(sc_screen.half_width),
+                           static_cast<float>(sc_screen.half_height));
+}
+
 // The player's ship as a new game starts it: materialising, seen from the materialising view.
+// The jump placed the dust around the ship itself; the first frame looks from the materialising
+// camera, well away from it, and a streak runs along the camera's move since the point was
+// placed, so the dust is placed again around that camera: left as it was, every point in view
+// drew a streak from the ship's position to the camera's across the whole first frame.
 static void in_start_user_ship()
 {
     if (!kz_ships)
@@ -592,6 +606,13 @@ static void in_start_user_ship()
     if (ship->poly)
         ship->poly->effect = 1;
     sc_set_view_kind(2);
+    if (ship->poly) {
+        // The draws are given back: what the start draws after this stays as it was.
+        const uint32_t random_state = mt_rand_state;
+        sc_set_camera(2, ship->poly, ship->mode_counter, ship->radius);
+        in_place_dust();
+        mt_rand_state = random_state;
+    }
 }
 
 /*
@@ -608,11 +629,7 @@ void in_create_objects()
     in_free_object_tables();
     kz_ships_generated = 0;
     in_create_user_ship();
-    if (sp_stars)
-        for (int i = 0; i < SP_MAX_STARS; ++i)
-            sp_create_star(&sp_stars[i], 130, static_cast<float>(sc_screen.focal_length),
-                           static_cast<float>(sc_screen.half_width),
-                           static_cast<float>(sc_screen.half_height));
+    in_place_dust();
     gl_create_gm_poly_defs();
     gldb_create_explore_db();
     sc_view_kind = 0;

@@ -2,9 +2,11 @@
 # A headless scenario of the real program (see smoke_lib.sh).
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
-# 1. A normal headless run of 100 frames.
+# 1. A normal headless run of 100 frames, with a snapshot of frame 0.
 fresh_copy
-(cd "$work/game" && DEEPFIELD_FRAMES=100 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 xrun ./deepfield)
+printf '0 key DIK_PERIOD down\n1 key DIK_PERIOD up\n' > "$work/snap.txt"
+(cd "$work/game" && DEEPFIELD_FRAMES=100 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
+    DEEPFIELD_INPUT="$work/snap.txt" xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "normal run exited $rc"
 cd "$work/game"
@@ -68,6 +70,18 @@ grep -qx "NO STAR $stars" diag_fl.txt || fail "diag_fl.txt lacks the line NO STA
 for entry in "Unable to Find Hipparcos ID" "Duplicate DB entries" "Out of Range gal_index"; do
     grep -qF "$entry" error_fl.txt && fail "error_fl.txt has a \"$entry\" entry"
 done
+# Frame 0 looks from the materialising view over the dust placed around that camera: no white
+# streaks run across the dark bands left and right of the ship (they drew 400-700 samples each
+# when the dust stayed placed around the ship).
+if [ -e snaps/screen0.bmp ]; then
+    for band in "0 300 500 850" "780 300 1279 850"; do
+        # shellcheck disable=SC2086
+        streaks=$(count_lit snaps/screen0.bmp $band 2 200)
+        [ "$streaks" -le 20 ] || fail "frame 0 has white streaks in the band $band ($streaks samples)"
+    done
+else
+    fail "no snapshot of frame 0"
+fi
 cd - > /dev/null
 
 smoke_finish

@@ -81,6 +81,13 @@ if [ -e snaps/screen0.bmp ] && [ -e snaps/screen1.bmp ]; then
     [ "$(glow_in snaps/screen0.bmp)" -gt 5 ] || fail "no window glow in the night city ($(glow_in snaps/screen0.bmp) pixels)"
     [ "$(count_lit snaps/screen1.bmp 0 230 1279 820 8 40)" -gt 4000 ] ||
         fail "the day base is mostly black ($(count_lit snaps/screen1.bmp 0 230 1279 820 8 40) lit samples)"
+    # The base seen from above by day: its walls show, with dark windows only here and there
+    # (with the windows half the building texture, 39% of this box was near black, in stripes).
+    dark=$(od -An -v -tu1 -w3840 -j $((54 + (1023 - 620) * 3840)) -N $((211 * 3840)) snaps/screen1.bmp |
+        awk '{ for (x = 540; x <= 750; x++) { i = x * 3 + 1; m = $i; if ($(i + 1) > m) m = $(i + 1)
+                   if ($(i + 2) > m) m = $(i + 2); t++; if (m < 40) n++ } }
+             END { print int(100 * n / (t ? t : 1)) }')
+    [ "$dark" -lt 20 ] || fail "the day base's buildings are $dark% near black"
 else
     fail "the two snapshots are missing"
 fi

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -80,6 +81,40 @@ int check_surface_textures()
     return failures;
 }
 
+// A system's keyed building textures: the key (the bottom-right pixel) is black, the colour of
+// the windows lit at night, and the black windows are a small part of the wall: with half the
+// texture black the cities read as black and white stripes by day.
+int check_building_textures()
+{
+    int failures = 0;
+    char path[48];
+    for (int n = 2; n <= 8; n++) {
+        std::snprintf(path, sizeof path, "textures/building/build%d.bmp", n);
+        BMT_bitmap bitmap;
+        if (bm_load_bmp_file(path, &bitmap)) {
+            failures++;
+            continue;
+        }
+        const int w = int(bitmap.info_header.width), h = int(bitmap.info_header.height);
+        const uint8_t *p = bitmap.pixels;
+        // Rows are stored bottom-up: the bottom-right pixel is the first row's last.
+        const uint8_t *corner = p + size_t(w - 1) * 3;
+        if (corner[0] || corner[1] || corner[2]) {
+            std::printf("%s: the key (bottom-right pixel) is not black\n", path);
+            failures++;
+        }
+        int black = 0;
+        for (int i = 0; i < w * h; i++)
+            black += !p[i * 3] && !p[i * 3 + 1] && !p[i * 3 + 2];
+        if (black < w * h / 100 || black > w * h * 15 / 100) {
+            std::printf("%s: %d of %d pixels are black\n", path, black, w * h);
+            failures++;
+        }
+        bm_free_bitmap(&bitmap);
+    }
+    return failures;
+}
+
 } // namespace
 
 int main()
@@ -101,8 +136,10 @@ int main()
         bm_free_bitmap(&bitmap);
         BMT_texture slot{};
         bm_read_bmp_file(f.path, true, false, &slot); // ends the program on any refusal
+        std::free(slot.pixels); // the game keeps its maps for the run; the check lets each go
     }
     failures += check_surface_textures();
+    failures += check_building_textures();
     std::printf("%d bitmaps checked, %d failed\n", bitmap_file_count, failures);
     return failures ? 1 : 0;
 }

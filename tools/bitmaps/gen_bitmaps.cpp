@@ -835,7 +835,11 @@ void draw_building(Image &im, uint32_t seed, uint32_t wall, uint32_t glass)
 }
 
 // A system's building texture: walls and trim never darker than 8 in any channel, so that only
-// the windows are pure black, the colour key that shows them by day and lights them at night.
+// some of the windows are pure black, the colour key that lights them at night; the others are
+// tinted glass. The key is the bottom-right pixel, so the grid is laid from that corner and the
+// corner's window is always a keyed one. Walls stay the larger part of the texture: a building
+// covers many repeats of it, and big dark windows on light walls read from a distance as black
+// and white stripes.
 void draw_building_keyed(Image &im, int variant)
 {
     static const uint32_t walls[7][2] = {
@@ -847,12 +851,16 @@ void draw_building_keyed(Image &im, int variant)
     const uint32_t seed = 3003 + uint32_t(variant);
     noise_fill(im, seed, 16, 4, walls[variant][0], walls[variant][1]);
     const int pitch_x = 16 + variant % 3 * 4, pitch_y = 20 + variant % 4 * 4;
-    const int width = pitch_x - 6 - variant % 2 * 2, height = pitch_y - 8;
-    for (int y = 4; y + height < 256; y += pitch_y)
-        for (int x = 3; x + width < 256; x += pitch_x) {
-            fill_rect(im, x - 1, y + height + 1, x + width + 1, y + height + 2,
-                      scale(walls[variant][0], 0.6f));
-            fill_rect(im, x, y, x + width, y + height, 0);
+    const int width = pitch_x / 2 - 1, height = pitch_y / 2 - 1;
+    const uint32_t glass = mix(scale(walls[variant][0], 0.45f), rgb(40, 60, 90), 0.5f);
+    for (int y1 = 255; y1 - height >= 0; y1 -= pitch_y)
+        for (int x1 = 255; x1 - width >= 0; x1 -= pitch_x) {
+            const int x = x1 - width, y = y1 - height;
+            mt_srand(seed + uint32_t(x * 256 + y));
+            const bool keyed = (x1 == 255 && y1 == 255) || mt_rand() % 4 == 0;
+            if (y > 2)
+                fill_rect(im, x - 1, y - 2, x + width + 1, y - 1, scale(walls[variant][0], 0.6f));
+            fill_rect(im, x, y, x1, y1, keyed ? 0 : glass);
         }
     for (uint32_t &c : im.px)
         if (c != 0)
