@@ -9,6 +9,7 @@
 #include "core/core_screen.h"
 #include "ships/ships.h"
 #include "galaxy/galaxy.h"
+#include "host/host_draw_switch.h"
 #include "host/host.h"
 #include "render/render.h"
 #include "screens/save_game.h"
@@ -688,6 +689,12 @@ void hr_aim(const HostScriptCommand &command)
             static_cast<double>(frve_nearby_trees[best].distance));
 }
 
+// Frames that only wait for a state go on without GL drawing anything; the game does all else.
+void hr_draw(const HostScriptCommand &command)
+{
+    host_gfx_set_drawing(std::strcmp(command.args[0], "on") == 0);
+}
+
 constexpr HarnessVerb harness_verbs[] = {
     {"jump", hr_jump},
     {"near", hr_near},
@@ -700,6 +707,7 @@ constexpr HarnessVerb harness_verbs[] = {
     {"contract", hr_contract},
     {"load", hr_load},
     {"aim", hr_aim},
+    {"draw", hr_draw},
     {nullptr, nullptr}, // ends the table
 };
 

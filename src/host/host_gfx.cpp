@@ -1,5 +1,6 @@
 // DirectDraw- and Direct3D-shaped objects shared by both back-ends: records, results, the
 // 2-D image kept in step with the GL picture, and the controls tests use to fail any call.
+#include "host/host_draw_switch.h"
 #include "host/host_gfx_native.h"
 
 #include <algorithm>
@@ -354,6 +355,18 @@ void host_gfx_fail_call(HostGfxCall call, HostResult code, int times)
 }
 
 void (*host_gfx_draw_observer)() = nullptr;
+
+static bool host_gfx_drawing_on = true;
+
+void host_gfx_set_drawing(bool on)
+{
+    host_gfx_drawing_on = on;
+}
+
+bool host_gfx_drawing()
+{
+    return host_gfx_drawing_on;
+}
 
 /*
 ==================

@@ -293,6 +293,13 @@ const char *check_aim(char **args, int)
                : "aim needs tree or animal";
 }
 
+const char *check_draw(char **args, int)
+{
+    return std::strcmp(args[0], "on") == 0 || std::strcmp(args[0], "off") == 0
+               ? nullptr
+               : "draw needs on or off";
+}
+
 constexpr GameVerb game_verbs[] = {
     {"pointer", 2, 2, check_pointer},
     {"jump", 1, 1, check_jump},
@@ -305,6 +312,7 @@ constexpr GameVerb game_verbs[] = {
     {"forsale", 2, 2, check_forsale},
     {"load", 2, 2, check_load},
     {"aim", 1, 1, check_aim},
+    {"draw", 1, 1, check_draw},
 };
 
 // A game verb's line into a command; nullptr when it stands, "unknown verb" when no game verb has that name.

@@ -2,6 +2,7 @@
 // where the caller redraws every frame, else two framebuffer objects), the fixed-function GL state
 // set from Direct3D-7 render states, and the 2-D image's GL side.
 #define GL_GLEXT_PROTOTYPES 1
+#include "host/host_draw_switch.h"
 #include "host/host_gfx_native.h"
 #include "host/host_system.h"
 
@@ -895,6 +896,8 @@ static void image_rect_texture(GLuint texture, GLint internal, GLsizei w, GLsize
 // game's state is saved around it whole.
 void hostn_gfx_draw_image(const HostRect &r)
 {
+    if (!host_gfx_drawing())
+        return;
     const GLint w = r.right - r.left, rows = r.bottom - r.top;
     const size_t bytes = host_display.bpp == 16 ? 2 : 4;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -1190,19 +1193,24 @@ void hostn_gfx_flip(int discard)
         // gone (a window's front buffer cannot be read back on every GL). A plain flip after
         // drawing here goes back to the pair with the frame it shows in both of its pictures.
         if (!discard || !same) {
-            copy_picture(0, gl.fbo[gl.back], gl.depth != 0);
-            copy_picture(0, gl.fbo[gl.back ^ 1], false);
+            if (host_gfx_drawing()) {
+                copy_picture(0, gl.fbo[gl.back], gl.depth != 0);
+                copy_picture(0, gl.fbo[gl.back ^ 1], false);
+            }
             gl.direct = false;
         }
-        SDL_GL_SwapWindow(window);
+        if (host_gfx_drawing())
+            SDL_GL_SwapWindow(window);
         bind_back();
         return;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back]);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, gl.width, gl.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                      same ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(window);
+    if (host_gfx_drawing()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, gl.width, gl.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+        SDL_GL_SwapWindow(window);
+    }
     gl.back ^= 1;
     // The window's own buffers serve only where they match the chain 1:1 and the game has
     // attached a Z buffer; a mode the window could not take keeps the scaled copy.
@@ -1215,7 +1223,7 @@ void hostn_gfx_flip(int discard)
 // picture there is to the one shown.
 void hostn_gfx_copy_front_to_back()
 {
-    if (!gl.fbo[0] || gl.direct)
+    if (!gl.fbo[0] || gl.direct || !host_gfx_drawing())
         return;
     copy_picture(gl.fbo[gl.back ^ 1], gl.fbo[gl.back], false);
 }
@@ -1227,7 +1235,7 @@ void hostn_gfx_clear(const HostRect &r, uint32_t flags, uint32_t colour, float z
         bits |= GL_COLOR_BUFFER_BIT;
     if ((flags & HOST_CLEAR_ZBUFFER) && (gl.face_fbo ? gl.face_depth : gl.depth))
         bits |= GL_DEPTH_BUFFER_BIT;
-    if (!bits)
+    if (!bits || !host_gfx_drawing())
         return;
     float c[4];
     colour_argb(colour, c);
@@ -1765,9 +1773,10 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
     gl.arrays_known = true;
 
     GLenum mode = modes[primitive <= 6 ? primitive : 4];
-    if (indices)
+    // Not drawing, every set-up above still reaches GL: it holds the same state as when drawing.
+    if (host_gfx_drawing() && indices)
         glDrawElements(mode, index_count, GL_UNSIGNED_SHORT, indices);
-    else
+    else if (host_gfx_drawing())
         glDrawArrays(mode, 0, num_vertices);
     // After a draw from an array GL's current value of that attribute is not defined.
     if (colours)

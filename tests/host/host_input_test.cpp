@@ -241,6 +241,26 @@ TEST_F(ScriptTest, AimTakesTreeOrAnimalOnly)
     EXPECT_EQ(refused, (std::vector<std::string>{"1 aim", "1 aim rock", "1 aim animal 2"}));
 }
 
+TEST_F(ScriptTest, DrawTakesOnOrOffOnly)
+{
+    ASSERT_EQ(open_script("0 draw off\n"
+                          "0 draw\n"
+                          "0 draw 0\n"
+                          "0 draw on off\n"
+                          "2 draw on\n"),
+              0);
+    std::vector<std::string> refused;
+    for (const Report &r : reports)
+        refused.push_back(r.text);
+    EXPECT_EQ(refused, (std::vector<std::string>{"0 draw", "0 draw 0", "0 draw on off"}));
+    host_script_set_frame(2);
+    HostScriptCommand command;
+    std::vector<std::string> args;
+    while (host_script_next_command(&command))
+        args.push_back(std::string(command.verb) + " " + command.args[0]);
+    EXPECT_EQ(args, (std::vector<std::string>{"draw off", "draw on"}));
+}
+
 TEST_F(ScriptTest, ClockAndCrimeLinesAreCheckedWhenRead)
 {
     ASSERT_EQ(open_script("0 clock 1099511627776\n"

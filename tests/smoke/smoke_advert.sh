@@ -7,7 +7,8 @@
 
 # 1. Out in space, far from any station: frames 0 and 601 only; a jump at 650 brings a new ship of
 # the new system's race on its next render, which no frame of this run reaches.
-printf '0 mouse 640 512 0\n650 jump 59803\n' > "$work/far.txt"
+# Drawing is off but for the frames the advert renders in: its texture is copied from GL's picture.
+printf '0 mouse 640 512 0\n1 draw off\n596 draw on\n602 draw off\n650 jump 59803\n' > "$work/far.txt"
 run_fresh far DEEPFIELD_FRAMES=700 DEEPFIELD_INPUT="$work/far.txt" DEEPFIELD_DUMP=d.txt DEEPFIELD_PROFILE=p.txt
 cd "$work/far"
 frames=$(awk '$2 == "advert" { printf "%s ", $1 }' d.txt)

@@ -30,15 +30,17 @@ no_refusals() {
 
 # 1-5. At station 0.
 {
-    printf '5 key DIK_K down\n6 key DIK_K up\n300 ship dock 0\n305 key DIK_S down\n306 key DIK_S up\n'
+    printf '0 draw off\n5 key DIK_K down\n6 key DIK_K up\n300 ship dock 0\n305 key DIK_S down\n306 key DIK_S up\n'
     clicks 310 427 420
     cat <<'SCRIPT'
 340 key DIK_G down
 341 key DIK_G up
+345 draw on
 350 key DIK_PERIOD down
 351 key DIK_PERIOD up
 360 key DIK_PERIOD down
 361 key DIK_PERIOD up
+361 draw off
 370 ship hold 0 7 9999
 375 key DIK_U down
 376 key DIK_U up
@@ -107,7 +109,7 @@ grep -q '^37[6-9] windows [0-9]* 0 450 457 380 110 [0-9]* 0 0 "ERROR STATEMENT"$
 cd "$work" || exit 1
 
 # 3. Landed at city 0 of planet 1 by the harness: the city's market.
-printf '300 ship city 1 0\n' > "$work/city.txt"
+printf '0 draw off\n300 ship city 1 0\n' > "$work/city.txt"
 run_fresh city DEEPFIELD_FRAMES=305 DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT="$work/city.txt"
 cd "$work/city" || exit 1
 no_refusals city
@@ -121,7 +123,7 @@ cd "$work" || exit 1
 
 # 8. As a new user would: D at station 0, S, five Food bought and sold again, G, U.
 {
-    printf '0 mouse 640 512 0\n300 near station 0\n400 key DIK_D down\n401 key DIK_D up\n'
+    printf '0 mouse 640 512 0\n0 draw off\n300 near station 0\n400 key DIK_D down\n401 key DIK_D up\n'
     printf '800 key DIK_S down\n801 key DIK_S up\n'
     clicks 810 427 420
     clicks 840 312 420

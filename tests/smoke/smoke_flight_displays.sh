@@ -10,12 +10,15 @@ run() { # folder, frames, script; the exit status is left in $rc
 
 # 1. A ship 3000 ahead becomes the target; R opens the remote view at 300 and closes it at 350.
 cat > "$work/target.txt" <<'SCRIPT'
+0 draw off
 0 mouse 640 512 0
 200 near planet 1
 201 place 4 2 0 0 3000
 202 ship target last
+245 draw on
 250 key DIK_PERIOD down
 251 key DIK_PERIOD up
+251 draw off
 300 key DIK_R down
 301 key DIK_R up
 350 key DIK_R down
@@ -54,6 +57,7 @@ fi
 
 # 2. Docking hides instruments, radar, target and salvage; undocking brings instruments and radar back.
 cat > "$work/dock.txt" <<'SCRIPT'
+0 draw off
 0 mouse 640 512 0
 5 key DIK_K down
 6 key DIK_K up

@@ -91,13 +91,16 @@ lit_in() { # file x0 y0 x1 y1: pixels that are not black in the box of a 1280 x 
     echo $n
 }
 cat > "$work/info.txt" <<'SCRIPT'
+0 draw off
 0 mouse 640 512 0
 210 key DIK_F3 down
 211 key DIK_F3 up
 230 key DIK_S down
 231 key DIK_S up
+245 draw on
 250 key DIK_PERIOD down
 251 key DIK_PERIOD up
+251 draw off
 260 key DIK_F3 down
 261 key DIK_F3 up
 270 key DIK_H down
@@ -105,8 +108,10 @@ cat > "$work/info.txt" <<'SCRIPT'
 274 pointer 175 188
 275 mouse 0 0 1
 276 mouse 0 0 0
+285 draw on
 290 key DIK_PERIOD down
 291 key DIK_PERIOD up
+291 draw off
 SCRIPT
 fresh_copy info
 run_game info DEEPFIELD_FRAMES=300 DEEPFIELD_INPUT="$work/info.txt" DEEPFIELD_DUMP=d.txt
@@ -155,6 +160,7 @@ struct.pack_into('<I', d, 268, 1)
 open('$1/user/user.sav', 'wb').write(d)"
 }
 cat > "$work/target.txt" <<'SCRIPT'
+0 draw off
 0 mouse 640 512 0
 300 key DIK_F4 down
 301 key DIK_F4 up

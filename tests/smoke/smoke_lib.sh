@@ -11,9 +11,26 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# The files the build puts in the runtime folder's user/: the hand-written ones of data/user and the
+# music settings the build writes (a player's own music.sav survives a rebuild there).
+smoke_source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+built_settings=("$smoke_source"/data/user/*)
+if [ -f "$game_dir/../tools/music/stage/user/music.sav" ]; then
+    built_settings+=("$game_dir/../tools/music/stage/user/music.sav")
+elif [ -f "$game_dir/user/music.sav" ]; then
+    built_settings+=("$game_dir/user/music.sav")
+fi
+
 fresh_copy() { # a fresh copy of the runtime folder at $work/FOLDER (default game)
-    rm -rf "${work:?}/${1:-game}"
-    cp -r "$game_dir" "$work/${1:-game}"
+    # The folder as the build made it, wherever a player has played (./play.sh plays in it): no
+    # logs, saved or recycled games, snapshots or settings but those the build installs, which
+    # come from the build's own copies.
+    local to="${work:?}/${1:-game}"
+    rm -rf "$to"
+    cp -r "$game_dir" "$to"
+    rm -rf "$to"/*_fl.txt "$to"/user "$to"/snaps
+    mkdir -p "$to/user/saves" "$to/user/recycle" "$to/snaps"
+    cp -r "${built_settings[@]}" "$to/user/"
 }
 
 # Sound goes to OpenAL Soft's null output: CI has no audio server. Runs that measure the sound or

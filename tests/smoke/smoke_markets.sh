@@ -5,7 +5,7 @@
 # Markets: the start system's planet, city and station markets as built on arrival, their prices
 # by the supply-and-demand rules, the drift's round robin every 50 frames, and K writing the goods
 # and equipment names. A second run must build the same markets and walk the same rounds.
-printf '5 key DIK_K down\n6 key DIK_K up\n' > "$work/in.txt"
+printf '0 draw off\n5 key DIK_K down\n6 key DIK_K up\n' > "$work/in.txt"
 for run in a b; do
     run_fresh "$run" DEEPFIELD_FRAMES=500 DEEPFIELD_DUMP=d.txt DEEPFIELD_PROFILE=p.txt \
         DEEPFIELD_INPUT="$work/in.txt"

@@ -9,6 +9,7 @@
 fresh_copy
 cat > "$work/game/in.txt" <<'SCRIPT'
 0 mouse 640 512 0
+0 draw off
 360 key DIK_MINUS down
 440 key DIK_MINUS up
 450 place 4 6 0 300 0 99

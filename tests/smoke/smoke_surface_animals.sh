@@ -18,6 +18,7 @@
 frames=2000
 {
     echo "0 mouse 640 512 0"
+    echo "0 draw off" # no check reads a picture
     echo "300 near planet 1 500 3000 800"
     echo "700 jump 3821"
     echo "750 near planet 1 500 3000 800"

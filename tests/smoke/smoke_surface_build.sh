@@ -14,7 +14,8 @@ cycle_line() { awk '$2 == "surface" && $3 == "cycle"' "$1" | tail -1; }
 # step after them, cycles end, and no midpoint or corner goes missing.
 fresh_copy traced
 echo "TRACE" >> "$work/traced/user/debug.txt"
-run_game traced DEEPFIELD_FRAMES=400 DEEPFIELD_DUMP=d.txt
+echo "0 draw off" > "$work/off.txt"
+run_game traced DEEPFIELD_FRAMES=400 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/off.txt"
 [ $rc -eq 0 ] || fail "traced run exited $rc"
 cd "$work/traced"
 last=$(grep -a "TICK BEFORE SUB " trace_fl.txt | tail -1)
@@ -29,8 +30,8 @@ grep -q '^[0-9]* surface cycle ' d.txt || fail "no surface cycle line"
 # 2. Placed 0.3 radii above planet 1 on its noon side: the build measures the player there, and a
 # second run 0.06 radii up finds ground of one of the planet's face types under it.
 R=$(awk '$2 == "bodies" && $3 == 1 {print $8}' d.txt | tail -1)
-printf '400 near planet 1 0.3r 0 0\n' > "$work/high.txt"
-printf '400 near planet 1 0.06r 0 0\n' > "$work/low.txt"
+printf '0 draw off\n400 near planet 1 0.3r 0 0\n' > "$work/high.txt"
+printf '0 draw off\n400 near planet 1 0.06r 0 0\n' > "$work/low.txt"
 run_fresh high DEEPFIELD_FRAMES=700 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/high.txt"
 run_fresh low DEEPFIELD_FRAMES=700 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/low.txt"
 read -r _ _ _ alt type <<< "$(alts "$work/high/d.txt" | tail -1)"

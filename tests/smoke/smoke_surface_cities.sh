@@ -46,14 +46,19 @@ kinds() { # file, planet: the KIND column of that planet's city lines, in order
 # has no site 5. The pointer stands still in the middle so the ship does not turn, and the first
 # placement waits for the arrival's run-in, which would speed the ship away.
 cat > "$work/move.txt" <<'SCRIPT'
+0 draw off
 0 mouse 640 512 0
 160 near city 1 1 3000
+595 draw on
 600 key DIK_PERIOD down
 601 key DIK_PERIOD up
+601 draw off
 610 near city 6 0 3000 700
 640 near city 6 1 3000
+875 draw on
 880 key DIK_PERIOD down
 881 key DIK_PERIOD up
+881 draw off
 890 near city 6 5 3000
 SCRIPT
 run_fresh game DEEPFIELD_FRAMES=900 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/move.txt"

@@ -8,19 +8,28 @@ sysdump=$2
 
 # Each snapshot two full cycles after its placement.
 cat > "$work/descent.txt" <<'SCRIPT'
+0 draw off
 0 mouse 640 512 0
 200 near planet 1 1.5r 0 0
+335 draw on
 340 key DIK_PERIOD down
 341 key DIK_PERIOD up
+341 draw off
 350 near planet 1 0.2r 300 700
+485 draw on
 490 key DIK_PERIOD down
 491 key DIK_PERIOD up
+491 draw off
 500 near planet 1 0.06r 300 800
+635 draw on
 640 key DIK_PERIOD down
 641 key DIK_PERIOD up
+641 draw off
 650 near planet 1 0.06r 1800 800
+785 draw on
 790 key DIK_PERIOD down
 791 key DIK_PERIOD up
+791 draw off
 SCRIPT
 fresh_copy descent
 echo "TRACE" >> "$work/descent/user/debug.txt"

@@ -20,6 +20,7 @@ no_new_errors() { [ "$(count_of "$work/$1/error_fl.txt" 'FUNCTION :')" = 5 ] || 
 
 cat > "$work/sea.txt" <<'SCRIPT'
 0 mouse 640 512 0
+0 draw off
 200 near planet 1 3500 0 900
 320 key DIK_D down
 321 key DIK_D up
@@ -36,6 +37,7 @@ no_new_errors sea
 
 cat > "$work/land.txt" <<'SCRIPT'
 0 mouse 640 512 0
+0 draw off
 40 jump 3821
 40 near planet 2 3500 2400 900
 300 key DIK_D down

@@ -20,21 +20,27 @@ frames=1500
 # 1000-1150: the player turns to the nearest standing tree and fires; at 1200 the same placement
 # again turns it back, so that both runs' snapshots at 1400 look the same way.
 cat > "$work/in.txt" <<'SCRIPT'
+0 draw off
 0 mouse 640 512 0
 300 near planet 1 500 3000 800
 1000 aim tree
 1001 mouse 0 0 1
 1150 mouse 0 0 0
 1200 near planet 1 500 3000 800
+1395 draw on
 1400 key DIK_PERIOD down
 1401 key DIK_PERIOD up
+1401 draw off
 SCRIPT
 cat > "$work/in_grass.txt" <<'SCRIPT'
+0 draw off
 0 mouse 640 512 0
 300 near planet 1 500 3000 800
 1200 near planet 1 500 3000 800
+1395 draw on
 1400 key DIK_PERIOD down
 1401 key DIK_PERIOD up
+1401 draw off
 SCRIPT
 
 # The defaults of user/user.sav (version 2) with grass at offset 252 set to the given value.

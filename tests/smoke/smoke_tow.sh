@@ -12,6 +12,7 @@
 # $36 nearest station distance, $37 station, $38 port, $42 held ship.
 fresh_copy
 cat > "$work/game/in.txt" <<'SCRIPT'
+0 draw off
 0 mouse 640 512 0
 300 near station 1
 301 place 4 6 0 300 0 99
@@ -31,8 +32,10 @@ cat > "$work/game/in.txt" <<'SCRIPT'
 821 key DIK_F2 up
 830 key DIK_M down
 831 key DIK_M up
+845 draw on
 850 key DIK_PERIOD down
 851 key DIK_PERIOD up
+851 draw off
 SCRIPT
 run_game game DEEPFIELD_FRAMES=870 DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT=in.txt
 [ $rc -eq 0 ] || fail "tow run exited $rc"
