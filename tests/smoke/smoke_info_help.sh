@@ -8,12 +8,7 @@
 # below it (third snapshot), a click on STAR TYPES shows a turning sun (fourth snapshot), and H
 # again closes it.
 white_in() { # file x0 y0 x1 y1: pixels of (255, 255, 255) in the box of a 1280 x 1024 snapshot
-    local y n=0
-    for y in $(seq "$3" "$5"); do
-        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
-            grep -c 'ff ff ff')))
-    done
-    echo $n
+    box_count "$1" "$2" "$3" "$4" "$5" ff ff ff
 }
 fresh_copy
 cat > "$work/help.txt" <<'SCRIPT'
@@ -61,12 +56,7 @@ topic=$(white_in snaps/screen1.bmp 424 174 800 300)
 # The picture: the radar's rings (60, 200, 120) in the view pane at (420, 170), none before; the
 # topic's text under the view from y 500 on.
 rings_in() { # file: pixels of (60, 200, 120) in the view pane
-    local y n=0
-    for y in $(seq 172 500); do
-        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + 422 * 3)) -N $((396 * 3)) "$1" |
-            grep -c '78 c8 3c')))
-    done
-    echo $n
+    box_count "$1" 422 172 817 500 78 c8 3c
 }
 [ "$(rings_in snaps/screen1.bmp)" = 0 ] || fail "a picture in the view of a topic without one"
 rings=$(rings_in snaps/screen2.bmp)
@@ -83,12 +73,7 @@ cd - > /dev/null
 # at 230 (first snapshot at 250), F3 again at 260 goes back to flight; H at 270 opens HELP and a
 # click on CONTROLS at 275 shows its first topic (second snapshot at 290).
 lit_in() { # file x0 y0 x1 y1: pixels that are not black in the box of a 1280 x 1024 snapshot
-    local y n=0
-    for y in $(seq "$3" "$5"); do
-        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
-            grep -vc '00 00 00')))
-    done
-    echo $n
+    box_count "$1" "$2" "$3" "$4" "$5" -00 00 00
 }
 cat > "$work/info.txt" <<'SCRIPT'
 0 draw off

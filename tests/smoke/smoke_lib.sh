@@ -133,13 +133,20 @@ profiled() { # profiler slot: how many frames prof.txt timed it in
     awk -v n="$1" '$1 == n {print $2}' prof.txt
 }
 
+box_count() { # file x0 y0 x1 y1 [B G R | -B G R]: pixels of the box of a 1280 x 1024 24-bit snapshot
+    # whose bytes (in the file's blue, green, red order, hex) are the colour given; a leading - counts
+    # those that are not. One read of the rows the box spans: a process per row took minutes under load.
+    local neg=0 b=$6
+    [ "${b:0:1}" = - ] && { neg=1; b=${b:1}; }
+    od -An -v -tx1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
+        awk -v x0="$2" -v x1="$4" -v want="$b $7 $8" -v neg=$neg '
+            { x = (NR - 1) % 1280; if (x < x0 || x > x1) next
+              sub(/^ +/, ""); if (($0 == want) != neg) n++ }
+            END { print n + 0 }'
+}
+
 bmp_yellow_in() { # file x0 y0 x1 y1: pixels of (255, 255, 0) in the box of a 1280 x 1024 snapshot
-    local y n=0
-    for y in $(seq "$3" "$5"); do
-        n=$((n + $(od -An -v -tx1 -w3 -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
-            grep -c '00 ff ff')))
-    done
-    echo $n
+    box_count "$1" "$2" "$3" "$4" "$5" 00 ff ff
 }
 
 # The failures of the runs the flight scene's renderers log.
