@@ -7,12 +7,7 @@
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 white_in() { # file x0 y0 x1 y1: white pixels in the box of a 1280 x 1024 snapshot
-    local y n=0
-    for ((y = $3; y <= $5; y++)); do
-        n=$((n + $(od -An -v -tu1 -w3 -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
-            grep -c '255 255 255')))
-    done
-    echo $n
+    box_count "$1" "$2" "$3" "$4" "$5" ff ff ff
 }
 
 cat > "$work/in.txt" <<'SCRIPT'
