@@ -8,7 +8,8 @@
 # it down at that station rather than carry it back and forth over it.
 # ships fields: $1 frame, $3 index, $7 purpose, $8 mode, $35 nearest station, $37 station.
 fresh_copy
-printf '0 mouse 640 512 0\n' > "$work/game/in.txt"
+# Only the ships lines are read: the run draws nothing.
+printf '0 mouse 640 512 0\n0 draw off\n' > "$work/game/in.txt"
 (cd "$work/game" && DEEPFIELD_FRAMES=2200 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
     DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT=in.txt xrun ./deepfield)
 rc=$?
