@@ -21,3 +21,9 @@ int host_env_int(const char *name, int fallback)
         return fallback;
     return static_cast<int>(value);
 }
+
+bool host_batching()
+{
+    static const bool on = host_env_int("DEEPFIELD_NO_BATCH", 0) == 0;
+    return on;
+}

@@ -89,6 +89,10 @@ void host_install_fault_handlers();
 // The value of an integer variable, or fallback when it is unset or not a whole number.
 int host_env_int(const char *name, int fallback);
 const char *host_env_text(const char *name); // nullptr when unset
+// DEEPFIELD_NO_BATCH=1 turns off the shared-buffer drawing paths (static batches, instancing, the
+// windows' GPU-drawn shading, skipped covered passes) so their pictures can be compared with the
+// plain per-object drawing. Read once.
+bool host_batching();
 
 /* ---- observation file for tests (host_dump.cpp) ---- */
 // Opens the file DEEPFIELD_DUMP names, emptied; 0 when it is open or no file is asked for, 1 when
