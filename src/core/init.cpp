@@ -89,7 +89,8 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
          frbd_draw = {rnbd_render_building_mtrl, rnbd_render_building_opaque,
                       rnbd_render_building_mesh,  rnbd_render_building_alpha,
                       rnbd_render_train,          rn_render_poly,
-                      &rn_night,                  rn_ambient_level};
+                      &rn_night,                  rn_ambient_level,
+                      rnbb_render_pass};
          // The ring field's bursts, drawing and target, from the layers above it.
          frrg_explode = [](const float *p, const float *d, float size, float speed) {
              kzex_create_explosion(p, d, size, speed, &bm_textures[21], 1, 1);

@@ -243,6 +243,22 @@ void rnbd_render_building(SDBDT_build *build, const float position[3], uint32_t 
 void rnbd_render_train(const SDSHT_ship_design *train, const float position[3],
                        uint8_t untextured, uint32_t ax, uint32_t ay, uint32_t az);
 
+/* ---- a city's buildings from shared buffers (render_building_batch.cpp) ---- */
+struct FRT_visible_building;
+// One pass (FRBD_PASS_*) of an instance's listed buildings, a draw per texture (and mound bias)
+// from buffers made at the instance's first draw after its layout; 0 when it has none and drew
+// nothing. The spinning parts are drawn one by one after the shared draws.
+int rnbb_render_pass(uint32_t instance, const FRT_visible_building *list, uint32_t count,
+                     uint32_t pass);
+// What an instance's buffers hold (0s when they are not made): vertices, the shared draws a
+// pass could need at most, and the buffers.
+struct RNBB_stats {
+    uint32_t vertices, groups, buffers;
+};
+RNBB_stats rnbb_stats(uint32_t instance);
+// Lets every buffer go (a new device, the tests).
+void rnbb_release();
+
 /* ---- animals (render_animal.cpp) ---- */
 struct SDANT_design;
 constexpr int RNAN_DETAIL_ENTRIES = 96;

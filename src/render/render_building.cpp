@@ -9,6 +9,7 @@
 #include "base/models.h"
 #include "platform/platform.h"
 #include "shipdesign/shipdesign.h"
+#include "surface/surface.h"
 #include "systems/systems.h"
 
 #include <algorithm>
@@ -77,34 +78,6 @@ void rnbd_place(const SDT_design_comp &part, const float position[3], uint32_t a
     *angle_z = (az + part.angles[2]) % MT_FULL_TURN;
 }
 
-// One part of a city pass: its texture (or the building's) when asked, its world matrix, and
-// its model straight from its vertex buffer.
-void rnbd_draw_primitive(const SDBDT_build *build, const SDT_design_comp &part,
-                         const float position[3], uint32_t ax, uint32_t ay, uint32_t az,
-                         bool textured)
-{
-    SPT_d3d_poly_def *model = rn_poly_def(part.poly_def_id);
-    if (!model)
-        return;
-    if (textured) {
-        const BMT_texture *t = model->texture ? model->texture : build->texture;
-        in_dx.d3d_result = host_dev_set_texture(in_dx.device, 0, t ? t->surface : nullptr);
-        if (in_dx.d3d_result != HOST_OK)
-            LOG_ERROR_AS("rnbd_render_building", "Failed to set Texture : %x",
-                         static_cast<uint32_t>(in_dx.d3d_result));
-    }
-    float world[3];
-    uint32_t angle_z;
-    rnbd_place(part, position, ax, ay, az, world, &angle_z);
-    D3DMATRIX m;
-    d3d_make_world_matrix(world[0], world[1], world[2], 1.0f, ax, ay, angle_z, &m);
-    in_dx.d3d_result = host_dev_set_transform(in_dx.device, HOST_TRANSFORM_WORLD, &m._11);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR_AS("rnbd_render_building", "Failed to set World Transformation");
-    rn_render_poly_primitive(model, model->use_static_vb ? static_cast<HostObject *>(model->static_vb)
-                                                         : nullptr);
-}
-
 template <typename Select>
 void rnbd_city_pass(SDBDT_build *build, const float position[3], uint32_t lod, uint32_t ax,
                     uint32_t ay, uint32_t az, bool textured, Select select)
@@ -115,7 +88,7 @@ void rnbd_city_pass(SDBDT_build *build, const float position[3], uint32_t lod, u
     for (uint32_t i = 0; i < count; ++i) {
         const SDT_design_comp &part = build->parts[i];
         if (rnbd_passes(part, lod) && select(part))
-            rnbd_draw_primitive(build, part, position, ax, ay, az, textured);
+            rnbd_draw_city_part(build, part, position, ax, ay, az, textured);
     }
 }
 
@@ -164,6 +137,95 @@ uint32_t rnbd_detail(uint32_t piece_id)
 
 /*
 ==================
+rnbd_part_world_matrix
+
+The world matrix of a building's part: the building's angles with the part's own turn about z
+added, at the part's place.
+==================
+*/
+void rnbd_part_world_matrix(const SDT_design_comp &part, const float position[3], uint32_t ax,
+                            uint32_t ay, uint32_t az, D3DMATRIX *m)
+{
+    float world[3];
+    uint32_t angle_z;
+    rnbd_place(part, position, ax, ay, az, world, &angle_z);
+    d3d_make_world_matrix(world[0], world[1], world[2], 1.0f, ax, ay, angle_z, m);
+}
+
+/*
+==================
+rnbd_part_texture
+
+A part model without a texture of its own wears the building's.
+==================
+*/
+BMT_texture *rnbd_part_texture(const SDBDT_build *build, const SPT_d3d_poly_def *model)
+{
+    return model->texture ? model->texture : build->texture;
+}
+
+/*
+==================
+rnbd_in_pass
+
+Which city pass draws a part: the night glow takes modes 5, 8 and 9 (drawn again as solids),
+the solids every one-sided unblended part but the mounds, which have a pass of their own after
+them; the two-sided and the blended parts their own.
+==================
+*/
+bool rnbd_in_pass(const SDT_design_comp &part, uint32_t pass)
+{
+    const uint8_t m = part.render_mode;
+    const bool solid = !rnbd_blended(m) && m != RN_MODE_TWO_SIDED;
+    switch (pass) {
+    case FRBD_PASS_NIGHT:
+        return m == RN_MODE_LIT_WINDOWS || m == RN_MODE_NIGHT_LIT || m == RN_MODE_NIGHT_WINDOWS;
+    case FRBD_PASS_SOLID:
+        return solid && part.piece_id != RNBD_MOUND_PIECE;
+    case FRBD_PASS_MOUNDS:
+        return solid && part.piece_id == RNBD_MOUND_PIECE;
+    case FRBD_PASS_MESH:
+        return m == RN_MODE_TWO_SIDED;
+    case FRBD_PASS_BLENDED:
+        return rnbd_blended(m);
+    default:
+        return false;
+    }
+}
+
+/*
+==================
+rnbd_draw_city_part
+
+One part of a city pass: its texture (or the building's) when asked, its world matrix, and its
+model straight from its vertex buffer.
+==================
+*/
+void rnbd_draw_city_part(const SDBDT_build *build, const SDT_design_comp &part,
+                         const float position[3], uint32_t ax, uint32_t ay, uint32_t az,
+                         bool textured)
+{
+    SPT_d3d_poly_def *model = rn_poly_def(part.poly_def_id);
+    if (!model)
+        return;
+    if (textured) {
+        const BMT_texture *t = rnbd_part_texture(build, model);
+        in_dx.d3d_result = host_dev_set_texture(in_dx.device, 0, t ? t->surface : nullptr);
+        if (in_dx.d3d_result != HOST_OK)
+            LOG_ERROR_AS("rnbd_render_building", "Failed to set Texture : %x",
+                         static_cast<uint32_t>(in_dx.d3d_result));
+    }
+    D3DMATRIX m;
+    rnbd_part_world_matrix(part, position, ax, ay, az, &m);
+    in_dx.d3d_result = host_dev_set_transform(in_dx.device, HOST_TRANSFORM_WORLD, &m._11);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR_AS("rnbd_render_building", "Failed to set World Transformation");
+    rn_render_poly_primitive(model, model->use_static_vb ? static_cast<HostObject *>(model->static_vb)
+                                                         : nullptr);
+}
+
+/*
+==================
 rnbd_render_building_mtrl
 
 The night's warm glow under the parts of modes 5, 8 and 9, untextured.
@@ -175,10 +237,8 @@ void rnbd_render_building_mtrl(SDBDT_build *build, const float position[3], uint
     if (lod >= RNBD_NO_LOD)
         return;
     host_dev_set_texture(in_dx.device, 0, nullptr);
-    rnbd_city_pass(build, position, lod, ax, ay, az, false, [](const SDT_design_comp &p) {
-        return p.render_mode == RN_MODE_LIT_WINDOWS || p.render_mode == RN_MODE_NIGHT_LIT ||
-               p.render_mode == RN_MODE_NIGHT_WINDOWS;
-    });
+    rnbd_city_pass(build, position, lod, ax, ay, az, false,
+                   [](const SDT_design_comp &p) { return rnbd_in_pass(p, FRBD_PASS_NIGHT); });
 }
 
 /*
@@ -195,10 +255,7 @@ void rnbd_render_building_opaque(SDBDT_build *build, const float position[3], ui
 {
     const bool mounds = sub_pass == 1;
     rnbd_city_pass(build, position, lod, ax, ay, az, true, [&](const SDT_design_comp &p) {
-        uint8_t m = p.render_mode;
-        if (rnbd_blended(m) || m == RN_MODE_TWO_SIDED)
-            return false;
-        if ((p.piece_id == RNBD_MOUND_PIECE) != mounds)
+        if (!rnbd_in_pass(p, mounds ? FRBD_PASS_MOUNDS : FRBD_PASS_SOLID))
             return false;
         if (mounds)
             d3d_set_render_state(RS_ZBIAS, z_bias);
@@ -215,7 +272,7 @@ void rnbd_render_building_mesh(SDBDT_build *build, const float position[3], uint
                                uint32_t ax, uint32_t ay, uint32_t az)
 {
     rnbd_city_pass(build, position, lod, ax, ay, az, true,
-                   [](const SDT_design_comp &p) { return p.render_mode == RN_MODE_TWO_SIDED; });
+                   [](const SDT_design_comp &p) { return rnbd_in_pass(p, FRBD_PASS_MESH); });
 }
 
 /*
@@ -227,7 +284,7 @@ void rnbd_render_building_alpha(SDBDT_build *build, const float position[3], uin
                                 uint32_t ax, uint32_t ay, uint32_t az)
 {
     rnbd_city_pass(build, position, lod, ax, ay, az, true,
-                   [](const SDT_design_comp &p) { return rnbd_blended(p.render_mode); });
+                   [](const SDT_design_comp &p) { return rnbd_in_pass(p, FRBD_PASS_BLENDED); });
 }
 
 /*

@@ -38,3 +38,16 @@ void rn_set_light(const char *function, const HostLight *light);
 // A point light that does not weaken with distance.
 HostLight rn_point_light(const float diffuse[3], const float specular[3], const float position[3]);
 uint32_t rn_ambient_level_colour(); // 0x00RRGGBB
+
+/* ---- building parts (render_building.cpp), shared with the batched city passes ---- */
+struct SDT_design_comp;
+struct SDBDT_build;
+struct BMT_texture;
+struct D3DMATRIX;
+void rnbd_part_world_matrix(const SDT_design_comp &part, const float position[3], uint32_t ax,
+                            uint32_t ay, uint32_t az, D3DMATRIX *m);
+BMT_texture *rnbd_part_texture(const SDBDT_build *build, const SPT_d3d_poly_def *model);
+bool rnbd_in_pass(const SDT_design_comp &part, uint32_t pass); // FRBD_PASS_*
+void rnbd_draw_city_part(const SDBDT_build *build, const SDT_design_comp &part,
+                         const float position[3], uint32_t ax, uint32_t ay, uint32_t az,
+                         bool textured);

@@ -19,6 +19,7 @@ uint32_t frbd_visible_count = 0;
 uint32_t frbd_city_water_id = SP_NO_POLY_DEF;
 uint8_t frbd_base_visible[FRBD_MAX_INSTANCES] = {};
 FRBDT_draw_services frbd_draw = {};
+uint32_t frbd_layout_serial = 0;
 
 namespace {
 

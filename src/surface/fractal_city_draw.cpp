@@ -5,6 +5,7 @@
 #include "base/models.h"
 #include "base/profile.h"
 #include "base/screen.h"
+#include "host/host_system.h"
 #include "platform/platform_display.h"
 #include "platform/platform_states.h"
 #include "ui/ui.h"
@@ -27,6 +28,7 @@ constexpr uint32_t FRBD_CAP_FROM = 60;
 constexpr uint32_t FRBD_TRAIN_REST = 200;
 
 RNT_poly frbd_poly; // the placed-model record of every part and dome this module draws
+uint32_t frbd_listed_instance = 0; // whose buildings the visible list holds
 
 void frbd_reset_poly()
 {
@@ -229,6 +231,7 @@ parts is not listed.
 void frbd_cull_city_build(uint32_t instance)
 {
     frbd_visible_count = 0;
+    frbd_listed_instance = instance;
     if (!frbd_city_db || !frbd_active_buildings || !frbd_visible_buildings ||
         instance >= frbd_city_total())
         return;
@@ -370,15 +373,23 @@ void frbd_render_build()
                 draw(design, *e.building, e.detail);
         }
     };
+    // A pass from the instance's shared buffers where the renderer has them (and the harness has
+    // not turned them off for a comparison), else part by part.
+    const bool shared = frbd_draw.building_pass && host_batching();
+    auto batched = [count, shared](uint32_t pass) {
+        return shared &&
+               frbd_draw.building_pass(frbd_listed_instance, frbd_visible_buildings, count, pass);
+    };
     const bool night = frbd_night();
     if (night && frbd_draw.building_mtrl) {
         d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
         d3d_set_render_state(RS_COLORKEYENABLE, 1);
         d3d_set_render_state(RS_ALPHABLENDENABLE, 0);
         d3d_set_material(&frbd_night_lights);
-        each(false, [](SDBDT_build *d, const FRT_building &b, uint32_t lod) {
-            frbd_draw.building_mtrl(d, b.position, lod, b.angles[0], b.angles[1], b.angles[2]);
-        });
+        if (!batched(FRBD_PASS_NIGHT))
+            each(false, [](SDBDT_build *d, const FRT_building &b, uint32_t lod) {
+                frbd_draw.building_mtrl(d, b.position, lod, b.angles[0], b.angles[1], b.angles[2]);
+            });
     }
     d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
     d3d_set_render_state(RS_COLORKEYENABLE, night ? 1 : 0);
@@ -386,20 +397,23 @@ void frbd_render_build()
     d3d_set_render_state(RS_ZBIAS, 0);
     d3d_set_material(&frbd_day);
     if (frbd_draw.building_opaque) {
-        each(false, [](SDBDT_build *d, const FRT_building &b, uint32_t lod) {
-            frbd_draw.building_opaque(d, b.position, lod, 0, 0, b.angles[0], b.angles[1], b.angles[2]);
-        });
-        each(false, [](SDBDT_build *d, const FRT_building &b, uint32_t lod) {
-            frbd_draw.building_opaque(d, b.position, lod, 1, b.z_bias, b.angles[0], b.angles[1],
-                                      b.angles[2]);
-        });
+        if (!batched(FRBD_PASS_SOLID))
+            each(false, [](SDBDT_build *d, const FRT_building &b, uint32_t lod) {
+                frbd_draw.building_opaque(d, b.position, lod, 0, 0, b.angles[0], b.angles[1],
+                                          b.angles[2]);
+            });
+        if (!batched(FRBD_PASS_MOUNDS))
+            each(false, [](SDBDT_build *d, const FRT_building &b, uint32_t lod) {
+                frbd_draw.building_opaque(d, b.position, lod, 1, b.z_bias, b.angles[0],
+                                          b.angles[1], b.angles[2]);
+            });
     }
     d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
     d3d_set_render_state(RS_COLORKEYENABLE, 1);
     d3d_set_render_state(RS_ALPHABLENDENABLE, 0);
     d3d_set_render_state(RS_CULLMODE, CULL_NONE);
     d3d_set_render_state(RS_ZBIAS, 0);
-    if (frbd_draw.building_mesh)
+    if (frbd_draw.building_mesh && !batched(FRBD_PASS_MESH))
         each(false, [](SDBDT_build *d, const FRT_building &b, uint32_t lod) {
             frbd_draw.building_mesh(d, b.position, lod, b.angles[0], b.angles[1], b.angles[2]);
         });
@@ -409,7 +423,7 @@ void frbd_render_build()
     d3d_set_render_state(RS_ALPHABLENDENABLE, 1);
     d3d_set_render_state(RS_CULLMODE, CULL_NONE);
     d3d_set_render_state(RS_ZWRITEENABLE, 0);
-    if (frbd_draw.building_alpha)
+    if (frbd_draw.building_alpha && !batched(FRBD_PASS_BLENDED))
         each(true, [](SDBDT_build *d, const FRT_building &b, uint32_t lod) {
             frbd_draw.building_alpha(d, b.position, lod, b.angles[0], b.angles[1], b.angles[2]);
         });

@@ -70,6 +70,7 @@ void frsd_reset_counters()
     fr_text_column = fr_text_row = 0;
     frvc_volcano_count = frvc_active_volcano_count = 0;
     frbd_building_count = frbd_active_building_count = 0;
+    ++frbd_layout_serial;
     frbd_reset_counters();
     frgr_reset_grass();
     frsd_reset_life_counters();
@@ -95,6 +96,7 @@ void frsd_phase_city()
 {
     if (frbd_create_city()) {
         frbd_active_building_count = frbd_building_count;
+        ++frbd_layout_serial;
         if (frbd_buildings && frbd_active_buildings && frbd_building_count)
             std::memcpy(frbd_active_buildings, frbd_buildings,
                         sizeof(FRT_building) * frbd_building_count);

@@ -724,6 +724,18 @@ void frbdhm_create_train(FRT_city *city, uint32_t level, uint32_t x, uint32_t y,
 void frbda1_create_city();
 uint32_t frbda1_create_site(uint32_t instance, float unit, uint32_t ring_levels, uint32_t *count);
 
+// The passes of a city's buildings, in drawing order: the night glow, the solids, the mounds (with
+// their building's Z bias), the two-sided parts and the blended ones.
+constexpr uint32_t FRBD_PASS_NIGHT = 0;
+constexpr uint32_t FRBD_PASS_SOLID = 1;
+constexpr uint32_t FRBD_PASS_MOUNDS = 2;
+constexpr uint32_t FRBD_PASS_MESH = 3;
+constexpr uint32_t FRBD_PASS_BLENDED = 4;
+constexpr uint32_t FRBD_PASSES = 5;
+// Changes whenever the active building table is replaced or emptied, so that anything made from
+// a layout knows when to make it again.
+extern uint32_t frbd_layout_serial;
+
 // What the city drawing uses of the renderer above this folder, connected at start-up; a null
 // entry draws nothing. night and ambient point at the scene's night flag and ambient level.
 struct SDSHT_ship_design;
@@ -742,6 +754,11 @@ struct FRBDT_draw_services {
     void (*poly)(RNT_poly *poly, float distance);
     const uint32_t *night;
     const uint8_t *ambient;
+    // One pass of an instance's listed buildings at once (the list near first; the blended pass
+    // walks it back to front) from buffers made once per layout; 0 when it drew nothing that
+    // way, and the pass is then drawn part by part through the entries above.
+    int (*building_pass)(uint32_t instance, const FRT_visible_building *list, uint32_t count,
+                         uint32_t pass);
 };
 extern FRBDT_draw_services frbd_draw;
 
