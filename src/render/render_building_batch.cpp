@@ -236,49 +236,55 @@ void rnbb_make_groups(RNBB_instance &inst, const std::vector<RNBB_piece> &pieces
 bool rnbb_fill(RNBB_instance &inst, const std::vector<RNBB_piece> &pieces,
                const std::vector<uint32_t> &piece_group)
 {
-    uint32_t buffers = 0;
-    for (const RNBB_group &g : inst.groups)
-        buffers = std::max(buffers, g.buffer + 1);
-    std::vector<uint32_t> sizes(buffers, 0);
-    for (const RNBB_group &g : inst.groups)
+    std::vector<uint32_t> sizes;
+    for (const RNBB_group &g : inst.groups) {
+        if (g.buffer >= sizes.size())
+            sizes.resize(g.buffer + 1, 0);
         sizes[g.buffer] = std::max(sizes[g.buffer], g.first_vertex + g.vertex_count);
+    }
     std::vector<std::vector<RNBB_span>> by_building(inst.building_count);
     std::vector<uint32_t> group_fill(inst.groups.size(), 0);
-    for (uint32_t buffer = 0; buffer < buffers; ++buffer) {
-        if (!rnbb_new_buffer(inst, sizes[buffer]))
-            return false;
-        void *data = nullptr;
-        uint32_t bytes = 0;
-        if (host_vb_lock(inst.buffers.back(), HOST_LOCK_WRITEONLY, &data, &bytes) != HOST_OK) {
-            LOG_ERROR("Failed to Lock VB");
-            return false;
-        }
-        auto *vertices = static_cast<D3DVERTEX *>(data);
-        for (size_t n = 0; n < pieces.size(); ++n) {
-            RNBB_group &g = inst.groups[piece_group[n]];
-            if (g.buffer != buffer)
-                continue;
-            const RNBB_piece &p = pieces[n];
-            const uint32_t base = group_fill[piece_group[n]];
-            rnbb_place_vertices(inst, p, vertices + g.first_vertex + base);
-            group_fill[piece_group[n]] += p.model->vertex_count;
-            const uint32_t first_index = static_cast<uint32_t>(g.indices.size());
-            const uint32_t n_indices = rnbb_triangle_indices(p.model);
-            for (uint32_t i = 0; i < n_indices; ++i)
-                g.indices.push_back(static_cast<uint16_t>(
-                    base + (p.model->index_count ? p.model->indexes[i] : i)));
-            std::vector<RNBB_span> &spans = by_building[p.building];
-            if (spans.empty() || spans.back().group != piece_group[n])
-                spans.push_back({piece_group[n], first_index, {}});
-            for (uint32_t lod = 0; lod < RNBB_LODS; ++lod)
-                if (lod <= p.detail)
-                    spans.back().count[lod] += n_indices;
-        }
-        if (host_vb_unlock(inst.buffers.back()) != HOST_OK) {
+    // The groups take the buffers in the pieces' order, so each buffer is written in one lock.
+    D3DVERTEX *vertices = nullptr;
+    auto unlock = [&inst, &vertices] {
+        if (vertices && host_vb_unlock(inst.buffers.back()) != HOST_OK) {
             LOG_ERROR("Failed to Unlock VB");
             return false;
         }
+        vertices = nullptr;
+        return true;
+    };
+    for (size_t n = 0; n < pieces.size(); ++n) {
+        RNBB_group &g = inst.groups[piece_group[n]];
+        if (g.buffer >= inst.buffers.size()) {
+            void *data = nullptr;
+            uint32_t bytes = 0;
+            if (!unlock() || !rnbb_new_buffer(inst, sizes[g.buffer]))
+                return false;
+            if (host_vb_lock(inst.buffers.back(), HOST_LOCK_WRITEONLY, &data, &bytes) != HOST_OK) {
+                LOG_ERROR("Failed to Lock VB");
+                return false;
+            }
+            vertices = static_cast<D3DVERTEX *>(data);
+        }
+        const RNBB_piece &p = pieces[n];
+        const uint32_t base = group_fill[piece_group[n]];
+        rnbb_place_vertices(inst, p, vertices + g.first_vertex + base);
+        group_fill[piece_group[n]] += p.model->vertex_count;
+        const uint32_t first_index = static_cast<uint32_t>(g.indices.size());
+        const uint32_t n_indices = rnbb_triangle_indices(p.model);
+        for (uint32_t i = 0; i < n_indices; ++i)
+            g.indices.push_back(
+                static_cast<uint16_t>(base + (p.model->index_count ? p.model->indexes[i] : i)));
+        std::vector<RNBB_span> &spans = by_building[p.building];
+        if (spans.empty() || spans.back().group != piece_group[n])
+            spans.push_back({piece_group[n], first_index, {}});
+        for (uint32_t lod = 0; lod < RNBB_LODS; ++lod)
+            if (lod <= p.detail)
+                spans.back().count[lod] += n_indices;
     }
+    if (!unlock())
+        return false;
     inst.span_start.assign(1, 0);
     for (std::vector<RNBB_span> &spans : by_building) {
         inst.spans.insert(inst.spans.end(), spans.begin(), spans.end());
@@ -418,6 +424,8 @@ int rnbb_render_pass(uint32_t instance, const FRT_visible_building *list, uint32
 {
     if (pass >= FRBD_PASSES || (count && !list))
         return 0;
+    if (count == 0)
+        return 1; // nothing listed: the buffers wait for a frame that draws from them
     RNBB_instance *inst = rnbb_current(instance);
     if (!inst)
         return 0;
