@@ -336,6 +336,7 @@ int game_shutdown()
     in_release_static_vbs();
     kzvp_release_vb();
     fr_release_vb();
+    rnbb_release(); // the cities make theirs again at their next draw
     em_release_env_map();
     bm_release_texture_surfaces();
     dd_release_display();

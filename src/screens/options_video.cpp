@@ -186,6 +186,7 @@ void op_change_video_mode()
     in_release_static_vbs();
     kzvp_release_vb();
     fr_release_vb();
+    rnbb_release(); // the cities make theirs again at their next draw
     op_release_texture_slots();
     em_release_env_map();
     sn_release_surface();
