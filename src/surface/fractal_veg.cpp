@@ -555,25 +555,13 @@ void frve_cull_vegetation(uint32_t count, float class_radius, FRT_tree *table)
 
 /*
 ==================
-frve_render_vegetation
+frve_draw_visible_each
 
-One texture and one material for all vegetation; a world matrix and one draw per visible plant.
+The plain path: a world matrix and one draw per visible plant.
 ==================
 */
-void frve_render_vegetation()
+void frve_draw_visible_each()
 {
-    ut_start_profile(FRVE_PROF_RENDER);
-    LOG_TRACE("Start Render Vegetation : TICK %d", static_cast<int>(host_tick_count()));
-    d3d_set_render_state(RS_COLORKEYENABLE, 1);
-    d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
-    d3d_set_render_state(RS_CULLMODE, CULL_NONE);
-    const D3DMATERIAL7 material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 50.0f};
-    d3d_set_material(&material);
-    d3d_set_render_state(RS_SPECULARENABLE, 0);
-    HostObject *texture = nullptr;
-    if (ve_texture >= 1 && ve_texture <= static_cast<uint32_t>(BM_MAX_TEXTURES))
-        texture = bm_textures[ve_texture - 1].surface;
-    frve_set_texture_stage(texture);
     for (uint32_t i = 0; i < frve_visible_count; ++i) {
         const FRT_visible_tree &v = frve_visible_trees[i];
         SPT_d3d_poly_def *model = frve_model(v.poly_def_id);
@@ -590,6 +578,139 @@ void frve_render_vegetation()
             frve_draw_model(model, model->use_static_vb ? static_cast<HostObject *>(model->static_vb)
                                                         : nullptr);
     }
+}
+
+/*
+==================
+frve_fill_batch
+
+Turns the visible plants from `first` on into world coordinates, in the visible list's order,
+until the next one would not fit; returns the visible index to go on from. Plants whose model is
+gone, or whose indices reach past its vertices, are passed over as the plain path's draw refuses
+them.
+==================
+*/
+uint32_t frve_fill_batch(uint32_t first, FRVE_batch *batch)
+{
+    batch->vertex_count = batch->index_count = 0;
+    uint32_t i = first;
+    for (; i < frve_visible_count; ++i) {
+        const FRT_visible_tree &v = frve_visible_trees[i];
+        SPT_d3d_poly_def *model = frve_model(v.poly_def_id);
+        if (!model || !v.tree || model->vertex_count == 0)
+            continue;
+        const uint32_t vertices = model->vertex_count;
+        const uint32_t indices = model->index_count ? model->index_count : vertices;
+        if (vertices > FRVE_BATCH_VERTICES || indices > FRVE_BATCH_INDICES) {
+            LOG_ERROR("Failed to Draw Index Primitive : %x", static_cast<uint32_t>(HOST_E_INVALID));
+            continue;
+        }
+        if (batch->vertex_count + vertices > FRVE_BATCH_VERTICES ||
+            batch->index_count + indices > FRVE_BATCH_INDICES)
+            break;
+        const uint16_t base = static_cast<uint16_t>(batch->vertex_count);
+        uint16_t *out_index = batch->indices + batch->index_count;
+        if (model->index_count) {
+            const uint16_t *in = model->indexes;
+            bool sound = in != nullptr;
+            for (uint32_t k = 0; sound && k < indices; ++k) {
+                if (in[k] >= vertices)
+                    sound = false;
+                else
+                    out_index[k] = static_cast<uint16_t>(base + in[k]);
+            }
+            if (!sound) {
+                LOG_ERROR("Failed to Draw Index Primitive : %x",
+                          static_cast<uint32_t>(HOST_E_INVALID));
+                continue;
+            }
+        } else {
+            for (uint32_t k = 0; k < indices; ++k)
+                out_index[k] = static_cast<uint16_t>(base + k);
+        }
+        const FRT_tree &t = *v.tree;
+        D3DMATRIX m;
+        d3d_make_world_matrix(t.position[0], t.position[1], t.position[2], 1.0f, t.angles[0],
+                              t.angles[1], t.angles[2], &m);
+        const D3DVERTEX *in = sp_poly_def_vertices(model);
+        D3DVERTEX *out = batch->vertices + batch->vertex_count;
+        // Row vectors, as the device applies the matrix: v' = v x M. The turn has no scale, so the
+        // normals keep their length.
+        for (uint32_t k = 0; k < vertices; ++k) {
+            const D3DVERTEX &a = in[k];
+            D3DVERTEX &b = out[k];
+            b.x = a.x * m._11 + a.y * m._21 + a.z * m._31 + m._41;
+            b.y = a.x * m._12 + a.y * m._22 + a.z * m._32 + m._42;
+            b.z = a.x * m._13 + a.y * m._23 + a.z * m._33 + m._43;
+            b.nx = a.nx * m._11 + a.ny * m._21 + a.nz * m._31;
+            b.ny = a.nx * m._12 + a.ny * m._22 + a.nz * m._32;
+            b.nz = a.nx * m._13 + a.ny * m._23 + a.nz * m._33;
+            b.tu = a.tu;
+            b.tv = a.tv;
+        }
+        batch->vertex_count += vertices;
+        batch->index_count += indices;
+    }
+    return i;
+}
+
+/*
+==================
+frve_draw_visible_batched
+
+The visible plants in world coordinates, one draw per full batch. Every plant shares the texture
+and the material, and the batch keeps the visible list's order, so the picture is the plain
+path's; the draws drop from one per plant to one per 65535 vertices.
+==================
+*/
+void frve_draw_visible_batched()
+{
+    static FRVE_batch batch;
+    D3DMATRIX identity;
+    d3d_make_world_matrix(0.0f, 0.0f, 0.0f, 1.0f, 0, 0, 0, &identity);
+    in_dx.d3d_result = host_dev_set_transform(in_dx.device, HOST_TRANSFORM_WORLD, &identity._11);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR("Failed to set World Transformation");
+    for (uint32_t next = 0; next < frve_visible_count;) {
+        next = frve_fill_batch(next, &batch);
+        if (batch.index_count == 0)
+            continue;
+        in_dx.d3d_result = host_dev_draw_indexed(in_dx.device, HOST_PT_TRIANGLELIST,
+                                                 HOST_FVF_VERTEX, batch.vertices,
+                                                 batch.vertex_count, batch.indices,
+                                                 batch.index_count, 0);
+        if (in_dx.d3d_result != HOST_OK)
+            LOG_ERROR("Failed to Draw Index Primitive : %x",
+                      static_cast<uint32_t>(in_dx.d3d_result));
+    }
+}
+
+/*
+==================
+frve_render_vegetation
+
+One texture and one material for all vegetation; the plants batched, or one draw each while
+batching is switched off.
+==================
+*/
+void frve_render_vegetation()
+{
+    ut_start_profile(FRVE_PROF_RENDER);
+    LOG_TRACE("Start Render Vegetation : TICK %d", static_cast<int>(host_tick_count()));
+    d3d_set_render_state(RS_COLORKEYENABLE, 1);
+    d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
+    d3d_set_render_state(RS_CULLMODE, CULL_NONE);
+    const D3DMATERIAL7 material = {{1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 50.0f};
+    d3d_set_material(&material);
+    d3d_set_render_state(RS_SPECULARENABLE, 0);
+    HostObject *texture = nullptr;
+    if (ve_texture >= 1 && ve_texture <= static_cast<uint32_t>(BM_MAX_TEXTURES))
+        texture = bm_textures[ve_texture - 1].surface;
+    frve_set_texture_stage(texture);
+    if (host_batching())
+        frve_draw_visible_batched();
+    else
+        frve_draw_visible_each();
     d3d_set_render_state(RS_SPECULARENABLE, 1);
     d3d_set_render_state(RS_COLORKEYENABLE, 0);
     ut_end_profile(FRVE_PROF_RENDER);

@@ -664,6 +664,19 @@ void frgr_create_tuft(FRGRT_tuft *tuft, const D3DVERTEX *vertices, uint32_t vert
 // Vegetation and grass (class radius 40 for small plants, 150 for trees).
 void frve_cull_vegetation(uint32_t count, float class_radius, FRT_tree *table);
 void frve_render_vegetation();
+// The visible plants turned into world coordinates for shared draws: indices count from the
+// batch's first vertex, so one batch holds at most 65535 vertices.
+constexpr uint32_t FRVE_BATCH_VERTICES = 65535;
+constexpr uint32_t FRVE_BATCH_INDICES = 3 * 65536;
+struct FRVE_batch {
+    uint32_t vertex_count;
+    uint32_t index_count;
+    D3DVERTEX vertices[FRVE_BATCH_VERTICES];
+    uint16_t indices[FRVE_BATCH_INDICES];
+};
+uint32_t frve_fill_batch(uint32_t first, FRVE_batch *batch);
+void frve_draw_visible_batched(); // the world matrix left at identity
+void frve_draw_visible_each();    // the plain path: a matrix and a draw per plant
 void frgr_render_grass();
 // Animals.
 void fran_cull_animal(uint32_t count, float class_radius, FRT_animal *table);

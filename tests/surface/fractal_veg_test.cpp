@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -405,6 +406,175 @@ TEST_F(VegTest, BurningMarksTheTreeAndBurstsHalfwayUpItsTrunk)
     EXPECT_FLOAT_EQ(at[2], 0.0f);
     EXPECT_EQ(calls, 2u);
     frve_create_explosion = nullptr;
+}
+
+// A model record as the pools lay it out: the head, then its vertices.
+struct TestModel {
+    std::vector<uint64_t> bytes;
+    std::vector<uint16_t> indexes;
+    SPT_d3d_poly_def *model()
+    {
+        return reinterpret_cast<SPT_d3d_poly_def *>(bytes.data());
+    }
+    TestModel(uint32_t vertices, std::vector<uint16_t> list) : indexes(std::move(list))
+    {
+        bytes.assign((sizeof(SPT_d3d_poly_def) + vertices * sizeof(D3DVERTEX)) / 8 + 1, 0);
+        SPT_d3d_poly_def *m = model();
+        m->vertex_count = vertices;
+        m->index_count = static_cast<uint32_t>(indexes.size());
+        m->indexes = indexes.empty() ? nullptr : indexes.data();
+        m->radius = 128.0f;
+        D3DVERTEX *v = sp_poly_def_vertices(m);
+        for (uint32_t k = 0; k < vertices; ++k)
+            v[k] = {static_cast<float>(k), 2.0f * k + 1.0f, -3.0f, 0.0f, 0.0f, 1.0f,
+                    0.25f * k, 0.5f};
+    }
+};
+
+class VegBatchTest : public VegTest {
+protected:
+    void SetUp() override
+    {
+        VegTest::SetUp();
+        host_gfx_reset_test_controls();
+        ASSERT_EQ(host_dd_create(&dd_), HOST_OK);
+        ASSERT_EQ(host_dd_set_display_mode(dd_, 64, 48, 32, 0, 0), HOST_OK);
+        HostSurfaceDesc desc = {};
+        desc.caps = HOST_CAPS_PRIMARYSURFACE | HOST_CAPS_FLIP | HOST_CAPS_COMPLEX;
+        ASSERT_EQ(host_dd_create_surface(dd_, &desc, &primary_), HOST_OK);
+        ASSERT_EQ(host_surface_get_attached(primary_, HOST_CAPS_BACKBUFFER, &back_), HOST_OK);
+        ASSERT_EQ(host_dd_query_direct3d(dd_, &d3d_), HOST_OK);
+        ASSERT_EQ(host_d3d_create_device(d3d_, HOST_IID_TNL_HAL_DEVICE, back_, &dev_), HOST_OK);
+        old_device_ = in_dx.device;
+        in_dx.device = dev_;
+        // The plain path's draw of a model from its own vertices, as the renderer makes it.
+        frve_draw_model = [](SPT_d3d_poly_def *m, HostObject *) {
+            if (m->index_count)
+                host_dev_draw_indexed(in_dx.device, HOST_PT_TRIANGLELIST, HOST_FVF_VERTEX,
+                                      sp_poly_def_vertices(m), m->vertex_count, m->indexes,
+                                      m->index_count, 0);
+            else
+                host_dev_draw_primitive(in_dx.device, HOST_PT_TRIANGLELIST, HOST_FVF_VERTEX,
+                                        sp_poly_def_vertices(m), m->vertex_count, 0);
+        };
+    }
+    void TearDown() override
+    {
+        frve_draw_model = nullptr;
+        frve_visible_count = 0;
+        in_dx.device = old_device_;
+        for (HostObject *o : {dev_, d3d_, back_, primary_, dd_})
+            if (o)
+                host_release(o);
+        VegTest::TearDown();
+    }
+    // Draws and indices one path hands the device.
+    static std::pair<uint32_t, uint32_t> drawn_by(void (*path)())
+    {
+        const uint32_t draws = host_gfx_stats.draws, indices = host_gfx_stats.indices_drawn;
+        path();
+        return {host_gfx_stats.draws - draws, host_gfx_stats.indices_drawn - indices};
+    }
+    HostObject *dd_ = nullptr, *primary_ = nullptr, *back_ = nullptr, *d3d_ = nullptr,
+               *dev_ = nullptr, *old_device_ = nullptr;
+};
+
+TEST_F(VegBatchTest, TheBatchDrawsTheCulledPlantsTurnedAndPlacedAsThePlainPathDoes)
+{
+    TestModel indexed(4, {0, 1, 2, 2, 1, 3});
+    TestModel listed(3, {});
+    TestModel broken(3, {0, 1, 7}); // an index past its vertices: the device refuses it
+    table_[MODEL].model = indexed.model();
+    table_[MODEL + 1].model = listed.model();
+    table_[MODEL + 2].model = broken.model();
+    table_[MODEL + 3].model = indexed.model();
+    rn_view_window = RNT_view_window{0, 1280, 640, 0, 1024, 512, 100};
+    sc_view = SCT_view{};
+    struct Case {
+        float x, z;
+        uint32_t ax, ay, az;
+    };
+    const Case cases[] = {{0, 300, 0, 0, 0}, {50, 400, 900, 0, 0}, {-60, 500, 450, 1800, 300},
+                          {20, 800, 3599, 10, 2700}, {0, -300, 0, 0, 0}};
+    FRT_tree trees[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        trees[i].position[0] = cases[i].x;
+        trees[i].position[2] = cases[i].z;
+        trees[i].angles[0] = cases[i].ax;
+        trees[i].angles[1] = cases[i].ay;
+        trees[i].angles[2] = cases[i].az;
+        for (uint32_t k = 0; k < 4; ++k)
+            trees[i].lods[k] = MODEL + k;
+    }
+    frve_cull_vegetation(5, 150.0f, trees); // the last one stands behind the camera
+    ASSERT_EQ(frve_visible_count, 4u);
+    // Each culled plant draws the model of its level: give them one each, the broken one too.
+    frve_visible_trees[0].poly_def_id = MODEL;
+    frve_visible_trees[1].poly_def_id = MODEL + 1;
+    frve_visible_trees[2].poly_def_id = MODEL + 2;
+    frve_visible_trees[3].poly_def_id = MODEL;
+
+    const auto plain = drawn_by(frve_draw_visible_each);
+    const auto batched = drawn_by(frve_draw_visible_batched);
+    EXPECT_EQ(plain.first, 3u) << "the broken model's draw is refused";
+    EXPECT_EQ(batched.first, 1u);
+    EXPECT_EQ(batched.second, plain.second);
+    EXPECT_FLOAT_EQ(host_gfx_stats.transforms[HOST_TRANSFORM_WORLD][0], 1.0f) << "world coordinates: identity";
+    EXPECT_FLOAT_EQ(host_gfx_stats.transforms[HOST_TRANSFORM_WORLD][12], 0.0f);
+
+    static FRVE_batch batch;
+    ASSERT_EQ(frve_fill_batch(0, &batch), 4u);
+    ASSERT_EQ(batch.vertex_count, 4u + 3u + 4u);
+    ASSERT_EQ(batch.index_count, 6u + 3u + 6u);
+    const uint16_t expected_indices[] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 7, 8, 9, 9, 8, 10};
+    for (uint32_t k = 0; k < batch.index_count; ++k)
+        EXPECT_EQ(batch.indices[k], expected_indices[k]) << k;
+    // Vertex by vertex: the model turned as the trees are placed, then moved to the tree.
+    const int tree_of[] = {0, 0, 0, 0, 1, 1, 1, 3, 3, 3, 3};
+    const D3DVERTEX *source[] = {sp_poly_def_vertices(indexed.model()),
+                                 sp_poly_def_vertices(listed.model())};
+    for (uint32_t k = 0; k < batch.vertex_count; ++k) {
+        const FRT_tree &t = trees[tree_of[k]];
+        const uint32_t local = k < 4 ? k : k < 7 ? k - 4 : k - 7;
+        const D3DVERTEX &v = source[k >= 4 && k < 7 ? 1 : 0][local];
+        MTT_vector p = {v.x, v.y, v.z}, n = {v.nx, v.ny, v.nz};
+        mt_rotate_vector(&p, t.angles[0], t.angles[1], t.angles[2]);
+        mt_rotate_vector(&n, t.angles[0], t.angles[1], t.angles[2]);
+        EXPECT_NEAR(batch.vertices[k].x, p.x + t.position[0], 1e-3f) << k;
+        EXPECT_NEAR(batch.vertices[k].y, p.y + t.position[1], 1e-3f) << k;
+        EXPECT_NEAR(batch.vertices[k].z, p.z + t.position[2], 1e-3f) << k;
+        EXPECT_NEAR(batch.vertices[k].nx, n.x, 1e-5f) << k;
+        EXPECT_NEAR(batch.vertices[k].ny, n.y, 1e-5f) << k;
+        EXPECT_NEAR(batch.vertices[k].nz, n.z, 1e-5f) << k;
+        EXPECT_FLOAT_EQ(batch.vertices[k].tu, v.tu) << k;
+    }
+}
+
+TEST_F(VegBatchTest, AForestPastOneBatchSplitsWhereAPlantNoLongerFits)
+{
+    std::vector<uint16_t> list;
+    for (uint16_t k = 0; k < 999; ++k)
+        list.push_back(k);
+    TestModel big(1000, list); // 65 fit in a batch of 65535 vertices
+    table_[MODEL].model = big.model();
+    static FRT_tree trees[150];
+    for (FRT_tree &t : trees)
+        t = FRT_tree{};
+    for (uint32_t i = 0; i < 150; ++i) {
+        trees[i].lods[0] = MODEL;
+        frve_visible_trees[i] = {&trees[i], MODEL};
+    }
+    frve_visible_count = 150;
+    const auto plain = drawn_by(frve_draw_visible_each);
+    const auto batched = drawn_by(frve_draw_visible_batched);
+    EXPECT_EQ(plain, std::make_pair(150u, 150u * 999u));
+    EXPECT_EQ(batched, std::make_pair(3u, 150u * 999u));
+    static FRVE_batch batch;
+    EXPECT_EQ(frve_fill_batch(0, &batch), 65u);
+    EXPECT_EQ(batch.vertex_count, 65000u);
+    EXPECT_EQ(frve_fill_batch(130, &batch), 150u);
+    EXPECT_EQ(batch.index_count, 20u * 999u);
+    EXPECT_EQ(batch.indices[999], 1000u) << "the second plant's indices start at its vertices";
 }
 
 class GrassTest : public VegTest {
