@@ -29,7 +29,7 @@ uint32_t ut_job_threads()
 static void ut_run_slot(UTT_job_set::Slot *slot, bool hold)
 {
     if (hold)
-        slot->log = ut_hold_log();
+        ut_hold_log();
     try {
         slot->job.run();
     } catch (const std::exception &e) {
@@ -40,7 +40,7 @@ static void ut_run_slot(UTT_job_set::Slot *slot, bool hold)
         slot->what = "unknown error";
     }
     if (hold)
-        ut_stop_holding_log();
+        slot->log = ut_stop_holding_log();
 }
 
 UTT_job_set::~UTT_job_set()

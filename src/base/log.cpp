@@ -145,8 +145,12 @@ void ut_log_error(const char *file, int line, const char *function, const char *
 
 void ut_log_fatal(const char *file, int line, const char *function, const char *format, ...)
 {
-    // A fatal entry is written at once even while the thread's log is held: the run ends here.
-    ut_held = nullptr;
+    // A fatal entry is written at once even while the thread's log is held, after what the thread
+    // held: the run ends here.
+    if (UTT_held_log *held = ut_held) {
+        ut_held = nullptr;
+        ut_write_held_log(held);
+    }
     va_list args;
     va_start(args, format);
     ut_write_entry(ut_error_file, file, line, function, format, args);
@@ -289,9 +293,11 @@ UTT_held_log *ut_hold_log()
     return ut_held;
 }
 
-void ut_stop_holding_log()
+UTT_held_log *ut_stop_holding_log()
 {
+    UTT_held_log *held = ut_held;
     ut_held = nullptr;
+    return held;
 }
 
 void ut_write_held_log(UTT_held_log *held)

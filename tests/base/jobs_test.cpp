@@ -108,6 +108,26 @@ TEST_F(JobsTest, AFailureIsReportedAtTheJoinAndTheOthersFinish)
     EXPECT_NE(read("error_fl.txt").find("Start-up work broken failed: bad"), std::string::npos);
 }
 
+// A fatal entry on a worker writes what the job held before it; the fuzz targets' hook turns it
+// into a throw, which the join reports like any other.
+TEST_F(JobsTest, AFatalEntryInAJobWritesItsHeldLogFirst)
+{
+    ut_parallel_threads = 4;
+    ut_fatal_hook = [] { throw std::runtime_error("fatal entry"); };
+    UTT_job_set set;
+    set.start({{"reader", [] {
+        ut_diag("\nbefore");
+        LOG_FATAL_AS("reader", "Unable to open File %s", "x.txt");
+    }}});
+    std::vector<UTT_job_failure> failures = set.join();
+    ut_fatal_hook = nullptr;
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].what, "fatal entry");
+    ut_close_diag_log();
+    EXPECT_EQ(read("diag_fl.txt"), "\nbefore");
+    EXPECT_NE(read("error_fl.txt").find("Unable to open File x.txt"), std::string::npos);
+}
+
 TEST_F(JobsTest, AJobWaitedForWritesItsLogThenAndTheRestAtTheJoin)
 {
   for (uint32_t threads : {1u, 4u}) {
