@@ -21,6 +21,7 @@ void *in_malloc(uint32_t size, const char *label)
     void *block = std::calloc(size, 1);
     if (!block)
         LOG_FATAL("FAIL to allocate memory");
-    in_malloc_total += size;
+    // Start-up work on worker threads allocates too.
+    __atomic_fetch_add(&in_malloc_total, size, __ATOMIC_RELAXED);
     return block;
 }

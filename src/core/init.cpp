@@ -2,6 +2,7 @@
 // in the phases that run before the frame loop.
 #include "buildings/buildings.h"
 #include "base/clock.h"
+#include "base/jobs.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/models.h"
@@ -36,6 +37,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// The start-up's work that runs beside the main thread, joined where its results are first used.
+static UTT_job_set in_startup_jobs;
+
 int32_t in_start_hip_id = -1;
 char (&in_user_ship_design)[IN_DESIGN_NAME_SIZE] = kzsh_player_design_name;
 char in_system_ship_design[IN_DESIGN_NAME_SIZE] = "";
@@ -67,6 +71,7 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
     {"sv_init", sv_init},
     {"gl_init",
      [] {
+         in_startup_jobs.wait_for("gl_load_catalogue");
          gl_init();
          // The map's and the system editor's windows stand above the catalogue they show.
          glwn_window_init();
@@ -220,8 +225,28 @@ int in_game_init()
     sc_screen.req_height = 1024;
     sc_screen.bits_per_pixel = 32;
     sc_screen.bytes_per_pixel = 4;
-    for (const INT_startup &s : in_device_startups)
+    for (int i = 0; i < IN_DEVICE_STARTUPS; ++i) {
+        const INT_startup &s = in_device_startups[i];
+        // The sound device and the music synthesiser (its sound font is the slow part) start on a
+        // worker thread while the display starts: they share nothing with it, and their entries
+        // are written after the display's, where a one-thread start writes them.
+        if (std::strcmp(s.name, "in_screen_init") == 0 && i + 2 < IN_DEVICE_STARTUPS &&
+            std::strcmp(in_device_startups[i + 1].name, "in_sound_init") == 0 &&
+            std::strcmp(in_device_startups[i + 2].name, "dm_music_init") == 0) {
+            void (*sound)() = in_device_startups[i + 1].start;
+            void (*music)() = in_device_startups[i + 2].start;
+            UTT_job_set audio;
+            audio.start({{"in_sound_init", [sound, music] {
+                              sound();
+                              music();
+                          }}});
+            s.start();
+            audio.join();
+            i += 2;
+            continue;
+        }
         s.start();
+    }
     // The driver's capabilities, then the description the display start-up built.
     HostDDCaps driver = {}, emulation = {};
     driver.dwSize = emulation.dwSize = 380;
@@ -340,6 +365,9 @@ void in_initialise()
     game_mouse_x = 0;
     game_mouse_y = 0;
 
+    // The catalogue is read while the textures, sounds and music load: it writes only the galaxy's
+    // tables, which nothing reads before the galaxy's start-up waits for it.
+    in_startup_jobs.start({{"gl_load_catalogue", gl_load_catalogue}});
     bm_init();
     bm_load_bmp_files();
     wv_load_wav_files();
@@ -352,6 +380,9 @@ void in_initialise()
     LOG_TRACE("Initialising Libraries");
     for (const INT_startup &s : in_module_startups)
         s.start();
+
+    for (const UTT_job_failure &f : in_startup_jobs.join())
+        LOG_FATAL_AS("in_initialise", "Start-up work %s failed: %s", f.name.c_str(), f.what.c_str());
 
     in_write_memory_report();
     in_write_allocation_total();

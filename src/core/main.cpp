@@ -1,6 +1,7 @@
 // Program entry, the one frame loop, the window procedure and shutdown.
 #include "base/clock.h"
 #include "base/log.h"
+#include "base/parallel.h"
 #include "base/profile.h"
 #include "base/screen.h"
 #include "core/core_init.h"
@@ -209,6 +210,11 @@ int WinMain()
         std::fputs("\nSTART DUMP", fp);
         std::fclose(fp);
     }
+
+    // A count of 1 makes every side-by-side piece of work run in order on this thread, the run
+    // the worker threads' results are compared with; 0 or none picks the core count.
+    const int threads = host_env_int("DEEPFIELD_THREADS", 0);
+    ut_parallel_threads = threads >= 1 && threads <= 64 ? static_cast<uint32_t>(threads) : 0;
 
     ut_save_access_keys();
     ut_disable_access_keys();

@@ -150,14 +150,33 @@ Start-up of the galaxy: allocates the star tables, reads "galaxy/gal_db.txt" (fa
 missing), builds the index tables and sets the galactic map's start values.
 ==================
 */
-void gl_init()
+// Set by gl_load_catalogue, taken by the gl_init that follows it.
+static bool gl_catalogue_loaded = false;
+
+/*
+==================
+gl_load_catalogue
+
+The star tables and "galaxy/gal_db.txt" with its index tables: the slow part of gl_init, which
+touches nothing but the galaxy's own tables and so can run while the rest of the start-up goes on.
+The next gl_init uses them instead of reading the catalogue again.
+==================
+*/
+void gl_load_catalogue()
 {
     gl_alloc_tables();
-    gl_label_back_colour = 0;
-
     gldbkv_read_galaxy_file("galaxy/gal_db.txt", gl_galaxy_db);
     gldb_create_hipparcos_table();
     gl_create_x_buckets();
+    gl_catalogue_loaded = true;
+}
+
+void gl_init()
+{
+    if (!gl_catalogue_loaded)
+        gl_load_catalogue();
+    gl_catalogue_loaded = false;
+    gl_label_back_colour = 0;
 
     char sol[] = "sol"; // the search lower-cases its text in place
     gl_sol_star_id = gldb_find_star_name(sol);

@@ -142,6 +142,8 @@ extern const char gl_lum_class_text[16][5];
 
 /* ---- start-up (galaxy.cpp) ---- */
 void gl_init();
+// The catalogue part of gl_init, on its own (see galaxy.cpp).
+void gl_load_catalogue();
 
 /* ---- the catalogue file (galaxy_db_kv.cpp) ---- */
 int gldbkv_read_galaxy_file(const char *path, GLT_galaxy_db *table);
