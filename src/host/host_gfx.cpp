@@ -1718,6 +1718,7 @@ HostResult host_dev_begin_scene(HostObject *dev)
     if (host_in_scene)
         return HOST_E_FAIL;
     host_in_scene = true;
+    hostn_gfx_begin_scene();
     return HOST_OK;
 }
 
@@ -1737,6 +1738,7 @@ HostResult host_dev_end_scene(HostObject *dev)
     if (!host_in_scene)
         return HOST_E_FAIL;
     host_in_scene = false;
+    hostn_gfx_end_scene();
     return HOST_OK;
 }
 
