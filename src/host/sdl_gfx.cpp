@@ -891,73 +891,6 @@ static void image_rect_texture(GLuint texture, GLint internal, GLsizei w, GLsize
     glTexImage2D(GL_TEXTURE_2D, 0, internal, w, rows, 0, format, type, pixels);
 }
 
-// The textures the image's rectangles are drawn from, kept from frame to frame: new storage costs a
-// software GL an allocation, a clear of every texel and the page faults of fresh memory, which
-// for a window-sized rectangle was most of the 2-D image's cost. A pair drawn from in a frame is
-// written again only two flips later, when the draws that sample it are long rasterised (a write
-// into a texture a queued draw still samples would wait for it).
-namespace {
-
-struct ImageTextures {
-    GLuint colour = 0, mask = 0;
-    GLsizei width = 0, height = 0;
-};
-struct {
-    std::vector<ImageTextures> idle, this_frame, last_frame;
-} image_pool;
-
-constexpr size_t image_pool_kept = 16; // idle pairs beyond these are deleted
-
-// An idle pair at least w x rows (made when none is), moved to this frame's.
-ImageTextures &image_pair(GLsizei w, GLsizei rows)
-{
-    auto fits = [&](const ImageTextures &t) { return t.width >= w && t.height >= rows; };
-    auto best = image_pool.idle.end();
-    for (auto it = image_pool.idle.begin(); it != image_pool.idle.end(); ++it)
-        if (fits(*it) && (best == image_pool.idle.end() ||
-                          static_cast<int64_t>(it->width) * it->height <
-                              static_cast<int64_t>(best->width) * best->height))
-            best = it;
-    ImageTextures t;
-    if (best != image_pool.idle.end()) {
-        t = *best;
-        image_pool.idle.erase(best);
-    } else {
-        // Whole rows of the screen, and heights in steps of 64, so that a pair fits many
-        // rectangles.
-        t.width = std::max(w, static_cast<GLsizei>(gl.width));
-        t.height = (rows + 63) / 64 * 64;
-        GLuint names[2];
-        glGenTextures(2, names);
-        t.colour = names[0];
-        t.mask = names[1];
-        glActiveTexture(GL_TEXTURE1);
-        image_rect_texture(t.mask, GL_ALPHA8, t.width, t.height, GL_ALPHA, GL_UNSIGNED_BYTE, nullptr);
-        glActiveTexture(GL_TEXTURE0);
-        image_rect_texture(t.colour, GL_RGBA8, t.width, t.height, GL_BGRA,
-                           GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    }
-    image_pool.this_frame.push_back(t);
-    return image_pool.this_frame.back();
-}
-
-// At a flip: the pairs of the frame before last go back to the idle ones.
-void image_pool_flipped()
-{
-    for (const ImageTextures &t : image_pool.last_frame) {
-        if (image_pool.idle.size() < image_pool_kept) {
-            image_pool.idle.push_back(t);
-        } else {
-            const GLuint names[2] = {t.colour, t.mask};
-            glDeleteTextures(2, names);
-        }
-    }
-    image_pool.last_frame.swap(image_pool.this_frame);
-    image_pool.this_frame.clear();
-}
-
-} // namespace
-
 // Draws the written pixels of a rectangle of the image over the back picture: the image rows on
 // unit 0, the mask on unit 1 as alpha, and an alpha test that drops what was not written. The
 // game's state is saved around it whole.
@@ -971,33 +904,20 @@ void hostn_gfx_draw_image(const HostRect &r)
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(gl.width));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const uint8_t *mask = host_display.mask.data() + static_cast<size_t>(r.top) * gl.width + r.left;
+    // Textures of their own for this rectangle: writing into textures an earlier draw of the
+    // frame still samples makes a software GL wait until that draw is rasterised.
+    GLuint fresh[2];
+    glGenTextures(2, fresh);
+    glActiveTexture(GL_TEXTURE1);
+    image_rect_texture(fresh[1], GL_ALPHA8, w, rows, GL_ALPHA, GL_UNSIGNED_BYTE,
+                       host_display.mask.data() + static_cast<size_t>(r.top) * gl.width + r.left);
+    glActiveTexture(GL_TEXTURE0);
     const uint8_t *src = host_display.image.data() +
                          (static_cast<size_t>(r.top) * gl.width + r.left) * bytes;
-    const GLenum format = bytes == 2 ? GL_RGB : GL_BGRA;
-    const GLenum type = bytes == 2 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_INT_8_8_8_8_REV;
-    // The share of the textures the rectangle fills, as texture coordinates.
-    float u1 = 1.0f, v1 = 1.0f;
-    GLuint fresh[2] = {0, 0};
-    if (host_batching()) {
-        ImageTextures &t = image_pair(w, rows);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, t.mask);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, rows, GL_ALPHA, GL_UNSIGNED_BYTE, mask);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, t.colour);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, rows, format, type, src);
-        u1 = static_cast<float>(w) / static_cast<float>(t.width);
-        v1 = static_cast<float>(rows) / static_cast<float>(t.height);
-    } else {
-        // Textures of their own for this rectangle: writing into textures an earlier draw of
-        // the frame still samples makes a software GL wait until that draw is rasterised.
-        glGenTextures(2, fresh);
-        glActiveTexture(GL_TEXTURE1);
-        image_rect_texture(fresh[1], GL_ALPHA8, w, rows, GL_ALPHA, GL_UNSIGNED_BYTE, mask);
-        glActiveTexture(GL_TEXTURE0);
-        image_rect_texture(fresh[0], GL_RGBA8, w, rows, format, type, src);
-    }
+    if (bytes == 2)
+        image_rect_texture(fresh[0], GL_RGBA8, w, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, src);
+    else
+        image_rect_texture(fresh[0], GL_RGBA8, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, src);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 
     glDisable(GL_DEPTH_TEST);
@@ -1054,7 +974,7 @@ void hostn_gfx_draw_image(const HostRect &r)
     const float y0 = static_cast<float>(r.top), y1 = static_cast<float>(r.bottom);
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
-    const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, u1, 0}, {x1, y1, u1, v1}, {x0, y1, 0, v1}};
+    const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
     for (const auto &c : corners) {
         glMultiTexCoord2f(GL_TEXTURE0, c[2], c[3]);
         glMultiTexCoord2f(GL_TEXTURE1, c[2], c[3]);
@@ -1072,8 +992,7 @@ void hostn_gfx_draw_image(const HostRect &r)
     glMatrixMode(GL_MODELVIEW);
     glPopClientAttrib();
     glPopAttrib();
-    if (fresh[0])
-        glDeleteTextures(2, fresh); // GL keeps them until the draw is done
+    glDeleteTextures(2, fresh); // GL keeps them until the draw is done
     forget_draw_state();
 }
 
@@ -1335,8 +1254,6 @@ void hostn_gfx_flip(int discard)
 {
     if (shaded.usable == 1 && SDL_GL_GetCurrentContext())
         collect_shaded();
-    if (SDL_GL_GetCurrentContext())
-        image_pool_flipped();
     SDL_Window *window = hostn_sdl_window();
     if (!window || !gl.fbo[0])
         return;
