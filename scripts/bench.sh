@@ -23,7 +23,8 @@
 # (the game's own share), of sc_draw_view, wn_draw_windows and the three busiest other slots; the
 # worst frame (the longest "Total"), the worst frame that did no jump, the work of one jump (mean
 # and longest, where the scenario jumps); the host's draw calls, state changes, vertices uploaded
-# and pixels read back per frame. Then, from the arrival runs, start-up to the first frame and the
+# and pixels read back per frame, and the pixels the scenes shaded (samples that passed the depth
+# test). Then, from the arrival runs, start-up to the first frame and the
 # resident size of a one-frame run (its peak, in MiB). A build that has no such slot or counter
 # shows "-".
 #   scripts/bench.sh                 the Release build in build/
@@ -37,7 +38,6 @@
 set -u
 cd "$(dirname "$0")/.."
 runs=${BENCH_RUNS:-3}
-scenarios=${BENCH_SCENARIOS:-arrival station battle galactic solar design shops jump descent city ring low}
 [ $# -gt 0 ] || set -- build
 export ALSOFT_DRIVERS=null
 xvfb=$PWD/tests/xvfb.sh
@@ -51,85 +51,8 @@ for build in "$@"; do
     game[$n]=$(cd "$build/game" && pwd)
 done
 
-# The scenarios' scripts and frame counts.
-scenario_frames() {
-    case $1 in
-        arrival) echo 300 ;; station) echo 400 ;; battle) echo 600 ;; galactic) echo 400 ;;
-        shops) echo 300 ;;
-        solar) echo 300 ;; design) echo 300 ;; jump) echo 360 ;; descent) echo 1200 ;;
-        city) echo 600 ;; ring) echo 800 ;; low) echo 900 ;; *) echo 0 ;;
-    esac
-}
-write_script() { # scenario, file
-    {
-        echo "0 mouse 640 512 0"
-        case $1 in
-            arrival) ;;
-            station)
-                echo "2 near station 0"
-                # Four rings of five ships between the player and the station.
-                for ring in 0 1 2 3; do
-                    for k in 0 1 2 3 4; do
-                        x=$(((k - 2) * 180)) y=$(((ring % 2) * 160 - 80)) z=$((250 + ring * 150))
-                        echo "3 place $((ring % 2 ? 2 : 4)) 2 $x $y $z"
-                    done
-                done ;;
-            battle)
-                echo "2 near planet 1"
-                echo "3 place 4 7 -600 0 3600 81"
-                echo "3 place 4 7 600 200 4000 81"
-                echo "3 place 4 7 0 -300 3800 81"
-                echo "3 place 4 5 -400 100 2200 81"
-                echo "3 place 4 5 400 -100 2600 81"
-                echo "3 place 4 5 0 0 2000 81"
-                echo "4 ship target last"
-                echo "10 mouse 0 0 1"
-                for f in 20 120 220 320 420; do
-                    echo "$f key DIK_$(((f - 20) / 100 + 1)) down"
-                    echo "$((f + 1)) key DIK_$(((f - 20) / 100 + 1)) up"
-                done
-                echo "590 mouse 0 0 0" ;;
-            galactic)
-                echo "2 key DIK_F2 down"
-                echo "3 key DIK_F2 up"
-                for ((f = 10; f < 380; f += 4)); do
-                    echo "$f pointer $((100 + (f * 7) % 1080)) $((150 + (f * 3) % 700))"
-                done
-                echo "200 pointer 640 512"
-                echo "201 mouse 0 0 1"
-                echo "202 mouse 0 0 0"
-                echo "300 ship select 59803" ;;
-            solar)
-                echo "2 key DIK_F1 down"
-                echo "3 key DIK_F1 up" ;;
-            design)
-                echo "2 key DIK_F6 down"
-                echo "3 key DIK_F6 up" ;;
-            shops)
-                echo "2 near station 0"
-                echo "4 ship dock 0"
-                echo "10 key DIK_G down"
-                echo "11 key DIK_G up"
-                echo "14 key DIK_B down"
-                echo "15 key DIK_B up" ;;
-            jump)
-                echo "60 jump 59803"
-                echo "160 jump 32349"
-                echo "260 jump 3821" ;;
-            descent) # planet 1's radius is 118000
-                echo "2 near planet 1 177000"
-                echo "402 near planet 1 23600"
-                echo "802 near planet 1 7080" ;;
-            city)
-                echo "2 near city 1 0 3000 700" ;;
-            ring)
-                echo "5 jump 0"
-                echo "300 near ring 6" ;;
-            low)
-                echo "2 near planet 1 500 3000 800" ;;
-        esac
-    } > "$2"
-}
+. scripts/bench_scenarios.sh
+scenarios=${BENCH_SCENARIOS:-$bench_scenario_names}
 
 # One run on a fresh runtime folder: its profile file (nothing when the run failed) and, with
 # DEEPFIELD_FRAMES=1 runs, the peak resident size in KiB.
@@ -184,7 +107,8 @@ value_of() { # medians file, name, column (2 mean, 3 max)
 
 header="scenario / figure"
 for b in $(seq "$n"); do header="$header\t${!b}"; done
-counters=("Host draw calls" "Host state changes" "Host vertices uploaded" "Host pixels read back")
+counters=("Host draw calls" "Host state changes" "Host vertices uploaded" "Host pixels read back"
+    "Host pixels shaded")
 fixed=" Total Main dd_flip_frame sc_draw_view wn_draw_windows sl_jump_to_solar_system "
 for s in $scenarios; do
     echo "== $s, ${BENCH_FRAMES:-$(scenario_frames "$s")} frames, median of $runs runs (ms per frame, counts per frame)"

@@ -26,7 +26,9 @@ static struct {
 } ut_profile_counters[] = {{"Host draw calls", 0, 0, 0},
                            {"Host state changes", 0, 0, 0},
                            {"Host vertices uploaded", 0, 0, 0},
-                           {"Host pixels read back", 0, 0, 0}};
+                           {"Host pixels read back", 0, 0, 0},
+                           {"Host pixels shaded", 0, 0, 0}};
+constexpr int UT_PROFILE_COUNTERS = sizeof ut_profile_counters / sizeof ut_profile_counters[0];
 static uint32_t ut_profile_counted_frames = 0;
 
 static uint64_t ut_host_count(int counter)
@@ -38,8 +40,10 @@ static uint64_t ut_host_count(int counter)
         return host_gfx_stats.state_changes;
     case 2:
         return host_gfx_stats.vertices_uploaded;
-    default:
+    case 3:
         return host_gfx_stats.pixels_read_back;
+    default:
+        return host_gfx_stats.pixels_shaded;
     }
 }
 
@@ -75,7 +79,7 @@ void ut_fold_profile()
         if (t > ut_profile_calm.max)
             ut_profile_calm.max = t;
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < UT_PROFILE_COUNTERS; ++i) {
         auto &c = ut_profile_counters[i];
         const uint64_t now = ut_host_count(i);
         const uint64_t added = now >= c.last ? now - c.last : now; // a count set back starts anew
@@ -107,7 +111,7 @@ void ut_clear_profile()
     }
     ut_profile_counted_frames = 0;
     ut_profile_calm = {};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < UT_PROFILE_COUNTERS; ++i) {
         auto &c = ut_profile_counters[i];
         c.last = ut_host_count(i);
         c.total = 0;

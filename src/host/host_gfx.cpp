@@ -178,6 +178,26 @@ void host_sync_for_cpu()
         host_read_rect(r);
 }
 
+// One row's mask: 255 where the pixels differ. The written span is found from both ends first, so
+// that the per-pixel pass runs without branches over the span alone (a window's row is mostly
+// unwritten on either side), where the compiler makes it wide.
+template <typename Pixel>
+void host_mask_row(const Pixel *pa, const Pixel *pb, int32_t w, uint8_t *m, int32_t *left,
+                   int32_t *right)
+{
+    int32_t l = 0, r = w;
+    while (l < w && pa[l] == pb[l])
+        ++l;
+    while (r > l && pa[r - 1] == pb[r - 1])
+        --r;
+    std::fill(m, m + l, 0);
+    for (int32_t x = l; x < r; ++x)
+        m[x] = static_cast<uint8_t>(-static_cast<int>(pa[x] != pb[x]));
+    std::fill(m + r, m + w, 0);
+    *left = l < r ? l : w;
+    *right = l < r ? r : 0;
+}
+
 // The written pixels of rows [top, bottom) into the mask; their column bounds into *left, *right.
 void host_mask_rows(int32_t top, int32_t bottom, bool all, int32_t *left, int32_t *right)
 {
@@ -195,25 +215,11 @@ void host_mask_rows(int32_t top, int32_t bottom, bool all, int32_t *left, int32_
             l = 0;
             r = w;
         } else if (host_display.bpp == 16) {
-            const uint16_t *pa = reinterpret_cast<const uint16_t *>(a);
-            const uint16_t *pb = reinterpret_cast<const uint16_t *>(b);
-            for (int32_t x = 0; x < w; ++x) {
-                m[x] = pa[x] != pb[x] ? 255 : 0;
-                if (m[x]) {
-                    l = std::min(l, x);
-                    r = x + 1;
-                }
-            }
+            host_mask_row(reinterpret_cast<const uint16_t *>(a), reinterpret_cast<const uint16_t *>(b),
+                          w, m, &l, &r);
         } else {
-            const uint32_t *pa = reinterpret_cast<const uint32_t *>(a);
-            const uint32_t *pb = reinterpret_cast<const uint32_t *>(b);
-            for (int32_t x = 0; x < w; ++x) {
-                m[x] = pa[x] != pb[x] ? 255 : 0;
-                if (m[x]) {
-                    l = std::min(l, x);
-                    r = x + 1;
-                }
-            }
+            host_mask_row(reinterpret_cast<const uint32_t *>(a), reinterpret_cast<const uint32_t *>(b),
+                          w, m, &l, &r);
         }
         if (l < r && host_display.lazy_reads)
             host_widen_marked(y, y + 1, l, r);
@@ -1718,6 +1724,7 @@ HostResult host_dev_begin_scene(HostObject *dev)
     if (host_in_scene)
         return HOST_E_FAIL;
     host_in_scene = true;
+    hostn_gfx_begin_scene();
     return HOST_OK;
 }
 
@@ -1737,6 +1744,7 @@ HostResult host_dev_end_scene(HostObject *dev)
     if (!host_in_scene)
         return HOST_E_FAIL;
     host_in_scene = false;
+    hostn_gfx_end_scene();
     return HOST_OK;
 }
 

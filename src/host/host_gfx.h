@@ -383,6 +383,9 @@ struct HostGfxStats {
     // after a deferred unlock).
     uint32_t state_changes;
     uint64_t vertices_uploaded;
+    // Samples that passed the depth test inside the scenes, counted only while profiling and
+    // added as the GL delivers them (a frame late); they tell fill from draw count.
+    uint64_t pixels_shaded;
     float world1[16]; // the last second world matrix (HOST_TRANSFORM_WORLD1)
 };
 extern HostGfxStats host_gfx_stats;

@@ -159,6 +159,10 @@ int hostn_gfx_copy_back_to_texture(HostObject *texture, int32_t sx, int32_t sy, 
                                    int32_t w, int32_t h);
 // Brings a cpu_stale texture's pixels up to its GL copy; returns the pixels read.
 uint64_t hostn_gfx_fetch_texture(HostObject *texture);
+// A scene opens and closes: while profiling, the back-end counts the pixels each one shades into
+// host_gfx_stats.pixels_shaded (where its GL can, a frame late).
+void hostn_gfx_begin_scene();
+void hostn_gfx_end_scene();
 // Shows the back picture; with discard the back buffer's content (and the Z buffer's) may go.
 void hostn_gfx_flip(int discard);
 void hostn_gfx_copy_front_to_back();

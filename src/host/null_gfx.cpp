@@ -87,6 +87,8 @@ uint64_t hostn_gfx_fetch_texture(HostObject *texture)
     texture->cpu_stale = false;
     return 0;
 }
+void hostn_gfx_begin_scene() {}
+void hostn_gfx_end_scene() {}
 void hostn_gfx_flip(int) {}
 void hostn_gfx_copy_front_to_back() {}
 

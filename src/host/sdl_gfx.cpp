@@ -1180,8 +1180,80 @@ uint64_t hostn_gfx_fetch_texture(HostObject *t)
     return pixels;
 }
 
+// The pixels the scenes shade, counted while profiling by a samples-passed query around each
+// scene. A result is read at the flip after the one that ended its frame: by then the software
+// GL has finished that frame for the swap, so the read does not wait for drawing still queued.
+namespace {
+
+struct ShadedCount {
+    int usable = -1; // -1 not yet decided, 0 not counted, 1 counted
+    GLuint open = 0; // the query of the scene open now
+    std::vector<GLuint> idle, this_frame, last_frame;
+} shaded;
+
+bool counting_shaded()
+{
+    if (shaded.usable < 0) {
+        int major = 0, minor = 0;
+        const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+        if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2)
+            major = minor = 0;
+        const bool has_queries = major > 1 || (major == 1 && minor >= 5) ||
+                                 SDL_GL_ExtensionSupported("GL_ARB_occlusion_query");
+        shaded.usable = host_env_text("DEEPFIELD_PROFILE") != nullptr && has_queries ? 1 : 0;
+    }
+    return shaded.usable == 1;
+}
+
+void collect_shaded()
+{
+    for (GLuint q : shaded.last_frame) {
+        GLuint samples = 0;
+        glGetQueryObjectuiv(q, GL_QUERY_RESULT, &samples);
+        host_gfx_stats.pixels_shaded += samples;
+        shaded.idle.push_back(q);
+    }
+    shaded.last_frame.swap(shaded.this_frame);
+    shaded.this_frame.clear();
+}
+
+} // namespace
+
+void hostn_gfx_begin_scene()
+{
+    if (!SDL_GL_GetCurrentContext() || !host_gfx_drawing() || !counting_shaded() || shaded.open)
+        return;
+    if (shaded.idle.empty()) {
+        GLuint q = 0;
+        glGenQueries(1, &q);
+        if (!q)
+            return;
+        shaded.idle.push_back(q);
+    }
+    shaded.open = shaded.idle.back();
+    shaded.idle.pop_back();
+    glBeginQuery(GL_SAMPLES_PASSED, shaded.open);
+}
+
+void hostn_gfx_end_scene()
+{
+    if (!shaded.open)
+        return;
+    glEndQuery(GL_SAMPLES_PASSED);
+    shaded.this_frame.push_back(shaded.open);
+    shaded.open = 0;
+    // A long stretch of scenes without a flip (a loading pass) is read at once rather than
+    // holding ever more queries.
+    if (shaded.this_frame.size() > 256) {
+        collect_shaded();
+        collect_shaded();
+    }
+}
+
 void hostn_gfx_flip(int discard)
 {
+    if (shaded.usable == 1 && SDL_GL_GetCurrentContext())
+        collect_shaded();
     SDL_Window *window = hostn_sdl_window();
     if (!window || !gl.fbo[0])
         return;

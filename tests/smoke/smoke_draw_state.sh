@@ -5,7 +5,7 @@
 # the solar map, each snapshotted. The profile shows what the bookkeeping saves, and that only the
 # snapshots and the ship advert read the picture back: the advert copies its 250 x 188 corner into
 # the boards' texture on the first frame and, "Animated Adverts" being on, every frame near the
-# station. See smoke_lib.sh.
+# station. The scenes' shaded pixels are counted alike either way. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 {
@@ -71,6 +71,11 @@ for name in "Host state changes"; do
     [ -n "$kept" ] && [ -n "$resent" ] || { fail "prof.txt lacks $name"; continue; }
     less_than "$kept" "$resent" || fail "$name: $kept per frame kept, $resent sent again"
 done
+# The scenes' samples that passed the depth test are counted (a station close-up fills much of the
+# screen), and sending everything again changes none of them.
+kept=$(figure kept "Host pixels shaded" 3) resent=$(figure resent "Host pixels shaded" 3)
+awk -v a="$kept" -v b="$resent" 'BEGIN { exit !(a + 0 > 100000 && a - b < a / 100 && b - a < a / 100) }' ||
+    fail "pixels shaded per frame: $kept kept, $resent sent again"
 # Only the five snapshots read the picture back, each the whole screen once, beside the advert's
 # corner (250 x 188) on the frames that render it.
 advert=$((250 * 188))
