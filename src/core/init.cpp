@@ -474,27 +474,36 @@ void in_create_object_types()
     ut_diag("\n\nTOTAL MEMORY ALLOCATED %d %x", static_cast<int>(in_malloc_total), in_malloc_total);
 }
 
+// A field is written only when it differs: a table no game has used yet is still the system's
+// untouched zero pages, and a store into every record would make it back each page (the particles
+// alone are 4 MiB) only to write the zero they already hold.
+template <typename T, typename V> static void in_reset(T &field, V value)
+{
+    if (field != static_cast<T>(value))
+        field = static_cast<T>(value);
+}
+
 // Every record of the object tables marked free, ready for a new system.
 static void in_free_object_tables()
 {
     if (rn_polys)
         for (int i = 0; i <= RN_MAX_POLYS; ++i)
-            rn_polys[i].in_use = 0;
+            in_reset(rn_polys[i].in_use, 0);
     if (rn_lines)
         for (int i = 0; i < RN_MAX_LINES; ++i)
-            rn_lines[i].in_use = 0;
+            in_reset(rn_lines[i].in_use, 0);
     if (rn_points)
         for (int i = 0; i < RN_MAX_POINTS; ++i)
-            rn_points[i].in_use = 0;
+            in_reset(rn_points[i].in_use, 0);
     if (sp_stars)
         for (int i = 0; i < SP_MAX_STARS; ++i)
-            sp_stars[i].in_use = 0;
+            in_reset(sp_stars[i].in_use, 0);
     if (rn_sprites)
         for (int i = 0; i < RN_MAX_SPRITES; ++i)
-            rn_sprites[i].in_use = 0;
+            in_reset(rn_sprites[i].in_use, 0);
     if (kzgn_gun_fire)
         for (int i = 0; i < KZGN_MAX_GUN_FIRE; ++i)
-            kzgn_gun_fire[i].line = nullptr;
+            in_reset(kzgn_gun_fire[i].line, nullptr);
     auto free_shots = [](auto *shots, int count) {
         for (int i = 0; shots && i < count; ++i) {
             shots[i].first_vertex = shots[i].first_index = 65535;
@@ -507,24 +516,24 @@ static void in_free_object_tables()
     free_shots(kzgn_laser_fire, KZGN_MAX_LASER_FIRE);
     if (pt_particles)
         for (int i = 0; i < PT_MAX_PARTICLES; ++i)
-            pt_particles[i].in_use = 0;
+            in_reset(pt_particles[i].in_use, 0);
     if (kz_ships)
         for (int i = 0; i < KZ_MAX_SHIPS; ++i)
-            kz_ships[i].poly = nullptr;
+            in_reset(kz_ships[i].poly, nullptr);
     if (kzst_stations)
         for (int i = 0; i < KZST_MAX_STATIONS; ++i) {
-            kzst_stations[i].in_use = 0;
-            kzst_stations[i].part_count = 0;
+            in_reset(kzst_stations[i].in_use, 0);
+            in_reset(kzst_stations[i].part_count, 0);
         }
     if (kzms_missiles)
         for (int i = 0; i < KZMS_MAX_MISSILES; ++i)
-            kzms_missiles[i].poly.in_use = 0;
+            in_reset(kzms_missiles[i].poly.in_use, 0);
     if (kzbm_beams)
         for (int i = 0; i < KZBM_MAX_BEAMS; ++i)
-            kzbm_beams[i].in_use = 0;
+            in_reset(kzbm_beams[i].in_use, 0);
     if (frrg_asteroids)
         for (int i = 0; i < FRRG_MAX_ASTEROIDS; ++i)
-            frrg_asteroids[i].poly = nullptr;
+            in_reset(frrg_asteroids[i].poly, nullptr);
     if (sl_planets)
         for (int i = 0; i < PL_MAX_PLANETS; ++i)
             sl_planets[i].poly = sl_planets[i].atmos_poly = nullptr;

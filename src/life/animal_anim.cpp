@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -57,7 +58,8 @@ void sdan_copy_edit_frame()
     std::memcpy(sdan_edit_frame, sdan_design_animation->frames[f], sizeof sdan_edit_frame);
 }
 
-// Reads a whole file into the temporary record: 0 when it is sound, else the error is logged.
+// Reads a whole file into the record: 0 when it is sound, else the error is logged and the record
+// is left as it was (the decoding starts only once the size and frame count have passed).
 int sdan_read_file(const char *path, SDANT_animation *temp, const char *open_function)
 {
     FILE *fp = std::fopen(path, "rb");
@@ -65,7 +67,8 @@ int sdan_read_file(const char *path, SDANT_animation *temp, const char *open_fun
         LOG_ERROR_AS(open_function, "Unable to open File %s", path);
         return 1;
     }
-    auto bytes = std::make_unique<uint8_t[]>(SDAN_FILE_SIZE + 1);
+    // Every byte the decoding reads is one fread wrote: no need to clear the block first.
+    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(SDAN_FILE_SIZE + 1);
     size_t got = std::fread(bytes.get(), 1, SDAN_FILE_SIZE + 1, fp);
     int err = errno;
     int result = 0;
@@ -91,7 +94,11 @@ int sdan_read_file(const char *path, SDANT_animation *temp, const char *open_fun
 void sdan_alloc_animations()
 {
     if (!sdan_animations) {
-        sdan_animations = new SDANT_animation[SDAN_ANIM_FILES + 1]();
+        // Zeroed by the system: the start-up's loads overwrite the records at once.
+        sdan_animations = static_cast<SDANT_animation *>(
+            std::calloc(SDAN_ANIM_FILES + 1, sizeof(SDANT_animation)));
+        if (!sdan_animations)
+            LOG_FATAL("FAIL to allocate memory");
         sdan_design_animation = &sdan_animations[SDAN_ANIM_DESIGN];
     }
 }
@@ -156,14 +163,13 @@ int sdan_read_animation(const uint8_t *in, size_t size, SDANT_animation *anim)
 ==================
 sdan_load_animation
 
-The destination changes only when the whole file is sound.
+The destination changes only when the whole file is sound; a sound file is decoded straight into
+it.
 ==================
 */
 void sdan_load_animation(const char *path, SDANT_animation *anim)
 {
-    auto temp = std::make_unique<SDANT_animation>();
-    if (sdan_read_file(path, temp.get(), "sdan_load_animation") == 0)
-        *anim = *temp;
+    sdan_read_file(path, anim, "sdan_load_animation");
     sdan_copy_edit_frame();
 }
 

@@ -181,6 +181,14 @@ TEST_F(AnimalTest, DamagedAnimationFilesLeaveTheRecord)
     sdan_write_animation(big.get(), image.get());
     EXPECT_NE(sdan_read_animation(image.get(), 144016, rec.get()), 0);
     EXPECT_EQ(rec->frame_count, 3u);
+    {
+        // Whole in size but over the frame table: the load decodes nothing into the record.
+        std::ofstream out("animations/sdan_big.anim", std::ios::binary);
+        out.write(reinterpret_cast<const char *>(image.get()), 144016);
+    }
+    sdan_load_animation("animations/sdan_big.anim", rec.get());
+    EXPECT_EQ(rec->frame_count, 3u);
+    EXPECT_NE(errors().find("Animation File animations/sdan_big.anim holds 1001 frames"), std::string::npos);
 
     sdan_load_animation("animations/sdan_missing.anim", rec.get());
     EXPECT_NE(errors().find("Unable to open File animations/sdan_missing.anim"), std::string::npos);
