@@ -335,6 +335,7 @@ int game_shutdown()
     d3d_release_device();
     in_release_static_vbs();
     kzvp_release_vb();
+    rnstb_release_batches();
     fr_release_vb();
     em_release_env_map();
     bm_release_texture_surfaces();

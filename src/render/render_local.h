@@ -38,3 +38,7 @@ void rn_set_light(const char *function, const HostLight *light);
 // A point light that does not weaken with distance.
 HostLight rn_point_light(const float diffuse[3], const float specular[3], const float position[3]);
 uint32_t rn_ambient_level_colour(); // 0x00RRGGBB
+struct BMT_texture;
+// Stage 0 modulating the texture over the vertex colour (none: stage 0 emptied and stage 1 left
+// alone), stage 1 the second texture over that or emptied; both at the texture address mode.
+void rn_set_draw_textures(const BMT_texture *texture, const BMT_texture *second, uint32_t address);

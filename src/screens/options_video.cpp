@@ -185,6 +185,7 @@ void op_change_video_mode()
     d3d_release_device();
     in_release_static_vbs();
     kzvp_release_vb();
+    rnstb_release_batches();
     fr_release_vb();
     op_release_texture_slots();
     em_release_env_map();
