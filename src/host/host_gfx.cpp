@@ -1,6 +1,7 @@
 // DirectDraw- and Direct3D-shaped objects shared by both back-ends: records, results, the
 // 2-D image kept in step with the GL picture, and the controls tests use to fail any call.
 #include "host/host_draw_switch.h"
+#include "host/host_draw_trace.h"
 #include "host/host_gfx_native.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ const HostGuid HOST_IID_DIRECT3D7 = {0x44F1A3D7u, 0x0C17u, 0x4D3Bu, {0x9E, 0x21,
 
 HostDisplay host_display;
 HostGfxStats host_gfx_stats;
+HostDrawTrace host_draw_trace;
 
 namespace {
 
@@ -1991,8 +1993,16 @@ static HostResult host_draw(HostObject *dev, uint32_t primitive, uint32_t fvf, c
     else
         host_gfx_stats.vertices_uploaded += from_vb;
     host_gfx_stats.indices_drawn += indices ? index_count : num_vertices;
-    if (host_gfx_draw_observer)
+    if (host_gfx_draw_observer) {
+        host_draw_trace.vertices =
+            vb ? vb->pixels.data() + static_cast<size_t>(start) * host_vertex_layout(fvf).stride
+               : vertices;
+        host_draw_trace.fvf = fvf;
+        host_draw_trace.vertex_count = num_vertices;
+        host_draw_trace.indices = indices;
+        host_draw_trace.index_count = indices ? index_count : 0;
         host_gfx_draw_observer();
+    }
     if (!face)
         host_grow_dirty(host_viewport_rect());
     return HOST_OK;

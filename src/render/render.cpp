@@ -131,23 +131,9 @@ void rn_set_stage_modulate(uint32_t stage, uint32_t over, uint32_t address)
 
 void rn_set_textures(const RNT_poly *poly, const SPT_d3d_poly_def *model)
 {
-    HostObject *dev = in_dx.device;
-    if (!model->texture || poly->untextured) {
-        host_dev_set_texture(dev, 0, nullptr);
-        return;
-    }
     const BMT_texture *t = poly->texture_override ? poly->texture_override : model->texture;
-    in_dx.d3d_result = host_dev_set_texture(dev, 0, t->surface);
-    if (in_dx.d3d_result != HOST_OK)
-        LOG_ERROR_AS("rn_render_poly", "Failed to set Texture : %x",
-                     static_cast<uint32_t>(in_dx.d3d_result));
-    rn_set_stage_modulate(0, TA_DIFFUSE, poly->texture_address);
-    if (!poly->second_texture) {
-        host_dev_set_texture(dev, 1, nullptr);
-        return;
-    }
-    host_dev_set_texture(dev, 1, poly->second_texture->surface);
-    rn_set_stage_modulate(1, TA_CURRENT, poly->texture_address);
+    rn_set_draw_textures(model->texture && !poly->untextured ? t : nullptr, poly->second_texture,
+                         poly->texture_address);
 }
 
 void rn_set_env_map(const RNT_poly *poly)
@@ -275,6 +261,34 @@ SPT_d3d_poly_def *rn_poly_def(uint32_t poly_def_id)
     if (!sp_poly_table || poly_def_id >= static_cast<uint32_t>(SP_POLY_TABLE_SIZE))
         return nullptr;
     return sp_poly_table[poly_def_id].model;
+}
+
+/*
+==================
+rn_set_draw_textures
+
+The stages of one model draw: none (the second stage is then left as it is), or the texture
+modulating the vertex colour and a second one, if any, modulating that.
+==================
+*/
+void rn_set_draw_textures(const BMT_texture *texture, const BMT_texture *second, uint32_t address)
+{
+    HostObject *dev = in_dx.device;
+    if (!texture) {
+        host_dev_set_texture(dev, 0, nullptr);
+        return;
+    }
+    in_dx.d3d_result = host_dev_set_texture(dev, 0, texture->surface);
+    if (in_dx.d3d_result != HOST_OK)
+        LOG_ERROR_AS("rn_render_poly", "Failed to set Texture : %x",
+                     static_cast<uint32_t>(in_dx.d3d_result));
+    rn_set_stage_modulate(0, TA_DIFFUSE, address);
+    if (!second) {
+        host_dev_set_texture(dev, 1, nullptr);
+        return;
+    }
+    host_dev_set_texture(dev, 1, second->surface);
+    rn_set_stage_modulate(1, TA_CURRENT, address);
 }
 
 SPT_d3d_poly_def *rn_poly_model(const RNT_poly *poly)

@@ -205,6 +205,40 @@ void rnst_render_station_trees(KZSTT_station *station, uint32_t lod);
 void rnst_render_station_alpha(KZSTT_station *station, uint32_t lod);
 void rnst_draw_station_labels();
 
+struct SDT_design_comp;
+// The groups a station is drawn in, in order; a part may belong to more than one.
+enum RNST_group : int {
+    RNST_GROUP_GLOW,     // untextured warm glow under lit windows
+    RNST_GROUP_OPAQUE,
+    RNST_GROUP_EMISSIVE,
+    RNST_GROUP_MESH,     // two-sided parts again, both faces
+    RNST_GROUP_TREES,    // garden trees at 0.6 scale
+    RNST_GROUP_ALPHA,    // blended parts, in part order
+    RNST_GROUPS
+};
+bool rnst_in_group(int group, const SDT_design_comp &part);
+float rnst_group_scale(int group);
+bool rnst_group_untextured(int group);
+
+/* ---- a station's fixed parts in shared buffers (render_station_batch.cpp) ---- */
+// Readies the batch of a station of the table for this draw (built when its layout, part models
+// or the device changed), under the station's place and angles; false when the station must be
+// drawn part by part (batching off, not a table station, its rings not turned as one).
+bool rnstb_prepare(KZSTT_station *station, const float position[3], uint32_t ax, uint32_t ay,
+                   uint32_t az);
+// Ends the prepared station's draw: the groups drawn later by themselves go part by part.
+void rnstb_finish();
+// Draws a prepared station's group: one draw per texture and ring level (blended parts: per run
+// of them). False when the station is not prepared; the caller then draws part by part.
+bool rnstb_draw_group(const KZSTT_station *station, int group, uint32_t lod);
+// Forgets every batch and its buffers (device loss, tests).
+void rnstb_release_batches();
+// Draws made from batches since the last release (tests).
+extern uint32_t rnstb_batched_draws;
+// Off: every station part by part, as with the harness's batching switch off (tests compare the
+// two ways of drawing in one run).
+extern bool rnstb_enabled;
+
 /* ---- sun, planets and atmospheres (render_solar_sys.cpp) ---- */
 struct PLT_planet;
 // The sun (record 0's model) with its glare; a sun colour 0x00RRGGBB.

@@ -51,3 +51,6 @@ bool rnbd_in_pass(const SDT_design_comp &part, uint32_t pass); // FRBD_PASS_*
 void rnbd_draw_city_part(const SDBDT_build *build, const SDT_design_comp &part,
                          const float position[3], uint32_t ax, uint32_t ay, uint32_t az,
                          bool textured);
+// Stage 0 modulating the texture over the vertex colour (none: stage 0 emptied and stage 1 left
+// alone), stage 1 the second texture over that or emptied; both at the texture address mode.
+void rn_set_draw_textures(const BMT_texture *texture, const BMT_texture *second, uint32_t address);

@@ -91,16 +91,18 @@ void rnst_draw_part(RNT_poly *poly, const KZSTT_station *station, uint32_t index
         model->texture = nullptr;
 }
 
-template <typename Select>
-void rnst_draw_group(const KZSTT_station *station, uint32_t lod, float scale, uint8_t untextured,
-                     Select select)
+// The group's parts one by one, or its batch where the station has one ready.
+void rnst_draw_group(KZSTT_station *station, uint32_t lod, int group)
 {
+    if (rnstb_draw_group(station, group, lod))
+        return;
     RNT_poly poly;
-    rnst_prepare_poly(&poly, scale, untextured);
+    const uint8_t untextured = rnst_group_untextured(group) ? 1 : 0;
+    rnst_prepare_poly(&poly, rnst_group_scale(group), untextured);
     const uint32_t count = rnst_part_count(station);
     for (uint32_t i = 0; i < count; ++i) {
         const SDT_design_comp &part = station->parts[i];
-        if (rnst_passes(part, lod) && select(part))
+        if (rnst_passes(part, lod) && rnst_in_group(group, part))
             rnst_draw_part(&poly, station, i, untextured == 0);
     }
 }
@@ -132,6 +134,50 @@ or saved game gives, counts as the table's unlisted ids do (0).
 uint32_t rnst_detail(uint32_t piece_id)
 {
     return piece_id < RNST_DETAIL_ENTRIES ? rnst_detail_table[piece_id] : 0;
+}
+
+/*
+==================
+rnst_in_group
+
+Which of the six groups draws a part: the glow under modes 5, 8 and 9; every part neither
+blended, emissive nor a tree; the emissive parts; the two-sided ones (mode 6) again with both
+faces; the garden trees; the blended parts.
+==================
+*/
+bool rnst_in_group(int group, const SDT_design_comp &p)
+{
+    const uint8_t m = p.render_mode;
+    switch (group) {
+    case RNST_GROUP_GLOW:
+        return m == RN_MODE_LIT_WINDOWS || m == RN_MODE_NIGHT_LIT || m == RN_MODE_NIGHT_WINDOWS;
+    case RNST_GROUP_OPAQUE:
+        return m != RN_MODE_ADDITIVE && m != RN_MODE_TRANSLUCENT && m != RN_MODE_EMISSIVE &&
+               m != RN_MODE_TWO_SIDED_TRANSLUCENT && p.piece_id != RNST_TREE_PIECE;
+    case RNST_GROUP_EMISSIVE:
+        return m == RN_MODE_EMISSIVE;
+    case RNST_GROUP_MESH:
+        return m == RN_MODE_TWO_SIDED;
+    case RNST_GROUP_TREES:
+        return p.piece_id == RNST_TREE_PIECE;
+    case RNST_GROUP_ALPHA:
+        return m == RN_MODE_ADDITIVE || m == RN_MODE_TRANSLUCENT ||
+               m == RN_MODE_TWO_SIDED_TRANSLUCENT;
+    default:
+        return false;
+    }
+}
+
+float rnst_group_scale(int group)
+{
+    return group == RNST_GROUP_TREES ? 0.6f : 1.0f;
+}
+
+// The glow is the vertex lighting alone; every other group is textured, a part model without a
+// texture borrowing the station's.
+bool rnst_group_untextured(int group)
+{
+    return group == RNST_GROUP_GLOW;
 }
 
 /*
@@ -185,10 +231,7 @@ void rnst_render_station_mtrl(KZSTT_station *station, uint32_t lod)
 {
     rnst_set_opaque_states();
     d3d_set_material(&rnst_glow_material);
-    rnst_draw_group(station, lod, 1.0f, 1, [](const SDT_design_comp &p) {
-        return p.render_mode == RN_MODE_LIT_WINDOWS || p.render_mode == RN_MODE_NIGHT_LIT ||
-               p.render_mode == RN_MODE_NIGHT_WINDOWS;
-    });
+    rnst_draw_group(station, lod, RNST_GROUP_GLOW);
 }
 
 /*
@@ -202,11 +245,7 @@ void rnst_render_station_opaque(KZSTT_station *station, uint32_t lod)
 {
     rnst_set_opaque_states();
     d3d_set_material(&rnst_opaque_material);
-    rnst_draw_group(station, lod, 1.0f, 0, [](const SDT_design_comp &p) {
-        uint8_t m = p.render_mode;
-        return m != RN_MODE_ADDITIVE && m != RN_MODE_TRANSLUCENT && m != RN_MODE_EMISSIVE &&
-               m != RN_MODE_TWO_SIDED_TRANSLUCENT && p.piece_id != RNST_TREE_PIECE;
-    });
+    rnst_draw_group(station, lod, RNST_GROUP_OPAQUE);
 }
 
 /*
@@ -218,8 +257,7 @@ void rnst_render_station_emissive(KZSTT_station *station, uint32_t lod)
 {
     rnst_set_opaque_states();
     d3d_set_material(&rnst_emissive_material);
-    rnst_draw_group(station, lod, 1.0f, 0,
-                    [](const SDT_design_comp &p) { return p.render_mode == RN_MODE_EMISSIVE; });
+    rnst_draw_group(station, lod, RNST_GROUP_EMISSIVE);
 }
 
 /*
@@ -234,8 +272,7 @@ void rnst_render_station_mesh(KZSTT_station *station, uint32_t lod)
     rnst_set_opaque_states();
     d3d_set_render_state(RS_CULLMODE, CULL_NONE);
     d3d_set_material(&rnst_opaque_material);
-    rnst_draw_group(station, lod, 1.0f, 0,
-                    [](const SDT_design_comp &p) { return p.render_mode == RN_MODE_TWO_SIDED; });
+    rnst_draw_group(station, lod, RNST_GROUP_MESH);
 }
 
 /*
@@ -248,8 +285,7 @@ The garden trees under the states the two-sided group left, without highlights, 
 void rnst_render_station_trees(KZSTT_station *station, uint32_t lod)
 {
     d3d_set_render_state(RS_SPECULARENABLE, 0);
-    rnst_draw_group(station, lod, 0.6f, 0,
-                    [](const SDT_design_comp &p) { return p.piece_id == RNST_TREE_PIECE; });
+    rnst_draw_group(station, lod, RNST_GROUP_TREES);
 }
 
 /*
@@ -270,10 +306,7 @@ void rnst_render_station_alpha(KZSTT_station *station, uint32_t lod)
     d3d_set_render_state(RS_ZWRITEENABLE, 0);
     d3d_set_render_state(RS_SPECULARENABLE, 1);
     d3d_set_material(&rnst_opaque_material);
-    rnst_draw_group(station, lod, 1.0f, 0, [](const SDT_design_comp &p) {
-        return p.render_mode == RN_MODE_ADDITIVE || p.render_mode == RN_MODE_TRANSLUCENT ||
-               p.render_mode == RN_MODE_TWO_SIDED_TRANSLUCENT;
-    });
+    rnst_draw_group(station, lod, RNST_GROUP_ALPHA);
 }
 
 /*
@@ -290,6 +323,7 @@ void rnst_render_station(KZSTT_station *station, const float position[3], uint32
     LOG_TRACE("Render Station Type %x No Poly %d Detail %d", station->kind,
               static_cast<int>(station->part_count), static_cast<int>(lod));
     rnst_position_station_parts(station, position, lod, ax, ay, az);
+    rnstb_prepare(station, position, ax, ay, az);
     d3d_set_render_state(RS_COLORKEYENABLE, 1);
     d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
     d3d_set_render_state(RS_AMBIENT, rn_ambient_level_colour());
@@ -299,6 +333,7 @@ void rnst_render_station(KZSTT_station *station, const float position[3], uint32
     rnst_render_station_mesh(station, lod);
     rnst_render_station_trees(station, lod);
     rnst_render_station_alpha(station, lod);
+    rnstb_finish();
     d3d_set_render_state(RS_COLORKEYENABLE, 0);
     d3d_set_render_state(RS_ZWRITEENABLE, 1);
 }

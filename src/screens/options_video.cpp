@@ -185,6 +185,7 @@ void op_change_video_mode()
     d3d_release_device();
     in_release_static_vbs();
     kzvp_release_vb();
+    rnstb_release_batches();
     fr_release_vb();
     rnbb_release(); // the cities make theirs again at their next draw
     op_release_texture_slots();

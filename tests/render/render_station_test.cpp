@@ -1,6 +1,7 @@
 // Stations on the null display: the detail table, the placement of parts, the six groups of
 // states, the borrowed texture, the pass with its fog and the labels.
 #include "draw_recorder.h"
+#include "host/host_draw_trace.h"
 #include "render_test_support.h"
 
 #include "galaxy/galaxy.h"
@@ -268,6 +269,191 @@ TEST_F(StationTest, APassDrawsStationsInUseInFogAndLabelsThemWhileAltIsHeld)
     for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
         unlabelled += (image[i] & 0xFFFFFF) == 0x123456;
     EXPECT_EQ(unlabelled, 0u);
+    EXPECT_EQ(errors(), "");
+}
+
+
+// A drawn triangle in world space, under the states that matter to its picture.
+struct WorldTriangle {
+    HostObject *texture;
+    uint32_t cull, z_write, blend;
+    D3DMATERIAL7 material;
+    float p[3][3], n[3][3]; // positions, and normals as the device turns them
+};
+
+std::vector<WorldTriangle> &world_triangles()
+{
+    static std::vector<WorldTriangle> t;
+    return t;
+}
+
+// The inverse transpose of a matrix's 3 x 3 part, which turns normals.
+void normal_matrix(const float *m, float out[9])
+{
+    const float a = m[0], b = m[1], c = m[2], d = m[4], e = m[5], f = m[6], g = m[8], h = m[9],
+                k = m[10];
+    const float det = a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
+    const float r[9] = {e * k - f * h, f * g - d * k, d * h - e * g, c * h - b * k, a * k - c * g,
+                        b * g - a * h, b * f - c * e, c * d - a * f, a * e - b * d};
+    for (int i = 0; i < 9; ++i)
+        out[i] = r[i] / det;
+}
+
+void record_triangles()
+{
+    const HostDrawTrace &t = host_draw_trace;
+    ASSERT_EQ(t.fvf, HOST_FVF_VERTEX);
+    const auto *v = static_cast<const D3DVERTEX *>(t.vertices);
+    const float *w = host_gfx_stats.transforms[HOST_TRANSFORM_WORLD];
+    float nm[9];
+    normal_matrix(w, nm);
+    const uint32_t count = t.indices ? t.index_count : t.vertex_count;
+    const uint32_t *s = d3d_render_states;
+    for (uint32_t k = 0; k + 2 < count; k += 3) {
+        WorldTriangle tri = {host_gfx_stats.textures[0], s[22], s[14], s[27], d3d_material, {}, {}};
+        for (int c = 0; c < 3; ++c) {
+            const D3DVERTEX &q = v[t.indices ? t.indices[k + c] : k + c];
+            for (int j = 0; j < 3; ++j) {
+                tri.p[c][j] = q.x * w[j] + q.y * w[4 + j] + q.z * w[8 + j] + w[12 + j];
+                tri.n[c][j] = q.nx * nm[j] + q.ny * nm[3 + j] + q.nz * nm[6 + j];
+            }
+        }
+        world_triangles().push_back(tri);
+    }
+}
+
+bool same_states(const WorldTriangle &a, const WorldTriangle &b)
+{
+    return a.texture == b.texture && a.cull == b.cull && a.z_write == b.z_write &&
+           a.blend == b.blend && std::memcmp(&a.material, &b.material, sizeof a.material) == 0;
+}
+
+float distance(const WorldTriangle &a, const WorldTriangle &b)
+{
+    float worst = 0.0f;
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < 3; ++j)
+            worst = std::max({worst, std::fabs(a.p[c][j] - b.p[c][j]),
+                              std::fabs(a.n[c][j] - b.n[c][j])});
+    return worst;
+}
+
+TEST_F(StationTest, ABatchedStationDrawsTheTrianglesOfItsPartsInFewerDraws)
+{
+    // Parts of every group, two models (one borrowing the station's texture), turned ones, the
+    // axis, piece 10, a tree and parts seen only up close; three of them on two turning rings.
+    struct Part {
+        uint32_t piece;
+        uint8_t mode;
+        float x, y, z;
+        uint32_t ax, ay, az;
+        bool untextured;
+    };
+    const Part parts[] = {
+        {3, 3, 100, 0, 0, 0, 0, 0, false},     {3, 1, -80, 20, 0, 300, 0, 900, false},
+        {4, 5, 0, 50, 120, 0, 450, 0, true},   {3, 6, 60, -40, 60, 1200, 100, 0, false},
+        {9, 3, -30, 0, -90, 0, 0, 0, false},   {10, 4, 40, 40, 40, 0, 2000, 300, false},
+        {3, 2, 0, 70, 0, 0, 700, 0, true},     {16, 7, 20, 20, -150, 50, 50, 50, false},
+        {3, 8, 150, 10, 30, 0, 1800, 0, false}, {3, 9, -150, -10, 30, 900, 0, 0, true},
+        {10, 3, 0, -60, 0, 0, 0, 0, false},    {1, 3, 200, 0, 0, 0, 0, 1800, false},
+    };
+    for (const Part &p : parts) {
+        SDT_design_comp &c = add(p.piece, p.mode, p.x, p.y, p.z);
+        c.angles[0] = p.ax;
+        c.angles[1] = p.ay;
+        c.angles[2] = p.az;
+        if (p.untextured)
+            c.poly_def_id = untextured_id;
+    }
+    for (uint32_t i = 0; i < station->part_count; ++i)
+        station->base_parts[i] = station->parts[i];
+    station->ring_count = 2;
+    station->rings[0].count = 2;
+    station->rings[0].parts[0] = 0;
+    station->rings[0].parts[1] = 10; // piece 10 on the axis turns with its ring
+    station->rings[1].count = 1;
+    station->rings[1].parts[0] = 11;
+    for (int f = 0; f < 125; ++f)
+        kzst_turn_docking_rings(station.get());
+    auto table = std::make_unique<KZSTT_station[]>(KZST_MAX_STATIONS);
+    kzst_stations = table.get();
+    table[1] = *station;
+
+    struct Case {
+        uint32_t lod, ax, ay, az;
+        float tolerance; // a turned station's parts take angles rounded to tenths of a degree
+    };
+    const Case cases[] = {{0, 0, 0, 0, 1e-3f}, {1, 0, 0, 0, 1e-3f}, {3, 0, 0, 0, 1e-3f},
+                          {0, 200, 1300, 50, 0.05f}, {4, 0, 0, 0, 1e-3f}};
+    const float position[3] = {500, -200, 3000};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "lod " << c.lod << " angles " << c.ax << " " << c.ay);
+        std::vector<WorldTriangle> drawn[2];
+        uint32_t draws[2] = {};
+        for (int batched = 0; batched < 2; ++batched) {
+            rnstb_enabled = batched == 1;
+            d3d_set_render_state(22, 2); // the pass's clockwise culling
+            d3d_set_render_state(14, 1);
+            world_triangles().clear();
+            host_gfx_draw_observer = record_triangles;
+            const uint32_t before = host_gfx_stats.draws;
+            rnst_render_station(&table[1], position, c.lod, c.ax, c.ay, c.az);
+            draws[batched] = host_gfx_stats.draws - before;
+            drawn[batched] = world_triangles();
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        if (c.lod < 4) {
+            EXPECT_GT(drawn[0].size(), 0u);
+            EXPECT_LT(draws[1], draws[0]);
+        }
+        std::vector<bool> used(drawn[1].size(), false);
+        size_t unmatched = 0;
+        for (const WorldTriangle &a : drawn[0]) {
+            size_t best = drawn[1].size();
+            for (size_t k = 0; k < drawn[1].size(); ++k)
+                if (!used[k] && same_states(a, drawn[1][k]) &&
+                    distance(a, drawn[1][k]) <= c.tolerance) {
+                    best = k;
+                    break;
+                }
+            if (best == drawn[1].size())
+                ++unmatched;
+            else
+                used[best] = true;
+        }
+        EXPECT_EQ(unmatched, 0u);
+    }
+    EXPECT_GT(rnstb_batched_draws, 0u);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(StationTest, ABatchIsBuiltAgainWhenTheLayoutChangesAndAStationCopyGoesPartByPart)
+{
+    add(3, 3, 100, 0, 0);
+    add(3, 3, -100, 0, 0);
+    auto table = std::make_unique<KZSTT_station[]>(KZST_MAX_STATIONS);
+    kzst_stations = table.get();
+    KZSTT_station &s = table[0];
+    s = *station;
+    const float position[3] = {0, 0, 500};
+    rnstb_enabled = true;
+    const uint32_t before = host_gfx_stats.draws;
+    rnst_render_station(&s, position, 0, 0, 0, 0);
+    EXPECT_EQ(host_gfx_stats.draws - before, 1u) << "two parts of one texture: one draw";
+
+    s.parts[1].poly_def_id = untextured_id; // now the station's texture: a second draw
+    uint32_t from = host_gfx_stats.draws;
+    rnst_render_station(&s, position, 0, 0, 0, 0);
+    EXPECT_EQ(host_gfx_stats.draws - from, 2u);
+
+    *station = s; // a copy outside the table
+    s.part_count = 1;
+    from = host_gfx_stats.draws;
+    rnst_render_station(station.get(), position, 0, 0, 0, 0);
+    EXPECT_EQ(host_gfx_stats.draws - from, 2u) << "a copy outside the table: part by part";
+    from = host_gfx_stats.draws;
+    rnst_render_station(&s, position, 0, 0, 0, 0);
+    EXPECT_EQ(host_gfx_stats.draws - from, 1u) << "one part left";
     EXPECT_EQ(errors(), "");
 }
 
