@@ -1,5 +1,6 @@
-// Screens: every window, map, shop and design screen, the options and saved games. The top game
-// folder: it may include every folder below it; only core and app include it.
+// Screens: every window, map, shop and design screen, the options and saved games, one folder a
+// family: dock/, maps/, design/, cockpit/ and options/, each opened by a header that says what it
+// holds. The top game folder: it may include every folder below it; only core and app include it.
 #pragma once
 #include <cstdint>
 
@@ -29,7 +30,7 @@ int op_win_get_user_input(); // nonzero when an option window took the mouse
 void opld_update_load_list();
 void opld_update_recycle_list();
 
-/* ---- cockpit windows (screen_win.cpp) ---- */
+/* ---- cockpit windows (cockpit_win.cpp) ---- */
 // What the cockpit needs of the core, filled by the core at start-up.
 struct RNT_poly;
 struct SCRT_app_calls {
@@ -212,7 +213,7 @@ void tg_prepare_view_port(int32_t x, int32_t y, int32_t size);
 void tg_draw_target_object(int32_t x, int32_t y, int32_t size);
 void tg_draw_target_text(uint8_t *pixels, int32_t x, int32_t y, int32_t size);
 
-#include "screens/galaxy_map.h"
-#include "screens/texture_win.h"
-#include "screens/dock.h"
-#include "screens/vegetation_win.h"
+#include "screens/maps/galaxy_map.h"
+#include "screens/design/texture_win.h"
+#include "screens/dock/dock.h"
+#include "screens/design/vegetation_win.h"
