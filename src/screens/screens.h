@@ -81,6 +81,27 @@ void scwn_salvage_statement(uint32_t ship, const char *report);
 void scwn_target_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void scwn_target_win_buf_cb(uint8_t *pixels, WNT_pane *pane, int32_t x, int32_t y);
 
+/* ---- messages windows (message_win.cpp) ---- */
+// The inbox the messages windows show and change, kept by the core (core/message.cpp).
+struct WNT_list_item;
+struct SCRT_inbox {
+    const uint32_t *count;       // messages held
+    uint32_t *selected;          // the selected line, 0 the newest
+    WNT_list_item *list;         // line i: the i-th newest message
+    char *text;                  // the selected message as the windows show it
+    void (*show_message)();      // the selected message's text into text
+    void (*delete_message)(uint32_t slot);
+};
+extern const SCRT_inbox scr_inbox;
+constexpr uint32_t MSG_MAX_WINDOWS = 5; // one messages window on each of five screens
+constexpr int MSG_DELETE_GADGET = 12;   // the DELETE MESSAGE button of pane 0
+void msg_forget_windows(); // before the windows msg_init_win was given are freed
+void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
+                  void (*callback)(uint32_t pane, uint32_t gadget));
+void msg_refresh_win(WNT_window *window);
+void msg_refresh_windows();
+void msg_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget);
+
 /* ---- radar (radar_win.cpp) ---- */
 constexpr uint32_t RD_MIN_RANGE = 2000, RD_MAX_RANGE = 10000;
 extern uint32_t rd_range;
