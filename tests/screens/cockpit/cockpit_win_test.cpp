@@ -1,5 +1,5 @@
 // The boxes the cockpit draws over the view around the squadron and the attackers.
-#include "../ui/ui_test_support.h"
+#include "../../ui/ui_test_support.h"
 
 #include "render/render.h"
 #include "screens/screens.h"

@@ -1,6 +1,6 @@
 // The CONTRACTS windows: accepting and removing, the rows newest first, the selection that follows
 // its contract, the shown text and the list gadget of a built window.
-#include "../trade/mission_fixture.h"
+#include "../../trade/mission_fixture.h"
 #include "screens/dock/dock.h"
 #include "screens/maps/galaxy_map.h"
 #include "screens/cockpit/info.h"

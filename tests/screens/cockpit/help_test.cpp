@@ -1,6 +1,6 @@
 // The help overlay: the topic reader, the HELP window and its CONTROLS page, and the shipped topic
 // files.
-#include "../ui/ui_test_support.h"
+#include "../../ui/ui_test_support.h"
 
 #include "base/screen.h"
 #include "platform/platform.h"

@@ -1,5 +1,5 @@
 // The radar's blips on a null-back-end display at 16 and 32 bits.
-#include "../ui/ui_test_support.h"
+#include "../../ui/ui_test_support.h"
 
 #include "base/maths.h"
 #include "scene/scene.h"

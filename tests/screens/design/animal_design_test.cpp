@@ -1,5 +1,5 @@
 // The animal design screen's animation window: frames, NEXT, EXPAND and UNDO through its callback.
-#include "../core/test_support.h"
+#include "../../core/test_support.h"
 #include "base/maths.h"
 #include "life/life.h"
 #include "screens/screens.h"

@@ -1,5 +1,5 @@
 // The vegetation design screen's callbacks: level boxes, view boxes and the sliders of the free view.
-#include "../core/test_support.h"
+#include "../../core/test_support.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "life/life.h"
@@ -79,7 +79,7 @@ TEST_F(VegetationWinTest, BoxesChooseLevelsAndViews)
     EXPECT_EQ(vewn_win_get_user_input(), 0);
 }
 
-#include "../life/vegetation_support.h"
+#include "../../life/vegetation_support.h"
 
 // The type slider writes the work record; its callback builds that type at once, and the
 // statistics pane shows the new counts.

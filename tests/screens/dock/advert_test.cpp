@@ -1,6 +1,6 @@
 // The ship advert: which fighter it copies, when it renders, what reaches texture slot 19 and what
 // it leaves of the main view's projection.
-#include "../render/render_test_support.h"
+#include "../../render/render_test_support.h"
 
 #include "base/profile.h"
 #include "screens/dock/advert.h"

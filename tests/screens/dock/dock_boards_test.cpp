@@ -1,7 +1,7 @@
 // The police and navy contract boards on the null back end: which offers each board lists, the
 // text shown, the crime and rank gates of ACCEPT MISSION, the criminal record's lines and paying
 // the fines, over the contract fixture's small world.
-#include "../trade/mission_fixture.h"
+#include "../../trade/mission_fixture.h"
 #include "base/settings.h"
 #include "screens/dock/dock.h"
 #include "screens/dock/dock_boards.h"

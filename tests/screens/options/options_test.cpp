@@ -1,7 +1,7 @@
 // The options overlay: its twelve records and chain, OPTIONS' buttons, the error statement, and the
 // option windows that edit the settings records (colours, input, video, preferences) with their
 // SAVE buttons, against the null back-end and the null host's recording joystick.
-#include "../ui/ui_test_support.h"
+#include "../../ui/ui_test_support.h"
 
 #include "core/core_init.h"
 #include "geometry/geometry_texture.h"

@@ -1,7 +1,7 @@
 // The window placements of a saved game: all five sets written, a load puts every window back as
 // saved (a save straight after gives the same records), and only values no running game writes are
 // turned away.
-#include "../core/test_support.h"
+#include "../../core/test_support.h"
 
 #include "base/screen.h"
 #include "screens/dock/dock.h"

@@ -1,7 +1,7 @@
 // The LOAD GAME and RECYCLE BIN callbacks over real folders: the list order, DELETE and RESTORE
 // through the bin without ever replacing a file, PURGE ALL, a preview cleared by an oversized
 // thumbnail, and the assets transfer's refusals.
-#include "../core/test_support.h"
+#include "../../core/test_support.h"
 #include "save_fixture.h"
 
 #include "base/settings.h"
