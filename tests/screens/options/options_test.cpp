@@ -144,7 +144,7 @@ TEST_P(OptionsTest, QuitLogsTheShutdownAndOnlyRaisesTheRequest)
     const std::string log = read_file("error_fl.txt");
     EXPECT_NE(log.find("FUNCTION : op_main _win_cb ("), std::string::npos) << log;
     EXPECT_NE(log.find("SHUTTING DOWN >-----------------------------------------"), std::string::npos);
-    EXPECT_NE(log.find("src/screens/options.cpp Line"), std::string::npos);
+    EXPECT_NE(log.find("src/screens/options/options.cpp Line"), std::string::npos);
     EXPECT_EQ(op_options_active, 1);
     op_main_win_cb(0, 11);
     EXPECT_EQ(op_options_active, 0);
