@@ -5,7 +5,7 @@
 #include "fuzz_support.h"
 #include "base/screen.h"
 #include "host/host.h"
-#include "screens/help.h"
+#include "screens/cockpit/help.h"
 #include "screens/screens.h"
 #include "ui/ui.h"
 #include "ui/ui_local.h"

@@ -6,6 +6,7 @@
 #include "core/core_init.h"
 #include "platform/platform.h"
 #include "ships/ships.h"
+#include "world/world.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 kzshmv_player_attackers = 0;
             if (frame == 3600 && (situation & 2))
                 mx_music_off = 1;
-            mx_update_music_fx();
+            mx_update_music_fx(mx_wanted_theme(), 0);
         }
     });
     mx_stop_music_fx();

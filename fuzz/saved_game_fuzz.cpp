@@ -4,10 +4,10 @@
 // of three windows, for each set) and undone; 1: a truncation of the sound image to a
 // u32 length; 2: raw bytes given to the preview check and, as a file, to the head readers.
 #include "fuzz_support.h"
-#include "../tests/screens/save_fixture.h"
+#include "../tests/screens/options/save_fixture.h"
 
 #include "base/screen.h"
-#include "screens/save_game.h"
+#include "screens/options/save_game.h"
 #include "screens/screens.h"
 #include "ships/ships.h"
 #include "ui/ui.h"

@@ -3,8 +3,9 @@
 # exits 0 when there is none. Layers, lowest first; the folders of one line stand side by side and
 # may include each other. The game subsystems stand in ordered sub-layers: the window kit, the
 # procedural kit, the scene tables the world fills, the designs, the catalogue, the systems, life,
-# buildings, surface and trade, the flight simulation, entering a system, the renderer, and the
-# screens on top.
+# buildings, surface, the flight simulation with trade beside it (the ships dock, trade and carry
+# contracts; the economy and the contracts work on the stations and ships), entering a system with
+# the game's side of the sound, the renderer, and the screens on top.
 layers=(
     "host"
     "base"
@@ -17,38 +18,24 @@ layers=(
     "systems"
     "life"
     "buildings"
-    "surface trade"
-    "ships weapons"
+    "surface"
+    "ships weapons trade"
     "world"
     "render"
     "screens"
     "core"
     "app"
 )
-# Upward includes that must stay for now: "file include", each with its reason.
+# Upward includes that must stay: "file include", each with the reason it cannot go.
 allowed=(
-    # The texture start-up makes its slots' maps with the texture utility.
+    # The texture start-up makes its slots' maps with the texture generator's map maker, which
+    # gives the designer's slots the generator's largest size and texel width: that sizing rule is
+    # the generator's, and a copy below it would drift from it.
     "platform/bmp.cpp geometry/geometry.h"
-    # The music theme follows the player's situation: docked, attacked, near a surface, among
-    # asteroids, or under the options overlay.
-    "platform/music_fx.cpp screens/screens.h"
-    "platform/music_fx.cpp ships/ships.h"
-    "platform/music_fx.cpp surface/surface.h"
-    # The player's own sounds follow the player's ship, the missiles aimed at it and the options
-    # overlay.
-    "platform/sound_fx.cpp screens/screens.h"
-    "platform/sound_fx.cpp ships/ships.h"
-    "platform/sound_fx.cpp weapons/weapons.h"
     # The galactic map's planet table "GL Planets" is taken with the catalogue's tables, in the
-    # order of their start-up log lines, and its records are the system builder's planets.
+    # order of their start-up log lines (which the diagnostics file shows), and its records are the
+    # system builder's planets: taken anywhere else, the log's order changes.
     "galaxy/galaxy.cpp systems/systems.h"
-    # The economy fills and drifts the stations' markets and asks whether the player is docked or
-    # landed where a market changed: stations and the player's ship are the flight's records.
-    "trade/economy.cpp ships/ships.h"
-    # The contracts keep the player's employment and criminal record, make their ships and follow
-    # the ships' fates: the ships are the flight's records.
-    "trade/mission.cpp ships/ships.h"
-    "trade/mission_kinds.cpp ships/ships.h"
 )
 
 cd "$(dirname "$0")/../src" || exit 2

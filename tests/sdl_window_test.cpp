@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "core/core_init.h"
 #include "core/core_main.h"
+#include "screens/screens.h"
 #include "ui/ui.h"
 
 #include <cstdio>

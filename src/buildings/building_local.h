@@ -213,7 +213,7 @@ extern uint32_t sdbd_texture_count;
 void sdbd_list_build_textures();
 void sdbd_assign_build_texture();
 
-/* ---- the design screen (sys_building_design.cpp) ---- */
+/* ---- the design screen (screens/design/building_design.cpp) ---- */
 struct WNT_window;
 struct WNT_pane;
 extern uint32_t sdbd_view_mode;     // 0-6

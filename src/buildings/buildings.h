@@ -96,7 +96,7 @@ void sdbd_set_pd_texture(uint32_t id, uint32_t texture);
 // The planet's ground texture (a slot reference) onto the eight earthworks.
 void sdbd_set_earthwork_texture(uint32_t texture);
 
-/* ---- buildings (sys_building_design.cpp) ---- */
+/* ---- buildings (screens/design/building_design.cpp) ---- */
 void sdbd_init();
 // The train design of the human cities, loaded at start-up.
 struct SDSHT_ship_design;
@@ -246,7 +246,7 @@ void sdst_list_station_textures();
 // Six station textures into slots 78-83; always six draws.
 void sdst_assign_station_textures();
 
-/* ---- stations (sys_station_design.cpp) ---- */
+/* ---- stations (screens/design/station_design.cpp) ---- */
 void sdst_init();
 void sdst_create_station_pieces();
 void sd_draw_station(int dummy);

@@ -42,9 +42,7 @@ bool hr_take_pointer(int32_t *x, int32_t *y);
 /* ---- message inbox (message.cpp) ---- */
 constexpr uint32_t MSG_MAX_MESSAGES = 100;
 constexpr uint32_t MSG_TEXT_SIZE = 10000;
-constexpr uint32_t MSG_MAX_WINDOWS = 5;        // one messages window on each of five screens
 constexpr int32_t MSG_NEW_MESSAGE_SOUND = 70;  // the new-message sound type
-constexpr int MSG_DELETE_GADGET = 12;          // the DELETE MESSAGE button of pane 0
 
 // One message as saved games store it (MSG_RECORD_SIZE bytes).
 struct MSGT_message {
@@ -78,12 +76,7 @@ void msg_show_message();
 int msg_check_restored();
 void msg_write_message(const MSGT_message *m, uint8_t *out);
 void msg_read_message(const uint8_t *in, MSGT_message *m);
-void msg_forget_windows(); // before the windows msg_init_win was given are freed
-void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
-                  void (*callback)(uint32_t pane, uint32_t gadget));
-void msg_refresh_win(WNT_window *window);
-void msg_refresh_windows();
-void msg_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget);
+// The messages windows that show the inbox are declared in screens/screens.h.
 
 /* ---- planet and city names (name.cpp) ---- */
 struct PLT_planet;

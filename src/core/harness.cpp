@@ -12,13 +12,13 @@
 #include "host/host_draw_switch.h"
 #include "host/host.h"
 #include "render/render.h"
-#include "screens/save_game.h"
+#include "screens/options/save_game.h"
 #include "screens/screens.h"
-#include "screens/lr_scanner.h"
+#include "screens/cockpit/lr_scanner.h"
 #include "ui/ui.h"
 #include "systems/systems.h"
 #include "world/world.h"
-#include "screens/dock_facilities.h"
+#include "screens/dock/dock_facilities.h"
 #include "surface/surface.h"
 
 #include <cmath>

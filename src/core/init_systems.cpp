@@ -10,9 +10,9 @@
 #include "galaxy/galaxy.h"
 #include "ships/ships.h"
 #include "render/render.h"
-#include "screens/save_game.h"
+#include "screens/options/save_game.h"
 #include "screens/screens.h"
-#include "screens/solar_map.h"
+#include "screens/maps/solar_map.h"
 #include "systems/systems.h"
 #include "trade/trade.h"
 #include "ui/ui.h"
@@ -93,6 +93,7 @@ void in_connect_systems()
     sl_app.create_dust = in_create_dust;
     sl_app.near_planets = nv_near_planets;
     sl_app.user_poly = [] { return kz_ships ? kz_ships[0].poly : nullptr; };
+    sx_set_game_calls();
     gl_app.paused = &game_paused;
     tr_app.paused = &game_paused;
     tr_app.options_active = &op_options_active;

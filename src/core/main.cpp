@@ -11,7 +11,7 @@
 #include "host/host.h"
 #include "platform/platform.h"
 #include "render/render.h"
-#include "screens/advert.h"
+#include "screens/dock/advert.h"
 #include "screens/screens.h"
 #include "ships/ships.h"
 #include "surface/surface.h"

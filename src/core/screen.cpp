@@ -23,6 +23,7 @@
 #include "trade/trade.h"
 #include "ui/ui.h"
 #include "weapons/weapons.h"
+#include "world/world.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -451,14 +452,14 @@ void sc_draw_view(int input_result)
         ut_start_profile(UT_PROF_SOUND_FX);
         if (!game_paused)
             SC_STAGE(sx_play_3d_sfx());
-        SC_STAGE(sx_create_user_sfx());
-        SC_STAGE(mx_update_music_fx());
+        SC_STAGE(sx_create_user_sfx(op_options_active));
+        SC_STAGE(mx_update_music_fx(mx_wanted_theme(), op_options_active));
         ut_end_profile(UT_PROF_SOUND_FX);
         ut_end_profile(UT_PROF_GENERAL_CPU);
     } else {
         // Under the options overlay only the player's engine sound and the music go on.
-        SC_STAGE(sx_create_user_sfx());
-        SC_STAGE(mx_update_music_fx());
+        SC_STAGE(sx_create_user_sfx(op_options_active));
+        SC_STAGE(mx_update_music_fx(mx_wanted_theme(), op_options_active));
     }
 
     if (nptx_create_near_planet_text(0, nullptr, in_user_settings.near_text_create) == 0)

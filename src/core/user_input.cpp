@@ -11,7 +11,7 @@
 #include "buildings/buildings.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "screens/vegetation_win.h"
+#include "screens/design/vegetation_win.h"
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
 #include "surface/surface.h"

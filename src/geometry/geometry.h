@@ -54,7 +54,7 @@ void sdal_build_letter_t();
 void sdal_build_letter_v();
 void sdal_build_letter_z();
 
-/* ---- 3-D words and the title (sys_design_alphabet_words.cpp) ---- */
+/* ---- 3-D words and the title (screens/design/words_3d.cpp) ---- */
 extern uint32_t sdal_letter_pd_ids[SDAL_LETTER_IDS];
 extern float sdal_word_positions[SDAL_MAX_WORD_CHARS][3];
 extern int32_t sdal_light_angle;

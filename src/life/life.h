@@ -8,7 +8,7 @@
 
 struct SPT_d3d_poly_def;
 
-/* ---- animals (sys_animal_design.cpp, sys_animal_design_win.cpp) ---- */
+/* ---- animals (sys_animal_design.cpp, screens/design/animal_design.cpp) ---- */
 constexpr int SDAN_MAX_FRAMES = 1000;
 constexpr int SDAN_JOINTS = 12;
 
@@ -375,7 +375,7 @@ void sdan_create_type3_animal(SDANT_animal *animal);
 void sdan_create_type4_animal(SDANT_animal *animal);
 void sdan_create_type5_animal(SDANT_animal *animal);
 
-/* ---- the design screen (sys_animal_design.cpp, screens/sys_animal_design_win.cpp) ---- */
+/* ---- the design screen (sys_animal_design.cpp, screens/design/animal_design.cpp) ---- */
 void sdan_draw_animal(int dummy);
 void sdan_draw_design_win();
 int sdanwn_win_get_user_input();

@@ -5,9 +5,6 @@
 #include "base/maths.h"
 #include "base/pool.h"
 #include "platform/platform.h"
-#include "screens/screens.h"
-#include "ships/ships.h"
-#include "surface/surface.h"
 
 #include <algorithm>
 #include <array>
@@ -90,24 +87,6 @@ void mx_pack(const MXT_music_file &file, uint8_t *bytes)
         mx_put_u32(at + 104, static_cast<uint32_t>(e.volume));
         mx_put_u32(at + 108, e.duration);
     }
-}
-
-// The theme the player's situation wants, the first that holds.
-uint32_t mx_wanted_theme()
-{
-    if (kz_ships && kz_ships[0].poly) {
-        uint8_t mode = kz_ships[0].mode;
-        if ((mode >= KZ_MODE_STATION_DOCK_INIT && mode <= KZ_MODE_STATION_DOCKED) ||
-            (mode >= KZ_MODE_LANDING_P1 && mode <= KZ_MODE_CITY_LANDED))
-            return MX_THEME_DOCK;
-    }
-    if (kzshmv_player_attackers > 0)
-        return MX_THEME_BATTLE;
-    if (fr_active && frrn_atmos_height * 1.2f > frrn_altitude)
-        return fr_planet_type == 6 ? MX_THEME_LIFE_PLANET : MX_THEME_BARREN_PLANET;
-    if (frrg_active)
-        return MX_THEME_ASTEROID;
-    return MX_THEME_SPACE;
 }
 
 } // namespace
@@ -257,7 +236,7 @@ The director, once per drawn frame: a running fade takes a step every call; the 
 every 20th call.
 ==================
 */
-void mx_update_music_fx()
+void mx_update_music_fx(uint32_t wanted_theme, uint8_t options_active)
 {
     hmus_pump();
     if (!mx_usable() || !mx_tracks)
@@ -281,7 +260,7 @@ void mx_update_music_fx()
             mx_stop_music_fx();
         return;
     }
-    if (op_options_active)
+    if (options_active)
         return;
 
     if (t && t->duration < t->length && game_seconds - mx_track_start >= t->duration) {
@@ -290,7 +269,7 @@ void mx_update_music_fx()
         mx_fade_music_fx();
     }
 
-    uint32_t wanted = mx_wanted_theme();
+    uint32_t wanted = wanted_theme;
     t = mx_current();
     if (!t) {
         mx_play_theme_music(wanted);

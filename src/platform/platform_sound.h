@@ -113,6 +113,17 @@ struct SXT_sound_fx {
 
 extern SXT_sound_fx sx_sound_fx[SX_MAX_SOUND_FX];
 
+// What the pool asks of the game, handed over at start-up (world/game_sound.cpp): the player's
+// ship's position (x, y, z in a row) and forward vector, null before the ship exists, which the
+// audibility test measures from and the player's own sounds follow; and whether the ship of an
+// index is still there, for the sounds it owns. Left empty, there is no player and no owner.
+struct SXT_game_calls {
+    const float *(*player_position)();
+    const float *(*player_forward)();
+    bool (*ship_present)(int32_t index);
+};
+extern SXT_game_calls sx_game;
+
 int sx_create_sfx(int32_t type, int32_t owner_kind, int32_t owner_index, const float *position,
                   const float *velocity);
 int sx_find_free_sfx(int32_t type);
@@ -124,7 +135,6 @@ void sx_stop_all_sound_fx();
 void sx_expire_sound_fx();
 void sx_play_user_sfx(int slot);
 void sx_restart_user_sfx(int32_t type);
-void sx_create_user_sfx();
 void sx_stop_out_of_range_sfx();
 void sx_play_3d_sfx();
 
@@ -221,7 +231,9 @@ void mx_play_theme_music(uint32_t themes);
 void mx_play_intro_music();
 void mx_stop_music_fx();
 void mx_fade_music_fx();
-void mx_update_music_fx();
+// The director, once per drawn frame, given the theme the player's situation wants (the game
+// decides it) and whether the options overlay is open, which holds the tracks as they are.
+void mx_update_music_fx(uint32_t wanted_theme, uint8_t options_active);
 void mx_load_music_fx();
 int mx_save_music_fx(); // 0 when written, 1 when the write failed (logged)
 void mx_check_music_end();

@@ -1,33 +1,24 @@
-// The pool of 250 sound slots: requests, the per-frame 3-D pass, the player's own sounds and expiry.
+// The pool of 250 sound slots: requests, the per-frame 3-D pass, the player's own slots and expiry.
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/screen.h"
-#include "base/settings.h"
 #include "platform/platform.h"
-#include "screens/screens.h"
-#include "ships/ships.h"
-#include "weapons/weapons.h"
 
 #include <cmath>
 #include <cstring>
 
 SXT_sound_fx sx_sound_fx[SX_MAX_SOUND_FX];
+SXT_game_calls sx_game;
 
 namespace {
 
 constexpr float SX_NO_RANGE = 9999999.0f;
 
-KZSHT_ship *sx_player()
+// The player's ship's position, or null before the player's ship exists.
+const float *sx_player_position()
 {
-    return kz_ships ? &kz_ships[0] : nullptr;
-}
-
-// The player's placed model, or null before the player's ship exists.
-const RNT_poly *sx_player_model()
-{
-    const KZSHT_ship *ship = sx_player();
-    return ship ? ship->poly : nullptr;
+    return sx_game.player_position ? sx_game.player_position() : nullptr;
 }
 
 bool sx_valid(int slot)
@@ -62,30 +53,6 @@ HostVec3 sx_vec(const float v[3])
     return HostVec3{v[0], v[1], v[2]};
 }
 
-int32_t sx_engine_volume(const KZSHT_ship *ship)
-{
-    float speed = ship ? ship->speed : 0.0f;
-    float max_speed = ship ? ship->max_speed : 0.0f;
-    // A ship with no design yet has no maximum speed to compare with: it counts as at rest.
-    float ratio = max_speed > 0.0f ? std::fabs(speed) / max_speed : 0.0f;
-    float v = ratio * 0.4f + 0.6f;
-    v = static_cast<float>(in_user_settings.engine_volume) * v / 11.0f;
-    if (v > 1.0f)
-        v = 1.0f;
-    return static_cast<int32_t>(10000.0f * v) - 10000;
-}
-
-bool sx_missile_aimed_at_player()
-{
-    if (!kzms_missiles)
-        return false;
-    for (int i = 0; i < KZMS_MAX_MISSILES; ++i)
-        if (kzms_missiles[i].poly.in_use && kzms_missiles[i].target_kind == KZMS_TARGET_SHIP &&
-            kzms_missiles[i].target_index == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 /*
@@ -108,8 +75,8 @@ int sx_create_sfx(int32_t type, int32_t owner_kind, int32_t owner_index, const f
         return -1;
     }
     SXT_sound_fx &s = sx_sound_fx[slot];
-    if (const RNT_poly *player = sx_player_model())
-        if (sx_distance(position, &player->x) > s.range)
+    if (const float *player = sx_player_position())
+        if (sx_distance(position, player) > s.range)
             return -1;
 
     s.state = SX_REQUESTED;
@@ -276,12 +243,12 @@ void sx_play_user_sfx(int slot)
     s.owner_index = 0;
     s.follow_position = nullptr;
     s.follow_velocity = nullptr;
-    if (const RNT_poly *model = sx_player_model()) {
-        const float *position = &model->x; // x, y, z follow one another
+    if (const float *position = sx_player_position()) {
+        const float *forward = sx_game.player_forward();
         std::memcpy(s.position, position, sizeof s.position);
-        std::memcpy(s.velocity, model->forward, sizeof s.velocity);
+        std::memcpy(s.velocity, forward, sizeof s.velocity);
         s.follow_position = position;
-        s.follow_velocity = model->forward;
+        s.follow_velocity = forward;
     }
 }
 
@@ -303,55 +270,6 @@ void sx_restart_user_sfx(int32_t type)
 
 /*
 ==================
-sx_create_user_sfx
-
-The player's own sounds, once per frame: the engine always (also under the options overlay),
-then jet start, tractor beam, wormhole and missile alarm.
-==================
-*/
-void sx_create_user_sfx()
-{
-    KZSHT_ship *ship = sx_player();
-
-    int engine = sx_find_sfx(SX_USER_ENGINE);
-    if (engine != SX_NONE) {
-        int32_t volume = sx_engine_volume(ship);
-        if (sx_sound_fx[engine].buffer) {
-            ds_result = hsnd_set_volume(sx_sound_fx[engine].buffer, volume);
-            if (ds_result != 0)
-                LOG_ERROR("Failed to Set Engine Volume %x", static_cast<unsigned>(ds_result));
-        }
-        sx_play_user_sfx(engine);
-    }
-
-    if (op_options_active || !ship)
-        return;
-
-    if ((ship->old_speed <= 0.0f && ship->speed > 0.0f) ||
-        (ship->old_speed >= 0.0f && ship->speed < 0.0f))
-        sx_restart_user_sfx(SX_USER_JET_START);
-
-    if (ship->tractor_state != 0)
-        sx_play_user_sfx(sx_find_sfx(SX_USER_TRACTOR));
-    else
-        sx_stop_sound_fx(sx_find_sfx(SX_USER_TRACTOR));
-
-    if (ship->mode == KZ_MODE_WORMHOLE_EXIT && ship->mode_counter == 0)
-        sx_restart_user_sfx(SX_USER_WORM_EXIT);
-    if (ship->mode == KZ_MODE_WORMHOLE_EXIT && ship->mode_counter == 33)
-        sx_restart_user_sfx(SX_USER_WORM_TWANG);
-    if (ship->mode == KZ_MODE_WORMHOLE_ENTER && ship->mode_counter < 2)
-        sx_restart_user_sfx(SX_USER_WORM_ENTER);
-
-    int alarm = sx_find_sfx(SX_MISSILE_ALARM);
-    if (ship->holds[KZ_EQUIPMENT_HOLD][KZ_EQUIP_ENHANCED_SR_SCANNERS] >= 1 && sx_missile_aimed_at_player())
-        sx_play_user_sfx(alarm);
-    else
-        sx_stop_sound_fx(alarm);
-}
-
-/*
-==================
 sx_stop_out_of_range_sfx
 
 The range cull measures from the camera, not from the player's ship: looping sounds at or beyond
@@ -369,12 +287,9 @@ void sx_stop_out_of_range_sfx()
         bool keep = true;
         const float *source = s.position;
         if (s.follow_position) {
-            if (s.owner_kind == SX_OWNER_SHIP) {
-                const bool known = kz_ships && s.owner_index >= 0 && s.owner_index < KZ_MAX_SHIPS;
-                const RNT_poly *model = known ? kz_ships[s.owner_index].poly : nullptr;
-                if (!model || !model->in_use)
-                    keep = false;
-            }
+            if (s.owner_kind == SX_OWNER_SHIP &&
+                !(sx_game.ship_present && sx_game.ship_present(s.owner_index)))
+                keep = false;
             source = s.follow_position;
         }
         const float camera[3] = {sc_view.x, sc_view.y, sc_view.z};

@@ -1,5 +1,6 @@
-// Screens: every window, map, shop and design screen, the options and saved games. The top game
-// folder: it may include every folder below it; only core and app include it.
+// Screens: every window, map, shop and design screen, the options and saved games, one folder a
+// family: dock/, maps/, design/, cockpit/ and options/, each opened by a header that says what it
+// holds. The top game folder: it may include every folder below it; only core and app include it.
 #pragma once
 #include <cstdint>
 
@@ -29,7 +30,7 @@ int op_win_get_user_input(); // nonzero when an option window took the mouse
 void opld_update_load_list();
 void opld_update_recycle_list();
 
-/* ---- cockpit windows (screen_win.cpp) ---- */
+/* ---- cockpit windows (cockpit_win.cpp) ---- */
 // What the cockpit needs of the core, filled by the core at start-up.
 struct RNT_poly;
 struct SCRT_app_calls {
@@ -79,6 +80,27 @@ bool scwn_pointer_allowed(bool tactical);
 void scwn_salvage_statement(uint32_t ship, const char *report);
 void scwn_target_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void scwn_target_win_buf_cb(uint8_t *pixels, WNT_pane *pane, int32_t x, int32_t y);
+
+/* ---- messages windows (message_win.cpp) ---- */
+// The inbox the messages windows show and change, kept by the core (core/message.cpp).
+struct WNT_list_item;
+struct SCRT_inbox {
+    const uint32_t *count;       // messages held
+    uint32_t *selected;          // the selected line, 0 the newest
+    WNT_list_item *list;         // line i: the i-th newest message
+    char *text;                  // the selected message as the windows show it
+    void (*show_message)();      // the selected message's text into text
+    void (*delete_message)(uint32_t slot);
+};
+extern const SCRT_inbox scr_inbox;
+constexpr uint32_t MSG_MAX_WINDOWS = 5; // one messages window on each of five screens
+constexpr int MSG_DELETE_GADGET = 12;   // the DELETE MESSAGE button of pane 0
+void msg_forget_windows(); // before the windows msg_init_win was given are freed
+void msg_init_win(WNT_window *window, WNT_window *next, WNT_window *previous,
+                  void (*callback)(uint32_t pane, uint32_t gadget));
+void msg_refresh_win(WNT_window *window);
+void msg_refresh_windows();
+void msg_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget);
 
 /* ---- radar (radar_win.cpp) ---- */
 constexpr uint32_t RD_MIN_RANGE = 2000, RD_MAX_RANGE = 10000;
@@ -212,7 +234,7 @@ void tg_prepare_view_port(int32_t x, int32_t y, int32_t size);
 void tg_draw_target_object(int32_t x, int32_t y, int32_t size);
 void tg_draw_target_text(uint8_t *pixels, int32_t x, int32_t y, int32_t size);
 
-#include "screens/galaxy_map.h"
-#include "screens/texture_win.h"
-#include "screens/dock.h"
-#include "screens/vegetation_win.h"
+#include "screens/maps/galaxy_map.h"
+#include "screens/design/texture_win.h"
+#include "screens/dock/dock.h"
+#include "screens/design/vegetation_win.h"

@@ -308,7 +308,7 @@ void sdsh_det_ship_dimensions(const SDSHT_ship_design *design, float *length, fl
 // One component's maximum damage from its size and type.
 uint32_t sdsh_det_comp_max_damage(uint32_t type, float size);
 
-/* ---- the design view (sys_ship_design_view.cpp) ---- */
+/* ---- the design view (screens/design/ship_design_view.cpp) ---- */
 enum : uint32_t {
     SDSH_VIEW_ROTATE = 0, SDSH_VIEW_3D, SDSH_VIEW_TOP, SDSH_VIEW_BOTTOM, SDSH_VIEW_SIDE,
     SDSH_VIEW_FRONT, SDSH_VIEW_REAR
@@ -324,7 +324,7 @@ extern uint32_t sdsh_design_pulse;
 uint32_t sdsh_step_rotor_angle(uint32_t angle, bool animate);
 uint32_t sdsh_step_gear(uint32_t counter, bool retract, uint32_t full_extension);
 
-/* ---- the design screen's windows (sys_ship_design_win.cpp) ---- */
+/* ---- the design screen's windows (screens/design/ship_design_win.cpp) ---- */
 struct WNT_window;
 constexpr int SDSHWN_WINDOWS = 23;
 // The screen's windows in their fixed order, "MAIN OPTIONS" first and the menubar last.

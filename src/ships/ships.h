@@ -1,5 +1,5 @@
 // Ships and flight: the ship table (record 0 is the player's ship). May include the folders up
-// to surface and trade, and weapons beside it.
+// to surface, and weapons and trade beside it.
 #pragma once
 #include "buildings/buildings.h"
 #include "shipdesign/shipdesign.h"

@@ -1,5 +1,5 @@
 // Planet surface: the close-up terrain around the viewer. May include the folders up to
-// buildings, and trade beside it.
+// buildings.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -188,7 +188,7 @@ void mirs_expire_rescue(MIT_mission *mission);
 void midv_expire_deliver(MIT_mission *mission);
 void mirc_expire_reconnoitre(MIT_mission *mission);
 
-/* ---- the contract list windows (screens/mission_win.cpp) ---- */
+/* ---- the contract list windows (screens/cockpit/contracts_win.cpp) ---- */
 extern WNT_list_item miwn_mission_list[MI_MAX_USER_MISSIONS];
 extern char miwn_mission_text[MIWN_TEXT_SIZE];
 extern uint32_t miwn_selected_row;

@@ -1,5 +1,5 @@
-// Trade, missions and docking (the dock and contract windows are in screens/). May include the
-// folders up to buildings, and surface beside it.
+// Trade, missions and docking (the dock and contract windows are in screens/dock/ and
+// screens/cockpit/). May include the folders up to surface, and ships and weapons beside it.
 #pragma once
 #include "systems/systems.h"
 

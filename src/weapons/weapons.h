@@ -1,5 +1,5 @@
-// Weapons, explosions and collisions. May include the folders up to surface and trade, and
-// ships beside it.
+// Weapons, explosions and collisions. May include the folders up to surface, and ships and
+// trade beside it.
 #pragma once
 #include <cstdint>
 

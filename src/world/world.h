@@ -1,7 +1,8 @@
 // Building and entering a star system: the system's stations, buildings, traffic and armed
 // groups, the hyperspace jump that makes it current, the player's placing at a planet, the
-// arrival's diagnostics text and the test harness's view of a system.
-// May include every subsystem folder up to ships and weapons; render and screens stand above.
+// arrival's diagnostics text, the test harness's view of a system, and the game's side of the
+// sound: the music theme and the player's own sounds, handed to the platform to play.
+// May include every subsystem folder up to ships, weapons and trade; render and screens stand above.
 #pragma once
 #include "host/host_system.h"
 #include "systems/systems.h"
@@ -52,6 +53,15 @@ extern void (*op_diag_machine_hook)(OPT_diag_machine *machine);
 void sldp_dump_system(const PLT_planet *planets, uint32_t main_count, uint32_t planet_count,
                       int32_t star, uint32_t jump_time, int32_t race, int32_t sky_template);
 uint32_t sldp_fnv1a(const void *data, size_t size);
+
+/* ---- the game's side of the sound (game_sound.cpp) ---- */
+// Hands the sound pool the player's ship and the ships' presence; once, at start-up.
+void sx_set_game_calls();
+// The player's own sounds, once per frame; under the options overlay only the engine.
+void sx_create_user_sfx(uint8_t options_active);
+// The music theme the player's situation wants: docked or landed, attacked, near a surface,
+// among asteroids, else open space.
+uint32_t mx_wanted_theme();
 
 /* ---- the advert's ship (advert_ship.cpp) ---- */
 // A private copy of a freshly generated fighter of the current system, outside the ship table;

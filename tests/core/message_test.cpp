@@ -1,6 +1,7 @@
 // The inbox ring: posting, selection, deletion around the wrap, the stored form and the restore guard.
 #include "core/core_init.h"
 #include "core/core_main.h"
+#include "screens/screens.h"
 #include "host/host_system.h"
 #include "ui/ui.h"
 #include "test_support.h"

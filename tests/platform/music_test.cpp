@@ -3,6 +3,7 @@
 #include "ships/ships.h"
 #include "screens/screens.h"
 #include "surface/surface.h"
+#include "world/world.h"
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/maths.h"
@@ -69,7 +70,7 @@ protected:
     static void next_check()
     {
         for (uint32_t i = 0; i < MX_CHECK_PERIOD; ++i)
-            mx_update_music_fx();
+            mx_update_music_fx(mx_wanted_theme(), op_options_active);
     }
     static int playing_track()
     {
@@ -128,12 +129,12 @@ TEST_F(MusicTest, FadeFromZeroEndsAtMinus1947AndStopsAtTheSixtiethCall)
     mx_music_state = MX_FADING;
     mx_fade_step = 0;
     for (int call = 1; call < 60; ++call) {
-        mx_update_music_fx();
+        mx_update_music_fx(mx_wanted_theme(), op_options_active);
         EXPECT_EQ(hnull_audio_music_volume(), -33 * call) << call;
     }
     EXPECT_EQ(hnull_audio_music_volume(), -1947);
     EXPECT_EQ(mx_music_state, MX_FADING);
-    mx_update_music_fx();
+    mx_update_music_fx(mx_wanted_theme(), op_options_active);
     EXPECT_EQ(mx_music_state, MX_NO_MUSIC);
     EXPECT_EQ(mx_current_track, -1);
     EXPECT_EQ(playing_track(), -1);
@@ -152,10 +153,10 @@ TEST_F(MusicTest, FadeStepsTruncateTowardZeroFromOtherVolumes)
         mx_play_music_fx(6);
         mx_music_state = MX_FADING;
         mx_fade_step = 0;
-        mx_update_music_fx();
+        mx_update_music_fx(mx_wanted_theme(), op_options_active);
         EXPECT_EQ(hnull_audio_music_volume(), c.first) << c.volume;
         for (int call = 2; call < 60; ++call)
-            mx_update_music_fx();
+            mx_update_music_fx(mx_wanted_theme(), op_options_active);
         EXPECT_EQ(hnull_audio_music_volume(), c.last) << c.volume;
     }
 }
@@ -208,7 +209,7 @@ TEST_F(MusicTest, IntroPlaysOnInSpaceButGivesWayToBattleAfterThirtySeconds)
     next_check();
     EXPECT_EQ(mx_music_state, MX_FADING);
     for (int i = 0; i < 60; ++i)
-        mx_update_music_fx();
+        mx_update_music_fx(mx_wanted_theme(), op_options_active);
     next_check();
     EXPECT_EQ(playing_track(), 2);
 }
@@ -381,6 +382,6 @@ TEST_F(MusicTest, VolumeOutsideTheOptionsRangeTakesZeroAndAnyVolumeFadesSafely)
     mx_play_music_fx(6);
     mx_music_state = MX_FADING;
     mx_fade_step = 0;
-    mx_update_music_fx();
+    mx_update_music_fx(mx_wanted_theme(), op_options_active);
     EXPECT_EQ(hnull_audio_music_volume(), 2147483647 - 35791427);
 }

@@ -3,6 +3,7 @@
 #include "ships/ships.h"
 #include "screens/screens.h"
 #include "weapons/weapons.h"
+#include "world/world.h"
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/screen.h"
@@ -42,6 +43,7 @@ protected:
         kz_ships = test_ships;
         kzms_missiles = test_missiles;
         op_options_active = 0;
+        sx_set_game_calls();
     }
     void TearDown() override
     {
@@ -148,7 +150,7 @@ TEST_F(PoolTest, JetStartRestartsOnlyWhenTheSpeedCrossesZero)
         sx_sound_fx[jet].state = SX_STARTED;
         test_ships[0].old_speed = c.old_speed;
         test_ships[0].speed = c.speed;
-        sx_create_user_sfx();
+        sx_create_user_sfx(op_options_active);
         EXPECT_EQ(sx_sound_fx[jet].state, c.restarted ? SX_REQUESTED : SX_STARTED)
             << c.old_speed << " -> " << c.speed;
     }
@@ -166,7 +168,7 @@ TEST_F(PoolTest, EngineVolumeFollowsSpeedAlsoUnderTheOptionsOverlay)
         op_options_active = static_cast<uint8_t>(options);
         for (const Case &c : cases) {
             test_ships[0].speed = c.speed;
-            sx_create_user_sfx();
+            sx_create_user_sfx(op_options_active);
             int32_t volume = 1;
             ASSERT_EQ(hsnd_get_volume(sx_sound_fx[engine].buffer, &volume), 0);
             EXPECT_EQ(volume, c.volume) << c.speed;
@@ -191,17 +193,17 @@ TEST_F(PoolTest, WormholeTractorAndAlarmFollowTheShipsState)
             sx_sound_fx[s].state = SX_IDLE;
         test_ships[0].mode = c.mode;
         test_ships[0].mode_counter = c.counter;
-        sx_create_user_sfx();
+        sx_create_user_sfx(op_options_active);
         for (int s : {90, 91, 92})
             EXPECT_EQ(sx_sound_fx[s].state, s == c.slot ? SX_REQUESTED : SX_IDLE)
                 << int(c.mode) << " " << c.counter << " slot " << s;
     }
 
     test_ships[0].tractor_state = 11;
-    sx_create_user_sfx();
+    sx_create_user_sfx(op_options_active);
     EXPECT_EQ(sx_sound_fx[94].state, SX_REQUESTED);
     test_ships[0].tractor_state = 0;
-    sx_create_user_sfx();
+    sx_create_user_sfx(op_options_active);
     EXPECT_EQ(sx_sound_fx[94].state, SX_IDLE);
 
     struct AlarmCase {
@@ -217,7 +219,7 @@ TEST_F(PoolTest, WormholeTractorAndAlarmFollowTheShipsState)
         test_missiles[7].poly.in_use = static_cast<uint8_t>(a.in_use);
         test_missiles[7].target_kind = KZMS_TARGET_SHIP;
         test_missiles[7].target_index = a.target;
-        sx_create_user_sfx();
+        sx_create_user_sfx(op_options_active);
         EXPECT_EQ(sx_sound_fx[95].state, a.state) << a.scanners << " " << a.target;
     }
 }
@@ -315,7 +317,7 @@ TEST_F(NoDevicePoolTest, PoolKeepsItsStatesWithoutADevice)
     game_seconds = 2;
     sx_expire_sound_fx();
     EXPECT_EQ(request(SX_RAIL_GUN, 0), 13);
-    sx_create_user_sfx();
+    sx_create_user_sfx(op_options_active);
     sx_stop_all_sound_fx();
     EXPECT_EQ(sx_sound_fx[13].state, SX_IDLE);
     // Only the start-up error: the pool's device calls were all skipped.

@@ -158,7 +158,7 @@ SCRIPT
 run_game quit DEEPFIELD_FRAMES=200 DEEPFIELD_INPUT="$work/quit.txt" DEEPFIELD_DUMP=d.txt
 [ $rc -eq 0 ] || fail "QUIT run exited $rc"
 cd "$work/quit"
-contains error_fl.txt "FILE     : src/screens/options.cpp Line"
+contains error_fl.txt "FILE     : src/screens/options/options.cpp Line"
 contains error_fl.txt "FUNCTION : op_main _win_cb ("
 contains error_fl.txt "SHUTTING DOWN >-----------------------------------------"
 grep -q "^30 player " d.txt && fail "the run went on after QUIT"

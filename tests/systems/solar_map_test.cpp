@@ -10,7 +10,7 @@
 #include "galaxy/galaxy.h"
 #include "platform/platform_input.h"
 #include "ships/ships.h"
-#include "screens/solar_map.h"
+#include "screens/maps/solar_map.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "base/maths.h"
 #include "base/settings.h"
 #include "platform/platform_input.h"
-#include "screens/texture_win.h"
+#include "screens/design/texture_win.h"
 
 #include <cstdio>
 #include <cstring>
