@@ -31,6 +31,9 @@ constexpr int IN_DEVICE_STARTUPS = 7;
 constexpr int IN_MODULE_STARTUPS = 27;
 extern INT_startup in_device_startups[IN_DEVICE_STARTUPS];
 extern INT_startup in_module_startups[IN_MODULE_STARTUPS];
+// The catalogue's read, started beside the media loads and taken by the galaxy's start-up (tests
+// that fake the module start-ups replace it too).
+extern void (*in_catalogue_load)();
 
 // The start star as a catalogue number (-1 none), chosen into the current star at start-up.
 extern int32_t in_start_hip_id;

@@ -39,6 +39,7 @@
 
 // The start-up's work that runs beside the main thread, joined where its results are first used.
 static UTT_job_set in_startup_jobs;
+void (*in_catalogue_load)() = gl_load_catalogue;
 
 int32_t in_start_hip_id = -1;
 char (&in_user_ship_design)[IN_DESIGN_NAME_SIZE] = kzsh_player_design_name;
@@ -367,7 +368,7 @@ void in_initialise()
 
     // The catalogue is read while the textures, sounds and music load: it writes only the galaxy's
     // tables, which nothing reads before the galaxy's start-up waits for it.
-    in_startup_jobs.start({{"gl_load_catalogue", gl_load_catalogue}});
+    in_startup_jobs.start({{"gl_load_catalogue", in_catalogue_load}});
     bm_init();
     bm_load_bmp_files();
     wv_load_wav_files();

@@ -1,6 +1,7 @@
 // Start-up: screen geometry, the allocator, the pools in table order and the start-up order.
 #include "base/log.h"
 #include "base/models.h"
+#include "base/parallel.h"
 #include "base/pool.h"
 #include "base/screen.h"
 #include "core/core_init.h"
@@ -137,7 +138,10 @@ TEST_F(StartupTest, GameInitAllocatesTheVideoTextThenStartsDevicesInOrder)
     std::copy(std::begin(in_device_startups), std::end(in_device_startups), saved);
     install_fakes(in_device_startups, std::make_index_sequence<IN_DEVICE_STARTUPS>());
     in_video_description = nullptr;
+    // The sound and music start beside the display; on one thread they run in the table's order.
+    ut_parallel_threads = 1;
     EXPECT_EQ(in_game_init(), 0);
+    ut_parallel_threads = 0;
     std::copy(std::begin(saved), std::end(saved), in_device_startups);
 
     EXPECT_EQ(calls, in_order(IN_DEVICE_STARTUPS));
@@ -170,9 +174,12 @@ TEST_F(StartupTest, InitialiseAllocatesThePoolsInTableOrderThenStartsModulesInOr
     INT_startup saved[IN_MODULE_STARTUPS];
     std::copy(std::begin(in_module_startups), std::end(in_module_startups), saved);
     install_fakes(in_module_startups, std::make_index_sequence<IN_MODULE_STARTUPS>());
+    void (*catalogue)() = in_catalogue_load;
+    in_catalogue_load = [] {};
     write_sound_files();
     in_malloc_total = 123; // as if the video text had been counted
     in_initialise();
+    in_catalogue_load = catalogue;
     std::copy(std::begin(saved), std::end(saved), in_module_startups);
 
     EXPECT_EQ(calls, in_order(IN_MODULE_STARTUPS));
