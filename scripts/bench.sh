@@ -12,8 +12,9 @@
 #   jump      three jumps to catalogue stars
 #   descent   the start, then planet 1 from 1.5, 0.2 and 0.06 radii up, 400 frames each; it also
 #             lists the surface's profile slots (the object mover's 1 and 5, the build phases)
-#   city      the start, then planet 1's first city from 3000 up, nose raised 70 degrees, 600
-#             frames; it also lists the city slots (cull, buildings, trains) and phase 1's
+#   city      the start, then planet 1's second city from 3000 up, nose raised 70 degrees, 600
+#             frames (the first city's view holds no building); it also lists the city slots (cull,
+#             buildings, trains) and phase 1's
 #   ring      Sol, then at rest in Saturn's ring (planet 6) while its asteroid field is built and
 #             drawn; it also lists the ring's cull, the surface pass and the build phases
 #   low       planet 1 from 500 up over its forests by day, nose 10 degrees down; it also lists the

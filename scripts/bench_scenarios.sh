@@ -71,7 +71,7 @@ write_script() { # scenario, file
                 echo "402 near planet 1 23600"
                 echo "802 near planet 1 7080" ;;
             city)
-                echo "2 near city 1 0 3000 700" ;;
+                echo "2 near city 1 1 3000 700" ;;
             ring)
                 echo "5 jump 0"
                 echo "300 near ring 6" ;;

@@ -15,7 +15,16 @@ check_frames() {
     case $1 in
         arrival | station | solar | design) echo 40 ;;
         shops) echo 40 ;; battle) echo 160 ;; galactic) echo 310 ;; jump) echo 100 ;;
-        descent) echo 450 ;; city) echo 300 ;; ring) echo 420 ;; low) echo 300 ;;
+        descent) echo 450 ;; city) echo 460 ;; ring) echo 420 ;; low) echo 460 ;;
+    esac
+}
+
+# The profile slot a scene must have run before its snapshot, so that the pictures compared hold
+# what its batches draw (the city's buildings and the forest stand about 440 frames after the
+# approach, when the surface's first cycle ends).
+drawn_slot() {
+    case $1 in
+        city) echo frbd_render_build ;; low) echo frve_render_veg ;;
     esac
 }
 
@@ -46,7 +55,7 @@ for s in $bench_scenario_names; do
     pids=()
     for run in batched single; do
         fresh_copy "$s-$run"
-        switch=DEEPFIELD_NO_BATCH=0
+        switch="DEEPFIELD_NO_BATCH=0 DEEPFIELD_PROFILE=$work/$s-prof.txt"
         [ $run = single ] && switch=DEEPFIELD_NO_BATCH=1
         (cd "$work/$s-$run" && env DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 DEEPFIELD_FRAMES="$frames" \
             DEEPFIELD_INPUT="$work/$s.txt" $switch bash "$xvfb" ./deepfield) &
@@ -54,6 +63,10 @@ for s in $bench_scenario_names; do
     done
     wait "${pids[0]}" || fail "the $s run exited $?"
     wait "${pids[1]}" || fail "the $s run with DEEPFIELD_NO_BATCH=1 exited $?"
+    slot=$(drawn_slot "$s")
+    if [ -n "$slot" ] && ! grep -q "^$slot " "$work/$s-prof.txt" 2>/dev/null; then
+        fail "$s: $slot never ran: the snapshot holds nothing of what the scene's batches draw"
+    fi
     a=$work/$s-batched/snaps/screen0.bmp b=$work/$s-single/snaps/screen0.bmp
     if [ "$(stat -c %s "$a" 2>/dev/null)" != $size ] || [ "$(stat -c %s "$b" 2>/dev/null)" != $size ]; then
         fail "$s: a snapshot is missing"
