@@ -24,8 +24,9 @@
 # (the game's own share), of sc_draw_view, wn_draw_windows and the three busiest other slots; the
 # worst frame (the longest "Total"), the worst frame that did no jump, the work of one jump (mean
 # and longest, where the scenario jumps); the host's draw calls, state changes, vertices uploaded
-# and pixels read back per frame, and the pixels the scenes shaded (samples that passed the depth
-# test). Then, from the arrival runs, start-up to the first frame and the
+# and pixels read back per frame, and, with BENCH_PIXELS=1, the pixels the scenes shaded (samples
+# that passed the depth test; counting them slows some draws, so the timings of such a run are not
+# the game's). Then, from the arrival runs, start-up to the first frame and the
 # resident size of a one-frame run (its peak, in MiB). A build that has no such slot or counter
 # shows "-".
 #   scripts/bench.sh                 the Release build in build/
@@ -35,7 +36,7 @@
 # Then, where the build has it, the effects-scene program with all 8000 particles live: the median
 # of its rn_render_scene and rnpt_render_particles figures.
 # Environment: BENCH_SCENARIOS (names, blank-separated; default all), BENCH_RUNS (default 3),
-# BENCH_FRAMES (frames of every scenario instead of its own).
+# BENCH_FRAMES (frames of every scenario instead of its own), BENCH_PIXELS (1: count the pixels shaded).
 set -u
 cd "$(dirname "$0")/.."
 runs=${BENCH_RUNS:-3}
@@ -64,7 +65,7 @@ run() { # build number, scenario, run number
     cp -r "${game[$1]}" "$dir"
     (cd "$dir" && DEEPFIELD_FRAMES=$frames DEEPFIELD_NO_PACING=1 DEEPFIELD_WINDOWED=1 \
         DEEPFIELD_INPUT=$work/$2.txt DEEPFIELD_PROFILE=$work/prof_$1_$2_$3.txt \
-        bash "$xvfb" ./deepfield >/dev/null 2>&1) || echo "run $3 of build $1 ($2) exited $?" >&2
+        DEEPFIELD_PIXELS_SHADED=${BENCH_PIXELS:-0} bash "$xvfb" ./deepfield >/dev/null 2>&1) || echo "run $3 of build $1 ($2) exited $?" >&2
     if [ "$2" = arrival ]; then
         rm -rf "$dir"
         cp -r "${game[$1]}" "$dir"

@@ -199,7 +199,6 @@ Logs, the guarded start-up phases, then the frame loop until the quit message.
 int WinMain()
 {
     game_launch_count = host_perf_counter();
-    host_settle_memory();
     ut_start_logs();
     ut_warnings_on = 0;
     ut_trace_ring_on = 1;

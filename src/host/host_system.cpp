@@ -4,15 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <sys/mman.h>
-
-void host_settle_memory()
-{
-    // A fixed threshold also stops the allocator raising it each time a large block is freed,
-    // which would send later large tables (pools, surfaces, vertex buffers) to the heap.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-}
 
 void host_memory_status(HostMemoryStatus *status)
 {

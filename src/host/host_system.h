@@ -74,10 +74,6 @@ struct HostVolumeInfo {
     char file_system[100];
 };
 int host_volume_info(const char *path, HostVolumeInfo *info);
-// Large blocks (128 KiB and up) always come as their own fresh mappings, whatever was freed before:
-// the kernel hands them over zeroed and a page costs nothing until it is touched, where a block
-// reused from the heap is cleared byte by byte at once. Called first thing at launch.
-void host_settle_memory();
 // Asks the system to back a large table filled in one pass with huge pages, so that its first
 // touch takes a few page faults rather than thousands. Only advice: nothing changes if refused.
 void host_advise_large_table(void *block, size_t bytes);

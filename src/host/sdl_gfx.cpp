@@ -1180,8 +1180,10 @@ uint64_t hostn_gfx_fetch_texture(HostObject *t)
     return pixels;
 }
 
-// The pixels the scenes shade, counted while profiling by a samples-passed query around each
-// scene. A result is read at the flip after the one that ended its frame: by then the software
+// The pixels the scenes shade, counted while profiling with DEEPFIELD_PIXELS_SHADED=1 by a
+// samples-passed query around each scene. Only on request: with a query open the software GL
+// spends about three times as long in some draws, which would falsify every other figure of the
+// profile. A result is read at the flip after the one that ended its frame: by then the software
 // GL has finished that frame for the swap, so the read does not wait for drawing still queued.
 namespace {
 
@@ -1200,7 +1202,10 @@ bool counting_shaded()
             major = minor = 0;
         const bool has_queries = major > 1 || (major == 1 && minor >= 5) ||
                                  SDL_GL_ExtensionSupported("GL_ARB_occlusion_query");
-        shaded.usable = host_env_text("DEEPFIELD_PROFILE") != nullptr && has_queries ? 1 : 0;
+        shaded.usable = host_env_text("DEEPFIELD_PROFILE") != nullptr &&
+                                 host_env_int("DEEPFIELD_PIXELS_SHADED", 0) != 0 && has_queries
+                             ? 1
+                             : 0;
     }
     return shaded.usable == 1;
 }

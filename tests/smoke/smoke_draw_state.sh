@@ -43,7 +43,7 @@ for run in kept resent; do
     extra=()
     [ $run = resent ] && extra=(DEEPFIELD_GL_RESEND=1)
     run_game $run DEEPFIELD_FRAMES=215 DEEPFIELD_INPUT="$work/script.txt" \
-        DEEPFIELD_PROFILE=prof.txt "${extra[@]}"
+        DEEPFIELD_PROFILE=prof.txt DEEPFIELD_PIXELS_SHADED=1 "${extra[@]}"
     [ $rc -eq 0 ] || fail "the $run run exited $rc"
 done
 
