@@ -149,3 +149,41 @@ void sp_create_star(SPT_star *star, uint32_t range, float focal, float half_widt
     star->old_screen_y = star->screen_y;
     star->old_depth = star->depth;
 }
+
+/*
+==================
+sp_place_vertices
+
+The one loop every batch builder places a model's vertices with, so that what a batch holds is
+what the device would have made of the model under the part's own matrix.
+==================
+*/
+void sp_place_vertices(const D3DVERTEX *in, uint32_t count, const float *matrix,
+                       SPT_normal_rule normals, D3DVERTEX *out)
+{
+    const float a = matrix[0], b = matrix[1], c = matrix[2], d = matrix[4], e = matrix[5],
+                f = matrix[6], g = matrix[8], h = matrix[9], k = matrix[10];
+    float n[9] = {a, b, c, d, e, f, g, h, k};
+    if (normals == SP_NORMALS_BY_INVERSE_TRANSPOSE) {
+        const float det = a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
+        const float inv = det != 0.0f ? 1.0f / det : 0.0f;
+        // The inverse transpose of the 3 x 3 part: the cofactors over the determinant.
+        const float t[9] = {(e * k - f * h) * inv, (f * g - d * k) * inv, (d * h - e * g) * inv,
+                            (c * h - b * k) * inv, (a * k - c * g) * inv, (b * g - a * h) * inv,
+                            (b * f - c * e) * inv, (c * d - a * f) * inv, (a * e - b * d) * inv};
+        for (int i = 0; i < 9; ++i)
+            n[i] = t[i];
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const D3DVERTEX &v = in[i];
+        D3DVERTEX &o = out[i];
+        o.x = v.x * a + v.y * d + v.z * g + matrix[12];
+        o.y = v.x * b + v.y * e + v.z * h + matrix[13];
+        o.z = v.x * c + v.y * f + v.z * k + matrix[14];
+        o.nx = v.nx * n[0] + v.ny * n[3] + v.nz * n[6];
+        o.ny = v.nx * n[1] + v.ny * n[4] + v.nz * n[7];
+        o.nz = v.nx * n[2] + v.ny * n[5] + v.nz * n[8];
+        o.tu = v.tu;
+        o.tv = v.tv;
+    }
+}

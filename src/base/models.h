@@ -69,6 +69,16 @@ uint32_t sp_poly_def_record_size(uint32_t size_class);
 D3DVERTEX *sp_poly_def_vertices(SPT_d3d_poly_def *model);
 uint16_t *sp_poly_def_indexes(SPT_d3d_poly_def *model, uint32_t size_class);
 
+// How sp_place_vertices turns normals: by the matrix itself (a pure turn: the normals keep their
+// lengths), or by its inverse transpose, as the device turns them under a scaled world matrix, so
+// that lighting, which takes the normals' lengths as they come, is unchanged.
+enum SPT_normal_rule { SP_NORMALS_BY_MATRIX, SP_NORMALS_BY_INVERSE_TRANSPOSE };
+// Vertices through a world matrix of row vectors (16 floats in the device's order, the move in
+// 12-14) into another frame, for batches built once from many placed models; the texture
+// coordinates are copied. A matrix that cannot be inverted gives zero normals by the second rule.
+void sp_place_vertices(const D3DVERTEX *in, uint32_t count, const float *matrix,
+                       SPT_normal_rule normals, D3DVERTEX *out);
+
 // Claiming model records: a free "Poly Table" id (65535 none) and a free pool record
 // (0 found, 1 none).
 uint32_t sp_find_free_poly_def_table();

@@ -342,6 +342,7 @@ int game_shutdown()
     in_release_static_vbs();
     kzvp_release_vb();
     rnstb_release_batches();
+    rnshb_release_batches();
     fr_release_vb();
     rnbb_release(); // the cities make theirs again at their next draw
     em_release_env_map();

@@ -136,6 +136,15 @@ void rn_set_textures(const RNT_poly *poly, const SPT_d3d_poly_def *model)
                          poly->texture_address);
 }
 
+} // namespace
+
+/*
+==================
+rn_set_env_map
+
+Stage 0 reading the cube map by the reflection of the view, for render mode 11.
+==================
+*/
 void rn_set_env_map(const RNT_poly *poly)
 {
     HostObject *cube = em_cube_map_surface();
@@ -151,6 +160,8 @@ void rn_set_env_map(const RNT_poly *poly)
     rn_stage_state(0, TSS_TEXCOORDINDEX, TCI_CAMERASPACEREFLECTIONVECTOR);
     rn_stage_state(0, TSS_ALPHAOP, TOP_MODULATE);
 }
+
+namespace {
 
 void rn_set_blending(uint32_t source, uint32_t dest)
 {

@@ -239,6 +239,20 @@ extern uint32_t rnstb_batched_draws;
 // two ways of drawing in one run).
 extern bool rnstb_enabled;
 
+/* ---- a ship's fixed components in shared buffers (render_ship_batch.cpp) ---- */
+// Draws, under the ship's matrix, those components of a ship of the table that keep their place
+// in the ship's frame and that `wanted` marks (intact, undamaged, detailed enough for the level),
+// from the ship's batch (built when its parts, their poses, skin or models, or the device change):
+// one draw per texture. Marks in `drawn` what it drew. False, with nothing drawn, when the ship
+// must go part by part (batching off, not a table ship, its batch not to be made).
+bool rnshb_draw_ship(KZSHT_ship *ship, uint32_t level, const bool *wanted, bool *drawn);
+// Forgets every batch and its buffers (device loss, tests).
+void rnshb_release_batches();
+// Draws made from batches since the last release (tests).
+extern uint32_t rnshb_batched_draws;
+// Off: every ship part by part, as with the harness's batching switch off.
+extern bool rnshb_enabled;
+
 /* ---- sun, planets and atmospheres (render_solar_sys.cpp) ---- */
 struct PLT_planet;
 // The sun (record 0's model) with its glare; a sun colour 0x00RRGGBB.

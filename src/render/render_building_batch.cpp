@@ -173,20 +173,12 @@ void rnbb_place_vertices(const RNBB_instance &inst, const RNBB_piece &p, D3DVERT
     const FRT_building &b = frbd_active_buildings[inst.first_building + p.building];
     D3DMATRIX m;
     rnbd_part_world_matrix(*p.part, b.position, b.angles[0], b.angles[1], b.angles[2], &m);
-    const float t[3] = {m._41 - inst.origin[0], m._42 - inst.origin[1], m._43 - inst.origin[2]};
-    const D3DVERTEX *in = sp_poly_def_vertices(p.model);
-    for (uint32_t i = 0; i < p.model->vertex_count; ++i) {
-        const D3DVERTEX &v = in[i];
-        D3DVERTEX &o = out[i];
-        o.x = v.x * m._11 + v.y * m._21 + v.z * m._31 + t[0];
-        o.y = v.x * m._12 + v.y * m._22 + v.z * m._32 + t[1];
-        o.z = v.x * m._13 + v.y * m._23 + v.z * m._33 + t[2];
-        o.nx = v.nx * m._11 + v.ny * m._21 + v.nz * m._31;
-        o.ny = v.nx * m._12 + v.ny * m._22 + v.nz * m._32;
-        o.nz = v.nx * m._13 + v.ny * m._23 + v.nz * m._33;
-        o.tu = v.tu;
-        o.tv = v.tv;
-    }
+    m._41 -= inst.origin[0];
+    m._42 -= inst.origin[1];
+    m._43 -= inst.origin[2];
+    // The parts are only turned, never scaled: the matrix turns their normals as it is.
+    sp_place_vertices(sp_poly_def_vertices(p.model), p.model->vertex_count, &m._11,
+                      SP_NORMALS_BY_MATRIX, out);
 }
 
 bool rnbb_new_buffer(RNBB_instance &inst, uint32_t vertices)

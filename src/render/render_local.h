@@ -54,3 +54,5 @@ void rnbd_draw_city_part(const SDBDT_build *build, const SDT_design_comp &part,
 // Stage 0 modulating the texture over the vertex colour (none: stage 0 emptied and stage 1 left
 // alone), stage 1 the second texture over that or emptied; both at the texture address mode.
 void rn_set_draw_textures(const BMT_texture *texture, const BMT_texture *second, uint32_t address);
+// Stage 0 the environment cube map (none made: left as it is) at the record's texture address.
+void rn_set_env_map(const RNT_poly *poly);

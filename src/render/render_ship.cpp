@@ -157,12 +157,14 @@ bool rnsh_in_wormhole(const KZSHT_ship *s)
     return s->mode == KZ_MODE_WORMHOLE_ENTER || s->mode == KZ_MODE_WORMHOLE_EXIT;
 }
 
-void rnsh_draw_ship(uint32_t i)
+// A ship from the pass's cull list; a ship fading in a wormhole goes part by part, since its
+// blended parts show the order they are drawn in.
+void rnsh_draw_ship(uint32_t i, bool batched)
 {
     KZSHT_ship *s = rnsh_entry_ship(i);
     const CLT_cull_object &o = cl_cull_list[i];
     rnsh_render_ship_comps(&s->design, o.lod, o.proj_radius, s->poly->ax, s->poly->ay,
-                           s->poly->az);
+                           s->poly->az, batched ? s : nullptr);
 }
 
 void rnsh_draw_ships()
@@ -175,7 +177,7 @@ void rnsh_draw_ships()
         if (cl_cull_list[i].hidden || !rnsh_in_wormhole(s))
             continue;
         rnsh_set_ship_material(static_cast<float>(rnsh_wormhole_opacity(s)) / 100.0f);
-        rnsh_draw_ship(i);
+        rnsh_draw_ship(i, false);
     }
     for (uint32_t i = 0; i < cl_cull_count; ++i)
         if (!cl_cull_list[i].hidden && rnsh_in_wormhole(rnsh_entry_ship(i)))
@@ -193,7 +195,7 @@ void rnsh_draw_ships()
     rnsh_set_ship_material(1.0f);
     for (uint32_t i = 0; i < cl_cull_count; ++i)
         if (!cl_cull_list[i].hidden && !rnsh_in_wormhole(rnsh_entry_ship(i)))
-            rnsh_draw_ship(i);
+            rnsh_draw_ship(i, true);
     ut_end_profile(PROF_SHIPS_DRAW);
 }
 
@@ -249,17 +251,37 @@ uint32_t rnsh_detail(uint32_t type)
 rnsh_render_ship_comps
 
 The solid components of one placed ship in render mode 11. Hull parts get the ship's skin on
-their model at every draw: the models are shared by every ship of the design.
+their model at every draw: the models are shared by every ship of the design. With a ship of the
+table, what its batch holds and this frame draws as it was built goes from the batch; the rest
+(damage-textured, moving, a skin out of range) part by part.
 ==================
 */
 void rnsh_render_ship_comps(SDSHT_ship_design *design, uint32_t level, float proj_radius,
-                            uint32_t ax, uint32_t ay, uint32_t az)
+                            uint32_t ax, uint32_t ay, uint32_t az, KZSHT_ship *ship)
 {
     uint32_t count = rnsh_comp_count(design);
+    static bool wanted[SDSH_MAX_COMPS], drawn[SDSH_MAX_COMPS];
+    bool batched = false;
+    if (ship && &ship->design == design) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const SDSHT_ship_comp &c = design->comps[i];
+            wanted[i] = !rnsh_is_flame(c.type) && !rnsh_destroyed(c) &&
+                        rnsh_detail(c.type) >= level && !rnsh_damage_texture(c, proj_radius) &&
+                        (c.type >= 100 || design->skin < BM_MAX_TEXTURES);
+        }
+        batched = rnshb_draw_ship(ship, level, wanted, drawn);
+    }
     for (uint32_t i = 0; i < count; ++i) {
         const SDSHT_ship_comp &c = design->comps[i];
         if (rnsh_is_flame(c.type) || rnsh_destroyed(c) || rnsh_detail(c.type) < level)
             continue;
+        if (batched && drawn[i]) {
+            // The model keeps the skin the part-by-part draw would have left on it.
+            SPT_d3d_poly_def *model = c.type < 100 ? rnsh_model(c.model) : nullptr;
+            if (model)
+                model->texture = &bm_textures[design->skin];
+            continue;
+        }
         RNT_poly p;
         rnsh_fill_comp_poly(&p, c, ax, ay, az);
         p.second_texture = rnsh_damage_texture(c, proj_radius);

@@ -254,3 +254,55 @@ void rnsh_position_ship_comps(SDSHT_ship_design *design, const float *pos, uint3
             c->world[k] += pos[k];
     }
 }
+
+/*
+==================
+rnsh_moving_comps
+
+Marks the components whose place in the ship's frame changes with the rotor angle: rotors and
+wings, and what each carries (the walk of rnsh_pose_ship_rotor). The rest keep their place from
+frame to frame unless the gear or the retro engines move.
+==================
+*/
+void rnsh_moving_comps(const SDSHT_ship_design *design, bool *moving)
+{
+    const uint32_t count = rnsh_comp_count(design);
+    for (uint32_t i = 0; i < count; ++i)
+        moving[i] = false;
+    for (uint32_t r = 0; r < count; ++r) {
+        const uint32_t type = design->comps[r].type & ~RNSH_MARK;
+        if (type < 20 || type > 26)
+            continue;
+        moving[r] = true;
+        for (uint32_t i = r; i-- > 0;) {
+            if (!rnsh_carried_before(design->comps[i].type & ~RNSH_MARK))
+                break;
+            moving[i] = true;
+        }
+        for (const SDSHT_weapon_pos &w : design->weapons)
+            if (w.mount == r && w.weapon < count)
+                moving[w.weapon] = true;
+    }
+}
+
+/*
+==================
+rnsh_ship_frame_pose
+
+A component's place and angles in the ship's own frame this frame, posed as
+rnsh_position_ship_comps poses it but neither turned nor moved with the ship. Not for what
+rnsh_moving_comps marks: a rotor's pose moves the parts it carries.
+==================
+*/
+void rnsh_ship_frame_pose(const KZSHT_ship *ship, SDSHT_ship_design *design, uint32_t index,
+                          float pos[3], uint32_t angle[3])
+{
+    SDSHT_ship_comp c = design->comps[index];
+    for (int k = 0; k < 3; ++k)
+        c.world[k] = c.pos[k];
+    rnsh_animate_ship_comp(ship, design, index, &c);
+    for (int k = 0; k < 3; ++k) {
+        pos[k] = c.world[k];
+        angle[k] = c.angle[k];
+    }
+}

@@ -202,32 +202,6 @@ bool rnstb_model_indices(SPT_d3d_poly_def *model, std::vector<uint16_t> *out)
     return true;
 }
 
-// Positions through the matrix; normals through its inverse transpose, as the device turns them,
-// so that lighting (which takes the normals' lengths as they come) is unchanged.
-void rnstb_transform(const D3DVERTEX *in, uint32_t count, const D3DMATRIX &m, D3DVERTEX *out)
-{
-    const float a = m._11, b = m._12, c = m._13, d = m._21, e = m._22, f = m._23, g = m._31,
-                h = m._32, k = m._33;
-    const float det = a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
-    const float inv = det != 0.0f ? 1.0f / det : 0.0f;
-    // The inverse transpose of the 3 x 3 part: the cofactors over the determinant.
-    const float n[9] = {(e * k - f * h) * inv, (f * g - d * k) * inv, (d * h - e * g) * inv,
-                        (c * h - b * k) * inv, (a * k - c * g) * inv, (b * g - a * h) * inv,
-                        (b * f - c * e) * inv, (c * d - a * f) * inv, (a * e - b * d) * inv};
-    for (uint32_t i = 0; i < count; ++i) {
-        const D3DVERTEX &v = in[i];
-        D3DVERTEX &o = out[i];
-        o.x = v.x * a + v.y * d + v.z * g + m._41;
-        o.y = v.x * b + v.y * e + v.z * h + m._42;
-        o.z = v.x * c + v.y * f + v.z * k + m._43;
-        o.nx = v.nx * n[0] + v.ny * n[3] + v.nz * n[6];
-        o.ny = v.nx * n[1] + v.ny * n[4] + v.nz * n[7];
-        o.nz = v.nx * n[2] + v.ny * n[5] + v.nz * n[8];
-        o.tu = v.tu;
-        o.tv = v.tv;
-    }
-}
-
 // Groups pieces into draws: blended parts by runs of one texture and ring (their order shows),
 // the others by texture and ring wherever they stand. A draw holds at most one buffer's vertices.
 void rnstb_make_draws(int group, const std::vector<RNSTB_piece> &pieces,
@@ -277,8 +251,10 @@ void rnstb_fill(const KZSTT_station *s, std::vector<RNSTB_draw> &draws,
             if (!rnstb_model_indices(p->model, &model_indices))
                 continue;
             block.resize(block.size() + p->model->vertex_count);
-            rnstb_transform(sp_poly_def_vertices(p->model), p->model->vertex_count, p->matrix,
-                            &block[block.size() - p->model->vertex_count]);
+            // Parts may be scaled (the garden trees): normals as the device turns them.
+            sp_place_vertices(sp_poly_def_vertices(p->model), p->model->vertex_count,
+                              &p->matrix._11, SP_NORMALS_BY_INVERSE_TRANSPOSE,
+                              &block[block.size() - p->model->vertex_count]);
             const uint32_t detail = rnst_detail(s->parts[p->index].piece_id);
             for (uint32_t lod = 0; lod < RNSTB_LEVELS; ++lod)
                 if (lod <= detail)

@@ -74,6 +74,7 @@ protected:
         bm_textures[2].surface = dd_create_surface(8, 8, HOST_CAPS_TEXTURE, 0);
         sphere_id = make_sphere(10.0f, &bm_textures[1]);
         rnstb_enabled = false; // the part-by-part drawing; a test of the batches turns them on
+        rnshb_enabled = false;
         ut_trace_file_on = 1;
         ut_restart_trace_file();
     }
@@ -85,6 +86,8 @@ protected:
         bm_textures[1] = bm_textures[2] = BMT_texture{};
         rnstb_release_batches();
         rnstb_enabled = true;
+        rnshb_release_batches();
+        rnshb_enabled = true;
         d3d_release_device();
         in_release_static_vbs();
         dd_release_display();

@@ -186,6 +186,7 @@ void op_change_video_mode()
     in_release_static_vbs();
     kzvp_release_vb();
     rnstb_release_batches();
+    rnshb_release_batches();
     fr_release_vb();
     rnbb_release(); // the cities make theirs again at their next draw
     op_release_texture_slots();
