@@ -6,6 +6,7 @@
 #include "host/host_gfx_native.h"
 #include "host/host_gl_held.h"
 #include "host/host_system.h"
+#include "host/host_upload_ring.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
@@ -1069,6 +1070,51 @@ static void image_rect_texture(GLuint texture, GLint internal, GLsizei w, GLsize
     glTexImage2D(GL_TEXTURE_2D, 0, internal, w, rows, 0, format, type, pixels);
 }
 
+namespace {
+
+// The ring's textures (colour, mask) per slot, in the context they were made in.
+struct ImageUploads {
+    HostUploadRing ring;
+    std::vector<GLuint> names; // two a slot
+    SDL_GLContext context = nullptr;
+} image_uploads;
+
+// The slot's texture pair for a copy of w x rows, its storage made first where it is too small.
+// The texture coordinates of the copy's far corner come back in *s, *t.
+const GLuint *image_upload_slot(GLsizei w, GLsizei rows, float *s, float *t)
+{
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (image_uploads.context != context) {
+        image_uploads.ring.forget();
+        image_uploads.names.clear(); // the names went with the old context
+        image_uploads.context = context;
+    }
+    HostUploadSlot slot = image_uploads.ring.take(w, rows, static_cast<int32_t>(gl.width),
+                                                  static_cast<int32_t>(gl.height));
+    if (image_uploads.names.size() < 2 * static_cast<size_t>(slot.index + 1)) {
+        size_t had = image_uploads.names.size();
+        image_uploads.names.resize(2 * static_cast<size_t>(slot.index + 1), 0);
+        glGenTextures(static_cast<GLsizei>(image_uploads.names.size() - had),
+                      image_uploads.names.data() + had);
+    }
+    const GLuint *pair = image_uploads.names.data() + 2 * slot.index;
+    if (slot.grow) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glActiveTexture(GL_TEXTURE1);
+        image_rect_texture(pair[1], GL_ALPHA8, slot.width, slot.height, GL_ALPHA, GL_UNSIGNED_BYTE,
+                           nullptr);
+        glActiveTexture(GL_TEXTURE0);
+        image_rect_texture(pair[0], GL_RGBA8, slot.width, slot.height, GL_BGRA,
+                           GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(gl.width));
+    }
+    *s = static_cast<float>(w) / static_cast<float>(slot.width);
+    *t = static_cast<float>(rows) / static_cast<float>(slot.height);
+    return pair;
+}
+
+} // namespace
+
 // Draws the written pixels of a rectangle of the image over the back picture: the image rows on
 // unit 0, the mask on unit 1 as alpha, and an alpha test that drops what was not written. The
 // game's state is saved around it whole.
@@ -1082,20 +1128,31 @@ void hostn_gfx_draw_image(const HostRect &r)
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(gl.width));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Textures of their own for this rectangle: writing into textures an earlier draw of the
-    // frame still samples makes a software GL wait until that draw is rasterised.
-    GLuint fresh[2];
-    glGenTextures(2, fresh);
-    glActiveTexture(GL_TEXTURE1);
-    image_rect_texture(fresh[1], GL_ALPHA8, w, rows, GL_ALPHA, GL_UNSIGNED_BYTE,
-                       host_display.mask.data() + static_cast<size_t>(r.top) * gl.width + r.left);
-    glActiveTexture(GL_TEXTURE0);
+    const uint8_t *mask = host_display.mask.data() + static_cast<size_t>(r.top) * gl.width + r.left;
     const uint8_t *src = host_display.image.data() +
                          (static_cast<size_t>(r.top) * gl.width + r.left) * bytes;
-    if (bytes == 2)
-        image_rect_texture(fresh[0], GL_RGBA8, w, rows, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, src);
-    else
-        image_rect_texture(fresh[0], GL_RGBA8, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, src);
+    const GLenum format = bytes == 2 ? GL_RGB : GL_BGRA;
+    const GLenum type = bytes == 2 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_INT_8_8_8_8_REV;
+    // Textures that no earlier draw of the frame samples: writing one that is still sampled makes
+    // a software GL wait until that draw is rasterised. With batching on they come from the ring
+    // and only the rectangle is written; else each copy makes its own.
+    GLuint fresh[2] = {0, 0};
+    float s1 = 1.0f, t1 = 1.0f;
+    if (host_batching()) {
+        const GLuint *pair = image_upload_slot(w, rows, &s1, &t1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, pair[1]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, rows, GL_ALPHA, GL_UNSIGNED_BYTE, mask);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, pair[0]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, rows, format, type, src);
+    } else {
+        glGenTextures(2, fresh);
+        glActiveTexture(GL_TEXTURE1);
+        image_rect_texture(fresh[1], GL_ALPHA8, w, rows, GL_ALPHA, GL_UNSIGNED_BYTE, mask);
+        glActiveTexture(GL_TEXTURE0);
+        image_rect_texture(fresh[0], GL_RGBA8, w, rows, format, type, src);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 
     glDisable(GL_DEPTH_TEST);
@@ -1152,7 +1209,8 @@ void hostn_gfx_draw_image(const HostRect &r)
     const float y0 = static_cast<float>(r.top), y1 = static_cast<float>(r.bottom);
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
-    const float corners[4][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1}, {x0, y1, 0, 1}};
+    const float corners[4][4] = {
+        {x0, y0, 0, 0}, {x1, y0, s1, 0}, {x1, y1, s1, t1}, {x0, y1, 0, t1}};
     for (const auto &c : corners) {
         glMultiTexCoord2f(GL_TEXTURE0, c[2], c[3]);
         glMultiTexCoord2f(GL_TEXTURE1, c[2], c[3]);
@@ -1170,7 +1228,8 @@ void hostn_gfx_draw_image(const HostRect &r)
     glMatrixMode(GL_MODELVIEW);
     glPopClientAttrib();
     glPopAttrib();
-    glDeleteTextures(2, fresh); // GL keeps them until the draw is done
+    if (fresh[0])
+        glDeleteTextures(2, fresh); // GL keeps them until the draw is done
     forget_draw_state();
 }
 
@@ -1475,6 +1534,9 @@ void hostn_gfx_shade_pass(int pass)
 
 void hostn_gfx_flip(int discard)
 {
+    // The flip finishes every draw of the frame, so the next frame's copies may write the
+    // upload textures again.
+    image_uploads.ring.begin_frame();
     if (shaded.usable == 1 && SDL_GL_GetCurrentContext())
         collect_shaded();
     SDL_Window *window = hostn_sdl_window();
