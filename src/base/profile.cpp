@@ -47,9 +47,38 @@ static uint64_t ut_host_count(int counter)
     }
 }
 
+// While the scenes' pixels are counted: the slots open now, innermost last, so that the samples
+// go to the innermost one. A slot left open (a pass that returns early) is closed with the slot
+// around it.
+static int ut_shade_stack[32];
+static int ut_shade_depth = 0;
+// The samples per pass (host_gfx_stats.pixels_shaded_in) as folded per frame.
+static struct {
+    uint64_t last, total, max;
+} ut_shaded_in[HOST_SHADED_PASSES + 1];
+
+static void ut_shade_open(int slot)
+{
+    if (ut_shade_depth < static_cast<int>(sizeof ut_shade_stack / sizeof ut_shade_stack[0]))
+        ut_shade_stack[ut_shade_depth++] = slot;
+    host_gfx_shade_pass(slot);
+}
+
+static void ut_shade_close(int slot)
+{
+    for (int i = ut_shade_depth - 1; i >= 0; --i)
+        if (ut_shade_stack[i] == slot) {
+            ut_shade_depth = i;
+            host_gfx_shade_pass(i > 0 ? ut_shade_stack[i - 1] : -1);
+            return;
+        }
+}
+
 void ut_start_profile(int slot)
 {
     ut_profile_slots[slot].start_count = host_perf_counter();
+    if (host_gfx_counting_shaded())
+        ut_shade_open(slot);
 }
 
 void ut_end_profile(int slot)
@@ -58,10 +87,16 @@ void ut_end_profile(int slot)
     s.end_count = host_perf_counter();
     if (static_cast<int64_t>(s.end_count) > static_cast<int64_t>(s.start_count))
         s.frame_sum += s.end_count - s.start_count;
+    if (host_gfx_counting_shaded())
+        ut_shade_close(slot);
 }
 
 void ut_clear_frame_profile()
 {
+    if (host_gfx_counting_shaded()) {
+        ut_shade_depth = 0;
+        host_gfx_shade_pass(-1);
+    }
     for (UTT_profile_slot &s : ut_profile_slots) {
         s.start_count = 0;
         s.end_count = 0;
@@ -88,6 +123,16 @@ void ut_fold_profile()
         if (added > c.max)
             c.max = added;
     }
+    if (host_gfx_counting_shaded())
+        for (int i = 0; i <= HOST_SHADED_PASSES; ++i) {
+            auto &c = ut_shaded_in[i];
+            const uint64_t now = host_gfx_stats.pixels_shaded_in[i];
+            const uint64_t added = now >= c.last ? now - c.last : now;
+            c.last = now;
+            c.total += added;
+            if (added > c.max)
+                c.max = added;
+        }
     for (int i = 0; i < UT_PROFILE_SLOTS; ++i) {
         UTT_profile_slot &s = ut_profile_slots[i];
         s.total += s.frame_sum;
@@ -117,6 +162,8 @@ void ut_clear_profile()
         c.total = 0;
         c.max = 0;
     }
+    for (int i = 0; i <= HOST_SHADED_PASSES; ++i)
+        ut_shaded_in[i] = {host_gfx_stats.pixels_shaded_in[i], 0, 0};
 }
 
 static struct {
@@ -163,6 +210,23 @@ int ut_write_profile_report(const char *path)
             std::fprintf(fp, "%s %u %.3f %.3f\n", c.name, ut_profile_counted_frames,
                          static_cast<double>(c.total) / ut_profile_counted_frames,
                          static_cast<double>(c.max));
+    // The pixels shaded by pass, where they were counted: the slot's name, or none open.
+    for (int i = 0; ut_profile_counted_frames > 0 && i <= HOST_SHADED_PASSES; ++i) {
+        const auto &c = ut_shaded_in[i];
+        if (c.total == 0)
+            continue;
+        const int slot = i - 1;
+        char name[128];
+        if (slot < 0)
+            std::snprintf(name, sizeof name, "no slot");
+        else if (slot < UT_PROFILE_SLOTS && ut_profile_slots[slot].name[0])
+            std::snprintf(name, sizeof name, "%s", ut_profile_slots[slot].name);
+        else
+            std::snprintf(name, sizeof name, "slot %d", slot);
+        std::fprintf(fp, "Host pixels shaded in %s %u %.3f %.3f\n", name, ut_profile_counted_frames,
+                     static_cast<double>(c.total) / ut_profile_counted_frames,
+                     static_cast<double>(c.max));
+    }
     std::fclose(fp);
     return 0;
 }

@@ -39,7 +39,9 @@ void ut_fold_profile();
 // Writes one line per timed slot to path (name, frames, mean and maximum ms per frame), then the
 // run's one-off figures in the same form with a frame count of 1, then the display's work per
 // frame in the same form (frames folded, mean and maximum count per frame): "Host draw calls",
-// "Host state changes", "Host vertices uploaded", "Host pixels read back" and "Host pixels shaded".
+// "Host state changes", "Host vertices uploaded", "Host pixels read back" and "Host pixels shaded";
+// where the pixels were counted, "Host pixels shaded in NAME" for each slot whose draws shaded some
+// (the innermost open slot takes them; "no slot" outside every slot).
 int ut_write_profile_report(const char *path);
 // A one-off figure of the run for the report (start-up, the catalogue load); the first of a name
 // is kept, at most UT_PROFILE_FIGURES of them.

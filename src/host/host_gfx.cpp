@@ -1752,6 +1752,35 @@ HostResult host_dev_end_scene(HostObject *dev)
 
 /*
 ==================
+host_gfx_counting_shaded
+
+Kept once the display has decided: the answer holds for the run.
+==================
+*/
+bool host_gfx_counting_shaded()
+{
+    static int counting = -1;
+    if (counting < 0)
+        counting = hostn_gfx_counting_shaded();
+    return counting == 1;
+}
+
+/*
+==================
+host_gfx_shade_pass
+
+Names the pass the samples shaded from now on belong to.
+==================
+*/
+void host_gfx_shade_pass(int pass)
+{
+    if (pass >= HOST_SHADED_PASSES)
+        pass = -1;
+    hostn_gfx_shade_pass(pass);
+}
+
+/*
+==================
 host_dev_set_render_state
 
 One render state; a state the device cannot do (the W buffer) is refused.

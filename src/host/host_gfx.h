@@ -353,6 +353,8 @@ void host_gfx_set_test_video_memory(uint32_t bytes);
 // clears it.
 extern void (*host_gfx_draw_observer)();
 
+constexpr int HOST_SHADED_PASSES = 256;
+
 struct HostGfxStats {
     uint32_t calls[HOST_CALL_COUNT]; // calls that reached the device, by kind
     uint32_t render_state_calls;
@@ -386,9 +388,19 @@ struct HostGfxStats {
     // Samples that passed the depth test inside the scenes, counted only while profiling and
     // added as the GL delivers them (a frame late); they tell fill from draw count.
     uint64_t pixels_shaded;
+    // The same samples by the pass that shaded them (host_gfx_shade_pass): index 0 outside any
+    // named pass, else the pass number + 1.
+    uint64_t pixels_shaded_in[HOST_SHADED_PASSES + 1];
     float world1[16]; // the last second world matrix (HOST_TRANSFORM_WORLD1)
 };
 extern HostGfxStats host_gfx_stats;
+
+// Whether the pixels the scenes shade are counted (profiling with DEEPFIELD_PIXELS_SHADED=1, where
+// the display can count them).
+bool host_gfx_counting_shaded();
+// The samples shaded from now on belong to `pass` (0 .. HOST_SHADED_PASSES - 1; -1 none), until
+// the next call; while counting only.
+void host_gfx_shade_pass(int pass);
 
 // The 2-D image as the display shows it (tests): nullptr before a display mode is set.
 const void *host_gfx_image(uint32_t *width, uint32_t *height, uint32_t *bpp);

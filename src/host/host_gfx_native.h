@@ -163,6 +163,8 @@ uint64_t hostn_gfx_fetch_texture(HostObject *texture);
 // host_gfx_stats.pixels_shaded (where its GL can, a frame late).
 void hostn_gfx_begin_scene();
 void hostn_gfx_end_scene();
+int hostn_gfx_counting_shaded(); // 1 the scenes' pixels are counted, 0 not, -1 not known yet
+void hostn_gfx_shade_pass(int pass); // see host_gfx_shade_pass
 // Shows the back picture; with discard the back buffer's content (and the Z buffer's) may go.
 void hostn_gfx_flip(int discard);
 void hostn_gfx_copy_front_to_back();

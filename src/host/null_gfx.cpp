@@ -89,6 +89,8 @@ uint64_t hostn_gfx_fetch_texture(HostObject *texture)
 }
 void hostn_gfx_begin_scene() {}
 void hostn_gfx_end_scene() {}
+int hostn_gfx_counting_shaded() { return 0; }
+void hostn_gfx_shade_pass(int) {}
 void hostn_gfx_flip(int) {}
 void hostn_gfx_copy_front_to_back() {}
 

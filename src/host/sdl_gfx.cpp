@@ -4,6 +4,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "host/host_draw_switch.h"
 #include "host/host_gfx_native.h"
+#include "host/host_gl_held.h"
 #include "host/host_system.h"
 #include "host/host_upload_ring.h"
 
@@ -21,6 +22,23 @@ namespace {
 struct GlStage {
     uint32_t state[32];
     HostObject *texture;
+};
+
+// A unit's combine set-up: the stage's colour and alpha operations and arguments as sent.
+struct GlCombine {
+    uint32_t colour_op, colour_arg1, colour_arg2, alpha_op, alpha_arg1, alpha_arg2;
+};
+
+// What GL holds of one texture unit beside the cube map (cube_unit).
+struct GlUnit {
+    HostGlHeld<int> texture_2d; // GL_TEXTURE_2D switched on
+    HostGlHeld<GLuint> bound;   // the name bound to GL_TEXTURE_2D
+    HostGlHeld<GlCombine> combine;
+};
+
+struct GlAlphaFunc {
+    GLenum func;
+    float ref;
 };
 
 struct GlState {
@@ -42,7 +60,8 @@ struct GlState {
     HostLight lights[8] = {};
     float world[16], view[16], proj[16];
     float world1[16]; // the second world matrix of vertex blending, read by the CPU blend only
-    bool lights_dirty = true;
+    bool lights_dirty = true;  // some light on is not in GL as it is now
+    bool light_sent[8] = {};   // GL holds the light as set, under the view as it is now
     int max_units = 1;
     std::vector<uint8_t> scratch;
     // While a cube face is the target: its framebuffer, depth and height. A face is drawn upside
@@ -54,7 +73,22 @@ struct GlState {
     // What GL holds, so that a draw sends only what changed since the one before: a software GL
     // re-validates its whole pipeline after every state call, needed or not.
     bool rs_sent[256] = {};     // GL holds rs[state] (unknown after a device reset)
-    bool stages_dirty = true;   // apply_stages must run before the next draw
+    // apply_stages must run before the next draw: dirty after code that may have set GL's
+    // texture units itself (what they hold is then unknown), changed after a stage's setter.
+    bool stages_dirty = true;
+    bool stages_changed = true;
+    GlUnit units[8];
+    int active_unit = 0;
+    // Per texture name: its filters and address modes as set (texture_params), in the low byte,
+    // under the epoch they were set in; a new epoch forgets them all.
+    std::vector<uint32_t> params_held;
+    uint32_t params_epoch = 1;
+    HostGlHeld<int> alpha_test_on;
+    // Vertex colours as material colours (the GL_COLOR_MATERIAL mode, 0 off) and the white
+    // highlight that goes with them (set_colour_material).
+    HostGlHeld<GLenum> colour_material;
+    bool specular_white = false;
+    HostGlHeld<GlAlphaFunc> alpha_func;
     bool stage_keyed[8] = {};   // the unit draws its texture's colour-keyed copy
     bool lighting_on = false;   // GL_LIGHTING as GL holds it (render state 137 is applied per draw)
     bool separate_on = false;   // GL_SEPARATE_SPECULAR_COLOR as GL holds it (chosen per draw)
@@ -96,6 +130,7 @@ void forget_draw_state()
     gl.arrays_known = false;
     gl.gl_viewport_known = false;
     gl.white_current = gl.zero_normal_current = false;
+    gl.colour_material.forget();
 }
 
 const float host_identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -144,13 +179,25 @@ void apply_material()
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.emissive.r);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::min(std::max(m.power, 0.0f), 128.0f));
+    gl.specular_white = false;
 }
 
+// The lights that are on and not yet in GL as set, under the view: a light that is off is sent
+// when it is switched on, as GL places a light by the modelview of the moment it is given.
 void apply_lights()
 {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(gl.view);
+    gl.lights_dirty = false;
+    bool view_loaded = false;
     for (int i = 0; i < 8; ++i) {
+        if (gl.light_sent[i] || !gl.light_on[i])
+            continue;
+        if (!view_loaded) {
+            glMatrixMode(GL_MODELVIEW);
+            glLoadMatrixf(gl.view);
+            gl.modelview_kind = 0; // it holds the view alone now
+            view_loaded = true;
+        }
+        gl.light_sent[i] = true;
         const HostLight &l = gl.lights[i];
         GLenum id = GL_LIGHT0 + i;
         glLightfv(id, GL_DIFFUSE, &l.diffuse.r);
@@ -175,8 +222,13 @@ void apply_lights()
         glLightf(id, GL_LINEAR_ATTENUATION, l.attenuation1);
         glLightf(id, GL_QUADRATIC_ATTENUATION, l.attenuation2);
     }
-    gl.lights_dirty = false;
-    gl.modelview_kind = 0; // it holds the view alone now
+}
+
+// Every light to be sent again before the next lit draw.
+void lights_moved()
+{
+    std::fill(std::begin(gl.light_sent), std::end(gl.light_sent), false);
+    gl.lights_dirty = true;
 }
 
 GLenum combine_source(uint32_t arg)
@@ -339,8 +391,11 @@ void upload_texture(HostObject *t, bool keyed)
     bool fresh = name == 0;
     if (t->cpu_stale && (fresh || dirty))
         hostn_gfx_fetch_texture(t); // the upload reads the CPU pixels
-    if (fresh)
+    if (fresh) {
         glGenTextures(1, &name);
+        if (name < gl.params_held.size())
+            gl.params_held[name] = 0; // a new texture has GL's default parameters
+    }
     glBindTexture(GL_TEXTURE_2D, name);
     if (!fresh && !dirty)
         return;
@@ -354,6 +409,34 @@ void upload_texture(HostObject *t, bool keyed)
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, texture_words(t, true));
+}
+
+// Vertex colours as the material's `track` colours (0 none) and, with `white_specular`, a white
+// highlight. Held across the draws that ask the same: what the vertices overwrote is given back
+// (the material sent again) only when a draw asks for less, as a software GL re-validates its
+// whole lighting set-up at each material call. Lit draws only: unlit ones do not read it.
+void set_colour_material(GLenum track, bool white_specular)
+{
+    HostGlHeld<GLenum> &held = gl.colour_material;
+    if (!held.holds(track) || gl.resend) {
+        // Off first: GL takes no material colour that the vertices track.
+        if (!held.known || held.value != 0 || gl.resend) {
+            glDisable(GL_COLOR_MATERIAL);
+            apply_material();
+        }
+        if (track) {
+            glColorMaterial(GL_FRONT_AND_BACK, track);
+            glEnable(GL_COLOR_MATERIAL);
+        }
+        held.send(track);
+    }
+    if (gl.specular_white && !white_specular)
+        apply_material();
+    if (white_specular && !gl.specular_white) {
+        const float white[4] = {1, 1, 1, 1};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
+        gl.specular_white = true;
+    }
 }
 
 bool colour_lit(const HostColour &c)
@@ -378,62 +461,157 @@ void set_colour_control(bool lighting, bool white_specular)
     gl.separate_on = separate;
 }
 
+// The filters and address modes a unit sets on its 2-D texture, packed: they are held by the
+// texture object itself, so the record goes with its GL name.
+uint32_t texture_params(const GlStage &s)
+{
+    return (s.state[16] == 2 ? 1u : 0u) | (s.state[17] == 2 ? 2u : 0u) | (s.state[13] & 7u) << 2 |
+           (s.state[14] & 7u) << 5;
+}
+
+bool texture_params_held(GLuint name, uint32_t params)
+{
+    return name < gl.params_held.size() && gl.params_held[name] == (params | gl.params_epoch << 8);
+}
+
+void set_texture_params(GLuint name, const GlStage &s)
+{
+    const uint32_t params = texture_params(s);
+    if (texture_params_held(name, params) && !gl.resend)
+        return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.state[16] == 2 ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.state[17] == 2 ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, address_mode(s.state[13]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address_mode(s.state[14]));
+    if (name >= gl.params_held.size())
+        gl.params_held.resize(name + 64u, 0);
+    gl.params_held[name] = params | gl.params_epoch << 8;
+}
+
+// Forgets what the units and the textures' parameters are known to hold, after code outside the
+// stages bound textures, switched units or set parameters itself.
+void forget_units()
+{
+    for (GlUnit &u : gl.units)
+        u = GlUnit{};
+    ++gl.params_epoch; // every texture's parameters unknown
+    gl.alpha_test_on.forget();
+    gl.alpha_func.forget();
+}
+
+void active_unit(int u)
+{
+    if (gl.active_unit != u)
+        glActiveTexture(GL_TEXTURE0 + u);
+    gl.active_unit = u;
+}
+
+// A unit's 2-D texture switched on or off, sent only on change.
+void unit_texture_2d(int u, bool on)
+{
+    if (!gl.units[u].texture_2d.send(on ? 1 : 0, gl.resend))
+        return;
+    active_unit(u);
+    if (on)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+}
+
+// The combine set-up of a unit's stage, sent only when GL does not hold it.
+void unit_combine(int u, const GlStage &s, bool key_cut_outs)
+{
+    const GlCombine c = {s.state[1], s.state[2], s.state[3],
+                         key_cut_outs ? 4u : (s.state[4] == 1 ? 3u : s.state[4]),
+                         key_cut_outs ? 2u : s.state[5], key_cut_outs ? 0u : s.state[6]};
+    if (!gl.units[u].combine.send(c, gl.resend))
+        return;
+    active_unit(u);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    set_combine(false, c.colour_op, c.colour_arg1, c.colour_arg2);
+    set_combine(true, c.alpha_op, c.alpha_arg1, c.alpha_arg2);
+}
+
 void apply_stages()
 {
+    if (gl.stages_dirty)
+        forget_units();
+    gl.active_unit = 0; // code outside the stages leaves unit 0 active
     bool keying = gl.rs[41] || gl.rs[144];
     bool on = true;
     for (int u = 0; u < gl.max_units; ++u) {
         GlStage &s = gl.stage[u];
-        glActiveTexture(GL_TEXTURE0 + u);
+        GlUnit &held = gl.units[u];
         if (s.state[1] == 1)
             on = false; // a disabled stage ends the cascade
         gl.stage_keyed[u] = false;
         if (!on || !s.texture) {
-            glDisable(GL_TEXTURE_2D);
-            cube_unit_off(u);
+            unit_texture_2d(u, false);
+            if (gl.cube_unit[u]) {
+                active_unit(u);
+                cube_unit_off(u);
+            }
             continue;
         }
         HostObject *t = s.texture;
         if (t->role == HOST_SURF_CUBE_FACE) {
+            active_unit(u);
             cube_unit_on(u, s);
+            held.texture_2d.send(0); // cube_unit_on switched the 2-D texture off
         } else {
-            cube_unit_off(u);
+            if (gl.cube_unit[u]) {
+                active_unit(u);
+                cube_unit_off(u);
+            }
             // Under colour keying the keyed copy is drawn, so the texture's own alpha reads opaque.
             gl.stage_keyed[u] = keying && t->has_key;
-            upload_texture(t, gl.stage_keyed[u]);
-            glEnable(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.state[16] == 2 ? GL_LINEAR : GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.state[17] == 2 ? GL_LINEAR : GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, address_mode(s.state[13]));
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address_mode(s.state[14]));
+            const bool keyed = gl.stage_keyed[u];
+            const GLuint name = keyed ? t->native_keyed : t->native;
+            if (name == 0 || (keyed ? t->keyed_dirty : t->native_dirty) || gl.resend) {
+                active_unit(u);
+                upload_texture(t, keyed); // binds it last, whatever the fetch before bound
+                held.bound.send(keyed ? t->native_keyed : t->native);
+            } else if (!held.bound.holds(name)) {
+                active_unit(u);
+                glBindTexture(GL_TEXTURE_2D, name);
+                held.bound.send(name);
+            }
+            unit_texture_2d(u, true);
+            const GLuint bound = held.bound.value;
+            if (!texture_params_held(bound, texture_params(s)) || gl.resend) {
+                active_unit(u);
+                set_texture_params(bound, s);
+            }
         }
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-        set_combine(false, s.state[1], s.state[2], s.state[3]);
-        if (s.state[4] == 1 && u == 0 && keying && t->has_key)
-            set_combine(true, 4, 2, 0); // the key's cut-outs times the primary alpha
-        else
-            set_combine(true, s.state[4] == 1 ? 3 : s.state[4], s.state[5], s.state[6]);
+        unit_combine(u, s, s.state[4] == 1 && u == 0 && keying && t->has_key);
     }
-    glActiveTexture(GL_TEXTURE0);
+    active_unit(0);
     // Keyed texels are dropped only while colour keying itself is on and unit 0 draws a texture;
     // key blending alone leaves them to the blend.
     bool unit0 = gl.stage[0].texture && gl.stage[0].state[1] != 1;
-    if (gl.rs[41] && unit0) {
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.0f);
-    } else if (!gl.rs[15]) {
-        glDisable(GL_ALPHA_TEST);
-    } else {
-        glAlphaFunc(compare_func(gl.rs[25]), (gl.rs[24] & 255) / 255.0f);
+    const bool key_test = gl.rs[41] && unit0;
+    const bool test_on = key_test || gl.rs[15];
+    if (gl.alpha_test_on.send(test_on ? 1 : 0, gl.resend)) {
+        if (test_on)
+            glEnable(GL_ALPHA_TEST);
+        else
+            glDisable(GL_ALPHA_TEST);
+    }
+    if (test_on) {
+        const GlAlphaFunc f = key_test ? GlAlphaFunc{GL_GREATER, 0.0f}
+                                       : GlAlphaFunc{compare_func(gl.rs[25]), (gl.rs[24] & 255) / 255.0f};
+        if (gl.alpha_func.send(f, gl.resend))
+            glAlphaFunc(f.func, f.ref);
     }
     gl.stages_dirty = false;
+    gl.stages_changed = false;
 }
 
 // Whether GL still holds what apply_stages would set: nothing it reads changed and no texture
 // it binds has new pixels (a surface's unlock, fill or copy, or a new colour key, marks them).
 bool stages_current()
 {
-    if (gl.stages_dirty)
+    if (gl.stages_dirty || gl.stages_changed)
         return false;
     bool on = true;
     for (int u = 0; u < gl.max_units; ++u) {
@@ -807,7 +985,7 @@ void hostn_gfx_reset_device_state()
     std::memcpy(gl.world1, host_identity, 64);
     std::memcpy(gl.view, host_identity, 64);
     std::memcpy(gl.proj, host_identity, 64);
-    gl.lights_dirty = true;
+    lights_moved();
     gl.resend = host_env_int("DEEPFIELD_GL_RESEND", 0) != 0;
     std::fill(std::begin(gl.rs_sent), std::end(gl.rs_sent), false);
     std::fill(std::begin(gl.light_on), std::end(gl.light_on), false);
@@ -1246,10 +1424,17 @@ uint64_t hostn_gfx_fetch_texture(HostObject *t)
 // GL has finished that frame for the swap, so the read does not wait for drawing still queued.
 namespace {
 
+struct ShadedQuery {
+    GLuint query;
+    int pass; // the pass its samples belong to, -1 none
+};
+
 struct ShadedCount {
     int usable = -1; // -1 not yet decided, 0 not counted, 1 counted
     GLuint open = 0; // the query of the scene open now
-    std::vector<GLuint> idle, this_frame, last_frame;
+    int pass = -1;   // the pass drawing now (host_gfx_shade_pass)
+    std::vector<GLuint> idle;
+    std::vector<ShadedQuery> this_frame, last_frame;
 } shaded;
 
 bool counting_shaded()
@@ -1271,22 +1456,20 @@ bool counting_shaded()
 
 void collect_shaded()
 {
-    for (GLuint q : shaded.last_frame) {
+    for (const ShadedQuery &q : shaded.last_frame) {
         GLuint samples = 0;
-        glGetQueryObjectuiv(q, GL_QUERY_RESULT, &samples);
+        glGetQueryObjectuiv(q.query, GL_QUERY_RESULT, &samples);
         host_gfx_stats.pixels_shaded += samples;
-        shaded.idle.push_back(q);
+        host_gfx_stats.pixels_shaded_in[q.pass + 1] += samples;
+        shaded.idle.push_back(q.query);
     }
     shaded.last_frame.swap(shaded.this_frame);
     shaded.this_frame.clear();
 }
 
-} // namespace
-
-void hostn_gfx_begin_scene()
+// Opens a query for the scene's samples from now on, counted to the pass drawing now.
+void open_shaded()
 {
-    if (!SDL_GL_GetCurrentContext() || !host_gfx_drawing() || !counting_shaded() || shaded.open)
-        return;
     if (shaded.idle.empty()) {
         GLuint q = 0;
         glGenQueries(1, &q);
@@ -1299,19 +1482,54 @@ void hostn_gfx_begin_scene()
     glBeginQuery(GL_SAMPLES_PASSED, shaded.open);
 }
 
+void close_shaded()
+{
+    glEndQuery(GL_SAMPLES_PASSED);
+    shaded.this_frame.push_back(ShadedQuery{shaded.open, shaded.pass});
+    shaded.open = 0;
+}
+
+} // namespace
+
+void hostn_gfx_begin_scene()
+{
+    if (!SDL_GL_GetCurrentContext() || !host_gfx_drawing() || !counting_shaded() || shaded.open)
+        return;
+    open_shaded();
+}
+
 void hostn_gfx_end_scene()
 {
     if (!shaded.open)
         return;
-    glEndQuery(GL_SAMPLES_PASSED);
-    shaded.this_frame.push_back(shaded.open);
-    shaded.open = 0;
+    close_shaded();
     // A long stretch of scenes without a flip (a loading pass) is read at once rather than
     // holding ever more queries.
-    if (shaded.this_frame.size() > 256) {
+    if (shaded.this_frame.size() > 1024) {
         collect_shaded();
         collect_shaded();
     }
+}
+
+int hostn_gfx_counting_shaded()
+{
+    if (shaded.usable < 0 && !SDL_GL_GetCurrentContext())
+        return -1; // decided with the first context
+    return counting_shaded() ? 1 : 0;
+}
+
+// Inside a scene the open query is closed at the change of pass and another opened for the new
+// one, so each query's samples belong to one pass.
+void hostn_gfx_shade_pass(int pass)
+{
+    if (pass == shaded.pass)
+        return;
+    if (shaded.open) {
+        close_shaded();
+        shaded.pass = pass;
+        open_shaded();
+    }
+    shaded.pass = pass;
 }
 
 void hostn_gfx_flip(int discard)
@@ -1421,11 +1639,9 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
         glDepthMask(value ? GL_TRUE : GL_FALSE);
         break;
     case 15:
-        if (value)
-            glEnable(GL_ALPHA_TEST);
-        else
-            glDisable(GL_ALPHA_TEST);
-        break;
+    case 24:
+    case 25:
+        break; // the alpha test: apply_stages sets it, as colour keying decides it too
     case 19:
         glBlendFunc(blend_factor(value), blend_factor(gl.rs[20]));
         break;
@@ -1438,12 +1654,6 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
         break;
     case 23:
         glDepthFunc(compare_func(value));
-        break;
-    case 24:
-        glAlphaFunc(compare_func(gl.rs[25]), (value & 255) / 255.0f);
-        break;
-    case 25:
-        glAlphaFunc(compare_func(value), (gl.rs[24] & 255) / 255.0f);
         break;
     case 26:
         if (value)
@@ -1537,7 +1747,7 @@ int hostn_gfx_render_state(uint32_t state, uint32_t value)
     gl.rs_sent[state] = true;
     // The alpha test and colour keying are also set by apply_stages.
     if (state == 15 || state == 24 || state == 25 || state == 41 || state == 144)
-        gl.stages_dirty = true;
+        gl.stages_changed = true;
     return 1;
 }
 
@@ -1554,7 +1764,7 @@ int hostn_gfx_stage_state(uint32_t stage, uint32_t type, uint32_t value)
     state[type] = value;
     if (type == 12)
         state[13] = state[14] = value;
-    gl.stages_dirty = true;
+    gl.stages_changed = true;
     return 1;
 }
 
@@ -1563,7 +1773,7 @@ int hostn_gfx_set_texture(uint32_t stage, HostObject *texture)
     if (gl.stage[stage].texture == texture && !gl.resend)
         return 0;
     gl.stage[stage].texture = texture;
-    gl.stages_dirty = true;
+    gl.stages_changed = true;
     return 1;
 }
 
@@ -1582,6 +1792,7 @@ int hostn_gfx_light(uint32_t index, const HostLight *light)
     if (std::memcmp(&gl.lights[index], light, sizeof *light) == 0 && !gl.resend)
         return 0;
     gl.lights[index] = *light;
+    gl.light_sent[index] = false;
     gl.lights_dirty = true;
     return 1;
 }
@@ -1591,6 +1802,8 @@ int hostn_gfx_light_enable(uint32_t index, int enable)
     if (gl.light_on[index] == (enable != 0) && !gl.resend)
         return 0;
     gl.light_on[index] = enable != 0;
+    if (enable && !gl.light_sent[index])
+        gl.lights_dirty = true;
     if (enable)
         glEnable(GL_LIGHT0 + index);
     else
@@ -1620,7 +1833,7 @@ int hostn_gfx_transform(uint32_t which, const float m[16])
         std::memcpy(held, m, 64);
         ++gl.modelview_serial;
         if (which == HOST_TRANSFORM_VIEW)
-            gl.lights_dirty = true; // light positions live in eye space
+            lights_moved(); // light positions live in eye space
         return 1;
     }
     // Direct3D's depth runs 0..1, GL's -1..1: z' = 2z - w.
@@ -1858,32 +2071,27 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
         glNormal3f(0, 0, 0);
         gl.zero_normal_current = true;
     }
-    bool colour_material = false, material_changed = false;
+    bool white_specular = false;
     const bool colours = l.diffuse >= 0;
     set_array(gl.colour_array, GL_COLOR_ARRAY, colours, l.pretransformed ? 0 : buffer, 4, l.stride,
               colours ? base + l.diffuse : nullptr);
-    if (colours) {
-        if (lighting && gl.rs[141]) {
-            bool d = gl.rs[145] == 1, a = gl.rs[147] == 1;
-            if (d || a) {
-                glColorMaterial(GL_FRONT_AND_BACK,
-                                d && a ? GL_AMBIENT_AND_DIFFUSE : d ? GL_DIFFUSE : GL_AMBIENT);
-                glEnable(GL_COLOR_MATERIAL);
-                colour_material = true;
-            }
+    if (lighting) {
+        GLenum track = 0;
+        if (colours && gl.rs[141]) {
+            const bool d = gl.rs[145] == 1, a = gl.rs[147] == 1;
+            if (d || a)
+                track = d && a ? GL_AMBIENT_AND_DIFFUSE : d ? GL_DIFFUSE : GL_AMBIENT;
             // Specular from the vertex colour as well: GL tracks one material colour from the
             // vertices, so the highlight takes white (the water's highlight is white).
-            if (gl.rs[146] == 1 && gl.rs[29]) {
-                const float white[4] = {1, 1, 1, 1};
-                glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, white);
-                material_changed = true;
-            }
+            white_specular = gl.rs[146] == 1 && gl.rs[29];
         }
-    } else if (!gl.white_current) {
+        set_colour_material(track, white_specular);
+    }
+    if (!colours && !gl.white_current) {
         glColor4f(1, 1, 1, 1);
         gl.white_current = true;
     }
-    set_colour_control(lighting, material_changed);
+    set_colour_control(lighting, white_specular);
     int client_unit = 0;
     for (int u = 0; u < gl.max_units; ++u) {
         const bool coords = l.tex_sets > 0 && gl.stage[u].texture;
@@ -1923,11 +2131,6 @@ uint32_t hostn_gfx_draw(uint32_t primitive, uint32_t fvf, const void *vertices, 
     if (normals)
         gl.zero_normal_current = false;
 
-    if (colour_material || material_changed) {
-        if (colour_material)
-            glDisable(GL_COLOR_MATERIAL);
-        apply_material(); // colour material overwrote the material's colours
-    }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return uploaded;
 }

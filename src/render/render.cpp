@@ -666,10 +666,13 @@ void rn_render_scene(int32_t x0, int32_t x1, int32_t y0, int32_t y1, float scale
 
     // First pass, the far background: nebula, distant stars (main flight views only), sun,
     // planets and the live planet surface.
+    // A planet that fills the view hides the sky: its passes set their states but shade nothing.
     const float camera[3] = {sc_view.x, sc_view.y, sc_view.z};
+    rnsl_sky_hidden = rnsl_sky_covered();
     rnsl_render_nebula(camera);
     if (rn_screen_mode_in({0, 8, 10, 11, 14}) && secondary == 0)
         rnsl_render_distant_stars(camera, rn_star_colour, 1, 1, 1);
+    rnsl_sky_hidden = false;
     rnsl_render_sun(sl_planets, rn_sun_colour());
     rn_set_sun_light(1.0f, 0.25f);
     rnsl_render_planets();

@@ -76,6 +76,12 @@ void rnsl_render_distant_stars(const float *position, uint32_t colour, uint32_t 
 void rn_render_star_field(const float *position);
 void rn_render_bstar_field(const float *position);
 void rnsl_draw_star_labels();
+// While set, the nebula and the star layers set their states but draw nothing: a body drawn after
+// them covers the whole view (rnsl_sky_covered).
+extern bool rnsl_sky_hidden;
+// Whether a planet body the first pass draws covers the whole view from the camera, opaque, so
+// that nothing of the sky behind it shows. Never with batching off.
+bool rnsl_sky_covered();
 
 /* ---- sprite quads (render_sprite_quad.cpp) ---- */
 // One camera-facing square of half sizes w and h at once (angles in tenths of a degree).

@@ -61,6 +61,8 @@ void rnsl_field_texture(const char *function, const SPT_d3d_poly_def *model)
 
 } // namespace
 
+bool rnsl_sky_hidden = false;
+
 /*
 ==================
 rnsl_render_nebula
@@ -108,7 +110,7 @@ void rnsl_render_nebula(const float *position)
     d3d_set_material(&m);
     d3d_set_render_state(RS_AMBIENT, nb_bnebula_ambient);
     // A system with no nebula yet names none: never drawn.
-    if (nebula.poly_def_id != SP_NO_POLY_DEF && rn_poly_model(&nebula))
+    if (nebula.poly_def_id != SP_NO_POLY_DEF && rn_poly_model(&nebula) && !rnsl_sky_hidden)
         rn_render_poly(&nebula, 0.0f);
 
     d3d_set_render_state(RS_SRCBLEND, BLEND_ONE);
@@ -172,7 +174,7 @@ void rn_render_star_field(const float *position)
     rnsl_translate(position);
     d3d_set_material(&rnsl_field_material);
     rnsl_field_texture("rn_render_star_field", model);
-    if (!model->use_static_vb || !model->static_vb || model->vertex_count == 0)
+    if (!model->use_static_vb || !model->static_vb || model->vertex_count == 0 || rnsl_sky_hidden)
         return;
     in_dx.d3d_result = host_dev_draw_primitive_vb(in_dx.device, HOST_PT_POINTLIST,
                                                   static_cast<HostObject *>(model->static_vb), 0,
@@ -202,7 +204,8 @@ void rn_render_bstar_field(const float *position)
     d3d_set_render_state(RS_DESTBLEND, BLEND_ONE);
     d3d_set_render_state(RS_COLORKEYBLENDENABLE, 1);
     rnsl_field_texture("rn_render_bstar_field", model);
-    if (model->use_static_vb && model->static_vb && model->vertex_count > 0 && model->indexes) {
+    if (model->use_static_vb && model->static_vb && model->vertex_count > 0 && model->indexes &&
+        !rnsl_sky_hidden) {
         in_dx.d3d_result = host_dev_draw_indexed_vb(in_dx.device, HOST_PT_TRIANGLELIST,
                                                     static_cast<HostObject *>(model->static_vb), 0,
                                                     model->vertex_count, model->indexes,

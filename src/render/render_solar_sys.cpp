@@ -10,6 +10,7 @@
 #include "base/screen.h"
 #include "base/settings.h"
 #include "galaxy/galaxy.h"
+#include "host/host_system.h"
 #include "platform/platform.h"
 #include "surface/surface.h"
 #include "systems/systems.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -348,6 +350,108 @@ void rnsl_draw_planet_labels()
     for (uint32_t i = 0; i < count; ++i)
         if (sl_planets[i].poly)
             rnsl_draw_label(&sl_planets[i], i);
+}
+
+namespace {
+
+// The radius of the largest sphere about the origin inside a closed model whose faces all face
+// away from the origin (a planet's sphere): the nearest of its faces' planes. Kept per model, as
+// the planet models are made once.
+float rnsl_inner_radius(SPT_d3d_poly_def *model)
+{
+    static struct {
+        const SPT_d3d_poly_def *model;
+        uint32_t vertex_count, index_count;
+        float radius;
+    } known[8];
+    static int next = 0;
+    for (const auto &k : known)
+        if (k.model == model && k.vertex_count == model->vertex_count && k.index_count == model->index_count)
+            return k.radius;
+    const D3DVERTEX *v = sp_poly_def_vertices(model);
+    float inner = model->index_count >= 3 && model->indexes ? FLT_MAX : 0.0f;
+    for (uint32_t i = 0; i + 2 < model->index_count; i += 3) {
+        const uint16_t a = model->indexes[i], b = model->indexes[i + 1], c = model->indexes[i + 2];
+        if (a >= model->vertex_count || b >= model->vertex_count || c >= model->vertex_count) {
+            inner = 0.0f; // a model the drawing would refuse covers nothing
+            break;
+        }
+        const MTT_vector e1 = {v[b].x - v[a].x, v[b].y - v[a].y, v[b].z - v[a].z};
+        const MTT_vector e2 = {v[c].x - v[a].x, v[c].y - v[a].y, v[c].z - v[a].z};
+        const MTT_vector n = {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
+                              e1.x * e2.y - e1.y * e2.x};
+        const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (length <= 0.0f)
+            continue; // a degenerate face hides nothing and leaves no gap
+        const float distance = std::fabs(n.x * v[a].x + n.y * v[a].y + n.z * v[a].z) / length;
+        inner = std::min(inner, distance);
+    }
+    if (inner == FLT_MAX)
+        inner = 0.0f;
+    known[next] = {model, model->vertex_count, model->index_count, inner};
+    next = (next + 1) % 8;
+    return inner;
+}
+
+// Whether the sphere (centre relative to the camera, radius) holds the four corner rays of the
+// view: a cap of directions is convex, so it then holds the whole view.
+bool rnsl_covers_view(const MTT_vector &centre, float radius)
+{
+    const float distance = std::sqrt(centre.x * centre.x + centre.y * centre.y + centre.z * centre.z);
+    // Kept well clear of the near plane (5), which would cut a hole in the body.
+    if (radius <= 0.0f || distance - radius < 50.0f)
+        return false;
+    MTT_vector right = {1, 0, 0}, up = {0, -1, 0}, forward = {0, 0, 1};
+    mt_rotate_vector(&right, sc_view.ax, sc_view.ay, sc_view.az);
+    mt_rotate_vector(&up, sc_view.ax, sc_view.ay, sc_view.az);
+    mt_rotate_vector(&forward, sc_view.ax, sc_view.ay, sc_view.az);
+    const float tan_h = mt_sin(sc_screen.hfov) / mt_cos(sc_screen.hfov);
+    const float tan_v = mt_sin(sc_screen.vfov) / mt_cos(sc_screen.vfov);
+    // Inside the cap: the ray's angle to the centre below asin(radius / distance).
+    const float cos_cap = std::sqrt(1.0f - (radius / distance) * (radius / distance));
+    for (int corner = 0; corner < 4; ++corner) {
+        const float x = corner & 1 ? tan_h : -tan_h, y = corner & 2 ? tan_v : -tan_v;
+        const MTT_vector ray = {right.x * x + up.x * y + forward.x, right.y * x + up.y * y + forward.y,
+                                right.z * x + up.z * y + forward.z};
+        const float ray_length = std::sqrt(ray.x * ray.x + ray.y * ray.y + ray.z * ray.z);
+        const float cosine = (ray.x * centre.x + ray.y * centre.y + ray.z * centre.z) / (ray_length * distance);
+        // A margin for the rounding of the two cosines near the cap's edge.
+        if (!(cosine > cos_cap + 1e-4f))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+/*
+==================
+rnsl_sky_covered
+
+A planet body is drawn opaque after the sky in the first pass, each on a depth buffer of its own,
+so one that covers the view paints over all of the sky. Judged by the sphere inside the body's
+model (its nearest face), so a coarse model's flat faces leave no gap. The live surface and the
+live ring field are drawn otherwise and never count.
+==================
+*/
+bool rnsl_sky_covered()
+{
+    if (!host_batching() || !sl_planets)
+        return false;
+    const uint32_t count = rnsl_planet_count();
+    for (uint32_t i = 1; i < count; ++i) {
+        const PLT_planet &p = sl_planets[i];
+        RNT_poly *body = p.poly;
+        if (!body || body == fr_active || body == frrg_active || body->render_mode != 0)
+            continue;
+        SPT_d3d_poly_def *model = rn_poly_model(body);
+        if (!model)
+            continue;
+        const MTT_vector centre = {body->x - sc_view.x, body->y - sc_view.y, body->z - sc_view.z};
+        if (rnsl_covers_view(centre, rnsl_inner_radius(model) * body->scale))
+            return true;
+    }
+    return false;
 }
 
 /*
