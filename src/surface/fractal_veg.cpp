@@ -632,22 +632,9 @@ uint32_t frve_fill_batch(uint32_t first, FRVE_batch *batch)
         D3DMATRIX m;
         d3d_make_world_matrix(t.position[0], t.position[1], t.position[2], 1.0f, t.angles[0],
                               t.angles[1], t.angles[2], &m);
-        const D3DVERTEX *in = sp_poly_def_vertices(model);
-        D3DVERTEX *out = batch->vertices + batch->vertex_count;
-        // Row vectors, as the device applies the matrix: v' = v x M. The turn has no scale, so the
-        // normals keep their length.
-        for (uint32_t k = 0; k < vertices; ++k) {
-            const D3DVERTEX &a = in[k];
-            D3DVERTEX &b = out[k];
-            b.x = a.x * m._11 + a.y * m._21 + a.z * m._31 + m._41;
-            b.y = a.x * m._12 + a.y * m._22 + a.z * m._32 + m._42;
-            b.z = a.x * m._13 + a.y * m._23 + a.z * m._33 + m._43;
-            b.nx = a.nx * m._11 + a.ny * m._21 + a.nz * m._31;
-            b.ny = a.nx * m._12 + a.ny * m._22 + a.nz * m._32;
-            b.nz = a.nx * m._13 + a.ny * m._23 + a.nz * m._33;
-            b.tu = a.tu;
-            b.tv = a.tv;
-        }
+        // The turn has no scale, so the matrix turns the normals as it is.
+        sp_place_vertices(sp_poly_def_vertices(model), vertices, &m._11, SP_NORMALS_BY_MATRIX,
+                          batch->vertices + batch->vertex_count);
         batch->vertex_count += vertices;
         batch->index_count += indices;
     }
