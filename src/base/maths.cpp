@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-uint32_t mt_rand_state = 1;
+thread_local uint32_t mt_rand_state = 1;
 
 float mt_sin_table[MT_TABLE_SIZE];
 float mt_cos_table[MT_TABLE_SIZE];

@@ -5,7 +5,9 @@
 
 /* ---- random numbers (maths.cpp) ---- */
 // One generator for the whole program: seeded designs, planets, species and offers repeat exactly.
-extern uint32_t mt_rand_state;
+// Each thread has its own state, so work a worker thread does beside the main thread (a texture it
+// seeds itself) neither takes nor moves the main thread's draws.
+extern thread_local uint32_t mt_rand_state;
 uint32_t mt_srand(uint32_t seed); // seeds and returns the first draw
 void mt_seed(uint32_t seed);      // seeds without drawing
 uint32_t mt_rand();               // 0-32767

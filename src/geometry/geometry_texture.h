@@ -389,6 +389,19 @@ BMT_texture *txut_create_text_from_temp(const TXT_text_temp *temp, uint32_t size
                                         TXT_text_layer *layers, TXT_blend_row *rows,
                                         TXT_surface surface);
 void txut_create_text_map(const TXT_text_temp *temp, BMT_texture *texture, uint32_t seed);
+// Texture slots built from templates on a worker thread while the main thread goes on; the same
+// pixels, the same designer's maps afterwards and the same logs as txut_create_text_map called for
+// each in turn (which is what one thread does, at once). The slots, the surfaces and the designer's
+// maps are written when finished: by txut_finish_text_maps, which the main thread's own texture
+// work calls first, and which must come before the slots are drawn or read. The random generator's
+// state afterwards is not the one-thread order's: a caller seeds it again before its next draw.
+struct TXT_text_map_order {
+    const TXT_text_temp *temp;
+    BMT_texture *texture;
+    uint32_t seed;
+};
+void txut_start_text_maps(const TXT_text_map_order *orders, uint32_t count);
+void txut_finish_text_maps();
 void txut_set_noise_from_temp(const TXT_text_temp *temp, uint32_t seed, TXT_text_layer *layer,
                               float *lattice);
 

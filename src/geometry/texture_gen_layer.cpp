@@ -21,7 +21,7 @@ static int txgn_check_layer_maps(const TXT_text_layer *layer, const char *functi
     if (!layer->texture || !txut_check_text_map(layer->texture, function))
         return 0;
     uint32_t texels = static_cast<uint32_t>(layer->texture->width) * layer->texture->height;
-    if (!txgn_scratch_map.pixels || txgn_scratch_map.map_capacity < texels) {
+    if (!txgn_scratch().pixels || txgn_scratch().map_capacity < texels) {
         LOG_ERROR_AS(function, "Temp Texture too small for %d x %d", static_cast<int>(layer->texture->width),
                      static_cast<int>(layer->texture->height));
         return 0;
@@ -43,7 +43,10 @@ template <typename F> static void txgn_for_rows(TXT_text_layer *layer, F texel)
     const uint32_t width = layer->texture->width;
     const uint32_t height = layer->texture->height;
     TXT_text_layer last = *layer;
+    // The bands run on threads of their own: they read the tables of the thread that called.
+    TXT_gen_work *work = txgn_thread_work;
     ut_parallel_rows(height, 64, [&](uint32_t first, uint32_t end) {
+        txgn_thread_work = work;
         TXT_text_layer own = *layer;
         for (uint32_t r = first; r < end; r++)
             for (uint32_t c = 0; c < width; c++)
@@ -84,7 +87,7 @@ static void txgn_run_ripples(TXT_text_layer *layer)
 {
     if (layer->ripple_width > 10 && layer->ripple_height > 4) {
         tx_copy_to_scratch(layer->texture);
-        txgn_warp_ripples(&txgn_scratch_map, layer->texture, layer->seed, layer->ripple_width,
+        txgn_warp_ripples(&txgn_scratch(), layer->texture, layer->seed, layer->ripple_width,
                           layer->ripple_height);
     }
 }
@@ -94,19 +97,19 @@ static void txgn_run_bulges_and_vortices(TXT_text_layer *layer)
     BMT_texture *map = layer->texture;
     if (layer->large_bulge) {
         tx_copy_to_scratch(map);
-        txgn_warp_bulges(&txgn_scratch_map, map, layer->bulge_size, layer->bulge_size, 0.5f, 6);
+        txgn_warp_bulges(&txgn_scratch(), map, layer->bulge_size, layer->bulge_size, 0.5f, 6);
     }
     if (layer->large_vortex) {
         tx_copy_to_scratch(map);
-        txgn_warp_vortices(&txgn_scratch_map, map, layer->seed, layer->vortex_size);
+        txgn_warp_vortices(&txgn_scratch(), map, layer->seed, layer->vortex_size);
     }
     if (layer->small_bulge) {
         tx_copy_to_scratch(map);
-        txgn_warp_bulges(&txgn_scratch_map, map, layer->bulge_size / 3, layer->bulge_size / 3, 0.5f, 6);
+        txgn_warp_bulges(&txgn_scratch(), map, layer->bulge_size / 3, layer->bulge_size / 3, 0.5f, 6);
     }
     if (layer->small_vortex) {
         tx_copy_to_scratch(map);
-        txgn_warp_vortices(&txgn_scratch_map, map, layer->seed, layer->vortex_size / 4);
+        txgn_warp_vortices(&txgn_scratch(), map, layer->seed, layer->vortex_size / 4);
     }
 }
 
@@ -120,6 +123,7 @@ passes. Every type other than Voronoi and Bands, Terrain included, is drawn as P
 */
 void txgn_generate_layer(TXT_text_layer *layer)
 {
+    txgn_join_workers();
     if (!txgn_check_layer_maps(layer, "txgn_generate_layer"))
         return;
     BMT_texture *map = layer->texture;
@@ -169,12 +173,14 @@ void txgn_generate_noise_map(TXT_text_layer *layer)
         txgn_create_sphere_text(layer);
         return;
     }
+    uint32_t *perm = txgn_perm();
+    float *lattice = txgn_lattice();
     for (uint32_t i = 0; i < 1024; i++) {
-        txgn_perm_table[i] = mt_rand() & 1023u;
-        txgn_noise_lattice[i] = txgn_hash(i, layer->seed);
+        perm[i] = mt_rand() & 1023u;
+        lattice[i] = txgn_hash(i, layer->seed);
     }
     for (uint32_t i = 0; i < 64; i++)
-        txgn_noise_lattice[1024 + i] = txgn_noise_lattice[i];
+        lattice[1024 + i] = lattice[i];
 
     BMT_texture *map = layer->texture;
     float step = txgn_line_step(layer);
@@ -216,14 +222,15 @@ A whole sphere map in one call, at the layer's work_frequency. Planets use the i
 */
 void txgn_create_sphere_text(TXT_text_layer *layer)
 {
-    txgn_create_noise_lattice(txgn_noise_lattice, layer->seed);
+    float *lattice = txgn_lattice();
+    txgn_create_noise_lattice(lattice, layer->seed);
     BMT_texture *map = layer->texture;
     float step = txgn_line_step(layer);
     txgn_for_rows(layer, [&](TXT_text_layer *own, uint32_t r, uint32_t c, uint32_t index) {
         float p[3];
         txgn_sphere_point(r, c, map->width, map->height, p);
         float start = own->line_count ? static_cast<float>(r) * step : 0.0f;
-        float v = txgn_det_noise_3d(p[0], p[1], p[2], start, own, txgn_noise_lattice);
+        float v = txgn_det_noise_3d(p[0], p[1], p[2], start, own, lattice);
         txgn_write_value(own, index, v);
     });
 }
@@ -319,21 +326,21 @@ void txgn_generate_bands(TXT_text_layer *layer)
     if (layer->step_pass)
         txut_step_text_colours(layer);
     txgn_run_ripples(layer);
-    txgn_draw_streaks(map, &txgn_scratch_map, layer->seed, layer->streak_blend, layer->streak_length,
+    txgn_draw_streaks(map, &txgn_scratch(), layer->seed, layer->streak_blend, layer->streak_length,
                       layer->streak_power, 1);
     tx_copy_to_scratch(map);
-    txgn_draw_spots(&txgn_scratch_map, map, layer->seed + 1, 2, 1, layer->spot_size, 0, 0, layer->spot_red,
+    txgn_draw_spots(&txgn_scratch(), map, layer->seed + 1, 2, 1, layer->spot_size, 0, 0, layer->spot_red,
                     layer->spot_green, layer->spot_blue);
     txgn_run_bulges_and_vortices(layer);
     mt_srand(layer->seed + 2);
     uint32_t storms = mt_rand() % 2 + 1;
     for (uint32_t i = 0; i < storms; i++) {
         tx_copy_to_scratch(map);
-        txgn_draw_spots(&txgn_scratch_map, map, layer->seed + 436 * i, 1, 1, layer->spot_size, 1, 1,
+        txgn_draw_spots(&txgn_scratch(), map, layer->seed + 436 * i, 1, 1, layer->spot_size, 1, 1,
                         layer->spot_red, layer->spot_green, layer->spot_blue);
     }
     tx_copy_to_scratch(map);
-    txgn_draw_spots(&txgn_scratch_map, map, layer->seed, 30, 0, layer->spot_size / 3.0f, 1, 0,
+    txgn_draw_spots(&txgn_scratch(), map, layer->seed, 30, 0, layer->spot_size / 3.0f, 1, 0,
                     layer->spot_red, layer->spot_green, layer->spot_blue);
     if (layer->sine_shade)
         txgn_shade_sine_waves(map);
@@ -363,6 +370,7 @@ adjacent pair rewrites the scratch map, so the last pair's result is what the ro
 void txgn_blend_layers(uint32_t row_count, const TXT_blend_row *rows, BMT_texture *output,
                        TXT_text_layer *layers, TXT_text_layer **shown_layer)
 {
+    txgn_join_workers();
     *shown_layer = &layers[0];
     uint32_t used = 0;
     for (uint32_t r = 0; r < row_count; r++)
@@ -375,7 +383,7 @@ void txgn_blend_layers(uint32_t row_count, const TXT_blend_row *rows, BMT_textur
         return;
     *shown_layer = nullptr;
     uint32_t texels = static_cast<uint32_t>(output->width) * output->height;
-    if (!txut_check_text_map(output, "txgn_blend_layers") || !txgn_check_blend_map(&txgn_scratch_map, texels))
+    if (!txut_check_text_map(output, "txgn_blend_layers") || !txgn_check_blend_map(&txgn_scratch(), texels))
         return;
     for (uint32_t r = 0; r < row_count; r++)
         for (int k = 0; k < 4; k++)
@@ -383,9 +391,9 @@ void txgn_blend_layers(uint32_t row_count, const TXT_blend_row *rows, BMT_textur
                 return;
     // The per-texel combinations run over their output's size, the scratch map's included: at rest
     // it is larger than the layers, so it takes the output's size while the rows are blended.
-    uint16_t scratch_width = txgn_scratch_map.width, scratch_height = txgn_scratch_map.height;
-    txgn_scratch_map.width = output->width;
-    txgn_scratch_map.height = output->height;
+    uint16_t scratch_width = txgn_scratch().width, scratch_height = txgn_scratch().height;
+    txgn_scratch().width = output->width;
+    txgn_scratch().height = output->height;
     txut_clear_text_map(output, 0, 0, 0);
     for (uint32_t r = 0; r < row_count; r++) {
         const TXT_blend_row &row = rows[r];
@@ -395,27 +403,27 @@ void txgn_blend_layers(uint32_t row_count, const TXT_blend_row *rows, BMT_textur
             if (row.use_layer[k])
                 maps[m++] = layers[k].texture;
         if (m == 1)
-            txut_copy_text_map(&txgn_scratch_map, maps[0]);
+            txut_copy_text_map(&txgn_scratch(), maps[0]);
         if (m >= 2) {
-            txut_clear_text_map(&txgn_scratch_map, 0, 0, 0);
+            txut_clear_text_map(&txgn_scratch(), 0, 0, 0);
             for (int i = 0; i + 1 < m; i++) {
                 if (row.mix)
-                    txgn_mix_text_maps(maps[i], maps[i + 1], &txgn_scratch_map);
+                    txgn_mix_text_maps(maps[i], maps[i + 1], &txgn_scratch());
                 if (row.multiply)
-                    txgn_multiply_text_maps(maps[i], maps[i + 1], &txgn_scratch_map);
+                    txgn_multiply_text_maps(maps[i], maps[i + 1], &txgn_scratch());
             }
         }
         if (m >= 1) {
             if (row.copy_out)
-                txut_copy_text_map(output, &txgn_scratch_map);
+                txut_copy_text_map(output, &txgn_scratch());
             if (row.mix_out)
-                txgn_mix_text_maps(&txgn_scratch_map, output, output);
+                txgn_mix_text_maps(&txgn_scratch(), output, output);
             if (row.multiply_out)
-                txgn_multiply_text_maps(&txgn_scratch_map, output, output);
+                txgn_multiply_text_maps(&txgn_scratch(), output, output);
         }
     }
-    txgn_scratch_map.width = scratch_width;
-    txgn_scratch_map.height = scratch_height;
+    txgn_scratch().width = scratch_width;
+    txgn_scratch().height = scratch_height;
 }
 
 /*

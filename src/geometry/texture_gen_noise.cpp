@@ -307,9 +307,10 @@ float txgn_det_perm_noise_2d(float x, float y, TXT_text_layer *layer)
             iy1 = txgn_wrap_index(iy1, period);
         }
     }
-    const float *values = txgn_noise_lattice;
-    uint32_t a = txgn_perm_table[static_cast<uint32_t>(iy) & 1023u];
-    uint32_t b = txgn_perm_table[static_cast<uint32_t>(iy1) & 1023u];
+    const float *values = txgn_lattice();
+    const uint32_t *perm = txgn_perm();
+    uint32_t a = perm[static_cast<uint32_t>(iy) & 1023u];
+    uint32_t b = perm[static_cast<uint32_t>(iy1) & 1023u];
     float v00 = values[(static_cast<uint32_t>(ix) + a) & 1023u];
     float v10 = values[(static_cast<uint32_t>(ix1) + a) & 1023u];
     float v01 = values[(static_cast<uint32_t>(ix) + b) & 1023u];

@@ -280,6 +280,7 @@ The planet surface stamps its sites with this: values above 0.99 are capped, the
 void txgn_draw_shaded_quad(TXT_text_layer *layer, float x0, float y0, float x1, float y1, float x2,
                            float y2, float x3, float y3, float v0, float v1, float v2, float v3)
 {
+    txgn_join_workers();
     if (!txut_check_text_map(layer->texture, "txgn_draw_shaded_quad"))
         return;
     v0 = v0 > 0.99f ? 0.99f : v0;

@@ -9,10 +9,6 @@ namespace {
 
 constexpr uint32_t WARP = TX_MAX_WARP_SIZE;
 
-struct TXT_spot_entry {
-    float x, y, z, w;
-};
-
 } // namespace
 
 // Fixed work buffers; their sizes are the limits the passes clamp their arguments to.
@@ -21,6 +17,65 @@ static TXT_spot_entry txgn_spot_template[WARP * WARP];
 static TXT_warp_entry txgn_bulge_template[WARP * WARP];
 static int32_t txgn_shade_buffer[512 * 512];
 static float txgn_streak_field[TX_MAX_MAP_SIZE + 1][TX_STREAK_ROWS];
+
+thread_local TXT_gen_work *txgn_thread_work = nullptr;
+
+// This thread's buffers: the globals on the main thread, a worker's own set on a worker.
+static TXT_warp_entry (&txgn_warps())[8][WARP * WARP]
+{
+    return txgn_thread_work ? txgn_thread_work->warp_templates : txgn_warp_templates;
+}
+static TXT_spot_entry *txgn_spots() { return txgn_thread_work ? txgn_thread_work->spot_template : txgn_spot_template; }
+static TXT_warp_entry *txgn_bulges() { return txgn_thread_work ? txgn_thread_work->bulge_template : txgn_bulge_template; }
+static int32_t (&txgn_shades())[512 * 512]
+{
+    return txgn_thread_work ? txgn_thread_work->shade_buffer : txgn_shade_buffer;
+}
+static float (&txgn_streaks())[TX_MAX_MAP_SIZE + 1][TX_STREAK_ROWS]
+{
+    return txgn_thread_work ? txgn_thread_work->streak_field : txgn_streak_field;
+}
+
+/*
+==================
+txgn_copy_work_from_main
+
+The scratch map's block is copied as far as its capacity; work's own block must hold as much.
+==================
+*/
+void txgn_copy_work_from_main(TXT_gen_work *work)
+{
+    std::memcpy(work->noise_lattice, txgn_noise_lattice, sizeof work->noise_lattice);
+    std::memcpy(work->perm_table, txgn_perm_table, sizeof work->perm_table);
+    std::memcpy(work->warp_templates, txgn_warp_templates, sizeof work->warp_templates);
+    std::memcpy(work->spot_template, txgn_spot_template, sizeof work->spot_template);
+    std::memcpy(work->bulge_template, txgn_bulge_template, sizeof work->bulge_template);
+    std::memcpy(work->shade_buffer, txgn_shade_buffer, sizeof work->shade_buffer);
+    std::memcpy(work->streak_field, txgn_streak_field, sizeof work->streak_field);
+    void *pixels = work->scratch_map.pixels;
+    work->scratch_map = txgn_scratch_map;
+    work->scratch_map.pixels = pixels;
+    if (pixels && txgn_scratch_map.pixels)
+        std::memcpy(pixels, txgn_scratch_map.pixels, size_t(txgn_scratch_map.map_capacity) * 4);
+}
+
+void txgn_copy_work_to_main(const TXT_gen_work *work)
+{
+    std::memcpy(txgn_noise_lattice, work->noise_lattice, sizeof work->noise_lattice);
+    std::memcpy(txgn_perm_table, work->perm_table, sizeof work->perm_table);
+    std::memcpy(txgn_warp_templates, work->warp_templates, sizeof work->warp_templates);
+    std::memcpy(txgn_spot_template, work->spot_template, sizeof work->spot_template);
+    std::memcpy(txgn_bulge_template, work->bulge_template, sizeof work->bulge_template);
+    std::memcpy(txgn_shade_buffer, work->shade_buffer, sizeof work->shade_buffer);
+    std::memcpy(txgn_streak_field, work->streak_field, sizeof work->streak_field);
+    void *pixels = txgn_scratch_map.pixels;
+    uint32_t capacity = txgn_scratch_map.map_capacity;
+    txgn_scratch_map = work->scratch_map;
+    txgn_scratch_map.pixels = pixels;
+    txgn_scratch_map.map_capacity = capacity;
+    if (pixels && work->scratch_map.pixels)
+        std::memcpy(pixels, work->scratch_map.pixels, size_t(capacity) * 4);
+}
 
 // Every read and write lands in the map: the truncated position is reduced modulo the size as an
 // unsigned 32-bit number.
@@ -67,13 +122,13 @@ void txgn_warp_ripples(const BMT_texture *source, BMT_texture *destination, uint
         for (uint32_t i = 0; i < th; i++)
             for (uint32_t j = 0; j < tw; j++) {
                 float wave = std::sin(static_cast<float>(j) * 6.283185f / static_cast<float>(tw));
-                txgn_warp_templates[k][i * WARP + j] = {static_cast<float>(j),
+                txgn_warps()[k][i * WARP + j] = {static_cast<float>(j),
                                                         static_cast<float>(i) + wave * static_cast<float>(amplitude)};
             }
     }
     for (uint32_t y = 0; y < destination->height; y += th)
         for (uint32_t x = 0; x < destination->width; x += tw) {
-            const TXT_warp_entry *entries = txgn_warp_templates[mt_rand() % 8];
+            const TXT_warp_entry *entries = txgn_warps()[mt_rand() % 8];
             for (uint32_t i = 0; i < th; i++)
                 for (uint32_t j = 0; j < tw; j++) {
                     const TXT_warp_entry &e = entries[i * WARP + j];
@@ -109,7 +164,7 @@ uint32_t txgn_create_vortex_templates(uint32_t seed, uint32_t size)
                 if (d2 == 0.0f)
                     d2 = 0.01f;
                 float d = std::sqrt(d2);
-                TXT_warp_entry &e = txgn_warp_templates[k][i * WARP + j];
+                TXT_warp_entry &e = txgn_warps()[k][i * WARP + j];
                 if (d > static_cast<float>(r)) {
                     e = {static_cast<float>(j), static_cast<float>(i)};
                     continue;
@@ -142,7 +197,7 @@ void txgn_warp_vortices(const BMT_texture *source, BMT_texture *destination, uin
         for (uint32_t x = 0; x < destination->width; x += grid) {
             uint32_t ox = x + mt_rand() % 7;
             uint32_t oy = y + mt_rand() % 7;
-            const TXT_warp_entry *entries = txgn_warp_templates[mt_rand() % 8];
+            const TXT_warp_entry *entries = txgn_warps()[mt_rand() % 8];
             for (uint32_t i = 0; i < diameter; i++)
                 for (uint32_t j = 0; j < diameter; j++) {
                     const TXT_warp_entry &e = entries[i * WARP + j];
@@ -168,7 +223,7 @@ void txgn_create_bulge_template(uint32_t width, uint32_t height, float exponent_
         return;
     int32_t w2 = static_cast<int32_t>(width / 2), h2 = static_cast<int32_t>(height / 2);
     auto at = [](int32_t i, int32_t j) -> TXT_warp_entry & {
-        return txgn_bulge_template[static_cast<uint32_t>(i) * WARP + static_cast<uint32_t>(j)];
+        return txgn_bulges()[static_cast<uint32_t>(i) * WARP + static_cast<uint32_t>(j)];
     };
     for (int32_t i = 0; i <= h2; i++)
         for (int32_t j = 0; j <= w2; j++) {
@@ -214,7 +269,7 @@ void txgn_warp_bulges(const BMT_texture *source, BMT_texture *destination, uint3
         uint32_t oy = mt_rand() % (destination->height - height);
         for (uint32_t i = 0; i < height; i++)
             for (uint32_t j = 0; j < width; j++) {
-                const TXT_warp_entry &e = txgn_bulge_template[i * WARP + j];
+                const TXT_warp_entry &e = txgn_bulges()[i * WARP + j];
                 uint32_t to = txgn_wrap_at(destination, static_cast<int32_t>(oy + i), static_cast<int32_t>(ox + j));
                 uint32_t from = txgn_wrap_at(source, static_cast<float>(oy + i) + e.y,
                                              static_cast<float>(ox + j) + e.x);
@@ -241,10 +296,10 @@ static void txgn_create_spot_template(int32_t radius)
             uint32_t angle = static_cast<uint32_t>(tx_to_int(std::sqrt((R - d) / R) * 1800.0f));
             float z = std::sqrt((inner - (d < inner ? d : inner)) / inner);
             uint32_t index = static_cast<uint32_t>(i) * WARP + static_cast<uint32_t>(j);
-            txgn_spot_template[index] = {ux * d * w, uy * d * w, z, w};
+            txgn_spots()[index] = {ux * d * w, uy * d * w, z, w};
             float c = tx_cos(angle), s = tx_sin(angle);
             float rx = swirl.x * c + swirl.y * s, ry = -swirl.x * s + swirl.y * c;
-            txgn_warp_templates[0][index] = {rx - swirl.x, ry - swirl.y};
+            txgn_warps()[0][index] = {rx - swirl.x, ry - swirl.y};
         }
 }
 
@@ -287,7 +342,7 @@ void txgn_draw_spots(BMT_texture *source, BMT_texture *destination, uint32_t see
         txgn_spot_position(width, height, middle_band, &px, &py);
         for (int32_t i = 0; i < side; i++)
             for (int32_t j = 0; j < side; j++) {
-                const TXT_spot_entry &e = txgn_spot_template[static_cast<uint32_t>(i) * WARP + static_cast<uint32_t>(j)];
+                const TXT_spot_entry &e = txgn_spots()[static_cast<uint32_t>(i) * WARP + static_cast<uint32_t>(j)];
                 int32_t fx = px - radius + j, fy = py - radius + i;
                 int a[3], b[3], c[3];
                 uint32_t from = txgn_wrap_at(source, static_cast<float>(fy) + e.y, static_cast<float>(fx) + e.x);
@@ -314,7 +369,7 @@ void txgn_draw_spots(BMT_texture *source, BMT_texture *destination, uint32_t see
         txgn_spot_position(width, height, middle_band, &px, &py);
         for (int32_t i = 0; i < side; i++)
             for (int32_t j = 0; j < side; j++) {
-                const TXT_warp_entry &e = txgn_warp_templates[0][static_cast<uint32_t>(i) * WARP + static_cast<uint32_t>(j)];
+                const TXT_warp_entry &e = txgn_warps()[0][static_cast<uint32_t>(i) * WARP + static_cast<uint32_t>(j)];
                 int32_t fx = px - radius + j, fy = py - radius + i;
                 uint32_t from = txgn_wrap_at(source, static_cast<float>(fy) + e.y, static_cast<float>(fx) + e.x);
                 tx_put_texel(destination, txgn_wrap_at(destination, fy, fx), tx_get_texel(source, from));
@@ -327,15 +382,15 @@ void txgn_draw_spots(BMT_texture *source, BMT_texture *destination, uint32_t see
 static void txgn_grow_streak_field(uint32_t width, uint32_t height, float limit, float step)
 {
     for (uint32_t y = 0; y < height; y++)
-        txgn_streak_field[0][y] = 0.0f;
+        txgn_streaks()[0][y] = 0.0f;
     for (int n = 0; n < 20; n++) {
         uint32_t k = mt_rand() % (height - 2) + 1;
-        txgn_streak_field[0][k - 1] = step;
-        txgn_streak_field[0][k + 1] = -step;
+        txgn_streaks()[0][k - 1] = step;
+        txgn_streaks()[0][k + 1] = -step;
     }
     for (uint32_t x = 1; x <= width; x++) {
-        float *column = txgn_streak_field[x];
-        const float *previous = txgn_streak_field[x - 1];
+        float *column = txgn_streaks()[x];
+        const float *previous = txgn_streaks()[x - 1];
         for (uint32_t y = 0; y < height / 2; y++) {
             column[y] = previous[y];
             float value = column[y];
@@ -352,8 +407,8 @@ static void txgn_grow_streak_field(uint32_t width, uint32_t height, float limit,
         }
     }
     for (uint32_t x = 1; x <= width; x++) {
-        float *column = txgn_streak_field[x];
-        const float *previous = txgn_streak_field[x - 1];
+        float *column = txgn_streaks()[x];
+        const float *previous = txgn_streaks()[x - 1];
         for (uint32_t y = height; y > height / 2; y--) {
             column[y - 1] = previous[y - 1];
             float value = column[y - 1];
@@ -394,7 +449,7 @@ void txgn_draw_streaks(BMT_texture *map, BMT_texture *scratch, uint32_t, float b
         txut_copy_text_map(scratch, map);
         for (uint32_t y = 0; y < height; y++)
             for (uint32_t x = 0; x < width; x++) {
-                int32_t offset = tx_to_int(static_cast<float>(height) * txgn_streak_field[x][y]);
+                int32_t offset = tx_to_int(static_cast<float>(height) * txgn_streaks()[x][y]);
                 uint32_t from = txgn_wrap_at(scratch, static_cast<int32_t>(y) + offset, static_cast<int32_t>(x));
                 uint32_t to = y * width + x;
                 int t[3], u[3], c[3];
@@ -419,7 +474,7 @@ void txgn_shade_sine_waves(BMT_texture *map)
 {
     if (!map->pixels)
         return;
-    for (int32_t &v : txgn_shade_buffer)
+    for (int32_t &v : txgn_shades())
         v = 0;
     float rows[512], columns[512];
     for (int s = 256; s >= 1; s /= 2) {
@@ -432,11 +487,11 @@ void txgn_shade_sine_waves(BMT_texture *map)
         }
         for (uint32_t i = 0; i < 512; i++)
             for (uint32_t j = 0; j < 512; j++)
-                txgn_shade_buffer[i * 512 + j] += tx_to_int(scale * (rows[i] + 1.0f + columns[j] + 1.0f));
+                txgn_shades()[i * 512 + j] += tx_to_int(scale * (rows[i] + 1.0f + columns[j] + 1.0f));
     }
     for (uint32_t r = 0; r < map->height; r++)
         for (uint32_t c = 0; c < map->width; c++) {
-            int32_t &b = txgn_shade_buffer[(r % 512) * 512 + (c % 512)];
+            int32_t &b = txgn_shades()[(r % 512) * 512 + (c % 512)];
             if (b > 255)
                 b = 255;
             if (b < 0)

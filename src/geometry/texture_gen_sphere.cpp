@@ -14,6 +14,7 @@ frequency is divided by the width here; so a planet looks the same at every text
 int txgn_create_sphere_text_part(TXT_text_layer *layer, const float *lattice, uint32_t *column,
                                  uint32_t *row, uint32_t budget)
 {
+    txgn_join_workers();
     BMT_texture *map = layer->texture;
     if (!map || !txut_check_text_map(map, "txgn_create_sphere_text_part"))
         return 1;

@@ -111,9 +111,49 @@ struct TXT_warp_entry {
 extern TXT_warp_entry txgn_warp_templates[8][TX_MAX_WARP_SIZE * TX_MAX_WARP_SIZE];
 uint32_t txgn_create_vortex_templates(uint32_t seed, uint32_t size);
 
+// The spot template's entry: the pinch offset, its tint depth and its weight.
+struct TXT_spot_entry {
+    float x, y, z, w;
+};
+
+// The tables a texture build writes as it goes. The main thread's are the globals; a worker thread
+// that builds textures beside it points txgn_thread_work at a set of its own (its scratch map with
+// its own pixels), so the two never share a table. Stale entries a pass may read stay the ones the
+// one-thread order would leave: a worker's set starts as a copy of the main thread's and is copied
+// back when the worker is joined.
+struct TXT_gen_work {
+    float noise_lattice[TX_LATTICE_SIZE];
+    uint32_t perm_table[1024];
+    TXT_warp_entry warp_templates[8][TX_MAX_WARP_SIZE * TX_MAX_WARP_SIZE];
+    TXT_spot_entry spot_template[TX_MAX_WARP_SIZE * TX_MAX_WARP_SIZE];
+    TXT_warp_entry bulge_template[TX_MAX_WARP_SIZE * TX_MAX_WARP_SIZE];
+    int32_t shade_buffer[512 * 512];
+    float streak_field[TX_MAX_MAP_SIZE + 1][TX_STREAK_ROWS];
+    BMT_texture scratch_map;
+};
+extern thread_local TXT_gen_work *txgn_thread_work;
+
+// Copies the main thread's tables (and the scratch map's pixels, into work's own block of the same
+// capacity) into work, and back.
+void txgn_copy_work_from_main(TXT_gen_work *work);
+void txgn_copy_work_to_main(const TXT_gen_work *work);
+
+inline float *txgn_lattice() { return txgn_thread_work ? txgn_thread_work->noise_lattice : txgn_noise_lattice; }
+inline uint32_t *txgn_perm() { return txgn_thread_work ? txgn_thread_work->perm_table : txgn_perm_table; }
+inline BMT_texture &txgn_scratch() { return txgn_thread_work ? txgn_thread_work->scratch_map : txgn_scratch_map; }
+
+// Texture builds the main thread left running on a worker are finished before the main thread
+// touches a table of its own (a no-op on a worker, or with nothing running).
+inline void txgn_join_workers()
+{
+    if (!txgn_thread_work)
+        txut_finish_text_maps();
+}
+
 inline void tx_copy_to_scratch(const BMT_texture *map)
 {
-    txgn_scratch_map.width = map->width;
-    txgn_scratch_map.height = map->height;
-    txut_copy_text_map(&txgn_scratch_map, map);
+    BMT_texture &scratch = txgn_scratch();
+    scratch.width = map->width;
+    scratch.height = map->height;
+    txut_copy_text_map(&scratch, map);
 }

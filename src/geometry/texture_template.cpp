@@ -6,13 +6,16 @@
 #include "base/log.h"
 #include "base/maths.h"
 #include "base/settings.h"
+#include "base/jobs.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <dirent.h>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <vector>
 
@@ -566,12 +569,13 @@ void txut_load_temp_files(const char *folder, uint32_t limit, int32_t required_t
 static TXT_text_layer txut_saved_layers[4];
 static TXT_blend_row txut_saved_rows[3];
 
-static int txut_check_generation_maps(TXT_text_layer *layers, const bool *used, uint32_t size)
+static int txut_check_generation_maps(TXT_text_layer *layers, const bool *used, uint32_t size,
+                                      const BMT_texture *output)
 {
     uint32_t texels = size * size;
-    const BMT_texture *output = txwn_layers[0].texture;
-    if (!output || !output->pixels || output->map_capacity < texels || !txgn_scratch_map.pixels ||
-        txgn_scratch_map.map_capacity < texels) {
+    const BMT_texture &scratch = txgn_scratch();
+    if (!output || !output->pixels || output->map_capacity < texels || !scratch.pixels ||
+        scratch.map_capacity < texels) {
         LOG_ERROR_AS("txut_create_text_from_temp", "Texture Maps too small for %d x %d", static_cast<int>(size),
                      static_cast<int>(size));
         return 0;
@@ -587,24 +591,13 @@ static int txut_check_generation_maps(TXT_text_layer *layers, const bool *used, 
     return 1;
 }
 
-// Generates the template at size x size; the result goes to the surface and, when given, into
-// copy_to before the designer's maps take back their own sizes.
-static BMT_texture *txut_generate_from_temp(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
-                                            TXT_text_layer *layers, TXT_blend_row *rows,
-                                            TXT_surface surface, BMT_texture *copy_to)
+// The template generated at size x size into the layers, the rows and output (whose sizes it
+// changes); the result goes to the surface and, when given, into copy_to. The layers and rows are
+// the caller's to restore. Null when the size or a map is refused.
+static BMT_texture *txut_generate_core(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
+                                       TXT_text_layer *layers, TXT_blend_row *rows, BMT_texture *output,
+                                       TXT_surface surface, BMT_texture *copy_to)
 {
-    if (size == 0 || size > TX_MAX_MAP_SIZE) {
-        LOG_ERROR_AS("txut_create_text_from_temp", "Invalid Texture Size %d", static_cast<int>(size));
-        return nullptr;
-    }
-    // The designer's state goes into the work template, and a full copy is kept so the layers come
-    // back exactly as they were.
-    txut_work_temp.zero = 0;
-    txut_get_temp_layers(&txut_work_temp, layers);
-    txut_get_temp_blends(&txut_work_temp, rows);
-    std::memcpy(txut_saved_layers, layers, sizeof txut_saved_layers);
-    std::memcpy(txut_saved_rows, rows, sizeof txut_saved_rows);
-
     txut_set_temp_layers(temp, layers);
     txut_set_temp_blends(temp, rows);
     for (int k = 0; k < 4; k++) {
@@ -620,8 +613,7 @@ static BMT_texture *txut_generate_from_temp(const TXT_text_temp *temp, uint32_t 
         if (layer.texture)
             layer.texture->width = layer.texture->height = static_cast<uint16_t>(size);
     }
-    txgn_scratch_map.width = txgn_scratch_map.height = static_cast<uint16_t>(size);
-    BMT_texture *output = txwn_layers[0].texture;
+    txgn_scratch().width = txgn_scratch().height = static_cast<uint16_t>(size);
     if (output)
         output->width = output->height = static_cast<uint16_t>(size);
 
@@ -631,7 +623,7 @@ static BMT_texture *txut_generate_from_temp(const TXT_text_temp *temp, uint32_t 
             used[k] = used[k] || rows[j].use_layer[k];
 
     BMT_texture *result = nullptr;
-    if (txut_check_generation_maps(layers, used, size)) {
+    if (txut_check_generation_maps(layers, used, size, output)) {
         mt_srand(seed);
         uint32_t i = 0;
         for (int k = 0; k < 4; k++) {
@@ -666,6 +658,30 @@ static BMT_texture *txut_generate_from_temp(const TXT_text_temp *temp, uint32_t 
             txut_copy_text_map(copy_to, result);
         }
     }
+    return result;
+}
+
+// Generates the template at size x size with the designer's layers and rows, which come back as
+// they were; the result goes to the surface and, when given, into copy_to before the designer's
+// maps take back their own sizes.
+static BMT_texture *txut_generate_from_temp(const TXT_text_temp *temp, uint32_t size, uint32_t seed,
+                                            TXT_text_layer *layers, TXT_blend_row *rows,
+                                            TXT_surface surface, BMT_texture *copy_to)
+{
+    txgn_join_workers();
+    if (size == 0 || size > TX_MAX_MAP_SIZE) {
+        LOG_ERROR_AS("txut_create_text_from_temp", "Invalid Texture Size %d", static_cast<int>(size));
+        return nullptr;
+    }
+    // The designer's state goes into the work template, and a full copy is kept so the layers come
+    // back exactly as they were.
+    txut_work_temp.zero = 0;
+    txut_get_temp_layers(&txut_work_temp, layers);
+    txut_get_temp_blends(&txut_work_temp, rows);
+    std::memcpy(txut_saved_layers, layers, sizeof txut_saved_layers);
+    std::memcpy(txut_saved_rows, rows, sizeof txut_saved_rows);
+    BMT_texture *result =
+        txut_generate_core(temp, size, seed, layers, rows, txwn_layers[0].texture, surface, copy_to);
 
     std::memcpy(layers, txut_saved_layers, sizeof txut_saved_layers);
     std::memcpy(rows, txut_saved_rows, sizeof txut_saved_rows);
@@ -698,6 +714,7 @@ Generates a template into a texture slot at the slot's size: its surface, and it
 */
 void txut_create_text_map(const TXT_text_temp *temp, BMT_texture *texture, uint32_t seed)
 {
+    txgn_join_workers();
     LOG_TRACE("Creating Texture Map Size : %d", static_cast<int>(texture->width));
     BMT_texture *copy_to = nullptr;
     if (texture->pixels) {
@@ -707,6 +724,178 @@ void txut_create_text_map(const TXT_text_temp *temp, BMT_texture *texture, uint3
     txut_generate_from_temp(temp, texture->width, seed, &txwn_layers[1], txwn_blend_rows, texture->surface,
                             copy_to);
     LOG_TRACE("Finished creating Texture Map");
+}
+
+namespace {
+
+// Template builds running on a worker: the designer's layers, rows and maps copied (the maps with
+// pixel blocks of their own), a set of work tables, and per order its slot's size and result.
+struct TxutTextMapRun {
+    std::vector<TXT_text_map_order> orders;
+    std::vector<uint32_t> sizes;
+    std::vector<uint8_t> copy_to_slot; // the slot has a map that takes the result
+    std::vector<uint8_t> built;
+    std::vector<std::vector<uint32_t>> results; // size x size texels of up to 4 bytes
+    TXT_text_layer layers[4];
+    TXT_blend_row rows[3];
+    BMT_texture maps[TXWN_LAYERS];
+    std::vector<uint32_t> map_pixels[TXWN_LAYERS];
+    std::vector<uint32_t> scratch_pixels;
+    uint32_t texels = 0; // of each map copy
+    UTT_job_set jobs;
+    std::thread::id owner;
+};
+
+TxutTextMapRun *txut_text_map_run = nullptr;
+TXT_gen_work *txut_text_map_work = nullptr; // kept from run to run: 9.5 MiB
+
+// The worker's half: what txut_create_text_map does for each order, into the run's own maps.
+void txut_run_text_maps(TxutTextMapRun *run)
+{
+    txgn_thread_work = txut_text_map_work;
+    TXT_text_layer layers[4];
+    TXT_blend_row rows[3];
+    for (size_t i = 0; i < run->orders.size(); i++) {
+        uint32_t size = run->sizes[i];
+        LOG_TRACE("Creating Texture Map Size : %d", static_cast<int>(size));
+        if (size == 0 || size > TX_MAX_MAP_SIZE) {
+            LOG_ERROR_AS("txut_create_text_from_temp", "Invalid Texture Size %d", static_cast<int>(size));
+        } else {
+            std::memcpy(layers, run->layers, sizeof layers);
+            std::memcpy(rows, run->rows, sizeof rows);
+            BMT_texture *result = txut_generate_core(run->orders[i].temp, size, run->orders[i].seed, layers,
+                                                     rows, &run->maps[0], nullptr, nullptr);
+            if (result) {
+                run->results[i].assign(static_cast<size_t>(size) * size, 0);
+                BMT_texture copy{};
+                copy.width = copy.height = static_cast<uint16_t>(size);
+                copy.pixels = run->results[i].data();
+                copy.map_capacity = size * size;
+                txut_copy_text_map(&copy, result);
+                run->built[i] = 1;
+            }
+            txgn_scratch().width = txgn_scratch().height = static_cast<uint16_t>(txut_template_text_size);
+        }
+        LOG_TRACE("Finished creating Texture Map");
+    }
+    txgn_thread_work = nullptr;
+}
+
+} // namespace
+
+/*
+==================
+txut_start_text_maps
+
+The worker builds the orders one after another in the designer's copied maps, as one thread
+would, so each sees the tables and maps the one before left.
+==================
+*/
+void txut_start_text_maps(const TXT_text_map_order *orders, uint32_t count)
+{
+    txgn_join_workers();
+    if (count == 0)
+        return;
+    if (ut_job_threads() <= 1 || !txwn_layers[0].texture || !txgn_scratch_map.pixels) {
+        for (uint32_t i = 0; i < count; i++)
+            txut_create_text_map(orders[i].temp, orders[i].texture, orders[i].seed);
+        return;
+    }
+    if (!txut_text_map_work) {
+        txut_text_map_work = static_cast<TXT_gen_work *>(std::calloc(1, sizeof(TXT_gen_work)));
+        if (!txut_text_map_work) {
+            for (uint32_t i = 0; i < count; i++)
+                txut_create_text_map(orders[i].temp, orders[i].texture, orders[i].seed);
+            return;
+        }
+    }
+    auto *run = new TxutTextMapRun;
+    run->owner = std::this_thread::get_id();
+    uint32_t largest = 0;
+    for (uint32_t i = 0; i < count; i++) {
+        BMT_texture *texture = orders[i].texture;
+        run->orders.push_back(orders[i]);
+        run->sizes.push_back(texture->width);
+        largest = std::max<uint32_t>(largest, texture->width);
+        run->copy_to_slot.push_back(texture->pixels && txut_check_text_map(texture, "txut_create_text_map"));
+    }
+    run->built.assign(count, 0);
+    run->results.resize(count);
+    largest = std::min<uint32_t>(largest, TX_MAX_MAP_SIZE);
+    run->texels = std::max<uint32_t>(1, largest * largest);
+
+    // What each build does to the designer's state first, done here once: it is the same each time.
+    txut_work_temp.zero = 0;
+    txut_get_temp_layers(&txut_work_temp, &txwn_layers[1]);
+    txut_get_temp_blends(&txut_work_temp, txwn_blend_rows);
+    for (int k = 0; k < TXWN_LAYERS; k++) {
+        const BMT_texture *design = txwn_layers[k].texture;
+        BMT_texture &map = run->maps[k];
+        if (design)
+            map = *design;
+        map.surface = nullptr;
+        run->map_pixels[k].assign(run->texels, 0);
+        if (design && design->pixels)
+            std::memcpy(run->map_pixels[k].data(), design->pixels,
+                        size_t(std::min(run->texels, design->map_capacity)) * 4);
+        map.pixels = run->map_pixels[k].data();
+        map.map_capacity = run->texels;
+    }
+    std::memcpy(run->layers, &txwn_layers[1], sizeof run->layers);
+    for (int k = 0; k < 4; k++)
+        run->layers[k].texture = txwn_layers[1 + k].texture ? &run->maps[1 + k] : nullptr;
+    std::memcpy(run->rows, txwn_blend_rows, sizeof run->rows);
+    run->scratch_pixels.assign(txgn_scratch_map.map_capacity, 0);
+    txut_text_map_work->scratch_map.pixels = run->scratch_pixels.data();
+    txgn_copy_work_from_main(txut_text_map_work);
+
+    txut_text_map_run = run;
+    run->jobs.start({{"texture maps", [run] { txut_run_text_maps(run); }}});
+}
+
+/*
+==================
+txut_finish_text_maps
+
+Joins the worker and writes what the builds would have written: each slot's surface and map in
+order, the designer's maps, the work tables and the scratch map.
+==================
+*/
+void txut_finish_text_maps()
+{
+    TxutTextMapRun *run = txut_text_map_run;
+    if (!run || run->owner != std::this_thread::get_id())
+        return;
+    txut_text_map_run = nullptr;
+    for (const UTT_job_failure &f : run->jobs.join())
+        LOG_ERROR("Texture work %s failed: %s", f.name.c_str(), f.what.c_str());
+    for (size_t i = 0; i < run->orders.size(); i++) {
+        if (!run->built[i])
+            continue;
+        BMT_texture *texture = run->orders[i].texture;
+        uint32_t size = run->sizes[i];
+        BMT_texture result{};
+        result.width = result.height = static_cast<uint16_t>(size);
+        result.pixels = run->results[i].data();
+        result.map_capacity = size * size;
+        if (texture->surface)
+            bm_copy_text_image_to_surface(result.pixels, size, size, texture->surface);
+        if (run->copy_to_slot[i] && texture->pixels) {
+            texture->width = texture->height = static_cast<uint16_t>(size);
+            txut_copy_text_map(texture, &result);
+        }
+    }
+    for (int k = 0; k < TXWN_LAYERS; k++) {
+        BMT_texture *design = txwn_layers[k].texture;
+        if (design && design->pixels)
+            std::memcpy(design->pixels, run->map_pixels[k].data(),
+                        size_t(std::min(run->texels, design->map_capacity)) * 4);
+    }
+    txgn_copy_work_to_main(txut_text_map_work);
+    txut_text_map_work->scratch_map.pixels = nullptr;
+    txgn_scratch_map.width = txgn_scratch_map.height = static_cast<uint16_t>(txut_template_text_size);
+    txut_set_design_text_size(static_cast<uint16_t>(in_video_settings.text_size[6]));
+    delete run;
 }
 
 /*
@@ -720,6 +909,7 @@ texture size.
 */
 void txut_set_noise_from_temp(const TXT_text_temp *temp, uint32_t seed, TXT_text_layer *layer, float *lattice)
 {
+    txgn_join_workers();
     const TXT_temp_layer &s = temp->layers[0];
     layer->frequency = s.frequency;
     layer->work_frequency = s.frequency * 512.0f;

@@ -46,6 +46,7 @@ released: pools are never freed.
 void txut_create_texture_map(uint32_t width, uint32_t height, uint8_t allocate_map,
                              uint8_t create_surface, BMT_texture *texture)
 {
+    txgn_join_workers();
     texture->width = static_cast<uint16_t>(width);
     texture->height = static_cast<uint16_t>(height);
     texture->pixels = nullptr;
@@ -80,6 +81,7 @@ the maps it writes get a block of the largest size once, whatever their current 
 */
 void txut_reserve_text_map(BMT_texture *texture, uint32_t texels)
 {
+    txgn_join_workers();
     if (texture->pixels && texture->map_capacity >= texels)
         return;
     texture->pixels = in_malloc(texels * 4, "Texture Map");

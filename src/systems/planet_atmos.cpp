@@ -205,12 +205,14 @@ void plat_create_atmos_texts(int32_t star)
         LOG_ERROR("No atmosphere texture templates");
         return;
     }
-    static constexpr int32_t percent[6] = {10, 30, 45, 60, 75, 90};
     uint32_t hip = static_cast<uint32_t>(gl_galaxy_db[star].hip_id);
-    for (uint32_t k = 0; k < 6 && k < tx_planet_atmos_count; ++k) {
-        if (sl_show_progress)
-            wn_show_progress("CREATING : Atmospheric Textures", percent[k], PLAT_PROGRESS_POSITION);
-        txut_create_text_map(&tx_planet_atmos_temp[k], &bm_textures[TX_SLOT_ATMOS + k],
-                             hip + k * 8192u);
-    }
+    if (sl_show_progress)
+        wn_show_progress("CREATING : Atmospheric Textures", 10, PLAT_PROGRESS_POSITION);
+    // Built beside the rest of the arrival and joined before the slots are drawn (on one thread, at
+    // once): nothing after this in the jump draws from the generator before seeding it again.
+    TXT_text_map_order orders[6];
+    uint32_t count = 0;
+    for (uint32_t k = 0; k < 6 && k < tx_planet_atmos_count; ++k)
+        orders[count++] = {&tx_planet_atmos_temp[k], &bm_textures[TX_SLOT_ATMOS + k], hip + k * 8192u};
+    txut_start_text_maps(orders, count);
 }

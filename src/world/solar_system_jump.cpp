@@ -617,6 +617,8 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
     ad_forget_ship_advert();
     ad_init_ship_advert();
 
+    // The textures built beside the jump are in their slots before the system is dumped or drawn.
+    txut_finish_text_maps();
     LOG_TRACE("End of Jump to Solar System");
     sl_write_diag_separator();
     sl_write_diag_text();

@@ -3,11 +3,16 @@
 #include "../core/test_support.h"
 #include "systems/systems.h"
 #include "texture_test_support.h"
+#include "geometry/texture_local.h"
 #include "base/maths.h"
 #include "base/settings.h"
 #include "base/log.h"
+#include "base/parallel.h"
 
+#include <cstddef>
+#include <cstdlib>
 #include <limits>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -335,6 +340,102 @@ TEST_F(TextureTemplate, StoredSizeScalesFrequencyAndPassSizes)
     txut_create_text_map(&temp_, &a, 3);
     txut_create_text_map(&other_, &b, 3);
     EXPECT_EQ(tx_test_pixels(&a), tx_test_pixels(&b));
+}
+
+// What the main thread keeps of a texture build: the slots, the designer's maps, the scratch map
+// and the work tables the passes leave behind.
+struct TxBuildState {
+    std::vector<std::vector<uint8_t>> slots, design;
+    std::vector<uint8_t> scratch, tables;
+};
+
+TxBuildState tx_build_state(BMT_texture *slots, int count)
+{
+    TxBuildState s;
+    for (int i = 0; i < count; i++)
+        s.slots.push_back(tx_test_pixels(&slots[i]));
+    for (int k = 0; k < TXWN_LAYERS; k++) {
+        const BMT_texture &d = bm_textures[TX_SLOT_DESIGN + k];
+        const uint8_t *p = static_cast<const uint8_t *>(d.pixels);
+        s.design.emplace_back(p, p + size_t(d.map_capacity) * 4);
+    }
+    const uint8_t *p = static_cast<const uint8_t *>(txgn_scratch_map.pixels);
+    s.scratch.assign(p, p + size_t(txgn_scratch_map.map_capacity) * 4);
+    auto *work = static_cast<TXT_gen_work *>(std::calloc(1, sizeof(TXT_gen_work)));
+    txgn_copy_work_from_main(work);
+    const uint8_t *w = reinterpret_cast<const uint8_t *>(work);
+    s.tables.assign(w, w + offsetof(TXT_gen_work, scratch_map));
+    std::free(work);
+    return s;
+}
+
+TEST_F(TextureTemplate, BuildsOnAWorkerLeaveWhatOneThreadLeaves)
+{
+    // Four orders with the passes that keep tables between builds (ripples, vortices, bulges, bands
+    // with streaks and spots, two layers blended), then one more on the main thread, which must
+    // wait for the worker. Run once on one thread and once on a worker, from the same tables.
+    static TXT_text_temp temps[5];
+    const uint32_t sizes[5] = {128, 64, 128, 96, 64};
+    for (int i = 0; i < 5; i++)
+        tx_test_temp(&temps[i], "t", sizes[i]);
+    temps[0].layers[0].large_vortex = 1;
+    temps[0].layers[0].vortex_size = 23;
+    temps[1].layers[0].ripple_width = 17;
+    temps[1].layers[0].ripple_height = 7;
+    temps[2].layers[0].noise_type = TX_BANDS;
+    temps[2].layers[0].large_bulge = 1;
+    temps[2].layers[0].bulge_size = 31;
+    temps[3].rows[0].use_layer[1] = 1;
+    temps[3].layers[1].noise_type = TX_VORONOI;
+    temps[4].layers[0].small_vortex = 1;
+    temps[4].layers[0].vortex_size = 40;
+    static BMT_texture slots[5];
+    for (int i = 0; i < 5; i++)
+        if (!slots[i].pixels)
+            txut_create_texture_map(sizes[i], sizes[i], 1, 0, &slots[i]);
+
+    auto *start = static_cast<TXT_gen_work *>(std::calloc(1, sizeof(TXT_gen_work)));
+    std::vector<uint8_t> start_scratch(size_t(txgn_scratch_map.map_capacity) * 4);
+    start->scratch_map.pixels = start_scratch.data();
+    txgn_copy_work_from_main(start);
+    std::vector<std::vector<uint8_t>> start_design;
+    for (int k = 0; k < TXWN_LAYERS; k++) {
+        const BMT_texture &d = bm_textures[TX_SLOT_DESIGN + k];
+        const uint8_t *p = static_cast<const uint8_t *>(d.pixels);
+        start_design.emplace_back(p, p + size_t(d.map_capacity) * 4);
+    }
+    auto run = [&](uint32_t threads) {
+        txgn_copy_work_to_main(start);
+        for (int k = 0; k < TXWN_LAYERS; k++)
+            std::memcpy(bm_textures[TX_SLOT_DESIGN + k].pixels, start_design[k].data(), start_design[k].size());
+        for (BMT_texture &slot : slots)
+            std::memset(slot.pixels, 0, size_t(slot.map_capacity) * 4);
+        ut_parallel_threads = threads;
+        TXT_text_map_order orders[4];
+        for (uint32_t i = 0; i < 4; i++)
+            orders[i] = {&temps[i], &slots[i], 1000u + i * 8192u};
+        mt_srand(77);
+        txut_start_text_maps(orders, 4);
+        const uint32_t main_state = mt_rand_state;
+        txut_create_text_map(&temps[4], &slots[4], 9);
+        ut_parallel_threads = 0;
+        return std::make_pair(tx_build_state(slots, 5), main_state);
+    };
+    auto [one, one_state] = run(1);
+    auto [many, many_state] = run(4);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(one.slots[i], many.slots[i]) << "slot " << i;
+    for (int k = 0; k < TXWN_LAYERS; k++)
+        EXPECT_EQ(one.design[k], many.design[k]) << "designer's map " << k;
+    EXPECT_EQ(one.scratch, many.scratch);
+    EXPECT_EQ(one.tables, many.tables);
+    // The worker seeds its own generator: the main thread's draws are not taken or moved.
+    EXPECT_EQ(many_state, 77u * 214013u + 2531011u);
+    EXPECT_NE(one_state, many_state);
+    for (int k = 0; k < TXWN_LAYERS; k++)
+        EXPECT_EQ(bm_textures[TX_SLOT_DESIGN + k].width, 512);
+    EXPECT_EQ(txgn_scratch_map.width, txut_template_text_size);
+    std::free(start);
 }
 
 } // namespace
