@@ -2,6 +2,7 @@
 // What only the renderers share, beside the device numbers every folder that draws uses.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 constexpr uint32_t FVF_LVERTEX = 0x1E2; // position, reserved word, two colours, one pair
 
@@ -38,6 +39,15 @@ void rn_set_light(const char *function, const HostLight *light);
 // A point light that does not weaken with distance.
 HostLight rn_point_light(const float diffuse[3], const float specular[3], const float position[3]);
 uint32_t rn_ambient_level_colour(); // 0x00RRGGBB
+
+/* ---- shared by the batch builders (render_station_batch.cpp) ---- */
+struct D3DVERTEX;
+struct HostObject;
+// The model's triangles as indices, checked against its vertices: a model whose indices reach
+// past them would have its draw refused, so false, and the caller draws it part by part or not.
+bool rn_batch_model_indices(SPT_d3d_poly_def *model, std::vector<uint16_t> *out);
+// A write-only vertex buffer holding the block, or null (empty block, no buffer to be had).
+HostObject *rn_batch_make_buffer(const std::vector<D3DVERTEX> &block);
 
 /* ---- building parts (render_building.cpp), shared with the batched city passes ---- */
 struct SDT_design_comp;

@@ -148,42 +148,6 @@ void rnshb_release(RNSHB_batch &b)
     b.key = 0;
 }
 
-// The model's triangles as indices, checked against its vertices: a model whose indices reach
-// past them stays with the part-by-part drawing.
-bool rnshb_model_indices(SPT_d3d_poly_def *model, std::vector<uint16_t> *out)
-{
-    out->clear();
-    if (model->index_count == 0) {
-        for (uint32_t v = 0; v < model->vertex_count; ++v)
-            out->push_back(static_cast<uint16_t>(v));
-        return true;
-    }
-    for (uint32_t k = 0; k < model->index_count; ++k) {
-        if (model->indexes[k] >= model->vertex_count)
-            return false;
-        out->push_back(model->indexes[k]);
-    }
-    return true;
-}
-
-HostObject *rnshb_make_buffer(const std::vector<D3DVERTEX> &block)
-{
-    HostVertexBufferDesc desc = {16, HOST_VBCAPS_WRITEONLY, HOST_FVF_VERTEX,
-                                 static_cast<uint32_t>(block.size())};
-    HostObject *vb = nullptr;
-    if (block.empty() || host_d3d_create_vertex_buffer(in_dx.d3d, &desc, &vb, 0) != HOST_OK)
-        return nullptr;
-    void *data = nullptr;
-    uint32_t size = 0;
-    if (host_vb_lock(vb, 0, &data, &size) != HOST_OK || size < block.size() * sizeof(D3DVERTEX)) {
-        host_release(vb);
-        return nullptr;
-    }
-    std::memcpy(data, block.data(), block.size() * sizeof(D3DVERTEX));
-    host_vb_unlock(vb);
-    return vb;
-}
-
 // The draw of a piece: the last of its texture while that has room, else a new one.
 uint32_t rnshb_draw_for(RNSHB_batch &b, const RNSHB_piece &p,
                         std::vector<std::vector<D3DVERTEX>> *blocks)
@@ -222,7 +186,7 @@ bool rnshb_build(RNSHB_batch &b, const std::vector<RNSHB_piece> &pieces, uint32_
     std::vector<std::vector<D3DVERTEX>> blocks;
     std::vector<uint16_t> model_indices;
     for (const RNSHB_piece *p : order) {
-        if (!rnshb_model_indices(p->model, &model_indices))
+        if (!rn_batch_model_indices(p->model, &model_indices))
             continue;
         const uint32_t d = rnshb_draw_for(b, *p, &blocks);
         RNSHB_draw &dr = b.draws[d];
@@ -250,7 +214,7 @@ bool rnshb_build(RNSHB_batch &b, const std::vector<RNSHB_piece> &pieces, uint32_
                                              dr.indices.begin() + s.first_index,
                                              dr.indices.begin() + s.first_index + s.index_count);
     for (const std::vector<D3DVERTEX> &block : blocks) {
-        HostObject *vb = rnshb_make_buffer(block);
+        HostObject *vb = rn_batch_make_buffer(block);
         if (!vb) {
             rnshb_release(b);
             return false;

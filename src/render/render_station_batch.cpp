@@ -184,24 +184,6 @@ bool rnstb_group_pieces(const KZSTT_station *s, int group, const int *ring,
     return true;
 }
 
-// The model's triangles as indices, checked against its vertices: a model whose indices reach
-// past them would have its draw refused, so it draws nothing here either.
-bool rnstb_model_indices(SPT_d3d_poly_def *model, std::vector<uint16_t> *out)
-{
-    out->clear();
-    if (model->index_count == 0) {
-        for (uint32_t v = 0; v < model->vertex_count; ++v)
-            out->push_back(static_cast<uint16_t>(v));
-        return true;
-    }
-    for (uint32_t k = 0; k < model->index_count; ++k) {
-        if (model->indexes[k] >= model->vertex_count)
-            return false;
-        out->push_back(model->indexes[k]);
-    }
-    return true;
-}
-
 // Groups pieces into draws: blended parts by runs of one texture and ring (their order shows),
 // the others by texture and ring wherever they stand. A draw holds at most one buffer's vertices.
 void rnstb_make_draws(int group, const std::vector<RNSTB_piece> &pieces,
@@ -248,7 +230,7 @@ void rnstb_fill(const KZSTT_station *s, std::vector<RNSTB_draw> &draws,
         dr.first_vertex = static_cast<uint32_t>(block.size());
         uint32_t next = 0;
         for (const RNSTB_piece *p : members[d]) {
-            if (!rnstb_model_indices(p->model, &model_indices))
+            if (!rn_batch_model_indices(p->model, &model_indices))
                 continue;
             block.resize(block.size() + p->model->vertex_count);
             // Parts may be scaled (the garden trees): normals as the device turns them.
@@ -266,24 +248,6 @@ void rnstb_fill(const KZSTT_station *s, std::vector<RNSTB_draw> &draws,
     }
 }
 
-HostObject *rnstb_make_buffer(const std::vector<D3DVERTEX> &block)
-{
-    HostVertexBufferDesc desc = {16, HOST_VBCAPS_WRITEONLY, HOST_FVF_VERTEX,
-                                 static_cast<uint32_t>(block.size())};
-    HostObject *vb = nullptr;
-    if (block.empty() || host_d3d_create_vertex_buffer(in_dx.d3d, &desc, &vb, 0) != HOST_OK)
-        return nullptr;
-    void *data = nullptr;
-    uint32_t size = 0;
-    if (host_vb_lock(vb, 0, &data, &size) != HOST_OK || size < block.size() * sizeof(D3DVERTEX)) {
-        host_release(vb);
-        return nullptr;
-    }
-    std::memcpy(data, block.data(), block.size() * sizeof(D3DVERTEX));
-    host_vb_unlock(vb);
-    return vb;
-}
-
 // Builds every group's draws and buffers; false (and nothing kept) when a part cannot be held or
 // a buffer cannot be made.
 bool rnstb_build(RNSTB_batch &b, const KZSTT_station *s, const int *ring)
@@ -299,7 +263,7 @@ bool rnstb_build(RNSTB_batch &b, const KZSTT_station *s, const int *ring)
         rnstb_fill(s, b.groups[g], members, &blocks);
     }
     for (const std::vector<D3DVERTEX> &block : blocks) {
-        HostObject *vb = rnstb_make_buffer(block);
+        HostObject *vb = rn_batch_make_buffer(block);
         if (!vb && !block.empty()) {
             rnstb_release(b);
             return false;
@@ -360,6 +324,41 @@ RNSTB_batch *rnstb_batch_of(const KZSTT_station *s)
 }
 
 } // namespace
+
+// The batch builders' shared steps (the ships' builder uses them too).
+bool rn_batch_model_indices(SPT_d3d_poly_def *model, std::vector<uint16_t> *out)
+{
+    out->clear();
+    if (model->index_count == 0) {
+        for (uint32_t v = 0; v < model->vertex_count; ++v)
+            out->push_back(static_cast<uint16_t>(v));
+        return true;
+    }
+    for (uint32_t k = 0; k < model->index_count; ++k) {
+        if (model->indexes[k] >= model->vertex_count)
+            return false;
+        out->push_back(model->indexes[k]);
+    }
+    return true;
+}
+
+HostObject *rn_batch_make_buffer(const std::vector<D3DVERTEX> &block)
+{
+    HostVertexBufferDesc desc = {16, HOST_VBCAPS_WRITEONLY, HOST_FVF_VERTEX,
+                                 static_cast<uint32_t>(block.size())};
+    HostObject *vb = nullptr;
+    if (block.empty() || host_d3d_create_vertex_buffer(in_dx.d3d, &desc, &vb, 0) != HOST_OK)
+        return nullptr;
+    void *data = nullptr;
+    uint32_t size = 0;
+    if (host_vb_lock(vb, 0, &data, &size) != HOST_OK || size < block.size() * sizeof(D3DVERTEX)) {
+        host_release(vb);
+        return nullptr;
+    }
+    std::memcpy(data, block.data(), block.size() * sizeof(D3DVERTEX));
+    host_vb_unlock(vb);
+    return vb;
+}
 
 uint32_t rnstb_batched_draws = 0;
 bool rnstb_enabled = true;
