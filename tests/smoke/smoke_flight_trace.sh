@@ -14,6 +14,12 @@ in_order "$work/game/trace_fl.txt" 'Start Render Objects : 0' 'Start Render Sun'
     'Start Render Planets 0 ' 'Render Ships' 'Number of Ships ' \
     'Render Missiles' 'Number of Misiles ' 'Render Stations' 'Render Objects' 'Culling Faces 0' 'Render Gun Fire' \
     'Render Ship Effects' 'Render Vapour Trails' 'Render Particles' 'Render Sprites'
+# The cockpit windows' pass, once in the frame the trace holds: its start, the pick under the
+# cursor, its end.
+for line in 'Start drawing screen window' 'Selecting objects' 'End drawing screen window'; do
+    [ "$(grep -cxF "$line" "$work/game/trace_fl.txt")" = 1 ] || fail "the trace has not one \"$line\" line"
+done
+in_order "$work/game/trace_fl.txt" 'Start drawing screen window' 'Selecting objects' 'End drawing screen window'
 for entry in "${scene_errors[@]}"; do
     grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry"
 done

@@ -326,6 +326,7 @@ void scwn_draw_screen_win()
 {
     if (op_options_active || !scwn_built)
         return;
+    LOG_TRACE("Start drawing screen window");
     if (scwn_rem_view_active) {
         scwn_rem_view_win->hidden = 0;
         wn_set_label(scwn_rem_view_win->title, "%s", scwn_rem_view_title);
@@ -350,6 +351,7 @@ void scwn_draw_screen_win()
     wn_draw_window_set(scwn_win_list, SCWN_WINDOWS);
     lr_update_ship_win(&scwn_ship_win);
     rd_update_aggressor_list(scwn_radar_win);
+    LOG_TRACE("End drawing screen window");
 }
 
 /*
