@@ -6,9 +6,16 @@
 # five topics and shows "help/general/screen_controls.txt" on the right-hand side from y 20 (second
 # snapshot), a click on "Main Screen Ctrl" shows its picture, the radar, in the view with the text
 # below it (third snapshot), a click on STAR TYPES shows a turning sun (fourth snapshot), and H
-# again closes it.
+# again closes it. F1 then shows the system's own sun, green, in the map and its window: the help's
+# violet sun has not taken its place (fifth snapshot).
 white_in() { # file x0 y0 x1 y1: pixels of (255, 255, 255) in the box of a 1280 x 1024 snapshot
     box_count "$1" "$2" "$3" "$4" "$5" ff ff ff
+}
+hue_in() { # file x0 y0 x1 y1 green|violet: pixels of the box whose green stands out, or falls short
+    od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
+        awk -v x0="$2" -v x1="$4" -v hue="$6" '{ x = (NR - 1) % 1280 } x < x0 || x > x1 { next }
+            hue == "green" && $2 > $1 + 30 && $2 > $3 + 30 { n++ }
+            hue == "violet" && $1 > $2 + 60 && $3 > $2 + 15 { n++ } END { print n + 0 }'
 }
 fresh_copy
 cat > "$work/help.txt" <<'SCRIPT'
@@ -34,8 +41,12 @@ cat > "$work/help.txt" <<'SCRIPT'
 47 key DIK_PERIOD up
 50 key DIK_H down
 51 key DIK_H up
+60 key DIK_F1 down
+61 key DIK_F1 up
+80 key DIK_PERIOD down
+81 key DIK_PERIOD up
 SCRIPT
-run_game game DEEPFIELD_FRAMES=56 DEEPFIELD_INPUT="$work/help.txt" DEEPFIELD_DUMP=dump.txt
+run_game game DEEPFIELD_FRAMES=84 DEEPFIELD_INPUT="$work/help.txt" DEEPFIELD_DUMP=dump.txt
 [ $rc -eq 0 ] || fail "help run exited $rc"
 cd "$work/game"
 help_line='^%d windows [0-9]+ 0 100 150 770 500 [0-9]+ 0 0 "HELP"$'
@@ -66,6 +77,20 @@ grep -aq "Unable to Load BMP File" error_fl.txt && fail "the topic picture was n
 # STAR TYPES (fourth snapshot): the turning sun shows its texture, not a flat white disc.
 [ "$(count_lit snaps/screen3.bmp 560 280 690 390 5 40)" -gt 400 ] || fail "no sun in the STAR TYPES view"
 [ "$(white_in snaps/screen3.bmp 560 280 690 390)" -lt 100 ] || fail "the STAR TYPES sun is a flat white disc"
+[ "$(hue_in snaps/screen3.bmp 500 200 740 460 violet)" -gt 2000 ] || fail "the STAR TYPES sun of type O is not violet"
+# F1 after the help (fifth snapshot): the system's sun large in the planet window and small in the
+# map's middle keeps its green.
+snap=snaps/screen4.bmp
+if [ -s $snap ]; then
+    for box in "480 210 650 390" "620 495 660 530"; do
+        green=$(hue_in $snap $box green)
+        violet=$(hue_in $snap $box violet)
+        [ "$green" -gt 200 ] && [ "$violet" -lt 20 ] ||
+            fail "the system's sun at ($box) after the help: $green green, $violet violet pixels"
+    done
+else
+    fail "no solar map snapshot after the help"
+fi
 cd - > /dev/null
 
 

@@ -5,6 +5,8 @@
 #include "base/models.h"
 #include "base/screen.h"
 #include "galaxy/galaxy.h"
+#include "geometry/geometry_texture.h"
+#include "platform/platform.h"
 #include "render/render.h"
 #include "scene/scene.h"
 #include "systems/systems.h"
@@ -33,6 +35,23 @@ namespace {
 
 PLT_planet hlst_sun;
 RNT_poly hlst_sun_poly;
+
+// The help's sun wears a texture slot of its own, one of the gaps of the fixed slot layout: made
+// in the system's sun slot it would change the current system's sun wherever that is drawn.
+constexpr int HLST_SUN_SLOT = 93;
+
+// The help's slot at the size of the system's sun texture, blank; made again when that size
+// has changed since.
+BMT_texture *hlst_sun_texture()
+{
+    BMT_texture &sun = bm_textures[TX_SLOT_SUN];
+    BMT_texture &t = bm_textures[HLST_SUN_SLOT];
+    if (!t.surface || t.width != sun.width || t.height != sun.height) {
+        dd_release_surface(t.surface);
+        txut_create_texture_map(sun.width, sun.height, 0, 1, &t);
+    }
+    return &t;
+}
 
 // The help model slot: one "Poly Table" id and a record of up to 3500 vertices, claimed the first
 // time a sun is built and kept for the rest of the run.
@@ -81,12 +100,15 @@ void hlst_create_star_model()
     hlst_sun.type = hlst_star_types[hlst_star_type].sun_type;
     const float origin[3] = {0.0f, 0.0f, 0.0f};
     pl_generate_planet(&hlst_sun, origin, 1);
+    BMT_texture *texture = hlst_sun_texture();
+    hlst_sun.texture = HLST_SUN_SLOT;
     SPT_poly_entry &slot = sp_poly_table[hl_help_poly];
     rn_init_poly(&hlst_sun_poly);
     hlst_sun_poly.poly_def_id = hl_help_poly;
     hlst_sun.poly = &hlst_sun_poly;
     hlst_sun.atmos_poly = nullptr;
     pl_generate_planet_structure(&hlst_sun, origin, slot.size_class, slot.model);
+    slot.model->texture = texture;
     ut_diag("\n%x %d %d %d", hl_help_poly, static_cast<int>(hlst_star_type), static_cast<int>(slot.model->vertex_count),
             static_cast<int>(sp_poly_table[hl_help_poly].model ? sp_poly_table[hl_help_poly].model->vertex_count : 0));
 }
