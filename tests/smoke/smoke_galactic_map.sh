@@ -23,7 +23,8 @@ only_start_entries() { # error_fl.txt holds the four .sav entries and the joysti
 # 1. In flight at the alien home star (whose brightest stars face the start view), left Alt held
 # over frames 2-6: the background stars and their labels. Back at the start star, F2 at 10, then
 # O, a click into "FIND SYSTEM", "sol" typed, a click on "FIND"; each full stop with the pointer
-# off the windows.
+# off the windows. Then the display changes to 16 bits (Escape, VIDEO, its second row, APPLY,
+# Escape) with Sol's sun picked in "SELECTED SYSTEM": its close-up keeps its texture.
 cat > "$work/map.txt" <<'SCRIPT'
 1 jump 59803
 2 key DIK_LMENU down
@@ -53,8 +54,24 @@ cat > "$work/map.txt" <<'SCRIPT'
 85 pointer 1200 1000
 86 key DIK_PERIOD down
 87 key DIK_PERIOD up
+95 key DIK_ESCAPE down
+96 key DIK_ESCAPE up
+105 pointer 140 90
+106 mouse 0 0 1
+107 mouse 0 0 0
+115 pointer 270 329
+116 mouse 0 0 1
+117 mouse 0 0 0
+120 pointer 138 373
+121 mouse 0 0 1
+122 mouse 0 0 0
+128 pointer 1200 1000
+130 key DIK_ESCAPE down
+131 key DIK_ESCAPE up
+140 key DIK_PERIOD down
+141 key DIK_PERIOD up
 SCRIPT
-run map "$work/map.txt" 92
+run map "$work/map.txt" 145
 cd "$work/map"
 only_start_entries error_fl.txt
 snap=snaps/screen0.bmp
@@ -90,10 +107,69 @@ read -r frame tag sel mouse hip records rest <<< "$last"
 [ "$hip" = 0 ] && [ "$sel" != -1 ] || fail "after FIND Sol is not selected: $last"
 [ "$records" -ge 9 ] || fail "Sol's row lacks the sun and eight planets: $last"
 [ -e snaps/screen2.bmp ] || fail "no snapshot after FIND"
+# After the mode change Sol's sun, large in the close-up, is drawn with its texture again: neither a
+# dark ball nor a flat white disc.
+in_order diag_fl.txt "Primary Surface             1280 x 1024 : 32" "Primary Surface             1280 x 1024 : 16"
+snap=snaps/screen3.bmp
+if [ -s $snap ]; then
+    [ "$(count_lit $snap 560 300 700 440 5 40)" -gt 400 ] || fail "the large sun is dark after the mode change"
+    [ "$(white_in $snap 560 300 700 440)" -lt 100 ] || fail "the large sun is a flat white disc after the mode change"
+else
+    fail "no map snapshot after the mode change"
+fi
 # 2. The border stars: one line each, none twice.
 lines=$(grep -c '^Border Star ' diag_fl.txt)
 distinct=$(grep '^Border Star ' diag_fl.txt | sort -u | wc -l)
 [ "$lines" -gt 0 ] && [ "$lines" = "$distinct" ] || fail "border star lines: $lines, distinct $distinct"
+cd - > /dev/null
+
+# 2b. A gas giant picked in "SELECTED SYSTEM" (the start star's fourth body), then the same mode
+# change: its close-up looks as before the change (first snapshot), not blank (second).
+mean_rgb() { # file x0 y0 x1 y1: the mean red, green and blue of the box of a 1280 x 1024 snapshot
+    od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
+        awk -v x0="$2" -v x1="$4" '{ x = (NR - 1) % 1280 } x >= x0 && x <= x1 { b += $1; g += $2; r += $3; n++ }
+            END { if (n) printf "%d %d %d\n", r / n, g / n, b / n }'
+}
+cat > "$work/giant.txt" <<'SCRIPT'
+8 pointer 1200 1000
+10 key DIK_F2 down
+11 key DIK_F2 up
+30 pointer 296 169
+31 mouse 0 0 1
+32 mouse 0 0 0
+36 pointer 1200 1000
+40 key DIK_PERIOD down
+41 key DIK_PERIOD up
+50 key DIK_ESCAPE down
+51 key DIK_ESCAPE up
+60 pointer 140 90
+61 mouse 0 0 1
+62 mouse 0 0 0
+70 pointer 270 329
+71 mouse 0 0 1
+72 mouse 0 0 0
+75 pointer 138 373
+76 mouse 0 0 1
+77 mouse 0 0 0
+83 pointer 1200 1000
+90 key DIK_ESCAPE down
+91 key DIK_ESCAPE up
+100 key DIK_PERIOD down
+101 key DIK_PERIOD up
+SCRIPT
+run giant "$work/giant.txt" 104
+cd "$work/giant"
+in_order diag_fl.txt "Primary Surface             1280 x 1024 : 32" "Primary Surface             1280 x 1024 : 16"
+if [ -s snaps/screen0.bmp ] && [ -s snaps/screen1.bmp ]; then
+    [ "$(count_lit snaps/screen0.bmp 560 300 700 440 5 40)" -gt 400 ] || fail "no gas giant in the close-up"
+    read -r r0 g0 b0 <<< "$(mean_rgb snaps/screen0.bmp 560 300 700 440)"
+    read -r r1 g1 b1 <<< "$(mean_rgb snaps/screen1.bmp 560 300 700 440)"
+    for d in $((r1 - r0)) $((g1 - g0)) $((b1 - b0)); do
+        [ "${d#-}" -le 20 ] || { fail "the gas giant after the mode change is ($r1 $g1 $b1), before ($r0 $g0 $b0)"; break; }
+    done
+else
+    fail "no gas giant snapshots"
+fi
 cd - > /dev/null
 
 # 3. F8 shows the map with the editor's windows, not the map's; F8 again returns to flight. On the

@@ -96,6 +96,8 @@ extern uint32_t gm_ring_poly_ids[6];
 void gl_create_gm_poly_defs();
 void glwn_load_planet_system(int32_t star);
 void glwn_gen_planet_polygons();
+// After a display-mode change: the close-up's texture of the picked body again.
+void glwn_recreate_selected_text();
 void glwn_prepare_view_port();
 void glwn_sys_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void glwn_view_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);

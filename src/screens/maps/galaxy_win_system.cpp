@@ -544,6 +544,25 @@ void glwn_gen_planet_polygons()
 
 /*
 ==================
+glwn_recreate_selected_text
+
+A display-mode change leaves every generated slot blank, the close-up's among them: the sun's or a
+gas giant's texture is made again from the records it was made from. A solid body's close-up wears
+the near-planet texture, which the mode change makes again itself.
+==================
+*/
+void glwn_recreate_selected_text()
+{
+    if (!gl_planets || glwn_sel_planet >= glwn_planet_count)
+        return;
+    if (glwn_sel_planet == 0)
+        glwn_make_texture(&gl_planets[0], GLWN_SELECTED_SLOT);
+    else if (pl_is_gas_giant(glwn_sel_copy.type))
+        glwn_make_texture(&glwn_sel_copy, GLWN_SELECTED_SLOT);
+}
+
+/*
+==================
 glwn_prepare_view_port
 
 Lights and material of the system view's panes: a white point light far to the right and the

@@ -246,6 +246,8 @@ void op_change_video_mode()
     nptx_recreate_near_planet_texts();
     if ((sc_screen_mode == SC_GALACTIC_MAP || sc_screen_mode == SC_GALAXY_EDIT) && gl_planets)
         pltx_create_planet_texts(gl_planets, glwn_planet_count);
+    if (sc_screen_mode == SC_GALACTIC_MAP || sc_screen_mode == SC_GALAXY_EDIT)
+        glwn_recreate_selected_text();
     plat_create_atmos_texts(sl_system_state.star);
     plrg_copy_ring_text();
     nb_generate_nebulae();
