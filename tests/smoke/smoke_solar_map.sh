@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The solar map and the texture designer of the real program, on the small fixture catalogue: F1
 # with the planet window, F1 again back to flight, F11 with "TEMPLATE FILES"; a snapshot of each,
-# the windows each frame lists, and every window allocated under its label. See smoke_lib.sh.
+# the windows each frame lists, and every window allocated under its label. Then N hides the
+# designer's windows: the sphere wears the output texture, blank until something generates it, so
+# only its highlight shows; F and a click on GENERATE fill it. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 bmp_white_in() { # file x0 y0 x1 y1: pixels of (255, 255, 255) in the box of a 1280 x 1024 snapshot
@@ -23,6 +25,20 @@ cat > "$work/maps.txt" <<'SCRIPT'
 111 key DIK_F11 up
 150 key DIK_PERIOD down
 151 key DIK_PERIOD up
+155 key DIK_N down
+156 key DIK_N up
+160 key DIK_PERIOD down
+161 key DIK_PERIOD up
+165 key DIK_F down
+166 key DIK_F up
+170 pointer 530 206
+171 mouse 0 0 1
+172 mouse 0 0 0
+173 pointer 1200 1000
+175 key DIK_N down
+176 key DIK_N up
+180 key DIK_PERIOD down
+181 key DIK_PERIOD up
 SCRIPT
 run_game run DEEPFIELD_INPUT="$work/maps.txt" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=200
 [ $rc -eq 0 ] || fail "the run exited $rc"
@@ -56,6 +72,16 @@ if [ -e snaps/screen1.bmp ]; then
     lit_in snaps/screen1.bmp 200 200 260 215 || fail "no NAME row in the template window"
 else
     fail "no designer snapshot"
+fi
+# The sphere spans half the screen's height about its middle: dark but for its highlight before
+# GENERATE, the generated texture over it afterwards.
+if [ -s snaps/screen2.bmp ] && [ -s snaps/screen3.bmp ]; then
+    blank=$(count_lit snaps/screen2.bmp 390 270 890 770 5 40)
+    made=$(count_lit snaps/screen3.bmp 390 270 890 770 5 40)
+    [ "$blank" -lt 600 ] || fail "the sphere before GENERATE is not blank ($blank lit samples)"
+    [ "$made" -gt 1000 ] || fail "the sphere after GENERATE shows no texture ($made lit samples)"
+else
+    fail "no designer snapshots without its windows"
 fi
 
 smoke_finish
