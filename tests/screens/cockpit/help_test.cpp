@@ -1,13 +1,20 @@
 // The help overlay: the topic reader, the HELP window and its CONTROLS page, and the shipped topic
 // files.
 #include "../../ui/ui_test_support.h"
+#include "../../geometry/texture_test_support.h"
+#include "../../platform/bmp_test_support.h"
 
+#include "base/models.h"
 #include "base/screen.h"
+#include "core/core_init.h"
+#include "geometry/geometry_texture.h"
+#include "systems/systems.h"
 #include "platform/platform.h"
 #include "screens/cockpit/help.h"
 #include "screens/screens.h"
 #include "shipdesign/shipdesign.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -263,6 +270,75 @@ TEST_P(HelpTest, APictureThatCannotBeShownLeavesTheTextWithoutAView)
         std::filesystem::remove("error_fl.txt");
         ut_start_logs();
     }
+}
+
+// Every texel of a slot's surface, row by row.
+static std::vector<uint32_t> surface_texels(const BMT_texture &t)
+{
+    HostSurfaceDesc desc = {};
+    desc.size = 124; // as the game's descriptors
+    std::vector<uint32_t> texels;
+    if (!t.surface || host_surface_lock(t.surface, &desc, HOST_LOCK_WAIT) != HOST_OK)
+        return texels;
+    const uint32_t bytes = desc.pixel_format.bit_count / 8;
+    for (uint32_t y = 0; y < desc.height; ++y) {
+        const uint8_t *row = static_cast<const uint8_t *>(desc.surface) + static_cast<ptrdiff_t>(y) * desc.pitch;
+        for (uint32_t x = 0; x < desc.width; ++x) {
+            uint32_t v = 0;
+            std::memcpy(&v, row + x * bytes, bytes);
+            texels.push_back(v);
+        }
+    }
+    host_surface_unlock(t.surface);
+    return texels;
+}
+
+// The STAR TYPES sun built for real, on the model tables and a set of sun templates: its texture
+// goes to a slot of its own and the current system's sun keeps the texture it had.
+TEST_P(HelpTest, TheStarTypesSunLeavesTheSystemsSunTextureAsItWas)
+{
+    static const bool models = (in_connect_systems(), in_allocate_pools(), pl_init(), pl_create_planet_models(), true);
+    ASSERT_TRUE(models);
+    static TXT_text_temp suns[7];
+    for (TXT_text_temp &t : suns)
+        tx_test_temp(&t, "sun", 64);
+    tx_sun_temp = suns;
+    tx_sun_count = 7;
+    tx_test_ready_scratch();
+    const DisplayDepth display(static_cast<uint32_t>(depth()));
+    // The generator works in the designer's layer maps, the blend into layer 0's.
+    TXT_text_layer saved_layers[TXWN_LAYERS];
+    std::memcpy(static_cast<void *>(saved_layers), txwn_layers, sizeof saved_layers);
+    static BMT_texture layer_maps[TXWN_LAYERS];
+    for (int k = 0; k < TXWN_LAYERS; ++k)
+        tx_test_layer(&txwn_layers[k], &layer_maps[k], 64);
+    BMT_texture &system_sun = bm_textures[TX_SLOT_SUN];
+    txut_create_texture_map(64, 64, 0, 1, &system_sun);
+    ASSERT_NE(system_sun.surface, nullptr);
+    HostSurfaceDesc desc = {};
+    desc.size = 124; // as the game's descriptors
+    ASSERT_EQ(host_surface_lock(system_sun.surface, &desc, HOST_LOCK_WAIT), HOST_OK);
+    for (uint32_t y = 0; y < desc.height; ++y)
+        std::memset(static_cast<uint8_t *>(desc.surface) + static_cast<ptrdiff_t>(y) * desc.pitch, 0x5A,
+                    desc.width * desc.pixel_format.bit_count / 8);
+    host_surface_unlock(system_sun.surface);
+    const std::vector<uint32_t> before = surface_texels(system_sun);
+    ASSERT_FALSE(before.empty());
+
+    hlst_create_star_win();
+    ASSERT_NE(hl_help_poly, HL_NO_POLY);
+    const SPT_d3d_poly_def *model = sp_poly_table[hl_help_poly].model;
+    ASSERT_NE(model, nullptr);
+    EXPECT_GT(model->vertex_count, 1u);
+    EXPECT_EQ(surface_texels(system_sun), before);
+    ASSERT_NE(model->texture, nullptr);
+    EXPECT_NE(model->texture, &system_sun);
+    const std::vector<uint32_t> own = surface_texels(*model->texture);
+    EXPECT_EQ(own.size(), before.size());
+    EXPECT_NE(std::count(own.begin(), own.end(), 0u), static_cast<std::ptrdiff_t>(own.size())) << "the help's sun is blank";
+    tx_sun_temp = nullptr;
+    tx_sun_count = 0;
+    std::memcpy(static_cast<void *>(txwn_layers), saved_layers, sizeof saved_layers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, HelpTest, ::testing::Values(16, 32));
