@@ -85,6 +85,7 @@ struct SDBDT_lathe {
     float z_offset;
     uint32_t ax, ay, az;
     uint32_t texture = SDBD_BUILD_TEXTURE;
+    uint32_t face_mapping = 0; // the block's texture mode: 0 mirror per segment, else wrap
     uint32_t mode = 2;   // 3 scratch only, 0 merge, 1 and 2 also the model
     bool empty = true;   // empty the composite before merging
     uint32_t *id = nullptr;

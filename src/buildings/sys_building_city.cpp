@@ -79,12 +79,16 @@ void sdbd_free_instance_models(SDBDT_build_inst &inst)
         sdbd_free_pd_id(&pad.part.poly_def_id);
 }
 
-// A lathe of a city profile with all scales r and lengths l into the emptied composite.
+// A lathe of a city profile with all scales r and lengths l into the emptied composite. The
+// texture keeps the block's own wrap: once across each half turn, so that a base plate or pad
+// hundreds of units across shows it large. Mirrored per segment, each of the 20 segments would take
+// the whole texture and its columns would crowd into stripes.
 float sdbd_city_lathe(uint32_t type, float r, float length, uint32_t texture)
 {
     SDBDT_lathe l{20, type, r, r, r, length, 0.0f};
     l.mode = 0;
     l.texture = texture;
+    l.face_mapping = 1;
     float radius = 0.0f;
     l.radius = &radius;
     sdbd_create_cylinder_piece(nullptr, l);

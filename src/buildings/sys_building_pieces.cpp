@@ -131,7 +131,7 @@ SDT_cylinder_def *sdbd_lathe_block(SDT_cylinder_def *cyl, const SDBDT_lathe &l, 
     cyl->rotate[1] = l.ay;
     cyl->rotate[2] = l.az;
     cyl->texture = l.texture;
-    cyl->text_mode = 0; // face mapping off
+    cyl->text_mode = l.face_mapping;
     cyl->radius = 0.0f;
     sd_create_distorted_cylinder(&sd_scratch_poly, cyl);
     sd_scratch_poly.texture = l.texture;

@@ -180,7 +180,9 @@ void rnsh_render_comp_ship(SDSHT_ship_design *design, const float *pos, uint32_t
     d3d_set_render_state(RS_SRCBLEND, BLEND_ONE);
     d3d_set_render_state(RS_DESTBLEND, BLEND_INVSRCCOLOR);
     d3d_set_render_state(RS_CULLMODE, CULL_CW);
-    if (!ship || (ship->mode != KZ_MODE_WORMHOLE_ENTER && ship->mode != KZ_MODE_WORMHOLE_EXIT)) {
+    bool in_wormhole = ship && (ship->mode == KZ_MODE_WORMHOLE_ENTER ||
+                                ship->mode == KZ_MODE_WORMHOLE_EXIT);
+    if (!in_wormhole) {
         d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
         d3d_set_render_state(RS_ALPHABLENDENABLE, 0);
         rnsh_view_material(1.0f);
@@ -202,7 +204,12 @@ void rnsh_render_comp_ship(SDSHT_ship_design *design, const float *pos, uint32_t
         rnsh_view_poly(&p, c, ax, ay, az, RN_MODE_UNCHANGED);
         rn_render_poly(&p, 0.0f);
     }
-    rnfx_set_blending(BLEND_ONE, BLEND_INVSRCCOLOR);
+    // The flames blend as the parts did: in a wormhole they add by source alpha like the fading
+    // hull, elsewhere over the inverse source colour.
+    if (in_wormhole)
+        rnfx_set_blending(BLEND_SRCALPHA, BLEND_ONE);
+    else
+        rnfx_set_blending(BLEND_ONE, BLEND_INVSRCCOLOR);
     d3d_set_render_state(RS_CULLMODE, CULL_NONE);
     d3d_set_material(&rnsh_flame_view_material);
     for (uint32_t i = 1; i < count; ++i) {

@@ -5,6 +5,7 @@
 #include "buildings/building_local.h"
 #include "surface/surface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -78,6 +79,50 @@ TEST_F(CityInstancesTest, HumanCitiesGetBasePadAndDomeDomedOnlyOffLifeWorlds)
         EXPECT_FLOAT_EQ(c.dome.world[2], 5025.0f); // out by the quarter size
         EXPECT_FLOAT_EQ(c.detail_scale, 1.0f);
     }
+}
+
+// The base plate and the pad are lathed with the texture wrapped round them: once across each
+// half turn, each of the 20 segments taking a tenth of its width. Mirrored per segment, every
+// face would take the whole texture, and at a pad's size its columns crowd into stripes.
+TEST_F(CityInstancesTest, CityStructuresWrapTheTextureOnceAcrossEachHalfTurn)
+{
+    bm_textures[SDBD_BUILD_TEXTURE_SLOT].width = 256; // texels 0-255 span the texture
+    bm_textures[SDBD_BUILD_TEXTURE_SLOT].height = 256;
+    for (uint8_t race : {uint8_t(0), uint8_t(1)}) {
+        planet->race = race;
+        planet->type = 3;
+        planet->city_count = 1;
+        add_city(0);
+        sdbd_create_build_instances(planet.get(), 90000.0f, db.get());
+        const SDBDT_build_inst &c = db->instances[0];
+        struct Part {
+            const char *what;
+            uint32_t id;
+        } parts[] = {{"pad", c.pads[0].part.poly_def_id}, {"base plate", c.base.poly_def_id}};
+        for (const Part &part : parts) {
+            if (race == 1 && part.id == c.base.poly_def_id)
+                continue; // alien cities have no base plate
+            ASSERT_NE(part.id, SP_NO_POLY_DEF) << part.what;
+            SPT_d3d_poly_def *m = sp_poly_table[part.id].model;
+            ASSERT_NE(m, nullptr) << part.what;
+            const D3DVERTEX *v = sp_poly_def_vertices(m);
+            float widest = 0.0f, low = 1e9f, high = -1e9f;
+            for (uint32_t i = 0; i + 2 < m->index_count; i += 3) {
+                const D3DVERTEX &p = v[m->indexes[i]], &q = v[m->indexes[i + 1]],
+                                &r = v[m->indexes[i + 2]];
+                low = std::min({low, p.tu, q.tu, r.tu});
+                high = std::max({high, p.tu, q.tu, r.tu});
+                // The caps' triangles meet at the axis, in the texture's middle column.
+                auto on_axis = [](const D3DVERTEX &w) { return w.x * w.x + w.y * w.y < 1e-2f; };
+                if (!on_axis(p) && !on_axis(q) && !on_axis(r))
+                    widest = std::max(widest, std::max({p.tu, q.tu, r.tu}) -
+                                                  std::min({p.tu, q.tu, r.tu}));
+            }
+            EXPECT_LE(widest, 0.11f) << part.what << ", race " << int(race);
+            EXPECT_GE(high - low, 0.95f) << part.what << ": the whole width is used";
+        }
+    }
+    bm_textures[SDBD_BUILD_TEXTURE_SLOT] = BMT_texture{};
 }
 
 TEST_F(CityInstancesTest, AlienCitiesWithAndWithoutAStation)

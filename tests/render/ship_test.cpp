@@ -1,9 +1,11 @@
 // Ship placement, the ship pass, ship effects, vapour trails and the damage diagram, on
 // hand-made designs and the null device.
+#include "draw_recorder.h"
 #include "render_test_support.h"
 #include "render/render_ship.h"
 
 #include "geometry/geometry_lathe.h"
+#include "platform/platform_states.h"
 #include "ships/ships.h"
 #include "weapons/weapons.h"
 
@@ -506,6 +508,40 @@ TEST_F(ShipTest, ComponentViewRepairsALostSkinAndDrawsEveryFlame)
         EXPECT_EQ(m->texture, &bm_textures[35]) << "the skin is set in every case";
     }
     rnsh_texture_lost = 0;
+}
+
+// The flames keep the blend the parts were drawn with: adding over inverse source colour in
+// the open, adding by source alpha while the ship passes a wormhole (its parts fading).
+TEST_F(ShipTest, ComponentViewFlamesBlendAsTheShipsPartsInAndOutOfAWormhole)
+{
+    struct Case {
+        uint8_t mode;
+        bool with_ship;
+        uint32_t src, dest;
+    } cases[] = {{0, false, BLEND_ONE, BLEND_INVSRCCOLOR},
+                 {KZ_MODE_AUTO_PILOT, true, BLEND_ONE, BLEND_INVSRCCOLOR},
+                 {KZ_MODE_WORMHOLE_ENTER, true, BLEND_SRCALPHA, BLEND_ONE},
+                 {KZ_MODE_WORMHOLE_EXIT, true, BLEND_SRCALPHA, BLEND_ONE}};
+    for (const Case &c : cases) {
+        KZSHT_ship &s = ship(0, 100.0f);
+        s.mode = c.mode;
+        s.mode_counter = 10;
+        const float pos[3] = {0, 0, 100};
+        start_recording();
+        rnsh_render_comp_ship(&s.design, pos, 0, 0, 0, 0, 0.0f, 0.0f, c.with_ship ? &s : nullptr);
+        host_gfx_draw_observer = nullptr;
+        const std::vector<DrawRecord> &r = recorded_draws();
+        ASSERT_EQ(r.size(), 6u) << "four parts, then the two flames";
+        for (size_t i = 4; i < r.size(); ++i) {
+            EXPECT_EQ(r[i].src, c.src) << "mode " << int(c.mode) << " flame " << i;
+            EXPECT_EQ(r[i].dest, c.dest) << "mode " << int(c.mode) << " flame " << i;
+            EXPECT_EQ(r[i].blend, 1u);
+            EXPECT_EQ(r[i].key_blend, 1u);
+            EXPECT_EQ(r[i].cull, static_cast<uint32_t>(CULL_NONE));
+        }
+        EXPECT_EQ(r[0].src, c.src) << "the parts";
+        EXPECT_EQ(r[0].dest, c.dest) << "the parts";
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The cockpit windows, the radar and the target marker in the real program, read through the `hud`
 # lines of its dump (not the `hud tactical` lines): a ship placed ahead and targeted, the observation camera switched on and off,
-# and docking, which hides the flight windows. See smoke_lib.sh.
+# docking, which hides the flight windows, and a target seen in its wormhole. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 run() { # folder, frames, script; the exit status is left in $rc
@@ -81,5 +81,38 @@ want='Remote View|TARGET|RADAR|INSTRUMENTS|COMMAND CONSOLE|ERROR STATEMENT|SALVA
 first=$(awk '$2 == "hud" && $3 != "tactical" && seen && $3 == 0 { print; exit } $2 == "hud" && $3 != "tactical" && $3 == 8 { seen = 1 }' dump.txt)
 [ -n "$first" ] || fail "no flight hud line after undocking"
 [ "$(echo "$first" | awk '{print substr($16, 3, 2)}')" = 11 ] || fail "radar and instruments not back: $first"
+
+# 3. A squadron fighter coming out of its wormhole at top speed, as the target: the TARGET window
+# shows its hull fading in, and its flames blend as the hull does, by source alpha, so their bare
+# material adds nothing: no flame trails behind it (box 140-165 x 845-880, where blended over
+# the inverse source colour they drew 77 white pixels).
+cat > "$work/wormhole.txt" <<'SCRIPT'
+0 draw off
+0 mouse 640 512 0
+200 near planet 1
+201 ship squadron 1 police
+202 ship target 65
+236 draw on
+240 key DIK_PERIOD down
+241 key DIK_PERIOD up
+241 draw off
+SCRIPT
+fresh_copy wormhole
+run wormhole 245 "$work/wormhole.txt"
+[ $rc -eq 0 ] || fail "wormhole run exited $rc"
+cd "$work/wormhole"
+[ "$(last_placed)" = 65 ] || fail "the squadron's fighter is record $(last_placed), not 65"
+# FRAME ships N NAME TYPE DESIGN PURPOSE MODE COUNTER ...
+awk '$1 == 240 && $2 == "ships" && $3 == 65 && $8 == 81 && $9 < 50 { found = 1 } END { exit !found }' dump.txt ||
+    fail "the target is not in its wormhole at the snapshot: $(awk '$1 == 240 && $2 == "ships" && $3 == 65' dump.txt | cut -c1-60)"
+if [ -s snaps/screen0.bmp ]; then
+    [ "$(count_lit snaps/screen0.bmp 40 830 165 925 2 40)" -gt 40 ] || fail "no ship in the target view"
+    flames=$(od -An -v -tu1 -w3840 -j $((54 + (1023 - 880) * 3840)) -N $((36 * 3840)) snaps/screen0.bmp |
+        awk '{ for (x = 140; x <= 165; x++) { i = x * 3 + 1; m = $i; if ($(i + 1) < m) m = $(i + 1)
+                   if ($(i + 2) < m) m = $(i + 2); if (m > 150) n++ } } END { print n + 0 }')
+    [ "$flames" -le 10 ] || fail "flames trail the target in its wormhole: $flames white pixels"
+else
+    fail "no snapshot of the target in its wormhole"
+fi
 
 smoke_finish

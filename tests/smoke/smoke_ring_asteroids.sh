@@ -9,6 +9,8 @@
 # 5. The snapshot at frame 700 shows the rocks in the ring's colours: against one taken at frame 302,
 #    before the first merge and from the same place, the band across the ring changes, and what is
 #    there now is the ring's warm brown (the planet's disc fills the band: no nebula behind it).
+#    Before the first merge (snapshots at 302 and 360) the planet shows clear below the ring's
+#    plane: no row there is one flat colour across half the screen or more.
 # 6. Then the player turns to the nearest rock, fires and flies at it: the rock bursts into
 #    fragments that drift away from where it stood, and flying through them pushes the ship.
 # Arguments: the runtime folder. See smoke_lib.sh.
@@ -21,6 +23,8 @@ cat > "$work/ring.txt" <<'SCRIPT'
 300 near ring 6
 302 key DIK_PERIOD down
 303 key DIK_PERIOD up
+360 key DIK_PERIOD down
+361 key DIK_PERIOD up
 700 key DIK_PERIOD down
 701 key DIK_PERIOD up
 702 ship face asteroid
@@ -48,10 +52,20 @@ culled=$(awk '$1 == "frrg_cull_asteroid" { print $2 }' prof.txt)
 # The pictures: 302 before the first merge, 700 with the field, the camera at rest in both.
 [ "$(awk '$2 == "surface" && $3 == "ring" { print $1; exit }' d.txt)" -gt 303 ] ||
     fail "the field was live before the first snapshot"
-if [ -s snaps/screen0.bmp ] && [ -s snaps/screen1.bmp ]; then
+for shot in snaps/screen0.bmp snaps/screen1.bmp; do
+    [ -s "$shot" ] || continue
+    # The most pixels one colour takes in a row, over rows 560-870 every 10th.
+    flat=$(od -An -v -tx1 -w3840 -j $((54 + (1023 - 870) * 3840)) -N $((311 * 3840)) "$shot" |
+        awk 'NR % 10 == 1 { delete c; m = 0
+                 for (x = 1; x <= 3840; x += 3) { k = $x $(x + 1) $(x + 2); if (++c[k] > m) m = c[k] }
+                 if (m > worst) worst = m }
+             END { print worst + 0 }')
+    [ "$flat" -lt 640 ] || fail "$shot: a flat slab below the centre line ($flat pixels of one colour in a row)"
+done
+if [ -s snaps/screen0.bmp ] && [ -s snaps/screen1.bmp ] && [ -s snaps/screen2.bmp ]; then
     # Rows 440-720 cross the ring in front of the planet's disc: the pixels the field changed
     # there, and their mean colour now.
-    read -r changed red green blue < <(python3 - snaps/screen0.bmp snaps/screen1.bmp <<'PY'
+    read -r changed red green blue < <(python3 - snaps/screen0.bmp snaps/screen2.bmp <<'PY'
 import sys
 W, H = 1280, 1024
 a, b = (open(p, 'rb').read() for p in sys.argv[1:3])
@@ -72,7 +86,7 @@ PY
         [ $((red * 10)) -ge $((blue * 13)) ] ||
         fail "the rocks are not the ring's colour: mean $red $green $blue (tenths)"
 else
-    fail "the two snapshots were not written"
+    fail "the three snapshots were not written"
 fi
 
 # FRAME asteroid split X Y Z RADIUS MADE; FRAME asteroid fragment SLOT STATE X Y Z DISTANCE

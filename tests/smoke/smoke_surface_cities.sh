@@ -42,8 +42,8 @@ kinds() { # file, planet: the KIND column of that planet's city lines, in order
 }
 
 # 1. Planet 1 from the start-up's load, its second city by night once its first cycle (about 430
-# frames on this life planet) has ended; then planet 6's city 0, its base (site 1) by day; planet 6
-# has no site 5. The pointer stands still in the middle so the ship does not turn, and the first
+# frames on this life planet) has ended; its first city from 15000 straight above, its landing pad
+# in the lower right; then planet 6's city 0, its base (site 1) by day; planet 6 has no site 5. The pointer stands still in the middle so the ship does not turn, and the first
 # placement waits for the arrival's run-in, which would speed the ship away.
 cat > "$work/move.txt" <<'SCRIPT'
 0 draw off
@@ -53,6 +53,11 @@ cat > "$work/move.txt" <<'SCRIPT'
 600 key DIK_PERIOD down
 601 key DIK_PERIOD up
 601 draw off
+602 near city 1 0 15000
+603 draw on
+606 key DIK_PERIOD down
+607 key DIK_PERIOD up
+607 draw off
 610 near city 6 0 3000 700
 640 near city 6 1 3000
 875 draw on
@@ -82,19 +87,28 @@ done
 glow_in() { # snapshot: pixels of the glow's colour, red and green high and blue well below
     od -An -v -tu1 -w3 -j 54 "$1" | awk '$3 > 170 && $2 > 170 && $1 < $3 - 25 && $1 > 60 { n++ } END { print n + 0 }'
 }
-if [ -e snaps/screen0.bmp ] && [ -e snaps/screen1.bmp ]; then
+if [ -s snaps/screen0.bmp ] && [ -s snaps/screen1.bmp ] && [ -s snaps/screen2.bmp ]; then
     [ "$(glow_in snaps/screen0.bmp)" -gt 5 ] || fail "no window glow in the night city ($(glow_in snaps/screen0.bmp) pixels)"
-    [ "$(count_lit snaps/screen1.bmp 0 230 1279 820 8 40)" -gt 4000 ] ||
-        fail "the day base is mostly black ($(count_lit snaps/screen1.bmp 0 230 1279 820 8 40) lit samples)"
+    # The pad tower (box 860-1040 x 740-900) shows its texture's windows large: few neighbouring
+    # pixels jump in brightness. With the whole texture across each of its 20 segments the windows
+    # crowded into stripes and moire, and 9% of the pairs jumped.
+    read -r bright jumps < <(od -An -v -tu1 -w3840 -j $((54 + (1023 - 900) * 3840)) -N $((161 * 3840)) snaps/screen1.bmp |
+        awk '{ for (x = 860; x <= 1040; x++) { i = x * 3 + 1; l = $i + $(i + 1) + $(i + 2)
+                   if (l > 240) b++; if (x > 860) { t++; d = l - p; if (d > 90 || d < -90) j++ }; p = l } }
+             END { print int(100 * b / (t ? t : 1)), int(1000 * j / (t ? t : 1)) }')
+    [ "$bright" -ge 10 ] || fail "no pad tower in its box: $bright% bright pixels"
+    [ "$jumps" -lt 45 ] || fail "the pad tower is striped: $jumps of 1000 neighbouring pixels jump in brightness"
+    [ "$(count_lit snaps/screen2.bmp 0 230 1279 820 8 40)" -gt 4000 ] ||
+        fail "the day base is mostly black ($(count_lit snaps/screen2.bmp 0 230 1279 820 8 40) lit samples)"
     # The base seen from above by day: its walls show, with dark windows only here and there
     # (with the windows half the building texture, 39% of this box was near black, in stripes).
-    dark=$(od -An -v -tu1 -w3840 -j $((54 + (1023 - 620) * 3840)) -N $((211 * 3840)) snaps/screen1.bmp |
+    dark=$(od -An -v -tu1 -w3840 -j $((54 + (1023 - 620) * 3840)) -N $((211 * 3840)) snaps/screen2.bmp |
         awk '{ for (x = 540; x <= 750; x++) { i = x * 3 + 1; m = $i; if ($(i + 1) > m) m = $(i + 1)
                    if ($(i + 2) > m) m = $(i + 2); t++; if (m < 40) n++ } }
              END { print int(100 * n / (t ? t : 1)) }')
     [ "$dark" -lt 20 ] || fail "the day base's buildings are $dark% near black"
 else
-    fail "the two snapshots are missing"
+    fail "the three snapshots are missing"
 fi
 
 # 2. The system tool: planet 1's lines, the same twice, and the same as the game's bar the frame.
