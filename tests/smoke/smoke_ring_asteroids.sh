@@ -48,7 +48,7 @@ culled=$(awk '$1 == "frrg_cull_asteroid" { print $2 }' prof.txt)
 # The pictures: 302 before the first merge, 700 with the field, the camera at rest in both.
 [ "$(awk '$2 == "surface" && $3 == "ring" { print $1; exit }' d.txt)" -gt 303 ] ||
     fail "the field was live before the first snapshot"
-if [ -s snaps/screen0.bmp ] && [ -s snaps/screen1.bmp ]; then
+if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp; then
     # Rows 440-720 cross the ring in front of the planet's disc: the pixels the field changed
     # there, and their mean colour now.
     read -r changed red green blue < <(python3 - snaps/screen0.bmp snaps/screen1.bmp <<'PY'
