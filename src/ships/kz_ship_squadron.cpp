@@ -4,6 +4,7 @@
 #include "base/maths.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
+#include "systems/systems.h"
 
 namespace {
 
@@ -174,6 +175,31 @@ void kzsq_rejoin(uint32_t index, KZSHT_ship *leader)
     }
 }
 
+/*
+==================
+kzsq_current_planet_centre
+
+A hovering ship lines up with the current planet whether or not its close-up surface is built:
+the planet's model position, else its record's; with no planet table the live surface's model
+stands in. False when there is no planet to line up with.
+==================
+*/
+bool kzsq_current_planet_centre(MTT_vector *centre)
+{
+    const uint32_t p = sl_system_state.current_planet;
+    if (sl_planets && p < sl_system_state.planet_count && p < static_cast<uint32_t>(PL_MAX_PLANETS)) {
+        const PLT_planet &planet = sl_planets[p];
+        *centre = planet.poly ? MTT_vector{planet.poly->x, planet.poly->y, planet.poly->z}
+                              : MTT_vector{planet.x, planet.y, planet.z};
+        return true;
+    }
+    if (fr_active) {
+        *centre = {fr_active->x, fr_active->y, fr_active->z};
+        return true;
+    }
+    return false;
+}
+
 void kzsq_land(uint32_t index)
 {
     KZSHT_ship *s = &kz_ships[index];
@@ -190,8 +216,9 @@ void kzsq_land(uint32_t index)
         }
         kzsq_move(s);
     }
-    if (fr_active) {
-        MTT_vector d = {fr_active->x - s->poly->x, fr_active->y - s->poly->y, fr_active->z - s->poly->z};
+    MTT_vector centre;
+    if (kzsq_current_planet_centre(&centre)) {
+        MTT_vector d = {centre.x - s->poly->x, centre.y - s->poly->y, centre.z - s->poly->z};
         float length = mt_det_vector_length(&d);
         if (length > 0.0f)
             mt_div_vector(&d, length);

@@ -261,8 +261,8 @@ void kzgn_move_laser_gun_fire()
                     }
                 }
             kzhr_laser_hits_ring(&l);
-            kzhv_laser_hit_veg(&l, kzgn_beam_meets, kzgn_beam_point);
             kzha_laser_hit_animals(&l);
+            kzhv_laser_hit_veg(&l, kzgn_beam_meets, kzgn_beam_point);
             kzgnls_create_laser_gun_fire_poly(&l);
         } else {
             kzgnls_delete_laser_gun_fire(&l);

@@ -392,10 +392,10 @@ void kzgn_move_rail_gun_fire()
         kzgn_fragment_tests(&s, nose, s.weapon_row->hull_damage, kzgn_remove_rail);
         if (s.weapon_row && kzhr_shot_hits_ring(nose, s.owner, s.weapon_row->hull_damage))
             kzgn_remove_rail(&s);
+        if (s.weapon_row && kzha_shot_hit_animal(s.owner, nose, s.angles, s.weapon_row->hull_damage))
+            kzgnrg_delete_rail_gun_fire(&s);
         if (s.weapon_row && kzhv_shot_hit_veg(s.owner, nose, s.angles, s.weapon_row->hull_damage,
                                               kzgn_in_shot_frame))
-            kzgnrg_delete_rail_gun_fire(&s);
-        if (s.weapon_row && kzha_shot_hit_animal(s.owner, nose, s.angles, s.weapon_row->hull_damage))
             kzgnrg_delete_rail_gun_fire(&s);
     }
 }
@@ -442,10 +442,10 @@ void kzgn_move_beam_gun_fire()
         kzgn_fragment_tests(&s, nose, s.weapon_row->hull_damage, kzgn_remove_beam);
         if (s.weapon_row && kzhr_shot_hits_ring(nose, s.owner, s.weapon_row->hull_damage))
             kzgn_remove_beam(&s);
+        if (s.weapon_row && kzha_shot_hit_animal(s.owner, nose, s.angles, s.weapon_row->hull_damage))
+            kzgnbm_delete_beam_gun_fire(&s);
         if (s.weapon_row && kzhv_shot_hit_veg(s.owner, nose, s.angles, s.weapon_row->hull_damage,
                                               kzgn_in_shot_frame))
-            kzgnbm_delete_beam_gun_fire(&s);
-        if (s.weapon_row && kzha_shot_hit_animal(s.owner, nose, s.angles, s.weapon_row->hull_damage))
             kzgnbm_delete_beam_gun_fire(&s);
     }
 }

@@ -338,7 +338,10 @@ TEST_F(SystemEditTest, RingAndAtmospherePagesWriteTheirCopies)
 
 TEST_F(SystemEditTest, AtmosphereCopiesIntoTheCurrentSystem)
 {
-    std::vector<PLT_planet> current(PL_MAX_PLANETS);
+    // Room past the table, marked, so that a body number past it would show as a change here.
+    std::vector<PLT_planet> current(41);
+    for (size_t k = PL_MAX_PLANETS; k < current.size(); ++k)
+        current[k].atmos_texture = 77, current[k].fog_density = 7.0f;
     sl_planets = current.data();
     make(SYSTEM);
     planets_[3].atmos_texture = 102;
@@ -353,7 +356,16 @@ TEST_F(SystemEditTest, AtmosphereCopiesIntoTheCurrentSystem)
     EXPECT_EQ(current[3].dark_fog_colour, 0x201008u);
     EXPECT_EQ(current[3].sky_colour[2], 3);
     EXPECT_EQ(current[3].fog_density, 0.5f);
-    gled_copy_atmos_to_system(40);
+    // A body past the table copies nothing anywhere.
+    const auto bytes = [&] {
+        const auto *b = reinterpret_cast<const uint8_t *>(current.data());
+        return std::vector<uint8_t>(b, b + current.size() * sizeof(PLT_planet));
+    };
+    const std::vector<uint8_t> before = bytes();
+    for (uint32_t n : {static_cast<uint32_t>(PL_MAX_PLANETS), 40u}) {
+        gled_copy_atmos_to_system(n);
+        EXPECT_TRUE(bytes() == before) << n;
+    }
 }
 
 } // namespace

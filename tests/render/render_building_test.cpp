@@ -117,6 +117,10 @@ TEST_F(BuildingTest, EachCityPassDrawsItsModesWithTheBuildingsTextureStandingIn)
     EXPECT_EQ(sp_poly_table[untextured_id].model->texture, nullptr);
 }
 
+// Worked by hand: the building turned 90 degrees about z takes the part at (10, 20, -30) to
+// (20, -10, -30), so it stands at (120, 190, 270); the part's own 300 degrees about z added to the
+// building's 90 make 390, a turn of 30 degrees. The world matrix is that turn with the position as
+// its bottom row (row vectors: x' = x cos + y sin, y' = -x sin + y cos).
 TEST_F(BuildingTest, APartIsTurnedWithTheBuildingAndItsTurnAddedModuloAFullTurn)
 {
     SDT_design_comp &p = add(3, 6, 0);
@@ -125,14 +129,12 @@ TEST_F(BuildingTest, APartIsTurnedWithTheBuildingAndItsTurnAddedModuloAFullTurn)
     p.position[2] = -30;
     p.angles[2] = 3000;
     const float at[3] = {100, 200, 300};
-    rnbd_render_building_mesh(build.get(), at, 0, 100, 200, 900);
-    MTT_vector v = {10, 20, -30};
-    mt_rotate_vector(&v, 100, 200, 900);
-    D3DMATRIX m;
-    d3d_make_world_matrix(v.x + 100, v.y + 200, v.z + 300, 1.0f, 100, 200, 300, &m);
+    rnbd_render_building_mesh(build.get(), at, 0, 0, 0, 900);
+    const float c = 0.8660254f, s = 0.5f;
+    const float want[16] = {c, -s, 0, 0, s, c, 0, 0, 0, 0, 1, 0, 120, 190, 270, 1};
     const float *w = host_gfx_stats.transforms[HOST_TRANSFORM_WORLD];
     for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(w[i], (&m._11)[i], 1e-3f) << i;
+        EXPECT_NEAR(w[i], want[i], 1e-3f) << i;
 }
 
 TEST_F(BuildingTest, DesignViewDrawsBlendedModesOneAndTwoAtEveryLevelAndSevenOnlyWhenItPasses)
@@ -170,6 +172,10 @@ TEST_F(BuildingTest, DesignViewDrawsBlendedModesOneAndTwoAtEveryLevelAndSevenOnl
     EXPECT_EQ(errors(), "");
 }
 
+// Worked by hand for a train at (1000, 0, 0) turned 90 degrees about y: a component at (5, 0, z)
+// turns to (z, 0, -5); the mirrored one, at z = -20, to (-20, 0, -5). The train's turn is the
+// matrix with rows (0 0 -1) (0 1 0) (1 0 0); the mirrored draw's, turned half around to 270
+// degrees, has rows (0 0 1) (0 1 0) (-1 0 0).
 TEST_F(BuildingTest, TrainDrawsATypeSixComponentAgainMirroredAndTurnedHalfAround)
 {
     auto train = std::make_unique<SDSHT_ship_design>();
@@ -185,32 +191,24 @@ TEST_F(BuildingTest, TrainDrawsATypeSixComponentAgainMirroredAndTurnedHalfAround
     train->comp_count = 3;
     const float at[3] = {1000, 0, 0};
     start_recording();
-    rnbd_render_train(train.get(), at, 0, 0, 300, 0);
+    rnbd_render_train(train.get(), at, 0, 0, 900, 0);
     const auto &d = recorded_draws();
     ASSERT_EQ(d.size(), 4u);
-    struct Want {
-        float z;
-        uint32_t extra_y;
-    };
-    const Want want[] = {{10, 0}, {20, 0}, {-20, 1800}, {30, 0}};
+    const float world_x[4] = {1010, 1020, 980, 1030};
     for (int i = 0; i < 4; ++i) {
-        MTT_vector v = {5, 0, want[i].z};
-        mt_rotate_vector(&v, 0, 300, 0);
-        EXPECT_NEAR(d[i].world[0], v.x + 1000, 1e-3f) << i;
-        EXPECT_NEAR(d[i].world[2], v.z, 1e-3f) << i;
+        EXPECT_NEAR(d[i].world[0], world_x[i], 1e-3f) << i;
+        EXPECT_NEAR(d[i].world[1], 0.0f, 1e-3f) << i;
+        EXPECT_NEAR(d[i].world[2], -5.0f, 1e-3f) << i;
     }
-    // The mirrored draw is turned half around about y from the train's angles; the next one
-    // starts again from the train's own.
-    uint32_t ax = 0, ay = 300, az = 0;
-    mt_add_rotation(0, 1800, 0, &ax, &ay, &az);
-    D3DMATRIX mirrored, plain;
-    d3d_make_world_matrix(d[2].world[0], d[2].world[1], d[2].world[2], 1.0f, ax, ay, az, &mirrored);
-    d3d_make_world_matrix(d[3].world[0], d[3].world[1], d[3].world[2], 1.0f, 0, 300, 0, &plain);
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(d[2].matrix[i], (&mirrored._11)[i], 1e-4f) << i;
-        EXPECT_NEAR(d[3].matrix[i], (&plain._11)[i], 1e-4f) << i;
-    }
-    EXPECT_NEAR(d[2].matrix[0], -d[3].matrix[0], 1e-3f) << "facing the other way";
+    const float plain[9] = {0, 0, -1, 0, 1, 0, 1, 0, 0};
+    const float mirrored[9] = {0, 0, 1, 0, 1, 0, -1, 0, 0};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(d[2].matrix[r * 4 + k], mirrored[r * 3 + k], 1e-3f) << r << k;
+            // The next draw starts again from the train's own turn.
+            EXPECT_NEAR(d[3].matrix[r * 4 + k], plain[r * 3 + k], 1e-3f) << r << k;
+            EXPECT_NEAR(d[0].matrix[r * 4 + k], plain[r * 3 + k], 1e-3f) << r << k;
+        }
 }
 
 } // namespace

@@ -541,6 +541,44 @@ TEST_F(TrafficTest, ASquadronShipFollowsItsLandingLeaderIntoTheHover)
     EXPECT_FLOAT_EQ(s.acceleration, 0.1f);
 }
 
+// A hovering squadron ship lines up with the current planet whether or not its surface is built.
+TEST_F(TrafficTest, AHoveringSquadronShipLinesUpWithTheCurrentPlanet)
+{
+    std::vector<PLT_planet> planets(PL_MAX_PLANETS);
+    RNT_poly planet_model{};
+    planet_model.x = 20000.0f; // beside the ship, far off along +x
+    planet_model.z = 500.0f;
+    planets[2].poly = &planet_model;
+    struct Case {
+        const char *what;
+        bool table;
+        bool surface;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"the current planet without its surface", true, false, true},
+        {"the live surface with no planet table", false, true, true},
+        {"no planet at all", false, false, false},
+    };
+    for (const Case &c : cases) {
+        sl_planets = c.table ? planets.data() : nullptr;
+        sl_system_state.planet_count = 3;
+        sl_system_state.current_planet = 2;
+        fr_active = c.surface ? &planet_model : nullptr;
+        kz_ships[0].mode = KZ_MODE_LANDING_P1;
+        KZSHT_ship &s = place(1, KZ_PURPOSE_U_POLICE, KZ_MODE_SQUADRON_LANDING, 0, 0, 500, 20.0f);
+        s.squadron_leader = 0;
+        s.formation_offset[2] = 500.0f;
+        s.status = KZSH_STATUS_LIFT | KZSH_STATUS_LIFT_INTACT;
+        kzshsql_move_squadron_ship(1);
+        EXPECT_EQ(s.mode, KZ_MODE_SQUADRON_LANDING) << c.what;
+        const bool turned = s.poly->ax != 0 || s.poly->ay != 0 || s.poly->az != 0;
+        EXPECT_EQ(turned, c.turns) << c.what;
+    }
+    sl_planets = nullptr;
+    sl_system_state = SLT_system_state{};
+}
+
 // A "ships" line keeps its columns whatever the registration: an empty one prints as "-".
 TEST_F(TrafficTest, ShipsDumpLinesKeepTheirColumnsForAnEmptyRegistration)
 {

@@ -28,7 +28,7 @@ for bad in "Unable to open File animations/" "Unrecognised Cylinder Type" "Unrec
     grep -qF "$bad" error_fl.txt && fail "error_fl.txt has \"$bad\""
 done
 snap=snaps/screen0.bmp
-if [ -e "$snap" ]; then
+if snap_ok "$snap"; then
     [ "$(bmp_yellow_in "$snap" 10 20 200 34)" -gt 0 ] || fail "$snap has no yellow radius text"
     # The animal stands in the middle of the cleared screen.
     [ "$(od -An -v -tx1 -j $((54 + 511 * 3840 + 400 * 3)) -N 1440 "$snap" | tr -d ' \n' | tr -d 0 | wc -c)" -gt 0 ] ||

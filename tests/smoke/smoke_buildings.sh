@@ -59,7 +59,7 @@ grep -q '^30 windows [0-9]* 0 20 20 350 350 [0-9]* 0 0 "MAIN"$' dump.txt ||
     fail "no MAIN window on frame 30"
 grep -q 'screen 18' error_fl.txt || fail "screen 18 was not refused as a bad line"
 grep -q 'Failed to' error_fl.txt && fail "error_fl.txt: $(grep -m3 'Failed to' error_fl.txt)"
-if [ -e snaps/screen0.bmp ]; then
+if snap_ok snaps/screen0.bmp; then
     # The window stands over the rest of the line from x = 20: the first letter shows.
     [ "$(bmp_yellow_in snaps/screen0.bmp 10 20 19 29)" -gt 3 ] || fail "no yellow radius text at (10, 20)"
     [ "$(count_lit snaps/screen0.bmp 500 300 1100 900 20)" -gt 20 ] || fail "no building in the view"

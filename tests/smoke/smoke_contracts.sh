@@ -114,7 +114,7 @@ after=$(awk '$1 >= 280 && $2 == "contracts" && $3 == "offers" {print $1, $5; exi
 awk -v f="${after% *}" -v id="$want" '$1 == f && $3 == "offer" && $5 == id {bad = 1} END {exit bad}' d.txt ||
     fail "an offer still carries the accepted id $want"
 shown d.txt 293 "CONTRACTS" || fail "C shows no CONTRACTS at the dock"
-if [ -e snaps/screen0.bmp ]; then
+if snap_ok snaps/screen0.bmp; then
     # Window at (120, 170): its row at the top of the list, the text in the pane on the right.
     lit_in snaps/screen0.bmp 150 205 420 225 || fail "the CONTRACTS list shows no row"
     lit_in snaps/screen0.bmp 460 195 840 240 || fail "the CONTRACTS text is empty"
@@ -124,11 +124,12 @@ else
     fail "no snapshot of the CONTRACTS window"
 fi
 red_in() { # file x0 y0 x1 y1: clearly red pixels (a selected list row) in the box
+    snap_readable "$1" || return 1
     od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
         awk -v x0="$2" -v x1="$4" '{ x = (NR - 1) % 1280 } x >= x0 && x <= x1 && $3 > 120 && $3 > $2 + 60 { n++ } END { print n + 0 }'
 }
 shown d.txt 310 "CONTRACTS" || fail "F3 then C shows no CONTRACTS on the information screen"
-if [ -e snaps/screen1.bmp ]; then
+if snap_ok snaps/screen1.bmp; then
     # The same place: the held contract's row, selected.
     [ "$(red_in snaps/screen1.bmp 150 205 420 225)" -gt 500 ] || fail "the information screen's CONTRACTS list shows no row"
 else
@@ -156,7 +157,7 @@ cd "$work/crime" || exit 1
 shown d.txt 285 "ERROR STATEMENT" || fail "the refused acceptance shows no ERROR STATEMENT"
 [ "$(crime_at d.txt 310)" = "0 0 0 0 0 0 0 0" ] || fail "after PAY FINES crime reads $(crime_at d.txt 310)"
 [ "$(last_held d.txt)" = 1 ] || fail "ACCEPT after paying left held $(last_held d.txt)"
-if [ -e snaps/screen0.bmp ] && [ -e snaps/screen1.bmp ]; then
+if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp; then
     # The record's lines (from y 170 + 20 + 289) and PAY FINES show before paying and are gone after.
     rows() { od -An -v -tu1 -w3840 -j $((54 + (1023 - 560) * 3840)) -N $((80 * 3840)) "$1"; }
     lit_in snaps/screen0.bmp 150 480 400 560 || fail "no criminal record on the police board"

@@ -34,7 +34,7 @@ awk '$2 == "windows" && $1 > 151 && $0 !~ /"(Remote View|TARGET|RADAR|INSTRUMENT
      END {exit !found}' dump.txt && fail "design windows listed after frame 151: $(awk '$2 == "windows" && $1 > 151' dump.txt | sort -u -k3 | head -3)"
 for n in 0 1; do
     snap=snaps/screen$n.bmp
-    if [ -e "$snap" ]; then
+    if snap_ok "$snap"; then
         [ "$(bmp_yellow_in "$snap" 10 30 200 42)" -gt 0 ] || fail "$snap has no yellow radius text"
         # The design turns in the middle of the screen, right of the windows.
         [ "$(od -An -v -tx1 -j $((54 + 511 * 3840 + 600 * 3)) -N 1200 "$snap" | tr -d ' \n' | tr -d 0 | wc -c)" -gt 0 ] ||

@@ -19,6 +19,7 @@ clicks() { # first frame, x, y: five clicks four frames apart
     done
 }
 view_pixels() { # the item view's pixels (x 430-669, y 181-330) of a 1280 x 1024 snapshot
+    snap_readable "$1" || return 1
     od -An -v -tu1 -w3 -j $((54 + (1023 - 330) * 3840)) -N $((150 * 3840)) "$1" |
         awk '{x = (NR - 1) % 1280} x >= 430 && x < 670'
 }
@@ -91,7 +92,7 @@ awk 'NR > 1 && $2 != last - 1 {bad = 1} {last = $2} END {exit bad || NR != 6}' <
 # G: the light cannons over the stock exchange, its view turning over the stars.
 grep -q '^34[1-9] windows [0-9]* 0 100 150 600 337 [0-9]* 0 0 "LIGHT CANNONS"$' dump.txt ||
     fail "G shows no LIGHT CANNONS at (100, 150), 600 x 337"
-if [ -e snaps/screen0.bmp ] && [ -e snaps/screen1.bmp ]; then
+if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp; then
     # The model in the view's middle, the six lines below it (window at 100, 150; view at 430, 170).
     lit_in snaps/screen0.bmp 520 230 600 310 || fail "no cannon in the item view"
     lit_in snaps/screen0.bmp 440 375 600 440 || fail "no item lines under the view"

@@ -20,8 +20,21 @@ for entry in "Failed to Create surface" "Failed to get attached surface" "Failed
     grep -qF "$entry" "$work/game/error_fl.txt" && fail "error_fl.txt has a \"$entry\" entry with the cube map"
 done
 # The plain skin shows about 1000 clearly blue pixels in the box, the reflecting hull about 100
-# (the count moves with where the sun light stands).
-[ "$(bmp_blue_in "$work/game/snaps/screen0.bmp" 540 440 740 560)" -lt 300 ] ||
-    fail "the player's hull does not reflect the cube map"
+# (the count moves with where the sun light stands). What the hull mirrors is mostly black space,
+# with the nebula's and the sun's warm light in streaks: about 100 pixels whose red (12 or more)
+# stands above their green and blue, where the plain skin shows 3 and a black picture none.
+warm_in() { # file x0 y0 x1 y1: pixels of the box whose red, at least 12, is above green and blue
+    snap_readable "$1" || return 1
+    od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
+        awk -v x0="$2" -v x1="$4" '{ x = (NR - 1) % 1280 }
+            x >= x0 && x <= x1 && $3 >= 12 && $3 > $2 && $3 > $1 { n++ } END { print n + 0 }'
+}
+snap="$work/game/snaps/screen0.bmp"
+snaps_written "$snap"
+blue=$(bmp_blue_in "$snap" 540 440 740 560)
+warm=$(warm_in "$snap" 540 440 740 560)
+echo "hull box: $blue clearly blue pixels, $warm warm ones"
+[ "${blue:-0}" -lt 300 ] || fail "the player's hull shows its plain blue skin ($blue blue pixels)"
+[ "${warm:-0}" -ge 30 ] || fail "the player's hull mirrors no light of the sky ($warm warm pixels)"
 
 smoke_finish

@@ -72,7 +72,7 @@ slot0() { at "$1" '$2 == "fitting" && $3 == "slot" && $4 == 0' | cut -d' ' -f6,8
 holds_at 320 | grep -qx "2 1 1" || fail "Remove Weapon put no PLASMA CANNON C-2 in the hold"
 [ "$(slot0 330)" = "1 0" ] || fail "FIT WEAPON left slot 0 at $(slot0 330)"
 holds_at 331 | grep -q "^2 1 " && fail "FIT WEAPON left the cannon in the hold"
-if [ -e snaps/screen0.bmp ] && [ -e snaps/screen1.bmp ]; then
+if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp; then
     # The ship view (430-825, 170-500) and the cannon preview below it (628-825, 450-620).
     lit_in snaps/screen0.bmp 560 250 700 380 || fail "no ship in the fitters' view"
     [ "$(count_lit snaps/screen0.bmp 640 470 820 600 4 60)" -gt 0 ] || fail "no cannon preview below the ship"
@@ -160,7 +160,7 @@ slot1() { at "$1" '$2 == "fitting" && $3 == "slot" && $4 == 1' | cut -d' ' -f5-8
 [ "$(slot1 830)" = "0 65535 33 65535" ] || fail "Remove Weapon left the Top Wing's slot at $(slot1 830)"
 [ "$(slot1 835)" = "0 11 33 0" ] || fail "FIT WEAPON left the Top Wing's slot at $(slot1 835)"
 holds_at 836 | grep -qx "1 11 1" || fail "after fitting the hold has not one laser left"
-if [ -e snaps/screen0.bmp ] && [ -e snaps/screen1.bmp ]; then
+if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp; then
     lit_in snaps/screen0.bmp 560 250 700 380 || fail "no ship in the new user's fitters view"
     cmp -s <(od -An -v -j $((54 + 520 * 3840)) -N $((330 * 3840)) snaps/screen0.bmp) \
         <(od -An -v -j $((54 + 520 * 3840)) -N $((330 * 3840)) snaps/screen1.bmp) &&

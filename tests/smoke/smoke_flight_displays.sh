@@ -48,7 +48,7 @@ bad=$(awk '$2 == "hud" && $3 != "tactical" && $1 >= 203 && $1 < 300 && $16 != "0
     fail "the remote view is not shown after R"
 [ -n "$(awk '$2 == "hud" && $3 != "tactical" && $1 >= 355 && $16 == "0111000000"' dump.txt)" ] || fail "the remote view stays after the second R"
 # The TARGET window (28, 813) shows the ship in its 3-D view and its details under it.
-if [ -e snaps/screen0.bmp ]; then
+if snap_ok snaps/screen0.bmp; then
     [ "$(count_lit snaps/screen0.bmp 40 830 165 925 2 40)" -gt 40 ] || fail "no ship in the target view"
     [ "$(count_lit snaps/screen0.bmp 40 928 165 960 1 100)" -gt 40 ] || fail "no target details"
 else

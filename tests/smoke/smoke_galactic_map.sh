@@ -77,7 +77,7 @@ only_start_entries error_fl.txt
 snap=snaps/screen0.bmp
 # The player's ship now stands in the cockpit view and covers the screen's middle, where the alien
 # home's brightest stars and their labels lie; only the top band is clear of it.
-if [ -e $snap ]; then
+if snap_ok $snap; then
     lit_in $snap 0 0 1279 120 || fail "no background star or body above the ship in flight"
 else
     fail "no flight snapshot"
@@ -91,7 +91,7 @@ grep -q '^40 windows [0-9]* 0 30 30 760 480 [0-9]* 0 0 "SELECTED SYSTEM"$' dump.
     fail "no shown SELECTED SYSTEM window at (30, 30) on frame 40"
 grep -q '^40 windows [0-9]* 1 0 0 ' dump.txt || fail "no menubar on frame 40"
 snap=snaps/screen1.bmp
-if [ -e $snap ]; then
+if snap_ok $snap; then
     lit_in $snap 60 115 195 215 || fail "no sun in the system row"
     lit_in $snap 30 50 400 100 || fail "no catalogue text in the system window"
     lit_in $snap 160 790 180 820 || fail "no star glow at (170, 805)"

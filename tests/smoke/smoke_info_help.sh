@@ -57,6 +57,7 @@ for f in 9 54; do
     grep -qE "^$f windows .*\"HELP\"$" dump.txt && fail "HELP drawn on frame $f"
 done
 grep -aE "Unable to open File help/|Failed to" error_fl.txt && fail "the help run logged a failure"
+snaps_written snaps/screen0.bmp snaps/screen1.bmp snaps/screen2.bmp snaps/screen3.bmp
 # The text pane: window (100, 150), pane at (320, 20), 400 wide, drawn from (420, 170) on.
 menu_only=$(white_in snaps/screen0.bmp 424 174 800 300)
 topic=$(white_in snaps/screen1.bmp 424 174 800 300)
@@ -147,6 +148,7 @@ done
 grep -aE "Failed to|Unable to open File help/" error_fl.txt && fail "the information run logged a failure"
 # First snapshot: the own ship in the middle of the screen, the menubar across the top and the
 # statistics text in COMPONENTS (window at (50, 120), text pane at (20, 20)).
+snaps_written snaps/screen0.bmp snaps/screen1.bmp
 [ "$(lit_in snaps/screen0.bmp 540 700 740 900)" -gt 500 ] || fail "no ship in the middle of the view"
 [ "$(white_in snaps/screen0.bmp 20 2 400 14)" -gt 50 ] || fail "no menubar titles"
 [ "$(white_in snaps/screen0.bmp 72 142 300 200)" -gt 100 ] || fail "no statistics text in COMPONENTS"

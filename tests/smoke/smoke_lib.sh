@@ -97,21 +97,54 @@ poke() { # file, offset, bytes (printf escapes)
     printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 
+# Every snapshot reader below reads a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header.
+# A file that is missing, unreadable or of another size must not read as an empty picture (every
+# "fewer than N pixels" check would pass on it): the reader prints nothing, says so on stderr,
+# notes the file where smoke_finish counts it as a failed check (readers run in command
+# substitutions, where fail's count is lost) and returns 1.
+snap_bytes=$((54 + 1280 * 1024 * 3))
+snap_ok() { # file: a snapshot the readers can read
+    local size=0
+    [ -f "$1" ] && [ -r "$1" ] && size=$(stat -c %s -- "$1" 2>/dev/null)
+    [ "${size:-0}" = "$snap_bytes" ]
+}
+
+snap_readable() { # file: snap_ok, or the failure described above
+    snap_ok "$1" && return 0
+    echo "FAIL: the snapshot $1 is missing, unreadable or not a 1280 x 1024 24-bit picture" >&2
+    echo "$1" >> "$work/.unreadable_snapshots"
+    return 1
+}
+
+snaps_written() { # files: a failed check for each snapshot that was not written or cannot be read
+    local f
+    for f in "$@"; do
+        snap_ok "$f" || fail "the snapshot $f was not written or is not a 1280 x 1024 24-bit picture"
+    done
+}
+
 bmp_blue_in() { # file x0 y0 x1 y1: clearly blue pixels in the box of a 1280 x 1024 snapshot
+    snap_readable "$1" || return 1
     od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
         awk -v x0="$2" -v x1="$4" '{ x = (NR - 1) % 1280 }
             x >= x0 && x <= x1 && $1 > 120 && $1 > $3 + 40 { n++ } END { print n + 0 }'
 }
 
-pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
+snap_pixel() { # file x y: pixel_at without the check, for readers that made it
     od -An -tu1 -j $((54 + (1023 - $3) * 3840 + $2 * 3)) -N3 "$1" | awk '{print $3, $2, $1}'
+}
+
+pixel_at() { # file x y: "r g b" of a bottom-up 24-bit BMP of 1280 x 1024 with a 54-byte header
+    snap_readable "$1" || return 1
+    snap_pixel "$@"
 }
 
 lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not black
     local x y
+    snap_readable "$1" || return 1
     for ((y = $3; y <= $5; y++)); do
         for ((x = $2; x <= $4; x++)); do
-            [ "$(pixel_at "$1" $x $y)" != "0 0 0" ] && return 0
+            [ "$(snap_pixel "$1" $x $y)" != "0 0 0" ] && return 0
         done
     done
     return 1
@@ -120,6 +153,7 @@ lit_in() { # file x0 y0 x1 y1: succeeds when some pixel of the rectangle is not 
 count_lit() { # file x0 y0 x1 y1 step [min]: sampled pixels of the rectangle with a channel >= min (1)
     # One read per sampled row: a process per pixel took minutes on a busy machine.
     local y n=0 row min=${7:-1}
+    snap_readable "$1" || return 1
     for ((y = $3; y <= $5; y += $6)); do
         row=$(od -An -tu1 -v -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1" |
             awk -v step="$6" -v min="$min" '{ for (i = 1; i <= NF; i++) v[k++] = $i }
@@ -138,6 +172,7 @@ box_count() { # file x0 y0 x1 y1 [B G R | -B G R]: pixels of the box of a 1280 x
     # those that are not. One read of the rows the box spans: a process per row took minutes under load.
     local neg=0 b=$6
     [ "${b:0:1}" = - ] && { neg=1; b=${b:1}; }
+    snap_readable "$1" || return 1
     od -An -v -tx1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
         awk -v x0="$2" -v x1="$4" -v want="$b $7 $8" -v neg=$neg '
             { x = (NR - 1) % 1280; if (x < x0 || x > x1) next
@@ -156,6 +191,12 @@ scene_errors=("Failed to Clear Back and Z Buffers" "Failed to set Light" "Failed
     "Sprite list full")
 
 smoke_finish() {
+    local unreadable
+    if [ -s "$work/.unreadable_snapshots" ]; then
+        while read -r unreadable; do
+            fail "a check read the snapshot $unreadable, which is missing or unreadable"
+        done < <(sort -u "$work/.unreadable_snapshots")
+    fi
     if [ $failures -eq 0 ]; then
         echo "$smoke_name: all checks passed"
         exit 0

@@ -49,9 +49,9 @@ last=$(awk '$2 == "shots" && $3 == "missile" && $5 == 0 {f = $1; s = $10} END {p
 grep -q "Failed to Create D3D Vertex Buffer" error_fl.txt && fail "error_fl.txt: a trail buffer failed"
 grep -q "Vapour Trail Vert" diag_fl.txt && fail "diag_fl.txt: the trail buffers ran out"
 # The snapshot: the materialising ship seen from behind, with a pale-blue trail below it.
-[ "$(stat -c %s snaps/screen0.bmp 2>/dev/null)" = $((1280 * 1024 * 3 + 54)) ] ||
-    fail "snaps/screen0.bmp is missing"
+snaps_written snaps/screen0.bmp
 trail_pixels() { # pale blue (blue high, blue above red by 60) in the box x 600-680, y 700-1000
+    snap_readable snaps/screen0.bmp || return 1
     od -An -v -tu1 -w3 -j $((54 + (1023 - 1000) * 3840)) -N $((301 * 3840)) snaps/screen0.bmp |
         awk '{ x = (NR - 1) % 1280 } x >= 600 && x <= 680 && $1 > 150 && $1 > $3 + 60 { n++ }
              END { print n + 0 }'

@@ -44,6 +44,7 @@ done
 diff <(awk '$2 == "player" && $1 < 210' d.txt) <(awk '$2 == "player" && $1 < 210' ../plain/d.txt) > /dev/null ||
     fail "the flight before the overlay differs from the plain run"
 # The 13 buttons: left column centred on x 140, right column on x 292, rows 20 apart from y 90.
+snaps_written snaps/screen0.bmp
 buttons=0
 for at in "140 90" "140 110" "140 130" "140 150" "140 170" "140 190" "140 210" "140 250" \
           "292 90" "292 110" "292 130" "292 190" "292 210"; do
@@ -86,6 +87,7 @@ grep -q "^79 player " d.txt || fail "the run did not reach its last frame after 
 grep -a "Failed to" error_fl.txt && fail "the mode change logged a failure"
 [ "$(stat -c %s user/video.sav 2>/dev/null)" = 64 ] || fail "user/video.sav is not 64 bytes"
 [ "$(od -An -tu4 -j4 -N12 user/video.sav | xargs)" = "1280 1024 16" ] || fail "user/video.sav does not hold 1280 x 1024 x 16"
+snaps_written snaps/screen0.bmp
 [ "$(count_lit snaps/screen0.bmp 0 0 1279 1023 64)" -gt 100 ] || fail "the view after the mode change is dark"
 cd - > /dev/null
 
@@ -93,6 +95,7 @@ cd - > /dev/null
 # the same VIDEO clicks. The surface is built again at once, so the ground under the view is drawn
 # as before the change (not the sky through where it was).
 mean_rgb() { # file x0 y0 x1 y1: the mean red, green and blue of the box of a bottom-up 24-bit BMP
+    snap_readable "$1" || return 1
     python3 - "$@" <<'PY'
 import struct, sys
 path, x0, y0, x1, y1 = sys.argv[1], *map(int, sys.argv[2:])
@@ -138,6 +141,7 @@ grep -q '^[0-9]* surface cycle ' d.txt && [ "$(awk '$2 == "surface" && $3 == "cy
     fail "the first build cycle did not end before the snapshot"
 in_order diag_fl.txt "Primary Surface             1280 x 1024 : 32" "Primary Surface             1280 x 1024 : 16"
 awk '$2 == "surface" && $3 == "cycle" && $1 == 636' d.txt | grep -q . || fail "no surface cycle at the mode change"
+snaps_written snaps/screen0.bmp snaps/screen1.bmp
 read -r r0 g0 b0 <<< "$(mean_rgb snaps/screen0.bmp 420 560 680 700)"
 read -r r1 g1 b1 <<< "$(mean_rgb snaps/screen1.bmp 420 560 680 700)"
 for d in $((r1 - r0)) $((g1 - g0)) $((b1 - b0)); do

@@ -53,7 +53,7 @@ culled=$(awk '$1 == "frrg_cull_asteroid" { print $2 }' prof.txt)
 [ "$(awk '$2 == "surface" && $3 == "ring" { print $1; exit }' d.txt)" -gt 303 ] ||
     fail "the field was live before the first snapshot"
 for shot in snaps/screen0.bmp snaps/screen1.bmp; do
-    [ -s "$shot" ] || continue
+    snap_readable "$shot" || continue
     # The most pixels one colour takes in a row, over rows 560-870 every 10th.
     flat=$(od -An -v -tx1 -w3840 -j $((54 + (1023 - 870) * 3840)) -N $((311 * 3840)) "$shot" |
         awk 'NR % 10 == 1 { delete c; m = 0
@@ -62,7 +62,7 @@ for shot in snaps/screen0.bmp snaps/screen1.bmp; do
              END { print worst + 0 }')
     [ "$flat" -lt 640 ] || fail "$shot: a flat slab below the centre line ($flat pixels of one colour in a row)"
 done
-if [ -s snaps/screen0.bmp ] && [ -s snaps/screen1.bmp ] && [ -s snaps/screen2.bmp ]; then
+if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp && snap_ok snaps/screen2.bmp; then
     # Rows 440-720 cross the ring in front of the planet's disc: the pixels the field changed
     # there, and their mean colour now.
     read -r changed red green blue < <(python3 - snaps/screen0.bmp snaps/screen2.bmp <<'PY'

@@ -28,7 +28,7 @@ frames=$(awk '$1 == "Host" && $2 == "pixels" && $3 == "read" { print $5 }' prof.
 [ -n "$read_back" ] && [ "$read_back" -le $((47000 + 1280 * 1024)) ] ||
     fail "$read_back pixels read back in $frames frames, more than the first advert's and the snapshot's"
 
-if [ -e snaps/screen0.bmp ]; then
+if snap_ok snaps/screen0.bmp; then
     # The heavy cannons' view (422-668, 172-370) with its cannon, and its six lines below the
     # model (430-640, 374-440) in the window's text colour.
     lit_in snaps/screen0.bmp 500 230 600 300 || fail "no cannon in the heavy cannons' view"

@@ -59,7 +59,7 @@ for label in slmpwn_planet_win slmpwn_ship_win slmpwn_option_win slmpwn_error_wi
     txwn_blend_win txwn_main_win txwn_option_win txwn_menubar; do
     grep -q "^Allocating Memory : $label -> " diag_fl.txt || fail "no allocation of $label"
 done
-if [ -e snaps/screen0.bmp ]; then
+if snap_ok snaps/screen0.bmp; then
     lit_in snaps/screen0.bmp 60 60 300 80 || fail "no star text in the planet window"
     lit_in snaps/screen0.bmp 560 560 720 720 || fail "no orbit or body about the map's centre"
     # The sun turning in the planet window shows its texture, not a flat white disc.
@@ -68,7 +68,7 @@ if [ -e snaps/screen0.bmp ]; then
 else
     fail "no map snapshot"
 fi
-if [ -e snaps/screen1.bmp ]; then
+if snap_ok snaps/screen1.bmp; then
     lit_in snaps/screen1.bmp 200 200 260 215 || fail "no NAME row in the template window"
 else
     fail "no designer snapshot"

@@ -73,7 +73,7 @@ done
 # Frame 0 looks from the materialising view over the dust placed around that camera: no white
 # streaks run across the dark bands left and right of the ship (they drew 400-700 samples each
 # when the dust stayed placed around the ship).
-if [ -e snaps/screen0.bmp ]; then
+if snap_ok snaps/screen0.bmp; then
     for band in "0 300 500 850" "780 300 1279 850"; do
         # shellcheck disable=SC2086
         streaks=$(count_lit snaps/screen0.bmp $band 2 200)

@@ -63,7 +63,7 @@ awk '$1 == 1199 && $2 == "station"' dump.txt | grep -Eq ' [0-9]+:0( |$)' &&
     fail "frame 1199: a port is still held by the player"
 # The docked view looks back at the station from beyond the player's port: the middle of the screen
 # is full of it.
-if [ -e snaps/screen0.bmp ]; then
+if snap_ok snaps/screen0.bmp; then
     lit=$(count_lit snaps/screen0.bmp 440 312 840 712 40)
     [ "$lit" -ge 100 ] || fail "the docked snapshot's middle is mostly black ($lit of 121 lit)"
 else
@@ -95,7 +95,7 @@ yellow_in() { # file x0 y0 x1 y1: some pixel of the rectangle is yellow
     done
     return 1
 }
-if [ -e snaps/screen0.bmp ]; then
+if snap_ok snaps/screen0.bmp; then
     # The window's pane shows its gadgets; the station fills the middle; "Radius : " starts in
     # yellow at (10, 20), left of the window's frame.
     [ "$(count_lit snaps/screen0.bmp 60 60 360 120 20)" -ge 10 ] || fail "the design window's pane is empty"

@@ -85,9 +85,10 @@ done
 # The night city: its windows glow warm white (the night-lights material shows through the keyed
 # texels); the day base: a lit picture, not a mostly black one.
 glow_in() { # snapshot: pixels of the glow's colour, red and green high and blue well below
+    snap_readable "$1" || return 1
     od -An -v -tu1 -w3 -j 54 "$1" | awk '$3 > 170 && $2 > 170 && $1 < $3 - 25 && $1 > 60 { n++ } END { print n + 0 }'
 }
-if [ -s snaps/screen0.bmp ] && [ -s snaps/screen1.bmp ] && [ -s snaps/screen2.bmp ]; then
+if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp && snap_ok snaps/screen2.bmp; then
     [ "$(glow_in snaps/screen0.bmp)" -gt 5 ] || fail "no window glow in the night city ($(glow_in snaps/screen0.bmp) pixels)"
     # The pad tower (box 860-1040 x 740-900) shows its texture's windows large: few neighbouring
     # pixels jump in brightness. With the whole texture across each of its 20 segments the windows

@@ -36,13 +36,12 @@ echo "TRACE" >> "$work/descent/user/debug.txt"
 run_game descent DEEPFIELD_FRAMES=800 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/descent.txt"
 [ $rc -eq 0 ] || fail "the descent exited $rc"
 cd "$work/descent"
-for n in 0 1 2 3; do
-    [ -e "snaps/screen$n.bmp" ] || fail "no snapshot $n"
-done
+snaps_written snaps/screen0.bmp snaps/screen1.bmp snaps/screen2.bmp snaps/screen3.bmp
 
 # Mean brightness of sampled pixels in a box.
 mean_of() { # file x0 y0 x1 y1 step
     local y
+    snap_readable "$1" || return 1
     for ((y = $3; y <= $5; y += $6)); do
         od -An -tu1 -v -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1"
     done | awk -v step="$6" '{ for (i = 1; i <= NF; i++) v[k++] = $i }
@@ -51,6 +50,7 @@ mean_of() { # file x0 y0 x1 y1 step
 # Distinct colours among sampled pixels in a box.
 colours_in() { # file x0 y0 x1 y1 step
     local y
+    snap_readable "$1" || return 1
     for ((y = $3; y <= $5; y += $6)); do
         od -An -tu1 -v -j $((54 + (1023 - y) * 3840 + $2 * 3)) -N $((($4 - $2 + 1) * 3)) "$1"
     done | awk -v step="$6" '{ for (i = 1; i <= NF; i++) v[k++] = $i }
@@ -63,7 +63,7 @@ disc=$(mean_of snaps/screen0.bmp 400 250 880 770 16)
 [ "$disc" -ge 300 ] || fail "the day-side disc from orbit is dark ($disc)"
 limb=$(mean_of snaps/screen1.bmp 0 700 1279 860 16)
 [ "$limb" -ge 200 ] || fail "the limb's shell is dark ($limb)"
-if [ -e snaps/screen2.bmp ] && [ -e snaps/screen3.bmp ]; then
+if snap_ok snaps/screen2.bmp && snap_ok snaps/screen3.bmp; then
     # Inside the atmosphere by day: a sky over the land, textured below.
     sky=$(count_lit snaps/screen2.bmp 0 0 1279 60 20 8)
     [ "$sky" -ge 128 ] || fail "the day snapshot's upper rows are black ($sky of 256 lit)"

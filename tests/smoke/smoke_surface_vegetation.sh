@@ -142,7 +142,7 @@ timed_in trees frve_cull_veg 500
 timed_in trees frve_render_veg 500
 check_logs trees
 snap="$work/trees/snaps/screen0.bmp"
-if [ -s "$snap" ]; then
+if snap_ok "$snap"; then
     read -r leaf leaf_low bark blade < <(snap_colours "$snap")
     echo "trees snapshot: leaf $leaf (lower half $leaf_low), bark $bark"
     [ "${leaf:-0}" -ge 3000 ] && [ "${leaf_low:-0}" -ge 100 ] && [ "${bark:-0}" -ge 300 ] ||
@@ -168,7 +168,7 @@ grep -a "Grass overflow" "$work/grass/error_fl.txt" | grep -av "out of 49700 ( [
     fail "grass: an overflow entry names other limits"
 check_logs grass
 snap="$work/grass/snaps/screen0.bmp"
-if [ -s "$snap" ] && [ -s "$work/trees/snaps/screen0.bmp" ]; then
+if snap_ok "$snap" && snap_ok "$work/trees/snaps/screen0.bmp"; then
     read -r _ _ _ blade < <(snap_colours "$snap")
     read -r _ _ _ bare < <(snap_colours "$work/trees/snaps/screen0.bmp")
     echo "grass snapshot: blade green $blade (without grass $bare)"

@@ -48,7 +48,7 @@ grep -q '^RING                    1400000         2100000$' $saved || fail "no r
 grep -q '^RING_COLOUR             0x00da5d26      0x00d9d9d9      0x0073593e$' $saved ||
     fail "the ring lacks its default colours: $(grep RING_COLOUR $saved)"
 snap=snaps/screen0.bmp
-if [ -e $snap ]; then
+if snap_ok $snap; then
     lit_in $snap 118 368 150 378 || fail "no primary colour swatch on the Ring page"
 else
     fail "no snapshot of the Ring page"
@@ -72,7 +72,7 @@ radius=$(awk '$1 == "PLANET_RADIUS" {print $2}' <<< "$first")
 [ "${radius:-0}" -ge 14000 ] && [ "${radius:-0}" -le 17999 ] || fail "the new planet's radius is $radius"
 grep -q PLANET_NAME <<< "$first" && fail "the new planet has a name: $first"
 snap=snaps/screen0.bmp
-if [ -e $snap ]; then
+if snap_ok $snap; then
     lit_in $snap 60 228 140 250 || fail "no SAVE button in the snapshot"
     lit_in $snap 50 285 450 300 || fail "no description in the lower pane"
     lit_in $snap 540 300 720 470 || fail "no sun in the body view"

@@ -81,7 +81,7 @@ bad=$(awk '$2 == "windows" && $1 >= 240 && $1 < 370 && index($0, "\"LONG RANGE S
 
 # The snapshot at frame 300: three panels framed in the console, the scanner's header, rows and
 # details, and the ship from the orbiting camera.
-if [ -e snaps/screen0.bmp ]; then
+if snap_ok snaps/screen0.bmp; then
     s=snaps/screen0.bmp
     [ "$(pixel_at $s 232 80)" = "0 0 223" ] || fail "no first panel's frame"
     [ "$(pixel_at $s 232 140)" = "0 0 223" ] || fail "no second panel's frame"

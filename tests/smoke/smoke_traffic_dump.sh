@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Incidents and the player's squadron in the real program, read through its dump file: a police
 # squadron that closes in on its formation points and holds them (the run twice gives the same
-# dump), and the start's group out of a wormhole near the player that takes up its patrol.
+# dump), then hovers while the player lands at a city of the current planet, whose surface the
+# player has flown out of reach of, turning to line up with the planet; and the start's group out
+# of a wormhole near the player that takes up its patrol.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 
 run() { # folder, frames, script; the exit status is left in $rc
@@ -11,12 +13,17 @@ run() { # folder, frames, script; the exit status is left in $rc
 # ships fields: $3 index, $7 purpose, $8 mode, $24 range, $39 leader, $40 leg, $41 cargo load,
 # $42 held ship, $43 beam counter.
 
-# 1. Squadron: three police fighters join at frame 300.
+# 1. Squadron: the player leaves planet 1's surface behind (10 radii out from planet 2, near no
+# planet), three police fighters join at frame 300 and at 700 the player is landed at city 0 of
+# planet 1, still the current planet.
 cat > "$work/squadron.txt" <<'SCRIPT'
 0 mouse 640 512 0
+0 draw off
+40 near planet 2 10r
 300 ship squadron 3 police
+700 ship city 1 0
 SCRIPT
-run squadron 700 "$work/squadron.txt"
+run squadron 800 "$work/squadron.txt"
 [ $rc -eq 0 ] || fail "squadron run exited $rc"
 cd "$work/squadron"
 members=$(grep -ao 'Placed harness ship [0-9]*' diag_fl.txt | awk '{print $4}' | tr '\n' ' ')
@@ -31,8 +38,19 @@ for n in $members; do
     range=$(awk -v n="$n" '$1 == 699 && $2 == "ships" && $3 == n {print $24}' dump.txt)
     awk -v r="$range" 'BEGIN {exit !(r > 425 && r < 650)}' ||
         fail "squadron ship $n holds at range $range"
+    # $16-$18 its angles (tenths of a degree): held in formation, they turn by more than 10 degrees
+    # once it hovers (mode 152) by the landed leader, and then hold still, lined up with the planet.
+    turn=$(awk -v n="$n" '$2 == "ships" && $3 == n && ($1 == 699 || $1 == 740 || $1 == 799) {
+        printf "%s %s %s %s ", $8, $16, $17, $18 }' dump.txt)
+    awk -v t="$turn" 'function wrap(d) { d = (d % 3600 + 3600) % 3600; return d > 1800 ? 3600 - d : d }
+        BEGIN { split(t, v, " ")
+                turned = wrap(v[6] - v[2]) + wrap(v[7] - v[3]) + wrap(v[8] - v[4])
+                exit !(v[1] == 145 && v[5] == 152 && v[9] == 152 && turned > 100 &&
+                       v[6] == v[10] && v[7] == v[11] && v[8] == v[12]) }' ||
+        fail "squadron ship $n by the landed leader (mode and angles at 699, 740, 799): $turn"
 done
-run squadron2 700 "$work/squadron.txt"
+grep -aq "Script ship city" error_fl.txt && fail "the landing at city 0 of planet 1 was refused"
+run squadron2 800 "$work/squadron.txt"
 cmp -s <(clockless "$work/squadron/dump.txt") <(clockless "$work/squadron2/dump.txt") || fail "two squadron runs differ"
 
 # 2. Incidents: the one the start makes, after the system's own traffic, brings a group out of a

@@ -16,7 +16,7 @@ SCRIPT
 rc=$?
 [ $rc -eq 0 ] || fail "2-D run exited $rc"
 snap="$work/game/snaps/screen0.bmp"
-if [ -e "$snap" ]; then
+if snap_ok "$snap"; then
     [ "$(pixel_at "$snap" 1 1)" = "64 64 64" ] || fail "no pointer outline at (1, 1)"
     [ "$(pixel_at "$snap" 3 5)" = "255 255 255" ] || fail "no pointer body at (3, 5)"
     yellow=0

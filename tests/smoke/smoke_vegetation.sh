@@ -26,7 +26,7 @@ for text in "Adding Polygon Overflow" "Unrecognised Leaf Type" "Unrecognised Cyl
     grep -qF "$text" error_fl.txt && fail "error_fl.txt holds \"$text\": $(grep -m2 -F "$text" error_fl.txt)"
 done
 snap=snaps/screen0.bmp
-if [ -e "$snap" ]; then
+if snap_ok "$snap"; then
     # The tree stands in the middle of the screen, right of the window.
     [ "$(count_lit "$snap" 500 100 1100 1000 25)" -gt 20 ] || fail "$snap shows no tree right of the window"
     lit_in "$snap" 40 40 300 60 || fail "$snap: no TREE TYPE row"

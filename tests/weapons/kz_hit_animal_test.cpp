@@ -1,6 +1,7 @@
 // Weapon hits on the surface's animals: one live animal in "Near Animal" ahead of the guns, rail
-// shots, a laser and missiles against it.
+// shots, a laser and missiles against it, and against it and a tree on the same path.
 #include "../core/test_support.h"
+#include "near_tree.h"
 #include "base/maths.h"
 #include "base/models.h"
 #include "core/core_init.h"
@@ -104,7 +105,7 @@ protected:
             w = {NONE, NONE, {0, 0, 0}, NONE, NONE};
         return s;
     }
-    static void fit(KZSHT_ship *s, uint16_t row)
+    static void fit(KZSHT_ship *s, uint16_t row, uint16_t kind = 0)
     {
         uint32_t c = s->design.comp_count++;
         SDSHT_ship_comp &comp = s->design.comps[c];
@@ -113,7 +114,7 @@ protected:
         comp.type = 120;
         comp.model = 100;
         comp.max_damage = 100;
-        s->design.weapons[0] = {0, row, {0, 0, 0}, 0, static_cast<uint16_t>(c)};
+        s->design.weapons[0] = {kind, row, {0, 0, 0}, 0, static_cast<uint16_t>(c)};
     }
     int live_rails() const
     {
@@ -200,6 +201,67 @@ TEST_F(AnimalHitTest, ALaserEndsAtTheAnimalItKills)
             EXPECT_NEAR(l.length, 300.0f - 20.0f - l.origin[2], 0.5f);
         }
     EXPECT_EQ(live, 1) << "a hit never deletes a laser";
+}
+
+TEST_F(AnimalHitTest, ShotsMeetTheAnimalsBeforeTheTrees)
+{
+    // A tree whose hit sphere (radius 18) lies inside the animal's (radius 20), both about z = 310:
+    // in the frame a bolt's nose first reaches them it is within both.
+    NearTree tree(292.0f);
+    tree.model.radius = 30.0f;
+    struct Case {
+        const char *what;
+        uint16_t kind, row;
+        std::vector<KZGNT_rail_gun_fire> *rails;
+        std::vector<KZGNT_beam_gun_fire> *plasmas;
+    };
+    const Case cases[] = {
+        {"a rail bolt", 0, 2, &rails, nullptr},
+        {"a plasma bolt", 20, 0, nullptr, &plasmas},
+    };
+    for (const Case &c : cases) {
+        animal = FRT_animal{};
+        animal.position[2] = 310.0f;
+        tree.tree.damage = 0;
+        KZSHT_ship *player = ship(0, 0.0f, true);
+        fit(player, c.row, c.kind);
+        kzgn_fire_ship_guns(player);
+        auto live = [&] {
+            int n = 0;
+            if (c.rails)
+                for (const auto &r : *c.rails)
+                    n += r.weapon_row ? 1 : 0;
+            else
+                for (const auto &p : *c.plasmas)
+                    n += p.weapon_row ? 1 : 0;
+            return n;
+        };
+        ASSERT_EQ(live(), 1) << c.what;
+        for (int f = 0; f < 40 && live(); ++f)
+            c.rails ? kzgn_move_rail_gun_fire() : kzgn_move_beam_gun_fire();
+        EXPECT_EQ(live(), 0) << c.what;
+        EXPECT_GT(animal.damage, 0u) << c.what << ": the animal takes the bolt";
+        EXPECT_EQ(tree.tree.damage, 0u) << c.what << ": the bolt is gone before the trees";
+    }
+}
+
+TEST_F(AnimalHitTest, ALaserThroughAnAnimalAndATreeHitsBothAndEndsAtTheTree)
+{
+    // The tree stands behind the animal; the beam ends at the last target tested, the tree.
+    NearTree tree(600.0f); // hit sphere of 60 about z = 660
+    KZSHT_ship *player = ship(0, 0.0f, true);
+    fit(player, 11); // "LASER C-1": hull damage 2
+    kzgn_fire_ship_guns(player);
+    kzgn_move_gun_fire();
+    EXPECT_EQ(animal.damage, 2u);
+    EXPECT_EQ(tree.tree.damage, 2u);
+    int live = 0;
+    for (const auto &l : lasers)
+        if (l.weapon_row) {
+            ++live;
+            EXPECT_NEAR(l.length, 660.0f - 60.0f - l.origin[2], 0.5f);
+        }
+    EXPECT_EQ(live, 1);
 }
 
 TEST_F(AnimalHitTest, AMissileKillsAboveNineAndEndsItsFlight)

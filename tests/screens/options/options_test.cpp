@@ -56,6 +56,31 @@ protected:
         BackBufferTest::TearDown();
     }
     static WNT_gadget &gadget(WNT_window *w, int pane, int index) { return w->panes[pane].body.gadgets[index]; }
+    // The lit pixels of the back buffer: how many, and the box that holds them.
+    struct LitBox {
+        int count, x0, y0, x1, y1;
+    };
+    LitBox lit_box() const
+    {
+        LitBox b = {0, width_, height_, -1, -1};
+        for (int y = 0; y < height_; ++y)
+            for (int x = 0; x < width_; ++x)
+                if (px(x, y) != 0) {
+                    ++b.count;
+                    b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+                    b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+                }
+        return b;
+    }
+    // The back buffer's pixels over a window's rectangle, row by row.
+    std::vector<uint32_t> pixels_of(const WNT_window *w) const
+    {
+        std::vector<uint32_t> v;
+        for (int y = w->y; y < w->y + w->height && y < height_; ++y)
+            for (int x = w->x; x < w->x + w->width && x < width_; ++x)
+                v.push_back(px(x, y));
+        return v;
+    }
     static std::vector<uint8_t> bytes(const char *path)
     {
         const std::string s = read_file(path);
@@ -108,7 +133,14 @@ TEST_P(OptionsTest, TwelveRecordsInOneChainWithOnlyOptionsShown)
     EXPECT_EQ(gadget(op_video_win, 0, 60).c.u, 0u);
     EXPECT_EQ(gadget(op_video_win, 0, 60).height, 3);
 
-    op_draw_options_win(); // only OPTIONS is drawn
+    // Only OPTIONS is drawn: something, and all of it inside its rectangle.
+    op_draw_options_win();
+    const LitBox box = lit_box();
+    EXPECT_GT(box.count, 0);
+    EXPECT_GE(box.x0, op_main_win->x);
+    EXPECT_GE(box.y0, op_main_win->y);
+    EXPECT_LT(box.x1, op_main_win->x + op_main_win->width);
+    EXPECT_LT(box.y1, op_main_win->y + op_main_win->height);
 }
 
 TEST_P(OptionsTest, AWindowOpenedTwiceComesBackBesideOptionsOnTop)
@@ -129,7 +161,29 @@ TEST_P(OptionsTest, AWindowOpenedTwiceComesBackBesideOptionsOnTop)
             EXPECT_LT(w->z_order, op_video_win->z_order) << w->title;
         }
     }
+    // Drawn, VIDEO covers WINDOWS and OPTIONS where they overlap: every pixel it draws alone reads
+    // the same with them under it.
     op_draw_options_win();
+    const std::vector<uint32_t> together = pixels_of(op_video_win);
+    clear();
+    std::vector<std::pair<WNT_window *, uint32_t>> shown;
+    for (WNT_window *w : op_win_list) {
+        shown.push_back({w, w->hidden});
+        if (w != op_video_win)
+            w->hidden = 1;
+    }
+    op_draw_options_win();
+    const std::vector<uint32_t> alone = pixels_of(op_video_win);
+    size_t drawn = 0, same = 0;
+    for (size_t i = 0; i < alone.size(); ++i)
+        if (alone[i] != 0) {
+            ++drawn;
+            same += together[i] == alone[i];
+        }
+    EXPECT_GT(drawn, 1000u) << "VIDEO alone draws next to nothing";
+    EXPECT_EQ(same, drawn);
+    for (auto &[w, hidden] : shown)
+        w->hidden = hidden;
 }
 
 TEST_P(OptionsTest, QuitLogsTheShutdownAndOnlyRaisesTheRequest)
@@ -432,5 +486,15 @@ TEST_P(OptionsTest, TheSkinWindowListsTheSkinsAndSavesTheOneInUse)
     EXPECT_EQ(opus_angle_z, 900u);
     EXPECT_EQ(gadget(op_ship_win, 4, 13).kind, WN_TICKED_BOX);
     op_ship_win->hidden = 0;
-    op_draw_options_win(); // the preview without a ship draws its backdrop only
+    // The preview without a ship draws its backdrop only: the window is drawn, and the gear, which
+    // moves only as a ship is drawn, stays where it was.
+    opus_gear_extension = 5;
+    opus_retract_gear = 0;
+    clear();
+    op_draw_options_win();
+    EXPECT_EQ(opus_gear_extension, 5u);
+    size_t drawn = 0;
+    for (uint32_t p : pixels_of(op_ship_win))
+        drawn += p != 0;
+    EXPECT_GT(drawn, 1000u);
 }

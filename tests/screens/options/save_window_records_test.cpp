@@ -89,10 +89,14 @@ TEST_F(SaveWindowRecordsTest, EverySetIsSavedAndALoadGivesTheSameRecordsBack)
 {
     sv_save_windows(image_.data());
     ASSERT_EQ(sv_get32(image_.data() + SV_STATUS + SVS_WIN_COUNT), SV_WINDOW_SETS * 3);
-    // Set 4, the information screen's, is written from its chain's head like the others.
-    const uint8_t *r = image_.data() + SV_WINDOWS + 12 * SV_WINDOW_SIZE;
-    EXPECT_EQ(sv_get32(r), 4u);
-    EXPECT_STREQ(reinterpret_cast<const char *>(r + 4), "");
+    // Every set, set 4 (the information screen's) like the others, is written from its chain's
+    // head, the untitled menubar, and not from its list's first entry.
+    for (uint32_t set = 0; set < SV_WINDOW_SETS; ++set)
+        for (uint32_t k = 0; k < 3; ++k) {
+            const uint8_t *r = image_.data() + SV_WINDOWS + (set * 3 + k) * SV_WINDOW_SIZE;
+            EXPECT_EQ(sv_get32(r), set) << k;
+            EXPECT_STREQ(reinterpret_cast<const char *>(r + 4), win(set, static_cast<int>(k)).title) << set;
+        }
 
     // Play moves everything; the load puts it back.
     for (uint32_t i = 0; i < SV_WINDOW_SETS * 3; ++i) {
@@ -114,7 +118,7 @@ TEST_F(SaveWindowRecordsTest, EverySetIsSavedAndALoadGivesTheSameRecordsBack)
     std::vector<uint8_t> again(SV_IMAGE_SIZE, 0);
     sv_save_windows(again.data());
     EXPECT_EQ(records(again), records(image_));
-    EXPECT_EQ(read_file("error_fl.txt"), ""); // nothing of a sound file is turned away
+    EXPECT_EQ(read_file("error_fl.txt"), ""); // no placement of a sound file is turned away (logged)
 }
 
 TEST_F(SaveWindowRecordsTest, OnlyValuesNoGameWritesAreTurnedAway)
