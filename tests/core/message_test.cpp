@@ -153,7 +153,7 @@ TEST_F(MessageTest, StoredFormRoundTripsAndTheRestoreGuardRefusesBadCounters)
     EXPECT_EQ(std::strlen(back.text), 4999u);
 
     EXPECT_EQ(msg_check_restored(), 1);
-    struct { uint32_t count, next, selected; } bad[] = {{101, 0, 0}, {5, 100, 0}, {5, 0, 5}};
+    struct { uint32_t count, next, selected; } bad[] = {{101, 0, 0}, {5, 100, 0}};
     for (auto &b : bad) {
         msg_count = b.count;
         msg_next = b.next;
@@ -164,6 +164,28 @@ TEST_F(MessageTest, StoredFormRoundTripsAndTheRestoreGuardRefusesBadCounters)
     msg_add_message("a", "b", "c");
     std::memset(msg_messages[0].sender, 'q', 31);
     EXPECT_EQ(msg_check_restored(), 0);
+}
+
+// The file holds no selection, so a loaded inbox may be smaller than the running game's selection:
+// the selection moves to the newest message and the loaded messages stay.
+TEST_F(MessageTest, ASelectionPastTheRestoredInboxMovesToTheNewestAndTheMessagesStay)
+{
+    for (const char *s : {"m1", "m2", "m3"})
+        msg_add_message(s, "Sender", "Text");
+    for (uint32_t selected : {3u, 4u, 99u, 100u, 0xFFFFFFFFu}) {
+        msg_selected = selected;
+        EXPECT_EQ(msg_check_restored(), 1) << selected;
+        EXPECT_EQ(msg_count, 3u);
+        EXPECT_EQ(msg_next, 3u);
+        EXPECT_EQ(msg_selected, 0u);
+    }
+    msg_build_list();
+    msg_show_message();
+    EXPECT_STREQ(msg_messages[msg_list[0].id].subject, "m3");
+    EXPECT_NE(std::strstr(msg_text, "m3"), nullptr);
+    msg_selected = 2;
+    EXPECT_EQ(msg_check_restored(), 1);
+    EXPECT_EQ(msg_selected, 2u); // a selection that names a message is kept
 }
 
 } // namespace
