@@ -230,6 +230,21 @@ int msg_check_restored()
     return 0;
 }
 
+/*
+==================
+msg_saved_slot
+
+A save holds records 0 to count-1 and the ring position: once the ring has wrapped and a message
+was deleted, the messages no longer fill slots 0 to count-1, and writing those slots lost one and
+kept a stale one. Written oldest first, with the position after the newest, they load whole.
+==================
+*/
+uint32_t msg_saved_slot(uint32_t record)
+{
+    const uint32_t count = msg_count < MSG_MAX_MESSAGES ? msg_count : MSG_MAX_MESSAGES;
+    return (msg_next % MSG_MAX_MESSAGES + MSG_MAX_MESSAGES - count + record) % MSG_MAX_MESSAGES;
+}
+
 static void msg_put_u32(uint8_t *p, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
