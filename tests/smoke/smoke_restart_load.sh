@@ -5,7 +5,8 @@
 # A ship bought at the yard, then saved and loaded again: RESTART GAME gives back the default ship;
 # a load sets the player's ship category from the saved design, which the yard then hands to the
 # ship traded in; a load keeps the whole saved inbox and contracts whatever the running game had
-# selected; a damaged skin path in user/user.sav reaches error_fl.txt escaped and cut.
+# selected, and a wrapped inbox with a message deleted saves and loads whole; a damaged skin path
+# in user/user.sav reaches error_fl.txt escaped and cut.
 save=game_22_13_20T14_11_23.sav
 click() { # frame x y: pointer there, button down, up the next frame
     printf '%d pointer %d %d\n%d mouse 0 0 1\n%d mouse 0 0 0\n' "$1" "$2" "$3" "$1" $(($1 + 1))
@@ -59,6 +60,8 @@ LC_ALL=C grep -aq '[^[:print:][:space:]]' "$work/a/error_fl.txt" && fail "error_
 # 2. Two copies of that save, one with five messages and one with three. A fresh game accepts five
 # contracts (the newest, the fifth row, selected), loads the five-message copy (three contracts),
 # selects the fifth message, loads the three-message copy and saves; then buys the ship for sale.
+# Last a third copy with a full inbox whose ring has wrapped (slot 37 the oldest): its newest
+# message deleted with DELETE MESSAGE, and saved again.
 if [ -f "$work/a/user/saves/$save" ]; then
     fresh_copy b
     python3 - "$work/a/user/saves/$save" "$work/b/user/saves" <<'PY'
@@ -76,6 +79,15 @@ for n, name in ((5, 'five.sav'), (3, 'three.sav')):
         b[r + 88:r + 100] = (b'message %03d' % (i + 1)).ljust(12, b'\0')
     struct.pack_into('<II', b, STATUS + 292, n, n)
     open(f'{sys.argv[2]}/{name}', 'wb').write(b)
+b = bytearray(d)
+for slot in range(100):
+    r = MESSAGES + slot * SIZE
+    b[r:r + SIZE] = bytes(SIZE)
+    b[r:r + 31] = (b'w%d' % ((slot - 37) % 100)).ljust(31, b'\0')
+    b[r + 31:r + 62] = b'Harness'.ljust(31, b'\0')
+    struct.pack_into('<6I', b, r + 64, 1, 2, 3, 4, 5, 2323)
+struct.pack_into('<II', b, STATUS + 292, 100, 37)
+open(f'{sys.argv[2]}/full.sav', 'wb').write(b)
 PY
     {
         printf '0 clock 1700000000\n0 mouse 640 512 0\n'
@@ -88,8 +100,13 @@ PY
         printf '35 forsale 0 2\n36 ship cash 2000000000\n'
         click 45 207 220 # the SHIPYARD window, open in the save
         click 50 772 610
+        printf '55 load full full.sav\n'
+        key 58 M
+        click 62 200 620 # DELETE MESSAGE, the newest selected
+        printf '64 clock 1700000100\n'
+        key 66 F12
     } > "$work/b.txt"
-    run_game b DEEPFIELD_FRAMES=53 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/b.txt"
+    run_game b DEEPFIELD_FRAMES=70 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/b.txt"
     [ $rc -eq 0 ] || fail "run b exited $rc"
     b="$work/b/d.txt"
     grep -q '^9 contracts held 5 5 4$' "$b" || fail "before the load: $(at "$b" 9 '$3 == "held"')"
@@ -100,11 +117,17 @@ PY
     grep -q '^10 contracts held 3 3 0$' "$b" || fail "after the load: $(at "$b" 10 '$3 == "held"')"
     [ "$(at "$b" 10 '$2 == "fitting" && $3 == "design"' | awk '{print $5}')" = "$category" ] ||
         fail "the loaded ship's category: $(at "$b" 10 '$2 == "fitting" && $3 == "design"'), saved $category"
-    [ "$(python3 -c 'import struct, sys
+    inbox() { # save file: count, next slot and the subjects of the saved records
+        python3 -c 'import struct, sys
 d = open(sys.argv[1], "rb").read()
 n, nx = struct.unpack_from("<II", d, 300236 + 292)
-print(n, nx, *[d[14073448 + 5088 * i:][:31].split(b"\0")[0].decode() for i in range(n)])' "$work/b/user/saves/$save")" = "3 3 m1 m2 m3" ] ||
+print(n, nx, *[d[14073448 + 5088 * i:][:31].split(b"\0")[0].decode() for i in range(n)])' "$1"
+    }
+    [ "$(inbox "$work/b/user/saves/$save")" = "3 3 m1 m2 m3" ] ||
         fail "the inbox saved after the load is not the three loaded messages"
+    wrapped=$(ls "$work/b/user/saves" | grep '^game_' | grep -v "$save" | head -1)
+    [ "$(inbox "$work/b/user/saves/$wrapped")" = "99 99 $(printf 'w%d ' $(seq 0 98) | sed 's/ $//')" ] ||
+        fail "the wrapped inbox saved after DELETE MESSAGE: $(inbox "$work/b/user/saves/$wrapped" | head -c 200)"
     traded=$(at "$b" 52 '$2 == "ships" && $3 > 0 && $6 == 4294967295' | awk '{print $5}')
     [ "$traded" = "$category" ] || fail "the ship traded in has type '$traded', not the loaded design's $category"
 fi
