@@ -545,7 +545,8 @@ GLDBKV_row gldbkv_read_row(const char *line, size_t length, int row, GLT_galaxy_
     }
     if (!std::isfinite(parallax)) {
         gldbkv_field_text(field, text);
-        LOG_ERROR_AS("gldbkv_read_galaxy_file", "Bad Parallax for entry %d ( %s)", row, ut_log_text(text, sizeof text).text);
+        LOG_ERROR_AS("gldbkv_read_galaxy_file", "Bad Parallax for entry %d ( %s)", row,
+                     ut_log_text(text, sizeof text).text);
         return GLDBKV_ROW_REFUSED;
     }
     star->distance = std::fabs(1000.0f / parallax);
