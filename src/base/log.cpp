@@ -327,3 +327,27 @@ void ut_write_held_log(UTT_held_log *held)
     }
     delete held;
 }
+
+/*
+==================
+ut_log_text
+
+Damaged files hold anything; an entry that copied their bytes raw could carry control codes and
+hundreds of characters into error_fl.txt. A null text shows as empty.
+==================
+*/
+UTT_log_text ut_log_text(const char *text, size_t size)
+{
+    UTT_log_text out = {};
+    size_t used = 0, i = 0;
+    for (; text && i < size && text[i] && i < UT_LOG_TEXT_CHARS; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c <= 0x7E)
+            out.text[used++] = static_cast<char>(c);
+        else
+            used += static_cast<size_t>(std::snprintf(out.text + used, sizeof out.text - used, "\\x%02X", c));
+    }
+    if (text && i < size && text[i])
+        std::memcpy(out.text + used, "...", 4);
+    return out;
+}

@@ -43,6 +43,15 @@ void ut_log_trace(const char *function, const char *format, ...) UT_PRINTF(2);
 #define LOG_TRACE(...) ut_log_trace(__func__, __VA_ARGS__)
 #define LOG_TRACE_AS(function, ...) ut_log_trace(function, __VA_ARGS__)
 
+// A text read from a file, as a log entry may show it: printable ASCII kept, every other byte as
+// \xNN, at most UT_LOG_TEXT_CHARS bytes of it and then "..." when more follows. `size` bounds the
+// read, so a field without its terminator is safe.
+constexpr size_t UT_LOG_TEXT_CHARS = 64;
+struct UTT_log_text {
+    char text[UT_LOG_TEXT_CHARS * 4 + 4];
+};
+UTT_log_text ut_log_text(const char *text, size_t size = UT_LOG_TEXT_CHARS + 1);
+
 void ut_start_logs();
 void ut_restart_trace_file();
 void ut_init_trace_ring();

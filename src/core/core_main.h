@@ -74,6 +74,9 @@ void msg_delete_message(uint32_t slot);
 void msg_build_list();
 void msg_show_message();
 int msg_check_restored();
+// The slot of the record-th oldest message: a save writes the inbox oldest first, so that the
+// records 0 to count-1 it holds are the whole ring however it has wrapped.
+uint32_t msg_saved_slot(uint32_t record);
 void msg_write_message(const MSGT_message *m, uint8_t *out);
 void msg_read_message(const uint8_t *in, MSGT_message *m);
 // The messages windows that show the inbox are declared in screens/screens.h.

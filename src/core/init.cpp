@@ -776,8 +776,11 @@ void in_restart_game()
     wn_prepare_status();
     in_det_start_star_id();
     gldb_create_explore_db();
+    // The default design goes into the Ship Database's own slot: the ship is made from that slot,
+    // and the jump reloads it by the name it holds, so a design bought or loaded earlier would
+    // otherwise outlive the restart.
     std::snprintf(in_user_ship_design, sizeof in_user_ship_design, "%s", "Redure");
-    sdsh_load_ship_design("Redure", &in_user_design);
+    sdsh_load_ship_design("Redure", kzsh_ship_db ? &kzsh_ship_db->user_design : &in_user_design);
     in_create_user_ship();
     in_jump_time = game_seconds;
     sl_jump_to_solar_system(sl_system_state.star, 0, game_seconds);

@@ -381,7 +381,7 @@ static void in_check_skin(INT_user_settings *u)
     if (in_skin_path_valid(u->skin))
         return;
     LOG_ERROR_AS("in_load_user_settings", "Invalid setting in %s at offset %d : %s ( default used)",
-                 in_user_path, 4, u->skin);
+                 in_user_path, 4, ut_log_text(u->skin, sizeof u->skin).text);
     std::memset(u->skin, 0, sizeof u->skin);
     std::memcpy(u->skin, IN_NO_SKIN, sizeof IN_NO_SKIN);
 }

@@ -119,7 +119,10 @@ void in_connect_systems()
     sv_app.set_view_kind = sc_set_view_kind;
     sv_app.msg_count = &msg_count;
     sv_app.msg_next = &msg_next;
-    sv_app.msg_write = [](uint32_t slot, uint8_t *out) { msg_write_message(&msg_messages[slot], out); };
+    sv_app.msg_selected = &msg_selected;
+    sv_app.msg_write = [](uint32_t record, uint8_t *out) {
+        msg_write_message(&msg_messages[msg_saved_slot(record)], out);
+    };
     sv_app.msg_read = [](uint32_t slot, const uint8_t *in) { msg_read_message(in, &msg_messages[slot]); };
     sv_app.msg_refresh = [] {
         msg_check_restored();

@@ -204,14 +204,16 @@ void msg_delete_message(uint32_t slot)
 msg_check_restored
 
 The guard a saved-game loader runs after restoring the inbox: counters inside the ring and the
-three texts of every message terminated. 1 when the state is sound, else 0 (the inbox is then
-emptied).
+three texts of every message terminated. 1 when the messages are sound, else 0 (the inbox is then
+emptied). The selection is no part of the saved inbox: one that names no message moves to the
+newest, and the messages stay.
 ==================
 */
 int msg_check_restored()
 {
-    bool ok = msg_messages && msg_count <= MSG_MAX_MESSAGES && msg_next < MSG_MAX_MESSAGES &&
-              msg_selected < MSG_MAX_MESSAGES && (msg_count == 0 || msg_selected < msg_count);
+    if (msg_selected >= MSG_MAX_MESSAGES || (msg_count > 0 && msg_selected >= msg_count))
+        msg_selected = 0;
+    bool ok = msg_messages && msg_count <= MSG_MAX_MESSAGES && msg_next < MSG_MAX_MESSAGES;
     for (uint32_t i = 0; ok && i < MSG_MAX_MESSAGES; ++i) {
         const MSGT_message *m = &msg_messages[i];
         ok = std::memchr(m->subject, 0, sizeof m->subject) &&
@@ -226,6 +228,21 @@ int msg_check_restored()
     msg_count = msg_next = msg_selected = 0;
     msg_text[0] = '\0';
     return 0;
+}
+
+/*
+==================
+msg_saved_slot
+
+A save holds records 0 to count-1 and the ring position: once the ring has wrapped and a message
+was deleted, the messages no longer fill slots 0 to count-1, and writing those slots lost one and
+kept a stale one. Written oldest first, with the position after the newest, they load whole.
+==================
+*/
+uint32_t msg_saved_slot(uint32_t record)
+{
+    const uint32_t count = msg_count < MSG_MAX_MESSAGES ? msg_count : MSG_MAX_MESSAGES;
+    return (msg_next % MSG_MAX_MESSAGES + MSG_MAX_MESSAGES - count + record) % MSG_MAX_MESSAGES;
 }
 
 static void msg_put_u32(uint8_t *p, uint32_t v)

@@ -489,7 +489,8 @@ GLDBKV_row gldbkv_read_row(const char *line, size_t length, int row, GLT_galaxy_
         star->hip_id = static_cast<int32_t>(v[0]);
     } else if (field.from != field.to && !(field.to - field.from == 1 && field.from[0] == '0')) {
         gldbkv_field_text(field, text);
-        LOG_ERROR_AS("gldbkv_read_galaxy_file", "Bad Hipparcos number for entry %d ( %s)", row, text);
+        LOG_ERROR_AS("gldbkv_read_galaxy_file", "Bad Hipparcos number for entry %d ( %s)", row,
+                     ut_log_text(text, sizeof text).text);
     }
 
     field = gldbkv_cut_field(line, length, 7, 8);
@@ -544,7 +545,8 @@ GLDBKV_row gldbkv_read_row(const char *line, size_t length, int row, GLT_galaxy_
     }
     if (!std::isfinite(parallax)) {
         gldbkv_field_text(field, text);
-        LOG_ERROR_AS("gldbkv_read_galaxy_file", "Bad Parallax for entry %d ( %s)", row, text);
+        LOG_ERROR_AS("gldbkv_read_galaxy_file", "Bad Parallax for entry %d ( %s)", row,
+                     ut_log_text(text, sizeof text).text);
         return GLDBKV_ROW_REFUSED;
     }
     star->distance = std::fabs(1000.0f / parallax);

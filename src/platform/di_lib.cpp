@@ -441,7 +441,7 @@ void di_release_devices()
 
 static void di_report_script_line(int line, const char *text, const char *why)
 {
-    LOG_ERROR("Input script line %d ( %s) : %s", line, why, text);
+    LOG_ERROR("Input script line %d ( %s) : %s", line, why, ut_log_text(text).text);
 }
 
 /*

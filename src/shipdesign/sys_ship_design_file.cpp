@@ -626,7 +626,7 @@ int sdsh_save_ship(const char *name)
 {
     char path[128];
     if (!name || !name[0] || !sdsh_name_valid(name) || !sdsh_make_path(name, path, sizeof path)) {
-        LOG_ERROR("Unable to save Ship : invalid name %s", name ? name : "");
+        LOG_ERROR("Unable to save Ship : invalid name %s", ut_log_text(name).text);
         return 1;
     }
     std::vector<uint8_t> bytes(SDSH_TEMP_BYTES);
@@ -647,7 +647,7 @@ int sdsh_load_ship(const char *name)
     LOG_TRACE("Loading Ship %s", name ? name : "");
     char path[128];
     if (!name || !sdsh_name_valid(name) || !sdsh_make_path(name, path, sizeof path)) {
-        LOG_ERROR("Unable to open File ship_temps/sdsh_%s.temp", name ? name : "");
+        LOG_ERROR("Unable to open File ship_temps/sdsh_%s.temp", ut_log_text(name).text);
         return 1;
     }
     uint32_t raw_type = 0;

@@ -196,7 +196,7 @@ static int gledld_read_integer(FILE *fp, uint32_t *value)
         *value = static_cast<uint32_t>(static_cast<int32_t>(decimal));
         return 0;
     }
-    LOG_ERROR("Unexpected Lexeme %s", token.word);
+    LOG_ERROR("Unexpected Lexeme %s", ut_log_text(token.word, sizeof token.word).text);
     return 1;
 }
 
@@ -222,7 +222,7 @@ static int gledld_read_float(FILE *fp, float *value)
             return 0;
         }
     }
-    LOG_ERROR("Unexpected Lexeme %s", token.word);
+    LOG_ERROR("Unexpected Lexeme %s", ut_log_text(token.word, sizeof token.word).text);
     return 1;
 }
 
@@ -255,7 +255,7 @@ static int gledld_read_text_temp(const char *word, uint32_t *index, const GLEDT_
                 return 0;
             }
     }
-    LOG_ERROR("Unable to Find texture template %s.tmp", word);
+    LOG_ERROR("Unable to Find texture template %s.tmp", ut_log_text(word).text);
     return 1;
 }
 
@@ -283,7 +283,8 @@ static void gledld_store_char(char *text, uint32_t *length, uint32_t size, int c
 
 static void gledld_report_cut(const char *text, uint32_t size)
 {
-    LOG_ERROR("String too Long %s ( max len = %d)", text, static_cast<int>(size));
+    LOG_ERROR("String too Long %s ( max len = %d)", ut_log_text(text, size).text,
+              static_cast<int>(size));
 }
 
 /*
@@ -432,7 +433,7 @@ static int gledld_parse_planet(FILE *fp, PLT_planet *planet)
             if (result > 0)
                 return 1;
             if (result < 0 && !eof)
-                LOG_ERROR("Unexpected Lexeme %s", token.word);
+                LOG_ERROR("Unexpected Lexeme %s", ut_log_text(token.word, sizeof token.word).text);
         }
         if (type_read && temp_name[0]) {
             type_read = false;
@@ -489,7 +490,7 @@ int gledld_parse_system_file(FILE *fp, PLT_planet *planets, uint32_t *main_count
             break;
         default:
             if (!eof)
-                LOG_ERROR("Unexpected Lexeme %s", token.word);
+                LOG_ERROR("Unexpected Lexeme %s", ut_log_text(token.word, sizeof token.word).text);
             break;
         }
     }
@@ -545,29 +546,30 @@ static int gledld_verify_gas_giant(PLT_planet *p)
     gledld_draw_radius(&p->radius, 700000, 500000);
     p->continents = p->islands = p->city_count = p->base_count = p->volcano_count = 0;
     gledld_name_planet(p);
+    const UTT_log_text name = ut_log_text(p->name, sizeof p->name);
     int failed = 0;
     if (p->radius < 500000.0f) {
         LOG_ERROR("Gas Giant is too small : %f < %f", p->radius, 500000.0);
         failed = 1;
     }
     if (p->radius > 1500000.0f) {
-        LOG_ERROR("Gas Giant %s is too large : %f > %f", p->name, p->radius, 1500000.0);
+        LOG_ERROR("Gas Giant %s is too large : %f > %f", name.text, p->radius, 1500000.0);
         failed = 1;
     }
     if (p->ring) {
         if (!(p->ring_outer_radius > p->ring_inner_radius)) {
-            LOG_ERROR("Gas Giant %s Inner Ring Radius >= Outer : %f > %f", p->name, p->ring_inner_radius,
+            LOG_ERROR("Gas Giant %s Inner Ring Radius >= Outer : %f > %f", name.text, p->ring_inner_radius,
                       p->ring_outer_radius);
             failed = 1;
         }
         // The message has always named 1.8 x the radius while the test allows from 1.2 x.
         if (p->ring_inner_radius < 1.2f * p->radius) {
-            LOG_ERROR("Gas Giant %s Inner Ring Radius too small ( %f < %f)", p->name, p->ring_inner_radius,
+            LOG_ERROR("Gas Giant %s Inner Ring Radius too small ( %f < %f)", name.text, p->ring_inner_radius,
                       static_cast<double>(1.8f * p->radius));
             failed = 1;
         }
         if (p->ring_outer_radius > 4.0f * p->radius) {
-            LOG_ERROR("Gas Giant %s Outer Ring Radius too large ( %f > %f)", p->name, p->ring_outer_radius,
+            LOG_ERROR("Gas Giant %s Outer Ring Radius too large ( %f > %f)", name.text, p->ring_outer_radius,
                       static_cast<double>(4.0f * p->radius));
             failed = 1;
         }
@@ -578,19 +580,20 @@ static int gledld_verify_gas_giant(PLT_planet *p)
 // The limits of cities, bases and volcanoes, shared by large rock, life and desert planets.
 static int gledld_verify_counts(const PLT_planet *p, const char *kind)
 {
+    const UTT_log_text name = ut_log_text(p->name, sizeof p->name);
     int failed = 0;
     if (p->city_count > 6) {
-        LOG_ERROR_AS("gledld_verify_system", "%s %s has too many cities %d > %d", kind, p->name,
+        LOG_ERROR_AS("gledld_verify_system", "%s %s has too many cities %d > %d", kind, name.text,
                      static_cast<int>(p->city_count), 6);
         failed = 1;
     }
     if (p->base_count > 4) {
-        LOG_ERROR_AS("gledld_verify_system", "%s %s has too many bases %d > %d", kind, p->name,
+        LOG_ERROR_AS("gledld_verify_system", "%s %s has too many bases %d > %d", kind, name.text,
                      static_cast<int>(p->base_count), 4);
         failed = 1;
     }
     if (p->volcano_count > 8) {
-        LOG_ERROR_AS("gledld_verify_system", "%s %s has too many volcanoes %d > %d", kind, p->name,
+        LOG_ERROR_AS("gledld_verify_system", "%s %s has too many volcanoes %d > %d", kind, name.text,
                      static_cast<int>(p->volcano_count), 8);
         failed = 1;
     }
@@ -600,14 +603,15 @@ static int gledld_verify_counts(const PLT_planet *p, const char *kind)
 // Radius limits: below low is too small, high or more too large; the message names its own bound.
 static int gledld_verify_size(const PLT_planet *p, const char *kind, float low, float high, double named_high)
 {
+    const UTT_log_text name = ut_log_text(p->name, sizeof p->name);
     int failed = 0;
     if (p->radius < low) {
-        LOG_ERROR_AS("gledld_verify_system", "%s %s is too small : %f < %f", kind, p->name, p->radius,
+        LOG_ERROR_AS("gledld_verify_system", "%s %s is too small : %f < %f", kind, name.text, p->radius,
                      static_cast<double>(low));
         failed = 1;
     }
     if (p->radius >= high) {
-        LOG_ERROR_AS("gledld_verify_system", "%s %s is too large : %f >= %f", kind, p->name, p->radius,
+        LOG_ERROR_AS("gledld_verify_system", "%s %s is too large : %f >= %f", kind, name.text, p->radius,
                      named_high);
         failed = 1;
     }

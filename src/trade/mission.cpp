@@ -522,14 +522,16 @@ void mi_forfeit_mission(MIT_mission *mission)
 mi_check_restored
 
 The guard a saved-game loader runs after restoring the tables: counts and indices within their
-tables and every text terminated. 1 when sound; else the tables are emptied and 0 returned.
+tables and every text terminated. 1 when sound; else the tables are emptied and 0 returned. The
+selected row is not saved: one past the held contracts moves to the newest, and they stay.
 ==================
 */
 int mi_check_restored()
 {
+    if (miwn_selected_row >= (mi_user_mission_count > 0 ? mi_user_mission_count : 1))
+        miwn_selected_row = 0;
     bool ok = mi_user_missions && mi_system_missions && mi_user_mission_count <= MI_MAX_USER_MISSIONS &&
               mi_user_mission_next == mi_user_mission_count % MI_MAX_USER_MISSIONS &&
-              miwn_selected_row < (mi_user_mission_count > 0 ? mi_user_mission_count : 1) &&
               mi_system_mission_count <= MI_MAX_SYSTEM_MISSIONS;
     auto terminated = [](const MIT_mission &m) {
         return std::memchr(m.title, 0, sizeof m.title) && std::memchr(m.sender, 0, sizeof m.sender) &&

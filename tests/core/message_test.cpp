@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 #include <ctime>
 #include <set>
 #include <string>
@@ -153,7 +155,7 @@ TEST_F(MessageTest, StoredFormRoundTripsAndTheRestoreGuardRefusesBadCounters)
     EXPECT_EQ(std::strlen(back.text), 4999u);
 
     EXPECT_EQ(msg_check_restored(), 1);
-    struct { uint32_t count, next, selected; } bad[] = {{101, 0, 0}, {5, 100, 0}, {5, 0, 5}};
+    struct { uint32_t count, next, selected; } bad[] = {{101, 0, 0}, {5, 100, 0}};
     for (auto &b : bad) {
         msg_count = b.count;
         msg_next = b.next;
@@ -164,6 +166,59 @@ TEST_F(MessageTest, StoredFormRoundTripsAndTheRestoreGuardRefusesBadCounters)
     msg_add_message("a", "b", "c");
     std::memset(msg_messages[0].sender, 'q', 31);
     EXPECT_EQ(msg_check_restored(), 0);
+}
+
+// A save holds records 0 to count-1 and the ring position: a wrapped ring with a message deleted
+// comes back whole, every line the same message, when the records are written oldest first.
+TEST_F(MessageTest, AWrappedInboxWithADeletionSurvivesTheSavedRecords)
+{
+    for (int i = 0; i < 105; ++i) {
+        char subject[16];
+        std::snprintf(subject, sizeof subject, "m%d", i);
+        msg_add_message(subject, "Sender", "Text");
+    }
+    msg_delete_message(msg_list[40].id);
+    ASSERT_EQ(msg_count, 99u);
+    std::vector<std::string> before;
+    for (uint32_t i = 0; i < msg_count; ++i)
+        before.push_back(msg_messages[msg_list[i].id].subject);
+    const uint32_t count = msg_count;
+    std::vector<uint8_t> records(count * MSG_RECORD_SIZE);
+    for (uint32_t i = 0; i < count; ++i)
+        msg_write_message(&msg_messages[msg_saved_slot(i)], &records[i * MSG_RECORD_SIZE]);
+
+    std::memset(msg_messages, 0, MSG_MAX_MESSAGES * sizeof(MSGT_message));
+    for (uint32_t i = 0; i < count; ++i)
+        msg_read_message(&records[i * MSG_RECORD_SIZE], &msg_messages[i]);
+    msg_count = count;
+    msg_next = count % MSG_MAX_MESSAGES;
+    msg_selected = 0;
+    ASSERT_EQ(msg_check_restored(), 1);
+    msg_build_list();
+    for (uint32_t i = 0; i < count; ++i)
+        EXPECT_EQ(before[i], msg_messages[msg_list[i].id].subject) << "line " << i;
+}
+
+// The file holds no selection, so a loaded inbox may be smaller than the running game's selection:
+// the selection moves to the newest message and the loaded messages stay.
+TEST_F(MessageTest, ASelectionPastTheRestoredInboxMovesToTheNewestAndTheMessagesStay)
+{
+    for (const char *s : {"m1", "m2", "m3"})
+        msg_add_message(s, "Sender", "Text");
+    for (uint32_t selected : {3u, 4u, 99u, 100u, 0xFFFFFFFFu}) {
+        msg_selected = selected;
+        EXPECT_EQ(msg_check_restored(), 1) << selected;
+        EXPECT_EQ(msg_count, 3u);
+        EXPECT_EQ(msg_next, 3u);
+        EXPECT_EQ(msg_selected, 0u);
+    }
+    msg_build_list();
+    msg_show_message();
+    EXPECT_STREQ(msg_messages[msg_list[0].id].subject, "m3");
+    EXPECT_NE(std::strstr(msg_text, "m3"), nullptr);
+    msg_selected = 2;
+    EXPECT_EQ(msg_check_restored(), 1);
+    EXPECT_EQ(msg_selected, 2u); // a selection that names a message is kept
 }
 
 } // namespace

@@ -378,6 +378,31 @@ TEST_F(OptionsTest, SkinPathMustNameABitmapInTheSkinsFolder)
     }
 }
 
+// A damaged skin path reaches error_fl.txt escaped and cut, never as its raw bytes.
+TEST_F(OptionsTest, ADamagedSkinPathIsLoggedEscapedAndCut)
+{
+    ut_start_logs();
+    std::vector<uint8_t> b = image(320, 2);
+    for (int i = 0; i < 200; ++i)
+        b[4 + i] = static_cast<uint8_t>(i % 3 == 0 ? 0x07 : 0xC3);
+    put32(b, 204, 0x41200000u);
+    put32(b, 208, 0x41200000u);
+    put32(b, 228, 1000);
+    put32(b, 240, 1000);
+    put32(b, 288, 6000);
+    write_bytes("user/user.sav", b);
+    in_load_user_settings();
+    EXPECT_STREQ(in_user_settings.skin, "none1234");
+    std::string shown;
+    for (size_t i = 0; i < UT_LOG_TEXT_CHARS; ++i)
+        shown += i % 3 == 0 ? "\\x07" : "\\xC3";
+    const std::string want = "Invalid setting in user/user.sav at offset 4 : " + shown + "... ( default used)";
+    const std::string log = errors();
+    EXPECT_NE(log.find(want), std::string::npos) << log;
+    for (char c : log)
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7E)) << "a raw byte " << static_cast<int>(c);
+}
+
 TEST_F(OptionsTest, LoadOptionsSizesTextureGroupsByTheUserSwitches)
 {
     std::vector<uint8_t> v = image(64, 1);

@@ -271,7 +271,10 @@ TEST_F(SystemLoadTest, ReadsCrlfFilesAndLongDescriptionsLikeLfOnes)
     EXPECT_EQ(planets_[1].city_count, 4u);
     EXPECT_EQ(planet_count_, 2u);
     EXPECT_EQ(error_count(), 1);
-    EXPECT_NE(errors().find("String too Long \nSTART_PLANET"), std::string::npos);
+    // The cut text reaches the log escaped and cut in turn, not as its 5000 characters.
+    EXPECT_NE(errors().find("String too Long \\x0ASTART_PLANET"), std::string::npos) << errors().substr(0, 300);
+    EXPECT_NE(errors().find("... ( max len = 5000)"), std::string::npos) << errors().substr(0, 300);
+    EXPECT_LT(errors().size(), 1000u);
     EXPECT_NE(errors().find(" ( max len = 5000)"), std::string::npos);
 }
 

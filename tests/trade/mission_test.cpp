@@ -506,7 +506,7 @@ TEST_F(MissionTest, ARestoredTableOutOfBoundsIsEmptied)
     struct Damage {
         uint32_t count, next, selected, offers;
     };
-    for (const Damage &d : {Damage{101, 1, 0, 0}, Damage{2, 3, 0, 0}, Damage{2, 2, 2, 0}, Damage{2, 2, 0, 201}}) {
+    for (const Damage &d : {Damage{101, 1, 0, 0}, Damage{2, 3, 0, 0}, Damage{2, 2, 0, 201}}) {
         mi_user_mission_count = d.count, mi_user_mission_next = d.next, miwn_selected_row = d.selected;
         mi_system_mission_count = d.offers;
         EXPECT_EQ(mi_check_restored(), 0);
@@ -516,6 +516,23 @@ TEST_F(MissionTest, ARestoredTableOutOfBoundsIsEmptied)
     accept(5);
     std::memset(mi_user_missions[0].text, 'x', sizeof mi_user_missions[0].text);
     EXPECT_EQ(mi_check_restored(), 0);
+}
+
+// The selected row is not saved: one past the loaded contracts moves to the newest, and the
+// contracts stay.
+TEST_F(MissionTest, ASelectedRowPastTheRestoredContractsMovesToTheNewestAndTheyStay)
+{
+    accept(0);
+    accept(1);
+    for (uint32_t row : {2u, 4u, 99u}) {
+        miwn_selected_row = row;
+        EXPECT_EQ(mi_check_restored(), 1) << row;
+        EXPECT_EQ(mi_user_mission_count, 2u);
+        EXPECT_EQ(miwn_selected_row, 0u);
+    }
+    miwn_selected_row = 1;
+    EXPECT_EQ(mi_check_restored(), 1);
+    EXPECT_EQ(miwn_selected_row, 1u);
 }
 
 } // namespace

@@ -227,6 +227,9 @@ void dcyd_exchange_ship(uint32_t row)
     if (kzsh_ship_db)
         kzsh_ship_db->user_design = p->design;
     kzsh_init_missile_magazines(0, 0);
+    // The traded-in ship's magazines belonged to the design it gave away: rebuilt empty for the one
+    // it now has, they name its own mounts, and a save of the game holds a ship it can load again.
+    kzsh_init_missile_magazines(s_index, 0);
     dcyd_strip_weapons(&p->design);
     const uint32_t s_type = s->type, s_number = s->design_number;
     s->type = kzsh_player_category;

@@ -272,12 +272,22 @@ void load_ship_designs(uint32_t star)
     }
 }
 
-// The player's ship category from its design template, as an arrival sets it.
+// The saved player's ship over the live one, and its category from its design's template: the
+// ship yard hands that category to the ship traded in, so the one of the game before the load must
+// not survive it. A template that gives no category leaves the category as it was.
 void load_player(const uint8_t *img)
 {
     KZSHT_ship &player = kz_ships[0];
     ld_load_ship(img + SV_SHIPS, &player);
     player.player = 1;
+    char name[sizeof player.design.name + 1] = {};
+    std::memcpy(name, player.design.name, sizeof player.design.name);
+    char path[128];
+    std::snprintf(path, sizeof path, "ship_temps/sdsh_%s.temp", name);
+    uint32_t category = SDSH_ABSENT;
+    sdsh_det_ship_file_char(path, nullptr, &category, nullptr);
+    if (kzsh_type_category(category) >= 0)
+        kzsh_player_category = category;
 }
 
 void load_messages_and_contracts(const uint8_t *img)
@@ -288,6 +298,10 @@ void load_messages_and_contracts(const uint8_t *img)
         *sv_app.msg_next = sv_get32(st + SVS_MSG_NEXT);
         for (uint32_t i = 0; i < *sv_app.msg_count; ++i)
             sv_app.msg_read(i, img + SV_MESSAGES + i * SV_MESSAGE_SIZE);
+        // The file holds no selection: the newest message is selected, as the one the running
+        // game had may lie past the loaded count.
+        if (sv_app.msg_selected)
+            *sv_app.msg_selected = 0;
     }
     if (sv_app.msg_refresh)
         sv_app.msg_refresh();
@@ -341,6 +355,7 @@ void load_messages_and_contracts(const uint8_t *img)
             else
                 mi_user_missions[i] = {};
     }
+    miwn_selected_row = 0; // the newest contract, for the same reason as the inbox's selection
     if (mi_system_missions) {
         mi_system_mission_count = sv_get32(st + SVS_OFF_COUNT);
         for (uint32_t i = 0; i < mi_system_mission_count; ++i)

@@ -285,7 +285,8 @@ void save_status(uint8_t *st)
     sv_put32(st + SVS_PICKED, tc_picked_object);
     const uint32_t messages = sv_app.msg_count ? std::min(*sv_app.msg_count, 100u) : 0;
     sv_put32(st + SVS_MSG_COUNT, messages);
-    sv_put32(st + SVS_MSG_NEXT, sv_app.msg_next ? *sv_app.msg_next % 100 : 0);
+    // The records are written oldest first (sv_app.msg_write), so the next slot follows the newest.
+    sv_put32(st + SVS_MSG_NEXT, messages % 100);
     sv_put32(st + SVS_ACC_COUNT, std::min<uint32_t>(mi_user_mission_count, MI_MAX_USER_MISSIONS));
     sv_put32(st + SVS_ACC_NEXT, mi_user_mission_next % MI_MAX_USER_MISSIONS);
     sv_put32(st + SVS_OFF_COUNT, std::min<uint32_t>(mi_system_mission_count, MI_MAX_SYSTEM_MISSIONS));

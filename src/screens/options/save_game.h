@@ -203,7 +203,8 @@ struct SVT_app_calls {
     uint32_t (*ship_screen_mode)();
     void (*set_view_kind)(uint8_t kind);
     uint32_t *msg_count, *msg_next;
-    void (*msg_write)(uint32_t slot, uint8_t *out);
+    uint32_t *msg_selected; // the selected line, which the file does not hold
+    void (*msg_write)(uint32_t record, uint8_t *out); // record 0 the oldest message
     void (*msg_read)(uint32_t slot, const uint8_t *in);
     void (*msg_refresh)(); // the restore check, the list and the shown message
     void (*enter_dock)();

@@ -353,4 +353,48 @@ TEST_F(DockFittingTest, ANegativeCostToBuyRaisesTheCashAndTheOldDesignIsListedRe
     EXPECT_EQ(s.purpose, KZ_PURPOSE_FOR_SALE);
 }
 
+// The traded-in ship's magazines follow the design it now has: each names a heavy mount of that
+// design with that mount's capacity, empty. Magazines left from the design it gave away named
+// mounts it no longer has, and a save of the game was refused as damaged.
+TEST_F(DockFittingTest, TheTradedInShipsMagazinesAreThoseOfItsNewDesignEmpty)
+{
+    KZSHT_ship &p = player();
+    KZSHT_ship &s = ships[7];
+    s.poly = &polys[7];
+    s.purpose = KZ_PURPOSE_FOR_SALE;
+    s.home_station = 0;
+    s.station = 0;
+    s.port = 5;
+    s.type = 2;
+    s.design_number = 3;
+    s.design = design("Drifter");
+    s.design.weapons[2].kind = s.design.weapons[3].kind = 65535;
+    s.design.weapons[6].kind = 24; // one heavy mount of ten places, where the player's design has none
+    s.design.weapons[6].row = 65535;
+    s.design.weapons[6].weapon = HEAVY;
+    s.magazine_count = 1;
+    s.magazines[0] = {};
+    s.magazines[0].capacity = 10;
+    s.magazines[0].loaded = 2;
+    s.magazines[0].mount = 6;
+    s.magazines[0].missile_class = 4;
+    for (uint32_t &r : s.magazines[0].rows)
+        r = 0xFFFFFFFFu;
+    s.magazines[0].rows[0] = s.magazines[0].rows[1] = 3;
+    p.cash = INT32_MAX - 1;
+    dcyd_update_yard_win();
+    ASSERT_EQ(dc_yard.rows, 1u);
+    ASSERT_TRUE(dcyd_buy_ship(0));
+    ASSERT_STREQ(s.design.name, "Redure");
+    EXPECT_EQ(s.magazine_count, 2u); // the player's former design: a Class 2 and a Class 1 mount
+    for (uint32_t m = 0; m < s.magazine_count; ++m) {
+        const KZSHT_magazine &g = s.magazines[m];
+        ASSERT_LT(g.mount, static_cast<uint32_t>(SDSH_WEAPON_SLOTS));
+        const uint32_t kind = s.design.weapons[g.mount].kind;
+        EXPECT_EQ(g.capacity, kind == 20 ? 5u : kind == 21 ? 8u : 10u) << "magazine " << m;
+        EXPECT_GE(kind, 20u);
+        EXPECT_EQ(g.loaded, 0u);
+    }
+}
+
 } // namespace
