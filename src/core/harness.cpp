@@ -258,10 +258,12 @@ bool hr_place_near_city(int n, int k, float h, int pitch)
 }
 
 /*
-near ring N: the player at rest inside the ring of planet N, 1.1 inner radii out along the ring
-mesh's first vertex, facing the planet; a planet without a model or a ring is refused.
+near ring N [OUT [ABOVE]]: the player at rest inside the ring of planet N, OUT inner radii out
+(1.1 unless given) along the ring mesh's first vertex and ABOVE units over the ring's plane
+(toward the model's -y, the screen's up), facing the planet; a planet without a model or a ring is
+refused.
 */
-void hr_place_in_ring(int n)
+void hr_place_in_ring(int n, float out_radii, float above)
 {
     PLT_planet *planet = sl_planets && n >= 1 && n < PL_MAX_PLANETS ? &sl_planets[n] : nullptr;
     if (!planet || !planet->poly || !planet->ring) {
@@ -269,7 +271,7 @@ void hr_place_in_ring(int n)
         return;
     }
     const RNT_poly *m = planet->poly;
-    MTT_vector out = {0.0f, 0.0f, 1.1f * planet->ring_inner_radius};
+    MTT_vector out = {0.0f, -above, out_radii * planet->ring_inner_radius};
     mt_rotate_vector(&out, m->ax, m->ay, m->az);
     const float at[3] = {m->x + out.x, m->y + out.y, m->z + out.z};
     const float centre[3] = {m->x, m->y, m->z};
@@ -298,7 +300,9 @@ void hr_near(const HostScriptCommand &command)
         return;
     }
     if (std::strcmp(command.args[0], "ring") == 0) {
-        hr_place_in_ring(n);
+        const float out = command.count > 2 ? static_cast<float>(std::strtod(command.args[2], nullptr)) : 1.1f;
+        const float above = command.count > 3 ? static_cast<float>(std::strtod(command.args[3], nullptr)) : 0.0f;
+        hr_place_in_ring(n, out, above);
         return;
     }
     if (std::strcmp(command.args[0], "planet") == 0) {

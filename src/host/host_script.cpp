@@ -140,9 +140,14 @@ const char *check_near(char **args, int count)
         return nullptr;
     }
     if (std::strcmp(args[0], "ring") == 0) {
+        // near ring N [OUT [ABOVE]]
         if (!script_int(args[1], 1, 30, &value))
             return "place number out of range";
-        return count > 2 ? "a ring takes no height" : nullptr;
+        if (count > 2 && !(script_float(args[2]) && std::strtod(args[2], nullptr) > 0.0))
+            return "distance out is not a number above 0";
+        if (count > 3 && !script_float(args[3]))
+            return "height is not a number";
+        return count > 4 ? "a ring takes a distance out and a height" : nullptr;
     }
     if (std::strcmp(args[0], "planet") != 0 && std::strcmp(args[0], "station") != 0)
         return "unknown kind of place";

@@ -74,7 +74,23 @@ uint32_t rnsl_planet_count()
     return std::min(sl_system_state.planet_count, static_cast<uint32_t>(PL_MAX_PLANETS));
 }
 
-void rnsl_draw_ring(const PLT_planet *planet)
+// How far the camera is from the nearest point of the planet's ring, world units.
+float rnsl_ring_distance(const PLT_planet *planet)
+{
+    const RNT_poly *body = planet->poly;
+    MTT_vector v = {sc_view.x - body->x, sc_view.y - body->y, sc_view.z - body->z};
+    mt_inv_rotate_vector(&v, body->ax, body->ay, body->az);
+    // The ring lies in the model's x-z plane, between its two radii.
+    const float out = std::sqrt(v.x * v.x + v.z * v.z);
+    const float inner = planet->ring_inner_radius * body->scale, outer = planet->ring_outer_radius * body->scale;
+    const float aside = out < inner ? inner - out : (out > outer ? out - outer : 0.0f);
+    return std::sqrt(aside * aside + v.y * v.y);
+}
+
+// In flight, a camera within the ring asteroids' range of the ring is inside the field, where the
+// flat sheet has no place: from a few units off its plane it would fill half the view with one
+// texel, before the field's first asteroids (which then keep the sheet away) are made.
+void rnsl_draw_ring(const PLT_planet *planet, bool in_flight)
 {
     const bool map = rnsl_on_map();
     d3d_set_render_state(RS_CULLMODE, CULL_NONE);
@@ -96,7 +112,8 @@ void rnsl_draw_ring(const PLT_planet *planet)
     ring.az = body->az;
     ring.render_mode = RN_MODE_UNCHANGED;
     ring.poly_def_id = planet->ring_poly_id;
-    rn_render_poly(&ring, 0.0f);
+    if (!in_flight || !(rnsl_ring_distance(planet) < FRRG_NEAR_RANGE))
+        rn_render_poly(&ring, 0.0f);
     rnsl_blend(BLEND_ONE, BLEND_ZERO);
     d3d_set_render_state(RS_ALPHABLENDENABLE, 1);
     if (!map) {
@@ -302,16 +319,9 @@ void rnsl_render_atmosphere(PLT_planet *planet)
     d3d_set_material(&rnsl_planets_material);
 }
 
-/*
-==================
-rnsl_render_planet
+namespace {
 
-One body on a depth buffer of its own, with the high-detail texture standing in while it
-exists; the shell on a cleared buffer again, so it covers the whole body and a ring after it is
-not hidden by the body.
-==================
-*/
-void rnsl_render_planet(PLT_planet *planet)
+void rnsl_draw_planet(PLT_planet *planet, bool in_flight)
 {
     RNT_poly *body = planet->poly;
     if (!body)
@@ -331,7 +341,23 @@ void rnsl_render_planet(PLT_planet *planet)
         rnsl_render_atmosphere(planet);
     }
     if (planet->ring_poly_id != RNSL_NO_RING && planet->ring_poly_id != SP_NO_POLY_DEF)
-        rnsl_draw_ring(planet);
+        rnsl_draw_ring(planet, in_flight);
+}
+
+} // namespace
+
+/*
+==================
+rnsl_render_planet
+
+One body on a depth buffer of its own, with the high-detail texture standing in while it
+exists; the shell on a cleared buffer again, so it covers the whole body and a ring after it is
+not hidden by the body.
+==================
+*/
+void rnsl_render_planet(PLT_planet *planet)
+{
+    rnsl_draw_planet(planet, false);
 }
 
 /*
@@ -460,7 +486,8 @@ rnsl_render_planets
 
 Every planet and moon of "Planet" but the sun, farthest first; a nearer body paints over a
 farther one. The planet with the live surface, or the live ring field, is drawn by the surface.
-The fog states stay set.
+A ring is left out while the camera is within the ring asteroids' range of it. The fog states stay
+set.
 ==================
 */
 void rnsl_render_planets()
@@ -509,7 +536,7 @@ void rnsl_render_planets()
                   static_cast<int>(o.hidden));
         if (o.hidden || p->poly == fr_active || p->poly == frrg_active)
             continue;
-        rnsl_render_planet(p);
+        rnsl_draw_planet(p, true);
     }
     rnsl_draw_planet_labels();
     ut_end_profile(PROF_PLANETS);

@@ -24,7 +24,6 @@ void (*frrg_restore_scene_light)() = nullptr;
 namespace {
 
 constexpr int FRRG_PROF_CULL = 38; // "frrg_cull_asteroid"
-constexpr float FRRG_NEAR_RANGE = 10000.0f;
 constexpr float FRRG_CULL_RANGE = 330.0f;
 constexpr uint32_t FRRG_ASTEROID_SLOT = 24;
 constexpr uint32_t FRRG_LAND_VB_VERTICES = 7300;

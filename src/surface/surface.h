@@ -108,6 +108,9 @@ constexpr int FRRG_MAX_ASTEROIDS = 20;             // fragment slots of "Asteroi
 constexpr uint32_t FRRG_MAX_RING_ASTEROIDS = 98000; // records of each ring table
 constexpr int FRRG_SHAPES = 20;
 constexpr uint32_t FRRG_NO_LINK = 0xFFFFFFFFu;
+// Within this of a ring asteroid the ring's flat sheet is not drawn: seen from inside the field a
+// sheet with no thickness would stand as a wall or a floor across the view.
+constexpr float FRRG_NEAR_RANGE = 10000.0f;
 struct KZSHT_ship;
 // One fragment of a shot ring asteroid; the slot is free while poly is null.
 struct FRT_asteroid {

@@ -313,6 +313,30 @@ TEST_F(ScriptTest, NearPlanetTakesAHeightInUnitsOrRadiiASunAndAPitch)
     EXPECT_EQ(taken, 4);
 }
 
+TEST_F(ScriptTest, NearRingTakesADistanceOutAndAHeight)
+{
+    ASSERT_EQ(open_script("1 near ring 6\n"
+                          "1 near ring 6 1.12\n"
+                          "1 near ring 6 1.12 -50\n"
+                          "1 near ring 0\n"        // planet 0 is the sun
+                          "1 near ring 6 0\n"      // out at the centre
+                          "1 near ring 6 -1\n"
+                          "1 near ring 6 1.1 nan\n"
+                          "1 near ring 6 1.1 50 0\n"),
+              0);
+    std::vector<std::string> refused;
+    for (const Report &r : reports)
+        refused.push_back(r.text);
+    EXPECT_EQ(refused, (std::vector<std::string>{"1 near ring 0", "1 near ring 6 0", "1 near ring 6 -1",
+                                                 "1 near ring 6 1.1 nan", "1 near ring 6 1.1 50 0"}));
+    HostScriptCommand command;
+    host_script_set_frame(1);
+    int taken = 0;
+    while (host_script_next_command(&command))
+        ++taken;
+    EXPECT_EQ(taken, 3);
+}
+
 TEST_F(ScriptTest, NearCityTakesAPlanetASiteAHeightAndAPitch)
 {
     ASSERT_EQ(open_script("1 near city 6 1 3000 700\n"

@@ -317,6 +317,43 @@ TEST_F(SolarTest, RingIsDrawnLastOverTheBodyAndItsShell)
     }
 }
 
+TEST_F(SolarTest, RingIsLeftOutInFlightWhileTheCameraIsWithinTheAsteroidsRangeOfIt)
+{
+    // Ring radii 20000 to 30000 in the world; the camera at the origin, the planet OUT ahead and
+    // ABOVE below it (the screen's up is -y), the ring tilted by AX tenths of a degree about x.
+    struct Case {
+        float out, above;
+        uint32_t ax;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {22000.0f, 1.0f, 0, false},      // a few units over a band: the sheet would fill half the view
+        {22000.0f, -1.0f, 0, false},     // and under it
+        {22000.0f, 9000.0f, 0, false},
+        {22000.0f, 11000.0f, 0, true},
+        {35000.0f, 0.0f, 0, false},      // in the plane, 5000 past the outer edge
+        {45000.0f, 0.0f, 0, true},       // 15000 past it
+        {15000.0f, 0.0f, 0, false},      // 5000 inside the inner edge
+        {22000.0f, 0.0f, 900, true},     // the same place with the ring standing across the view
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.out << " " << c.above << " " << c.ax);
+        PLT_planet &p = body(1, 0.0f, c.above, c.out, 10000.0f);
+        p.poly->ax = c.ax;
+        p.ring_poly_id = make_sphere(30.0f, &bm_textures[2]);
+        p.ring_inner_radius = 20.0f; // model units: the body's scale is 1000
+        p.ring_outer_radius = 30.0f;
+        start_recording();
+        rnsl_render_planets();
+        EXPECT_EQ(recorded_draws().size(), c.drawn ? 2u : 1u);
+        EXPECT_EQ(state(22), 2u) << "the ring's states are set and put back all the same";
+        // The maps and views that draw a record of their own keep its ring.
+        start_recording();
+        rnsl_render_planet(&p);
+        EXPECT_EQ(recorded_draws().size(), 2u);
+    }
+}
+
 TEST_F(SolarTest, LabelsNameBodiesOnScreenThatAreNotNearWhileAltIsHeld)
 {
     rn_view_window.proj_scale = 100;

@@ -6,11 +6,14 @@
 #    the new count live, and with the player at rest every later one carries all of them over.
 # 3. No overflow, duplicate, disorder or mismatch is logged, and no vertex buffer fails to lock.
 # 4. The surface pass draws the field once it is live: its cull is timed in 200 frames or more.
-# 5. The snapshot at frame 700 shows the rocks in the ring's colours: against one taken at frame 302,
+# 5. The snapshot at frame 700 shows the rocks in the ring's colours: against one taken at frame 306,
 #    before the first merge and from the same place, the band across the ring changes, and what is
 #    there now is the ring's warm brown (the planet's disc fills the band: no nebula behind it).
-#    Before the first merge (snapshots at 302 and 360) the planet shows clear below the ring's
-#    plane: no row there is one flat colour across half the screen or more.
+#    Before the first merge (snapshots at 306 and 360) the planet shows clear below the ring's
+#    plane: no row there is one flat colour across half the screen or more. So it does at 302,
+#    from 50 units over a bright band of the ring (`near ring 6 1.17 50`, back at 304): the ring's
+#    own sheet, which has no thickness, is not drawn from within the field, where it would cover
+#    the whole lower half of the view with the one texel under the camera.
 # 6. Then the player turns to the nearest rock, fires and flies at it: the rock bursts into
 #    fragments that drift away from where it stood, and flying through them pushes the ship.
 # Arguments: the runtime folder. See smoke_lib.sh.
@@ -20,9 +23,12 @@
 cat > "$work/ring.txt" <<'SCRIPT'
 0 mouse 640 512 0
 5 jump 0
-300 near ring 6
+300 near ring 6 1.17 50
 302 key DIK_PERIOD down
 303 key DIK_PERIOD up
+304 near ring 6
+306 key DIK_PERIOD down
+307 key DIK_PERIOD up
 360 key DIK_PERIOD down
 361 key DIK_PERIOD up
 700 key DIK_PERIOD down
@@ -49,10 +55,11 @@ awk 'NR > 1 && $8 != $7' ring.txt | grep -q . && fail "a later merge that did no
 culled=$(awk '$1 == "frrg_cull_asteroid" { print $2 }' prof.txt)
 [ "${culled:-0}" -ge 200 ] || fail "the ring's cull was timed in ${culled:-0} frames"
 
-# The pictures: 302 before the first merge, 700 with the field, the camera at rest in both.
-[ "$(awk '$2 == "surface" && $3 == "ring" { print $1; exit }' d.txt)" -gt 303 ] ||
-    fail "the field was live before the first snapshot"
-for shot in snaps/screen0.bmp snaps/screen1.bmp; do
+# The pictures: 302 over the band, 306 and 360 before the first merge, 700 with the field, the
+# camera at rest in the last three.
+[ "$(awk '$2 == "surface" && $3 == "ring" { print $1; exit }' d.txt)" -gt 360 ] ||
+    fail "the field was live before the snapshot at 360"
+for shot in snaps/screen0.bmp snaps/screen1.bmp snaps/screen2.bmp; do
     snap_readable "$shot" || continue
     # The most pixels one colour takes in a row, over rows 560-870 every 10th.
     flat=$(od -An -v -tx1 -w3840 -j $((54 + (1023 - 870) * 3840)) -N $((311 * 3840)) "$shot" |
@@ -62,10 +69,10 @@ for shot in snaps/screen0.bmp snaps/screen1.bmp; do
              END { print worst + 0 }')
     [ "$flat" -lt 640 ] || fail "$shot: a flat slab below the centre line ($flat pixels of one colour in a row)"
 done
-if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp && snap_ok snaps/screen2.bmp; then
+if snap_ok snaps/screen1.bmp && snap_ok snaps/screen2.bmp && snap_ok snaps/screen3.bmp; then
     # Rows 440-720 cross the ring in front of the planet's disc: the pixels the field changed
     # there, and their mean colour now.
-    read -r changed red green blue < <(python3 - snaps/screen0.bmp snaps/screen2.bmp <<'PY'
+    read -r changed red green blue < <(python3 - snaps/screen1.bmp snaps/screen3.bmp <<'PY'
 import sys
 W, H = 1280, 1024
 a, b = (open(p, 'rb').read() for p in sys.argv[1:3])
@@ -86,7 +93,7 @@ PY
         [ $((red * 10)) -ge $((blue * 13)) ] ||
         fail "the rocks are not the ring's colour: mean $red $green $blue (tenths)"
 else
-    fail "the three snapshots were not written"
+    fail "the four snapshots were not written"
 fi
 
 # FRAME asteroid split X Y Z RADIUS MADE; FRAME asteroid fragment SLOT STATE X Y Z DISTANCE
