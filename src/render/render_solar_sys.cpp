@@ -87,9 +87,10 @@ float rnsl_ring_distance(const PLT_planet *planet)
     return std::sqrt(aside * aside + v.y * v.y);
 }
 
-// In flight, a camera within the ring asteroids' range of the ring is inside the field, where the
-// flat sheet has no place: from a few units off its plane it would fill half the view with one
-// texel, before the field's first asteroids (which then keep the sheet away) are made.
+// In flight, a camera within the ring asteroids' range of the ring of the planet whose field is
+// being built is inside that field, where the flat sheet has no place: from a few units off its
+// plane it would fill half the view with one texel, before the field's first asteroids (which then
+// keep the sheet away) are made. Other planets' rings have no field and are always drawn.
 void rnsl_draw_ring(const PLT_planet *planet, bool in_flight)
 {
     const bool map = rnsl_on_map();
@@ -112,7 +113,7 @@ void rnsl_draw_ring(const PLT_planet *planet, bool in_flight)
     ring.az = body->az;
     ring.render_mode = RN_MODE_UNCHANGED;
     ring.poly_def_id = planet->ring_poly_id;
-    if (!in_flight || !(rnsl_ring_distance(planet) < FRRG_NEAR_RANGE))
+    if (!in_flight || planet != fr_planet || !(rnsl_ring_distance(planet) < FRRG_NEAR_RANGE))
         rn_render_poly(&ring, 0.0f);
     rnsl_blend(BLEND_ONE, BLEND_ZERO);
     d3d_set_render_state(RS_ALPHABLENDENABLE, 1);
@@ -486,8 +487,8 @@ rnsl_render_planets
 
 Every planet and moon of "Planet" but the sun, farthest first; a nearer body paints over a
 farther one. The planet with the live surface, or the live ring field, is drawn by the surface.
-A ring is left out while the camera is within the ring asteroids' range of it. The fog states stay
-set.
+The ring of the planet whose field is being built is left out while the camera is within the ring
+asteroids' range of it. The fog states stay set.
 ==================
 */
 void rnsl_render_planets()

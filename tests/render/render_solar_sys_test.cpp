@@ -343,10 +343,16 @@ TEST_F(SolarTest, RingIsLeftOutInFlightWhileTheCameraIsWithinTheAsteroidsRangeOf
         p.ring_poly_id = make_sphere(30.0f, &bm_textures[2]);
         p.ring_inner_radius = 20.0f; // model units: the body's scale is 1000
         p.ring_outer_radius = 30.0f;
+        fr_planet = &p; // the field is built for this planet
         start_recording();
         rnsl_render_planets();
         EXPECT_EQ(recorded_draws().size(), c.drawn ? 2u : 1u);
         EXPECT_EQ(state(22), 2u) << "the ring's states are set and put back all the same";
+        // A ring with no field being built for it has nothing to stand in for it: always drawn.
+        fr_planet = nullptr;
+        start_recording();
+        rnsl_render_planets();
+        EXPECT_EQ(recorded_draws().size(), 2u);
         // The maps and views that draw a record of their own keep its ring.
         start_recording();
         rnsl_render_planet(&p);
