@@ -1,4 +1,4 @@
-// The police lights' two cone models, made at start-up (65535, none, until then) and drawn on police ships.
+// The police lights' two cone models: made at start-up, 65535 (none) until then.
 #include "ships/ships.h"
 
 #include "base/log.h"
