@@ -5,7 +5,8 @@ set -u
 cd "$(dirname "$0")"
 . scripts/deps.sh
 deepfield_install_packages "${deepfield_play_packages[@]}" || exit 1
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release || exit 1
+# Warnings never stop the game from building, even where the test command left build/ set to fail on them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEEPFIELD_WERROR=OFF || exit 1
 cmake --build build -j "$(nproc)" || exit 1
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "There is no display to open the game on. To run it headless under Xvfb:"

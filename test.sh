@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Deepfield and runs every test: the Release build with the headless run of the real program,
 # and beside it the unit tests and the headless run again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets. Ends with the wall time of each stage and the
-# five slowest tests of each build.
+# UndefinedBehaviorSanitizer, then the fuzz targets. A compiler warning fails each of the three
+# builds (DEEPFIELD_WERROR). Ends with the wall time of each stage and the five slowest tests of each
+# build.
 set -u
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -54,10 +55,11 @@ scripts/check_layers.sh
 layers_rc=$?
 
 stage "Release build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release || exit 1
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DDEEPFIELD_WERROR=ON || exit 1
 cmake --build build -j "$jobs" || exit 1
 stage "sanitized build"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEEPFIELD_SANITIZE=ON -DDEEPFIELD_GAME=ON || exit 1
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDEEPFIELD_SANITIZE=ON -DDEEPFIELD_GAME=ON \
+    -DDEEPFIELD_WERROR=ON || exit 1
 cmake --build build-sanitize -j "$jobs" || exit 1
 
 # The fuzz targets' clang build goes on beside the tests, at a lower priority: the tests' long tail
@@ -65,7 +67,7 @@ cmake --build build-sanitize -j "$jobs" || exit 1
 fuzz_build_log=$(mktemp)
 (
     CC=clang CXX=clang++ nice -n 10 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DDEEPFIELD_FUZZ=ON -DDEEPFIELD_GAME=OFF &&
+        -DDEEPFIELD_FUZZ=ON -DDEEPFIELD_GAME=OFF -DDEEPFIELD_WERROR=ON &&
         nice -n 10 cmake --build build-fuzz -j 2 --target fuzz_targets
 ) > "$fuzz_build_log" 2>&1 &
 fuzz_build=$!

@@ -294,8 +294,9 @@ TEST_F(SdlEffects, DISABLED_ProfilesAFullParticlePool)
         draw_frame();
         ut_fold_profile();
     }
-    if (const char *path = std::getenv("DEEPFIELD_PROFILE"))
+    if (const char *path = std::getenv("DEEPFIELD_PROFILE")) {
         EXPECT_EQ(ut_write_profile_report(path), 0);
+    }
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 constexpr float DEPTH = 400.0f;  // every model's distance ahead of the camera
 constexpr float RADIUS = 40.0f;  // every model's size
-constexpr int COLUMNS = 4, ROWS = 3;
+constexpr int COLUMNS = 4;       // the cells: four columns of three rows on a 1280x1024 screen
 
 class SdlScene : public SdlDisplayTest {
 protected:

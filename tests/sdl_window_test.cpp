@@ -450,8 +450,9 @@ TEST_F(SdlWindows, ScriptedMouseDrivesThreeWindowSets)
                     highest = std::max(highest, v[6]);
             EXPECT_EQ(w.at("CONTACT TWO")[6], highest) << "raised";
         }
-        if (f == 22)
+        if (f == 22) {
             EXPECT_EQ(msg_selected, 1u);
+        }
         if (f == 34)
             save_snapshot("windows_final");
     }

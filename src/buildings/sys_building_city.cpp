@@ -85,7 +85,7 @@ void sdbd_free_instance_models(SDBDT_build_inst &inst)
 // the whole texture and its columns would crowd into stripes.
 float sdbd_city_lathe(uint32_t type, float r, float length, uint32_t texture)
 {
-    SDBDT_lathe l{20, type, r, r, r, length, 0.0f};
+    SDBDT_lathe l{20, type, r, r, r, length, 0.0f, 0, 0, 0};
     l.mode = 0;
     l.texture = texture;
     l.face_mapping = 1;

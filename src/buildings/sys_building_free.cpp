@@ -178,8 +178,7 @@ void sdbd_storey_ring(SDBDT_build_design *d, uint32_t i, float ring_radius, floa
     if (d->ring_kind == 0) {
         for (uint32_t ax : {900u, 2700u}) {
             SDBDT_lathe spoke{6, 369, 0.4f * ring_length, 0.4f * ring_length, 0.4f * ring_length,
-                              0.7f * ring_radius, 0.0f};
-            spoke.ax = ax;
+                              0.7f * ring_radius, 0.0f, ax, 0, 0};
             spoke.mode = 0;
             spoke.empty = false;
             sdbd_create_cylinder_piece(nullptr, spoke);

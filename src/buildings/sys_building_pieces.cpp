@@ -348,7 +348,7 @@ void sdbd_create_spacer_pieces()
         {SDBD_SPACER8, false, 8, 0.8f * S, H / 1.8f, H / 3.6f},
     };
     for (const Row &r : rows) {
-        SDBDT_lathe l{r.sides, 355, r.radius, r.radius, r.radius, r.length, r.z};
+        SDBDT_lathe l{r.sides, 355, r.radius, r.radius, r.radius, r.length, r.z, 0, 0, 0};
         l.id = &sdbd_piece_ids[r.piece];
         l.spheres = 4;
         if (r.box)
@@ -356,7 +356,7 @@ void sdbd_create_spacer_pieces()
         else
             sdbd_create_cylinder_piece(nullptr, l);
     }
-    SDBDT_lathe l{16, 355, 2 * S, 2 * S, 2 * S, H / 4, H / 4};
+    SDBDT_lathe l{16, 355, 2 * S, 2 * S, 2 * S, H / 4, H / 4, 0, 0, 0};
     l.mode = 0;
     sdbd_create_cylinder_piece(nullptr, l);
     sd_map_text_coords(sd_comp_poly.face_count, sd_comp_poly.faces, sdbd_spacer9_rect, 0);
@@ -374,7 +374,7 @@ void sdbd_create_pillar_piece()
     sdbd_values.pillar_type = type;
     sdbd_values.pillar_sides = sides;
     sdbd_values.pillar_radius = radius;
-    SDBDT_lathe l{sides, type, radius, radius, radius, H - H / 4, 0.0f};
+    SDBDT_lathe l{sides, type, radius, radius, radius, H - H / 4, 0.0f, 0, 0, 0};
     l.id = &sdbd_piece_ids[SDBD_PILLAR1];
     l.spheres = 50;
     sdbd_create_box_piece(nullptr, l);
@@ -437,11 +437,11 @@ The two-layer platform: a wide slab in slot A, the tier top set on it.
 void sdbd_create_tier_pieces()
 {
     const float S = sdbd_build_size, H = sdbd_level_height;
-    SDBDT_lathe lower{30, 355, 15 * S, 10 * S, 10 * S, H / 2, 0.0f};
+    SDBDT_lathe lower{30, 355, 15 * S, 10 * S, 10 * S, H / 2, 0.0f, 0, 0, 0};
     lower.mode = 3;
     sdbd_create_cylinder_piece(nullptr, lower);
     sdbd_keep_slot(SDBD_SLOT_A);
-    SDBDT_lathe upper{30, 430, 0.95f * 15 * S, 0.95f * 10 * S, 0.95f * 10 * S, H / 2, 0.0f};
+    SDBDT_lathe upper{30, 430, 0.95f * 15 * S, 0.95f * 10 * S, 0.95f * 10 * S, H / 2, 0.0f, 0, 0, 0};
     upper.mode = 0;
     sdbd_create_cylinder_piece(nullptr, upper);
     sd_translate_vertices(sd_comp_poly.vertex_count, sd_comp_poly.vertices, 0.0f, 0.0f, -H / 2);

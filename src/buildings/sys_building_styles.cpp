@@ -17,7 +17,7 @@ constexpr uint8_t GLOW = 5;
 
 SDBDT_lathe sdbd_piece(uint32_t sides, uint32_t type, float r, float length, float z = 0.0f)
 {
-    return SDBDT_lathe{sides, type, r, r, r, length, z};
+    return SDBDT_lathe{sides, type, r, r, r, length, z, 0, 0, 0};
 }
 
 SDBDT_lathe sdbd_mode(SDBDT_lathe l, uint32_t mode)
@@ -333,8 +333,7 @@ void sdbd_create_elevator_pieces()
     sdbd_make_model(&sdbd_piece_ids[SDBD_ELEVATOR3], 0);
 
     SDBDT_lathe strut{10, 300, 0.5f * H, 0.25f * H, 0.75f * H, 7 * S,
-                      7 * S * std::sin(20.0f * 3.14159265f / 180.0f)};
-    strut.ax = 700;
+                      7 * S * std::sin(20.0f * 3.14159265f / 180.0f), 700, 0, 0};
     strut.mode = 0;
     sdbd_create_tapered_piece(nullptr, strut, 0.25f);
     sdbd_make_model(&sdbd_piece_ids[SDBD_ELEVATOR4], 0);

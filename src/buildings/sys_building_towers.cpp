@@ -21,7 +21,7 @@ void sdbd_add_corners(int slot, float d, float z)
 
 SDBDT_lathe sdbd_piece(uint32_t sides, uint32_t type, float r, float length, float z = 0.0f)
 {
-    return SDBDT_lathe{sides, type, r, r, r, length, z};
+    return SDBDT_lathe{sides, type, r, r, r, length, z, 0, 0, 0};
 }
 
 SDBDT_lathe sdbd_scratch(SDBDT_lathe l)

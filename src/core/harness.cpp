@@ -29,9 +29,8 @@
 namespace {
 
 /*
-A verb's handler receives words the host has already checked. Each verb's issue adds its handler
-here; a verb the script may name but nothing handles yet is reported once per line, so a test that
-relies on it cannot pass by accident.
+A verb's handler receives words the host has already checked. A verb the host accepts but no
+handler below takes is reported once per line, so a test that relies on it cannot pass by accident.
 */
 void hr_pointer(const HostScriptCommand &command);
 

@@ -106,11 +106,8 @@ void in_connect_systems()
     scr_app = {&game_paused,           sc_set_camera,           &sc_look_angle_x,
                &sc_look_angle_y,       &game_quit_request,      in_restart_game,
                in_save_video_settings, in_save_input_settings,  in_save_window_settings,
-               in_save_user_settings};
-    scr_app.key_guard = &game_key_guard;
-    scr_app.turn_request = &sc_turn_input;
-    scr_app.pitch_request = &sc_pitch_input;
-    scr_app.get_target_keys = get_target_keys;
+               in_save_user_settings,  &game_key_guard,         &sc_turn_input,
+               &sc_pitch_input,        get_target_keys};
     // Saved games: the arrival time, the floating origin, the inbox ring and the screens above.
     sv_app.jump_time = &in_jump_time;
     sv_app.origin_offset = nv_origin_offset;

@@ -87,9 +87,9 @@ void lt_copy_name_tables()
     for (uint32_t i = 0; i < 7; ++i)
         std::snprintf(lt_crime_status[i], sizeof lt_crime_status[i], "%s", kzshcr_status_name(i));
     for (uint32_t i = 0; i < EC_GOODS; ++i)
-        std::snprintf(lt_stock[i], sizeof lt_stock[i], "%s", ec_goods[i].name);
+        std::snprintf(lt_stock[i], sizeof lt_stock[i], "%.30s", ec_goods[i].name);
     for (uint32_t i = 0; i < EC_EQUIPMENT; ++i)
-        std::snprintf(lt_equipment[i], sizeof lt_equipment[i], "%s", ec_equipment[i].name);
+        std::snprintf(lt_equipment[i], sizeof lt_equipment[i], "%.30s", ec_equipment[i].name);
     for (uint32_t i = 0; i < 2; ++i)
         std::snprintf(lt_organisations[i], sizeof lt_organisations[i], "%.30s", mi_employer_names[i]);
     for (uint32_t i = 0; i < MI_RANK_NAMES; ++i) {

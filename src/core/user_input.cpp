@@ -37,7 +37,6 @@ HostDiJoyState2 in_joy_state, in_old_joy_state;
 constexpr uint8_t IN_KEY_GUARD_LAST = 5; // the guard counts 1..5, then reads again
 constexpr uint32_t IN_THROTTLE_HOLD_LAST = 5;
 constexpr float IN_DOCK_ALTITUDE = 10000.0f;
-constexpr uint32_t IN_POV_CENTRED = 0xFFFFFFFFu;
 
 static const char *const in_undock_refused_docked = "Cannot undock.Cargo capacity exceeded";
 static const char *const in_undock_refused_flying = "Cannot undock. Cargo capacity exceeded";

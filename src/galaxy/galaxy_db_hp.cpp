@@ -378,7 +378,7 @@ void gldbhp_add_common_name(const char *path, GLT_galaxy_db *table)
             ut_diag("\nDuplicate name %d %s -> %s", hd, s.name, name);
             continue;
         }
-        std::snprintf(s.name, sizeof s.name, "%s", name);
+        std::snprintf(s.name, sizeof s.name, "%.29s", name);
     }
     std::fclose(fp);
 }

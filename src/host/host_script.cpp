@@ -72,7 +72,7 @@ int script_key(const char *text)
 
 /*
 The game's own verbs. Each checks its words here, so that a bad line is refused when the script is
-read, like any other; the game then acts on words it can trust. A verb's issue adds its checks.
+read, like any other; the game then acts on words it can trust.
 */
 struct GameVerb {
     const char *name;

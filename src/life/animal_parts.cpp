@@ -13,8 +13,6 @@
 
 namespace {
 
-float frand() { return static_cast<float>(mt_rand()); }
-
 void sdan_empty_comp(const SDANT_animal *animal)
 {
     sd_comp_poly.vertex_count = 0;

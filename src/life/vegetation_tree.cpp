@@ -529,7 +529,7 @@ void ve_write_stats()
         else
             put("\nNumber of D3D Vertices  : %d", static_cast<int>(ve_lod_index_count[k]));
         if (k < VE_LODS - 1)
-            put("\n");
+            put("%s", "\n");
     }
 }
 

@@ -193,7 +193,7 @@ void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor)
     };
     text[0] = '\0';
     add("Ship ( Reg %7.7s) captured & felon taken into custody", c->registration);
-    add("\n\nWANTED for the following Crimes:\n");
+    add("%s", "\n\nWANTED for the following Crimes:\n");
     const KZSHT_crime_record &r = c->crime;
     if (r.common_assault)
         add("\nCommon Assault              x %d", static_cast<int>(r.common_assault));
@@ -206,7 +206,7 @@ void kzshcr_capture_criminal(uint32_t criminal, uint32_t captor)
     if (r.police_murder)
         add("\nPolice Murder               x %d", static_cast<int>(r.police_murder));
     add("\n\nREWARD \xA3%u", reward);
-    add("\n\nYour account has been credited.");
+    add("%s", "\n\nYour account has been credited.");
     kzsh_add_cash(k, reward);
     if (kz_post_message)
         kz_post_message("WANTED CRIMINAL APPREHENDED", "Police", text);

@@ -1,4 +1,4 @@
-// Start-up steps of the ship code that later work fills in: tractor beam and police lights.
+// The police lights' two cone models: made at start-up, 65535 (none) until then.
 #include "ships/ships.h"
 
 #include "base/log.h"

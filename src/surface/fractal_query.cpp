@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-RNT_poly *(*fr_planet_view_object)(const PLT_planet *planet) = nullptr;
-
 namespace {
 
 constexpr float FR_NO_GROUND = 9999999.0f;
@@ -165,9 +163,9 @@ float fr_det_daylight(const float position[3])
 {
     if (!fr_planet || !sl_planets)
         return 0.0f;
+    // The planet's view object: its placed model, or the stand-in the solar map puts in its place
+    // while it draws the planet.
     const RNT_poly *body = fr_planet->poly;
-    if (RNT_poly *preview = fr_planet_view_object ? fr_planet_view_object(fr_planet) : nullptr)
-        body = preview;
     const RNT_poly *sun = sl_planets[0].poly;
     if (!body || !sun)
         return 0.0f;

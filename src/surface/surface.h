@@ -807,8 +807,6 @@ void frnr_near_faces_sd(PLT_planet *planet, const float camera[3]);
 
 /* ---- queries (fractal_query.cpp) ---- */
 constexpr uint32_t FR_NO_FACE = 0xFFFFFFFFu;
-// The solar map's stand-in for a planet while it shows a preview (connected above); null: none.
-extern RNT_poly *(*fr_planet_view_object)(const PLT_planet *planet);
 uint32_t fr_det_view_face(float x, float y); // FR_NO_FACE when none lies under (x, y)
 float fr_det_pos_height(float x, float y, uint8_t *type); // 9999999.0 when no face
 float fr_det_plane_height(const MTT_vector *a, const MTT_vector *b, const MTT_vector *c, float x,

@@ -234,9 +234,9 @@ void mi_create_mission_header(MIT_mission *mission)
     append("\nReward             : \xA3%d ", static_cast<int>(mission->reward));
     const char(*ranks)[MI_NAME_SIZE] = mission->employer == 1 ? mi_navy_rank_names : mi_police_rank_names;
     append("\nRequired Rank      : %s ", ranks[mission->rank < MI_RANK_NAMES ? mission->rank : 0]);
-    append("\n\n");
-    append("\nDESCRIPTION");
-    append("\n-----------");
+    append("%s", "\n\n");
+    append("%s", "\nDESCRIPTION");
+    append("%s", "\n-----------");
 }
 
 /*

@@ -18,7 +18,6 @@ void (*kzms_follow_rem_view_hook)(const RNT_poly *model, float radius, const cha
 
 namespace {
 
-constexpr uint8_t KZMS_PLAIN = 0;
 constexpr uint8_t KZMS_CLUSTER = 2; // bomblets that hunt enemy missiles
 constexpr uint8_t KZMS_MIXED = 3;   // sub-missiles that hunt the owner's attackers
 constexpr int32_t KZMS_LAUNCH_SOUND = 30;

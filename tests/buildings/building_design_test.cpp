@@ -271,8 +271,9 @@ TEST_F(BuildingDesignTest, FreeFormTypesPlaceTheirPartsInOrder)
             for (uint32_t i = 1; i <= n; ++i) {
                 EXPECT_EQ(b.parts[i].piece_id, 0u) << i;
                 EXPECT_FLOAT_EQ(z_of(b, i), base) << i;
-                if (type != 100)
+                if (type != 100) {
                     EXPECT_EQ(b.parts[i].poly_def_id, b.parts[1].poly_def_id) << i; // one leg model
+                }
             }
             for (uint32_t i = 0; i < b.part_count; ++i) {
                 EXPECT_NE(b.parts[i].poly_def_id, SP_NO_POLY_DEF) << i;
@@ -353,10 +354,12 @@ TEST_F(BuildingDesignTest, FreeFormTypesPlaceTheirPartsInOrder)
             }
         }
         EXPECT_TRUE(two_storeys) << type;
-        if (type == 103)
+        if (type == 103) {
             EXPECT_TRUE(crowned && plain) << "both crowns";
-        if (type == 101)
+        }
+        if (type == 101) {
             EXPECT_TRUE(plain) << "a 101 without the ringed storey";
+        }
     }
     // Building again frees the old models: a rebuild takes no more model slots.
     auto out = std::make_unique<SDBDT_build>();

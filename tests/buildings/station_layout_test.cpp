@@ -66,8 +66,9 @@ TEST_F(StationLayoutTest, EveryKindHasItsPartsAndRingLists)
         for (uint32_t r = 0; r < s->ring_count; ++r)
             for (uint32_t k = 0; k < s->rings[r].count; ++k) {
                 ASSERT_LT(s->rings[r].parts[k], s->part_count);
-                if (k > 0)
+                if (k > 0) {
                     EXPECT_EQ(s->rings[r].parts[k], s->rings[r].parts[k - 1] + 1);
+                }
             }
         for (uint32_t i = 0; i < s->part_count; ++i)
             ASSERT_LT(s->base_parts[i].angles[1], 3600u) << "kind " << c.kind << " part " << i;

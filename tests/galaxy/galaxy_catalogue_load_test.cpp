@@ -137,13 +137,15 @@ TEST(CatalogueLoad, NumbersReadAsTheCLibraryReadsThem)
         bool range = false;
         got_end = gldbkv_parse_long_span(line.c_str(), end, 16, &whole, &range);
         EXPECT_EQ(got_end - line.c_str(), want_end - text) << text;
-        if (got_end != line.c_str())
+        if (got_end != line.c_str()) {
             EXPECT_EQ(whole, want_whole) << text;
+        }
         want = std::strtof(text, &want_end);
         got_end = gldbkv_parse_float_span(line.c_str(), end, &got);
         EXPECT_EQ(got_end - line.c_str(), want_end - text) << text;
-        if (got_end != line.c_str() && !std::isnan(want))
+        if (got_end != line.c_str() && !std::isnan(want)) {
             EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << text;
+        }
     }
 }
 

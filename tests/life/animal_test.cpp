@@ -237,8 +237,9 @@ TEST_F(AnimalTest, ShippedPiecesFitTheirRoles)
         }
         for (int k = 0; k < 3; ++k)
             EXPECT_FLOAT_EQ(mx[k], 1.0f) << p.file << " axis " << k;
-        if (p.along == 1)
+        if (p.along == 1) {
             EXPECT_GE(lo[2], 0.0f) << p.file;
+        }
         if (p.along == 2) {
             EXPECT_FLOAT_EQ(lo[1], -1.0f) << p.file;
             for (uint32_t i = 0; i < comp->vertex_count; ++i)

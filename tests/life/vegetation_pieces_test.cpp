@@ -113,8 +113,9 @@ TEST_F(VegetationTest, LeafPiecesFollowTheirRoles)
                 for (int k = 0; k < p.faces[f].vertex_count; ++k) {
                     EXPECT_GE(p.faces[f].uv[k][1], 200) << "leaf texels lie in rows 200-255";
                 }
-            if (res == 0)
+            if (res == 0) {
                 EXPECT_LE(indexes(p), 48u) << "a full leaf within the leaf budget's 48 indices";
+            }
             if (res == 2)
                 continue; // the low leaves are loaded but never placed
             // Shaped at level 0 or 1: the anchor stays at the origin after the move the cluster

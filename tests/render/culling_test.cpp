@@ -239,8 +239,8 @@ TEST_F(CullingTest, SquadronAndAggressorShipsTakeTheirScreenPositionsFromTheCull
     hidden.camera[2] = 55;
 
     kzshsq_squadron_count = 2;
-    squadron[0] = {7, 0, 0, 0, 0};
-    squadron[1] = {8, 1, 0, 0, 0};
+    squadron[0] = {7, 0, 0, 0, 0, 0.0f, 0, 0};
+    squadron[1] = {8, 1, 0, 0, 0, 0.0f, 0, 0};
     cl_det_squadron_screen_pos();
     EXPECT_EQ(squadron[0].shown, 1u);
     EXPECT_EQ(squadron[0].screen_x, 30);

@@ -212,10 +212,11 @@ TEST_F(ShipTest, DamageTexturesShowFromThreeTenthsOnLargeShipsAndWreckedPartsVan
         uint32_t before = host_gfx_stats.draws;
         rnsh_render_ship_comps(&d, 0, c.radius, 0, 0, 0);
         EXPECT_EQ(host_gfx_stats.draws - before, c.texture < 0 ? 0u : 1u) << c.damage;
-        if (c.texture >= 0)
+        if (c.texture >= 0) {
             EXPECT_EQ(host_gfx_stats.textures[1],
                       c.texture ? bm_textures[c.texture].surface : nullptr)
                 << c.damage << " at " << c.radius;
+        }
     }
     EXPECT_EQ(sp_poly_table[sphere_id].model->texture, &bm_textures[2]) << "the ship's skin";
 }
@@ -247,9 +248,10 @@ TEST_F(ShipTest, FlamesFollowThrustAndDetailAndNeedTheirEngine)
         before = host_gfx_stats.draws;
         rnsh_render_thrust_comps(&d, c.level, 0, 0, 0, c.speed, c.accel);
         EXPECT_EQ(host_gfx_stats.draws - before, c.flames) << c.what;
-        if (c.flames)
+        if (c.flames) {
             EXPECT_FLOAT_EQ(host_gfx_stats.transforms[HOST_TRANSFORM_WORLD][14], c.last_flame_z)
                 << c.what;
+        }
     }
     EXPECT_EQ(rnsh_detail(300), rnsh_detail(0)) << "a type past the table counts as entry 0";
 }
@@ -297,8 +299,9 @@ TEST_F(ShipTest, TractorRingsAndPoliceLightsByCounterPurposeAndMode)
     } rings[] = {{9, 0, 0}, {25, 2, 0.05f}, {150, 10, 0.0f}};
     for (const Rings &r : rings) {
         EXPECT_EQ(rnsh_tractor_rings(r.counter), r.rings) << r.counter;
-        if (r.rings)
+        if (r.rings) {
             EXPECT_FLOAT_EQ(rnsh_tractor_ring_t(r.counter, 0), r.first_t);
+        }
     }
     EXPECT_FLOAT_EQ(rnsh_tractor_ring_t(25, 1), 0.15f);
 
@@ -362,8 +365,9 @@ TEST_F(ShipTest, VapourTrailsAreDrawnNewestFirstAndFading)
         d3d_material = D3DMATERIAL7{};
         d3d_material.diffuse.a = -1.0f;
         EXPECT_EQ(draws_of(rnsh_render_vapour_trails), c.draws) << c.current;
-        if (c.draws)
+        if (c.draws) {
             EXPECT_FLOAT_EQ(d3d_material.diffuse.a, c.last_alpha) << c.current;
+        }
         EXPECT_FLOAT_EQ(d3d_material.emissive.g, c.draws ? 0.7f : 0.0f);
     }
     for (auto &t : kzvp_trails)
@@ -429,10 +433,12 @@ TEST_F(DamageDiagramTest, ShieldRowsFollowTheShieldsAgainstTheirMaximum)
         EXPECT_EQ(row(5).size(), c.outer);
         EXPECT_EQ(row(3).size(), c.middle);
         EXPECT_EQ(row(4).size(), c.middle);
-        if (c.middle == 21)
+        if (c.middle == 21) {
             EXPECT_EQ(row(3)[10], 0x00DFDFu) << "cyan to W/4";
-        if (c.middle == 21)
+        }
+        if (c.middle == 21) {
             EXPECT_EQ(row(3)[15], 0x0060C0u) << "light blue beyond";
+        }
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -77,6 +76,15 @@ protected:
     std::unique_ptr<KZSHT_ship_db> db;
 };
 
+// A registration reads "LLL-DDD": the first letter one of every other from A to W, the third from A to T.
+bool is_registration(const std::string &r)
+{
+    auto in = [](char c, char low, char high) { return c >= low && c <= high; };
+    return r.size() == 7 && r[0] != '\0' && std::strchr("ACEGIKMOQSUW", r[0]) && in(r[1], 'A', 'Z') &&
+           in(r[2], 'A', 'T') && r[3] == '-' && in(r[4], '0', '9') && in(r[5], '0', '9') &&
+           in(r[6], '0', '9');
+}
+
 TEST_F(FlightTest, CreationTakesTheLowestFreeRecordAndADeletedOneIsReused)
 {
     uint32_t a = make(), b = make();
@@ -89,8 +97,7 @@ TEST_F(FlightTest, CreationTakesTheLowestFreeRecordAndADeletedOneIsReused)
     EXPECT_EQ(s.station, -1);
     EXPECT_EQ(s.port, -1);
     EXPECT_EQ(s.poly->colour, 0xDF0000u);
-    EXPECT_TRUE(std::regex_match(std::string(s.registration, 7),
-                                 std::regex("[ACEGIKMOQSUW][A-Z][A-T]-[0-9]{3}")));
+    EXPECT_TRUE(is_registration(std::string(s.registration, 7))) << std::string(s.registration, 7);
     kz_delete_ship(&kz_ships[a]);
     EXPECT_EQ(kz_ships[a].poly, nullptr);
     EXPECT_EQ(make(), a);

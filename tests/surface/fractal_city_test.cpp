@@ -69,7 +69,8 @@ protected:
                 calls.poly_ids.push_back(p->poly_def_id);
             },
             &night_,
-            ambient_};
+            ambient_,
+            nullptr};
         night_ = 0;
         sc_view = SCT_view{};
         rn_view_window.proj_scale = 640;

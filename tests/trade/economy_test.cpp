@@ -152,19 +152,24 @@ TEST_F(EconomyTest, EmptyCellsOfTheRulesDrawNothing)
             bool goods = false;
             for (int g = 0; g < EC_GOODS; ++g) {
                 goods |= p.market.goods[g].production != 0;
-                if (c.body.type <= 2 || c.body.radius < 25000 || c.body.type >= 20)
+                if (c.body.type <= 2 || c.body.radius < 25000 || c.body.type >= 20) {
                     EXPECT_EQ(p.market.goods[g].consumption, 0u) << c.name << " good " << g;
+                }
             }
-            if (c.body.radius == 25000)
+            if (c.body.radius == 25000) {
                 for (int g = 0; g <= 7; ++g)
                     EXPECT_EQ(p.market.goods[g].production, 0u) << c.name << " good " << g;
-            if (c.body.type <= 2 && c.body.ring)
+            }
+            if (c.body.type <= 2 && c.body.ring) {
                 for (int g : {0, 6, 7, 8, 13, 17})
                     EXPECT_EQ(p.market.goods[g].production, 0u) << c.name << " good " << g;
-            if (c.goods && seed == 1)
+            }
+            if (c.goods && seed == 1) {
                 EXPECT_TRUE(goods) << c.name;
-            if (!c.goods)
+            }
+            if (!c.goods) {
                 EXPECT_FALSE(goods) << c.name;
+            }
             if (!goods) // the random term alone, before its division
                 for (int i = 0; i < SDWD_GUNS; ++i) {
                     EXPECT_LE(p.market.light_cannons[i].production, 29u) << c.name;
@@ -453,8 +458,9 @@ TEST_F(EconomyTest, AStationWithoutAPlanetOfThisSystemGetsNoMarket)
         ECT_market sentinel = stations[0].market;
         ec_create_station_market(c.station, planets.data());
         EXPECT_TRUE(same_market(stations[0].market, sentinel)) << c.name;
-        if (c.station != 0 || !c.in_use)
+        if (c.station != 0 || !c.in_use) {
             EXPECT_EQ(kzst_det_station_market(c.station), nullptr) << c.name;
+        }
     }
 }
 

@@ -109,8 +109,9 @@ TEST_F(EmploymentTest, FailuresInARowThenASuccess)
         ASSERT_EQ(mi_test_posted.size(), s.subjects.size());
         for (size_t i = 0; i < s.subjects.size(); ++i)
             EXPECT_EQ(mi_test_posted[i].subject, s.subjects[i]);
-        if (s.text)
+        if (s.text) {
             EXPECT_EQ(mi_test_posted.back().text, s.text);
+        }
     }
     EXPECT_EQ(kz_ships[0].employment[0].score, 0); // the police record untouched
 }

@@ -320,8 +320,9 @@ TEST(ShippedSkin, PiecesOnATransparentGroundSurviveTheDefaultTintsAt16Bits)
             for (const WNUTT_skin_piece &p : wnut_skin_pieces)
                 inside = inside || (x >= p.src_x && x < p.src_x + p.width && y >= p.src_y &&
                                     y < p.src_y + p.height);
-            if (!inside)
+            if (!inside) {
                 ASSERT_EQ(m[y * 256 + x], 0u) << x << "," << y;
+            }
         }
 
     std::vector<uint16_t> image(256 * 256, 0);
@@ -339,8 +340,9 @@ TEST(ShippedSkin, PiecesOnATransparentGroundSurviveTheDefaultTintsAt16Bits)
     sc_screen.bits_per_pixel = 16;
     wnut_build_skin();
     for (int i = 0; i < 256 * 256; ++i)
-        if (m[i] != 0)
+        if (m[i] != 0) {
             ASSERT_NE(image[i], 0u) << i % 256 << "," << i / 256;
+        }
     bm_textures[WNUT_SKIN_MASTER_SLOT] = {};
     skin = {};
     std::free(master.pixels);

@@ -623,8 +623,9 @@ TEST_F(GunTest, ThePlayersShotsAndLasersDamageANearbyTreeAndBurnItAt100)
     EXPECT_EQ(t.tree.destroyed, 1u);
     EXPECT_EQ(NearTree::blasts, 2);
     for (auto &l : lasers)
-        if (l.weapon_row)
+        if (l.weapon_row) {
             EXPECT_NEAR(l.length, 300.0f, 1.0f) << "the beam ends at the tree's sphere";
+        }
 }
 
 } // namespace

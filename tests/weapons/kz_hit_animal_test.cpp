@@ -180,8 +180,9 @@ TEST_F(AnimalHitTest, RailShotsHitOnlyLiveAnimalsAndOnlyThePlayersAndKillAtTen)
         EXPECT_EQ(animal.damage, c.damage_after) << c.what;
         EXPECT_EQ(live_rails(), c.shot_deleted ? 0 : 1) << c.what;
         EXPECT_EQ(explosions, c.explosions) << c.what;
-        if (c.explosions)
+        if (c.explosions) {
             EXPECT_EQ(animal.dead, 1) << c.what;
+        }
     }
     frrg_active = nullptr;
 }

@@ -126,11 +126,14 @@ TEST_F(ScannerTest, EveryKeyIsAStrictOrderEvenOverRangesThatAreNotNumbers)
         for (const auto &a : rows) {
             EXPECT_FALSE(lr_row_before(key, a, a));
             for (const auto &b : rows) {
-                if (a.id != b.id)
+                if (a.id != b.id) {
                     EXPECT_NE(lr_row_before(key, a, b), lr_row_before(key, b, a)) << key; // never equal
-                for (const auto &c : rows)
-                    if (lr_row_before(key, a, b) && lr_row_before(key, b, c))
+                }
+                for (const auto &c : rows) {
+                    if (lr_row_before(key, a, b) && lr_row_before(key, b, c)) {
                         EXPECT_TRUE(lr_row_before(key, a, c)) << key << " " << a.id << b.id << c.id;
+                    }
+                }
             }
         }
 }

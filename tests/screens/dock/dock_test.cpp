@@ -160,8 +160,9 @@ TEST_F(DockTest, TheWindowsStandInListOrderWithTheirTitles)
     const WNT_window *w = dc_main_win;
     for (int i = 0; i < DC_WINDOWS; ++i, w = w->next) {
         ASSERT_NE(w, nullptr) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_STREQ(w->title, titles[i]) << i;
+        }
     }
     EXPECT_EQ(w, nullptr);
     // The STOCK menu holds all six of its items.

@@ -407,10 +407,11 @@ TEST_P(OptionsTest, MusicRowsAndTheEditRules)
     EXPECT_EQ(gadget(op_music_win, 0, 10).kind, WN_GADGET_UNUSED);
     op_music_win_cb(0, 24);
 
+    tracks[0] = {.name = {}, .memory_bytes = 0, .segment = 0, .segment_state = 0, .length = 0,
+                 .duration = 120, .themes = 0x05, .volume = -300};
     std::snprintf(tracks[0].name, sizeof tracks[0].name, "midi/a_rather_long_track_name.mid");
-    tracks[0] = {.name = {}, .duration = 120, .themes = 0x05, .volume = -300};
-    std::snprintf(tracks[0].name, sizeof tracks[0].name, "midi/a_rather_long_track_name.mid");
-    tracks[1] = {.name = {}, .duration = 60, .themes = 0x40, .volume = 0};
+    tracks[1] = {.name = {}, .memory_bytes = 0, .segment = 0, .segment_state = 0, .length = 0,
+                 .duration = 60, .themes = 0x40, .volume = 0};
     std::snprintf(tracks[1].name, sizeof tracks[1].name, "midi/two.mid");
     mx_track_count = 2;
     op_init_music_window();
