@@ -254,6 +254,62 @@ TEST_F(SdlGfx, BoxWrittenAfterCopyingTheShownFrameShowsOverIt)
     EXPECT_EQ(shown[301 * W + 305], 0x112233u);
 }
 
+// A run of loading boxes at 16 bits (a display-mode change draws hundreds): each box is written
+// over the former front picture and flipped. Once the host has seen both pictures of the pair, a
+// box's lock reads nothing back, and what the lock hands out is still exactly the back picture.
+TEST_F(SdlGfx, LoadingBoxesAtSixteenBitsReadThePictureBackOnlyAtTheStart)
+{
+    open_display(16);
+    HostRect all = {0, 0, static_cast<int32_t>(W), static_cast<int32_t>(H)};
+    host_dev_clear(dev, 1, &all, HOST_CLEAR_TARGET, 0xFF112233u, 1.0f, 0);
+    triangle(700, 100, 780, 100, 700, 180, 0.5f, 0xFFFF0000u);
+    ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT | HOST_FLIP_DISCARD), HOST_OK);
+    ASSERT_EQ(host_surface_blt(back, &all, primary, &all), HOST_OK);
+    auto as_rgb = [](uint16_t p) {
+        return ((p >> 11) & 31u) << 19 | ((p >> 5) & 63u) << 10 | (p & 31u) << 3;
+    };
+    // Each box wider and in another colour than the last, so the pair's two pictures differ.
+    auto box = [&](int n, bool check) {
+        HostSurfaceDesc desc = {};
+        desc.size = 124;
+        ASSERT_EQ(host_surface_lock(back, &desc, HOST_LOCK_WAIT), HOST_OK);
+        auto *base = static_cast<uint8_t *>(desc.surface);
+        std::vector<uint32_t> handed(W * H);
+        for (uint32_t y = 0; y < H; ++y)
+            for (uint32_t x = 0; x < W; ++x) {
+                uint16_t p;
+                std::memcpy(&p, base + y * desc.pitch + x * 2, 2);
+                handed[y * W + x] = as_rgb(p);
+            }
+        const uint16_t colour = static_cast<uint16_t>(0x07E0u + n * 0x0841u);
+        for (int y = 900; y < 950; ++y)
+            for (int x = 440; x < 600 + n * 40; ++x)
+                std::memcpy(base + y * desc.pitch + x * 2, &colour, 2);
+        ASSERT_EQ(host_surface_unlock(back), HOST_OK);
+        if (check) {
+            // Read after the box: the lock's pixels must have been the GL picture under it.
+            std::vector<uint32_t> real(W * H);
+            ASSERT_EQ(host_gfx_read_back_buffer(real.data(), W, H), 1);
+            for (int y = 900; y < 950; ++y)
+                for (int x = 440; x < 600 + n * 40; ++x)
+                    handed[y * W + x] = as_rgb(colour);
+            EXPECT_EQ(handed, real) << "box " << n << ": the lock handed out another picture";
+        }
+        ASSERT_EQ(host_surface_flip(primary, HOST_LOCK_WAIT), HOST_OK);
+    };
+    const uint32_t reads_before = host_gfx_stats.read_backs;
+    for (int n = 0; n < 6; ++n)
+        box(n, false);
+    EXPECT_LE(host_gfx_stats.read_backs - reads_before, 1u) << "the boxes read the picture back";
+    for (int n = 6; n < 10; ++n)
+        box(n, true);
+    std::vector<uint32_t> shown(W * H);
+    ASSERT_EQ(host_gfx_read_window(shown.data(), W, H), 1);
+    EXPECT_EQ(to_565_and_back(shown[920 * W + 450]), as_rgb(static_cast<uint16_t>(0x07E0u + 9 * 0x0841u)));
+    EXPECT_EQ(to_565_and_back(shown[110 * W + 710]), to_565_and_back(0xFF0000u));
+    EXPECT_EQ(to_565_and_back(shown[5 * W + 5]), to_565_and_back(0x112233u));
+}
+
 // The frame loop's flips draw straight into the window: the back buffer reads what the frame drew
 // (the snapshot's path), and nothing of the window is kept for a copy. A plain flip after them
 // shows its frame and takes the framebuffer pair back, with the Z buffer; from then on the back

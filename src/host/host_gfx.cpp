@@ -164,6 +164,9 @@ void host_read_rect(const HostRect &r)
     }
     if (host_display.lazy_reads)
         host_widen_marked(r.top, r.bottom, r.left, r.right);
+    else if (r.left == 0 && r.top == 0 && r.right == static_cast<int32_t>(host_display.width) &&
+             r.bottom == static_cast<int32_t>(host_display.height))
+        host_display.image_exact = true;
 }
 
 // Before the CPU touches the image after GL drew: the part GL touched is read back, or with lazy
@@ -255,6 +258,8 @@ void host_sync_for_gl()
         return;
     host_display.cpu_ahead = false;
     host_gfx_stats.uploads++;
+    if (!host_gfx_drawing())
+        host_display.image_exact = false; // GL is not given what the image holds
     const size_t row = host_row_bytes();
     const uint8_t *image = host_display.image.data();
     uint8_t *synced = host_display.synced.data();
@@ -280,6 +285,7 @@ void host_sync_for_gl()
         last_dirty = height - 1;
         flush();
         host_display.synced_valid = true;
+        host_display.image_exact = host_gfx_drawing(); // GL got the whole image
         return;
     }
     for (int32_t y = 0; y < height; ++y) {
@@ -368,6 +374,8 @@ static bool host_gfx_drawing_on = true;
 
 void host_gfx_set_drawing(bool on)
 {
+    if (on != host_gfx_drawing_on)
+        host_display.image_exact = host_display.front_known = false;
     host_gfx_drawing_on = on;
 }
 
@@ -858,6 +866,7 @@ static HostResult host_create_chain(const HostSurfaceDesc *desc, HostObject **ou
     host_display.marked_right.assign(host_display.height, 0);
     host_display.lazy_reads = hostn_gfx_reads_lazily(host_display.bpp) != 0;
     host_display.synced_valid = false;
+    host_display.image_exact = host_display.front_known = false;
     host_display.gl_ahead = false;
     host_display.cpu_ahead = false;
     if (host_display.lazy_reads) {
@@ -1319,7 +1328,13 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
         return HOST_E_INVALID;
     if (source->role == HOST_SURF_PRIMARY && dest->role == HOST_SURF_BACK) {
         host_drop_pending(); // the whole back picture is replaced
-        hostn_gfx_copy_front_to_back();
+        if (hostn_gfx_copy_front_to_back() && host_display.front_known) {
+            host_display.image = host_display.front_image;
+            host_display.synced = host_display.image;
+            host_display.gl_ahead = false;
+            host_display.image_exact = true;
+            return HOST_OK;
+        }
         host_display.gl_dirty = host_full_rect();
         host_display.gl_ahead = true;
         return HOST_OK;
@@ -1411,11 +1426,28 @@ HostResult host_surface_flip(HostObject *surface, uint32_t flags)
     if (HostResult r = host_gate(HOST_CALL_FLIP))
         return r;
     host_sync_for_gl();
-    hostn_gfx_flip((flags & HOST_FLIP_DISCARD) != 0);
+    HostDisplay &d = host_display;
+    // Exactly what the GL picture shown now holds, when no 3-D drew since the last sync.
+    const bool exact = !d.lazy_reads && d.image_exact && d.synced_valid && !d.gl_ahead &&
+                       host_gfx_drawing();
+    const HostnFlipKept kept = hostn_gfx_flip((flags & HOST_FLIP_DISCARD) != 0);
     host_gfx_stats.flips++;
+    if (exact && kept == HOSTN_FLIP_SHOWN_PICTURE) {
+        d.front_image = d.image;
+        d.front_known = true;
+        return HOST_OK;
+    }
+    if (exact && kept == HOSTN_FLIP_FORMER_FRONT && d.front_known) {
+        d.image.swap(d.front_image);
+        d.synced = d.image;
+        return HOST_OK;
+    }
+    d.front_known = exact && kept == HOSTN_FLIP_FORMER_FRONT;
+    if (d.front_known)
+        d.front_image = d.image;
     // The back buffer now holds GL's picture (the former front one, or after a discard any).
-    host_display.gl_dirty = host_full_rect();
-    host_display.gl_ahead = true;
+    d.gl_dirty = host_full_rect();
+    d.gl_ahead = true;
     return HOST_OK;
 }
 

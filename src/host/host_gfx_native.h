@@ -104,6 +104,13 @@ struct HostDisplay {
     bool gl_ahead = false;      // GL drew since the last sync
     bool cpu_ahead = false;     // the image changed since the last sync
     HostRect gl_dirty = {};     // what GL touched since the last sync
+    // Without lazy reads: the image is what reading the whole GL picture would give, outside
+    // gl_dirty; and front_image is that of the shown picture, where front_known. A flip of a
+    // frame that drew nothing in 3-D (the loading boxes) then hands the back buffer its image
+    // without reading the whole picture back.
+    bool image_exact = false;
+    bool front_known = false;
+    std::vector<uint8_t> front_image;
     HostObject *primary = nullptr;
     HostObject *back = nullptr;
     HostViewport viewport = {};
@@ -165,9 +172,12 @@ void hostn_gfx_begin_scene();
 void hostn_gfx_end_scene();
 int hostn_gfx_counting_shaded(); // 1 the scenes' pixels are counted, 0 not, -1 not known yet
 void hostn_gfx_shade_pass(int pass); // see host_gfx_shade_pass
+// What a flip left in the back buffer, as far as the back-end knows.
+enum HostnFlipKept { HOSTN_FLIP_UNKNOWN, HOSTN_FLIP_FORMER_FRONT, HOSTN_FLIP_SHOWN_PICTURE };
 // Shows the back picture; with discard the back buffer's content (and the Z buffer's) may go.
-void hostn_gfx_flip(int discard);
-void hostn_gfx_copy_front_to_back();
+HostnFlipKept hostn_gfx_flip(int discard);
+// 1 when the front picture was copied into the back buffer.
+int hostn_gfx_copy_front_to_back();
 void hostn_gfx_clear(const HostRect &rect, uint32_t flags, uint32_t colour, float z);
 // The state setters: each returns 1 when it changed what the device holds and 0 when the device
 // already held that value (nothing is sent then); the render state returns 0 for a state it

@@ -91,8 +91,15 @@ void hostn_gfx_begin_scene() {}
 void hostn_gfx_end_scene() {}
 int hostn_gfx_counting_shaded() { return 0; }
 void hostn_gfx_shade_pass(int) {}
-void hostn_gfx_flip(int) {}
-void hostn_gfx_copy_front_to_back() {}
+// The image is the only picture: a flip has nothing to hand over.
+HostnFlipKept hostn_gfx_flip(int)
+{
+    return HOSTN_FLIP_UNKNOWN;
+}
+int hostn_gfx_copy_front_to_back()
+{
+    return 0;
+}
 
 // Colour clears reach the image, the only picture this back-end has.
 void hostn_gfx_clear(const HostRect &r, uint32_t flags, uint32_t colour, float)

@@ -1532,7 +1532,7 @@ void hostn_gfx_shade_pass(int pass)
     shaded.pass = pass;
 }
 
-void hostn_gfx_flip(int discard)
+HostnFlipKept hostn_gfx_flip(int discard)
 {
     // The flip finishes every draw of the frame, so the next frame's copies may write the
     // upload textures again.
@@ -1541,7 +1541,7 @@ void hostn_gfx_flip(int discard)
         collect_shaded();
     SDL_Window *window = hostn_sdl_window();
     if (!window || !gl.fbo[0])
-        return;
+        return HOSTN_FLIP_UNKNOWN;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     bool same = dw == static_cast<int>(gl.width) && dh == static_cast<int>(gl.height);
@@ -1549,17 +1549,19 @@ void hostn_gfx_flip(int discard)
         // The window's swap keeps nothing the host could copy: the picture shown until now is
         // gone (a window's front buffer cannot be read back on every GL). A plain flip after
         // drawing here goes back to the pair with the frame it shows in both of its pictures.
+        HostnFlipKept kept = HOSTN_FLIP_UNKNOWN;
         if (!discard || !same) {
             if (host_gfx_drawing()) {
                 copy_picture(0, gl.fbo[gl.back], gl.depth != 0);
                 copy_picture(0, gl.fbo[gl.back ^ 1], false);
+                kept = HOSTN_FLIP_SHOWN_PICTURE;
             }
             gl.direct = false;
         }
         if (host_gfx_drawing())
             SDL_GL_SwapWindow(window);
         bind_back();
-        return;
+        return kept;
     }
     if (host_gfx_drawing()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, gl.fbo[gl.back]);
@@ -1573,16 +1575,18 @@ void hostn_gfx_flip(int discard)
     // attached a Z buffer; a mode the window could not take keeps the scaled copy.
     gl.direct = discard && same && gl.depth != 0;
     bind_back();
+    return gl.direct || !host_gfx_drawing() ? HOSTN_FLIP_UNKNOWN : HOSTN_FLIP_FORMER_FRONT;
 }
 
 // The front picture into the back buffer. Drawing in the window, the host has no front picture
 // to copy (see hostn_gfx_flip): the back buffer keeps the frame as drawn so far, the nearest
 // picture there is to the one shown.
-void hostn_gfx_copy_front_to_back()
+int hostn_gfx_copy_front_to_back()
 {
     if (!gl.fbo[0] || gl.direct || !host_gfx_drawing())
-        return;
+        return 0;
     copy_picture(gl.fbo[gl.back ^ 1], gl.fbo[gl.back], false);
+    return 1;
 }
 
 void hostn_gfx_clear(const HostRect &r, uint32_t flags, uint32_t colour, float z)

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+uint8_t fr_hold_paint = 0;
+
 namespace {
 
 // A machine that never comes back to phase 5 would hold the frame loop for ever.
@@ -53,6 +55,22 @@ void fr_complete_fractal()
         if (fr_phase == 5 || !fr_surface_running())
             return;
     }
+}
+
+/*
+==================
+fr_complete_fractal_unpainted
+
+For a caller that blanks the surface texture and paints it whole again afterwards (the display-mode
+change): a load still making its map leaves the painting, the site stamps and the copy into the
+texture surface undone, since all three would be thrown away.
+==================
+*/
+void fr_complete_fractal_unpainted()
+{
+    fr_hold_paint = 1;
+    fr_complete_fractal();
+    fr_hold_paint = 0;
 }
 
 /*

@@ -175,14 +175,19 @@ void frsd_run_phase()
         frsd_phase_city();
         break;
     case 2:
-        frsd_phase_texture();
+        if (fr_hold_paint)
+            fr_phase = 3;
+        else
+            frsd_phase_texture();
         break;
     case 3:
-        frsd_stamp_sites();
+        if (!fr_hold_paint)
+            frsd_stamp_sites();
         fr_phase = 4;
         break;
     case 4:
-        fr_copy_surface_texture();
+        if (!fr_hold_paint)
+            fr_copy_surface_texture();
         if (fr_planet)
             fr_text_planet = static_cast<int32_t>(fr_planet->number);
         fr_phase = 5;

@@ -532,6 +532,9 @@ void fr_dump_load();
 // Runs the build machine until its phase is 5 again, after at least one step; nothing unless a
 // surface is live or loading.
 void fr_complete_fractal();
+// The same, leaving a load's texture painting undone (see fractal_complete.cpp).
+void fr_complete_fractal_unpainted();
+extern uint8_t fr_hold_paint; // 1 while fr_complete_fractal_unpainted runs
 // The same behind a progress box, after repainting the whole surface texture; the machine starts
 // at start_phase (0 right after a load, 5 after the vertex buffers were made again).
 void fr_complete_fractal_status(uint8_t start_phase);

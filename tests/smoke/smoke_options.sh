@@ -134,9 +134,15 @@ cat > "$work/ground.txt" <<'SCRIPT'
 660 key DIK_PERIOD down
 661 key DIK_PERIOD up
 SCRIPT
-run_game ground DEEPFIELD_FRAMES=665 DEEPFIELD_INPUT="$work/ground.txt" DEEPFIELD_DUMP=d.txt
+run_game ground DEEPFIELD_FRAMES=665 DEEPFIELD_INPUT="$work/ground.txt" DEEPFIELD_DUMP=d.txt \
+    DEEPFIELD_PROFILE=prof.txt
 [ $rc -eq 0 ] || fail "ground run exited $rc"
 cd "$work/ground"
+# The surface's rebuild draws some 260 loading boxes at 16 bits; each box's lock takes the picture
+# it writes over from the flip before, not from reading the whole screen back.
+most_read=$(awk '$1 == "Host" && $2 == "pixels" && $3 == "read" && $4 == "back" { printf "%d", $NF }' prof.txt)
+[ -n "$most_read" ] && [ "$most_read" -le $((10 * 1280 * 1024)) ] ||
+    fail "a frame read ${most_read:-no count of} pixels back, over ten screens (the mode change's boxes)"
 grep -q '^[0-9]* surface cycle ' d.txt && [ "$(awk '$2 == "surface" && $3 == "cycle" {print $1}' d.txt | head -1)" -lt 600 ] ||
     fail "the first build cycle did not end before the snapshot"
 in_order diag_fl.txt "Primary Surface             1280 x 1024 : 32" "Primary Surface             1280 x 1024 : 16"

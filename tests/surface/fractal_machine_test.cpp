@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "surface/surface.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -425,6 +426,34 @@ TEST_F(MachineTest, NearCycleWaitsForPhaseNineThenRunsItsPhases)
         frnr_near_faces_sd(fr_planet, camera);
         EXPECT_EQ(frnr_near_phase, expect);
     }
+}
+
+// Before a display-mode change the load is finished without its map: the change blanks the
+// surface texture and paints it whole afterwards, so painting it here would be thrown away.
+TEST_F(MachineTest, CompletionBeforeARepaintLeavesTheLoadsMapUnpainted)
+{
+    const uint32_t MARK = 0xA5A5A5A5u;
+    std::vector<uint32_t> texels(16 * 8, MARK);
+    BMT_texture map = {};
+    map.width = 16;
+    map.height = 8;
+    map.map_capacity = 16 * 8;
+    map.pixels = texels.data();
+    fr_noise_layer.texture = &map;
+    const auto painted = [&texels, MARK]() {
+        return std::count(texels.begin(), texels.end(), MARK) != static_cast<long>(texels.size());
+    };
+    fr_complete_fractal_unpainted();
+    EXPECT_EQ(fr_phase, 5);
+    EXPECT_EQ(fr_text_planet, 1) << "the load's other work is done";
+    EXPECT_FALSE(painted());
+    EXPECT_EQ(fr_hold_paint, 0);
+    // The plain completion of the same load paints the map.
+    fr_phase = 0;
+    fr_complete_fractal();
+    EXPECT_EQ(fr_phase, 5);
+    EXPECT_TRUE(painted());
+    fr_noise_layer.texture = nullptr;
 }
 
 TEST_F(MachineTest, CompletionRunsToTheNextCycleAndStopsAtTheCap)

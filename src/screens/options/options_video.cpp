@@ -180,7 +180,7 @@ texture, so a live surface is drawn as before.
 void op_change_video_mode()
 {
     LOG_TRACE("Changing Video Mode");
-    fr_complete_fractal();
+    fr_complete_fractal_unpainted(); // the slots are blanked below; the rebuild paints the map whole
     in_set_screen_geometry();
     d3d_release_device();
     in_release_static_vbs();
