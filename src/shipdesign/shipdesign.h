@@ -243,6 +243,9 @@ uint32_t sdsh_det_ship_category(uint32_t ship_type, uint32_t style);
 int sdsh_save_ship(const char *name);   // 0 written
 int sdsh_load_ship(const char *name);   // 0 read, 1 unopenable, 2 damaged (a new design instead)
 void sdsh_det_ship_file_char(const char *path, char *name, uint32_t *category, uint32_t *style);
+// The template file of a design name; false for a name no template may have (a name from a file
+// must never reach outside ship_temps/).
+bool sdsh_design_path(const char *name, char *path, size_t size);
 void sdsh_load_ship_design(const char *name, SDSHT_ship_design *design);
 void sdsh_delete_ship_pd_ids(SDSHT_ship_design *design);
 void sdsh_load_ships();

@@ -140,6 +140,22 @@ bool sdsh_name_valid(const char *name)
     return true;
 }
 
+/*
+==================
+sdsh_design_path
+
+The path of a design's template. Names come from saves and the screens' text fields as well as
+from the game; only a name of the template alphabet is put into a path.
+==================
+*/
+bool sdsh_design_path(const char *name, char *path, size_t size)
+{
+    if (!name || !sdsh_name_valid(name))
+        return false;
+    int n = std::snprintf(path, size, "ship_temps/sdsh_%s.temp", name);
+    return n > 0 && static_cast<size_t>(n) < size;
+}
+
 namespace {
 
 /* ---- one field list for both directions ---- */
@@ -414,12 +430,6 @@ void sdsh_io(SDSHT_io &io, SDSHT_ship_temp &t)
     sdsh_io(io, t.wings);
 }
 
-bool sdsh_make_path(const char *name, char *path, size_t size)
-{
-    int n = std::snprintf(path, size, "ship_temps/sdsh_%s.temp", name);
-    return n > 0 && static_cast<size_t>(n) < size;
-}
-
 void sdsh_check_fins(SDT_fin_def *fins)
 {
     for (int k = 0; k < 2; ++k)
@@ -625,7 +635,7 @@ leaves a short template behind. A name that cannot form a safe path is refused.
 int sdsh_save_ship(const char *name)
 {
     char path[128];
-    if (!name || !name[0] || !sdsh_name_valid(name) || !sdsh_make_path(name, path, sizeof path)) {
+    if (!name || !name[0] || !sdsh_design_path(name, path, sizeof path)) {
         LOG_ERROR("Unable to save Ship : invalid name %s", ut_log_text(name).text);
         return 1;
     }
@@ -646,7 +656,7 @@ int sdsh_load_ship(const char *name)
 {
     LOG_TRACE("Loading Ship %s", name ? name : "");
     char path[128];
-    if (!name || !sdsh_name_valid(name) || !sdsh_make_path(name, path, sizeof path)) {
+    if (!sdsh_design_path(name, path, sizeof path)) {
         LOG_ERROR("Unable to open File ship_temps/sdsh_%s.temp", ut_log_text(name).text);
         return 1;
     }

@@ -283,9 +283,9 @@ void load_player(const uint8_t *img)
     char name[sizeof player.design.name + 1] = {};
     std::memcpy(name, player.design.name, sizeof player.design.name);
     char path[128];
-    std::snprintf(path, sizeof path, "ship_temps/sdsh_%s.temp", name);
     uint32_t category = SDSH_ABSENT;
-    sdsh_det_ship_file_char(path, nullptr, &category, nullptr);
+    if (sdsh_design_path(name, path, sizeof path))
+        sdsh_det_ship_file_char(path, nullptr, &category, nullptr);
     if (kzsh_type_category(category) >= 0)
         kzsh_player_category = category;
 }
