@@ -57,6 +57,16 @@ protected:
         return b;
     }
     std::string errors() { return read_file("error_fl.txt"); }
+    // user/user.sav from a settings image whose other fields hold values the loader keeps.
+    static void write_user_settings(std::vector<uint8_t> &b)
+    {
+        put32(b, 204, 0x41200000u);
+        put32(b, 208, 0x41200000u);
+        put32(b, 228, 1000);
+        put32(b, 240, 1000);
+        put32(b, 288, 6000);
+        write_bytes("user/user.sav", b);
+    }
 };
 
 TEST_F(OptionsTest, MissingDebugFileLogsUnderTheLoaderAndLeavesTracingOff)
@@ -362,12 +372,7 @@ TEST_F(OptionsTest, SkinPathMustNameABitmapInTheSkinsFolder)
         ut_start_logs();
         std::vector<uint8_t> b = image(320, 2);
         std::memcpy(&b[4], c.skin.data(), std::min<size_t>(c.skin.size(), 200));
-        put32(b, 204, 0x41200000u);
-        put32(b, 208, 0x41200000u);
-        put32(b, 228, 1000);
-        put32(b, 240, 1000);
-        put32(b, 288, 6000);
-        write_bytes("user/user.sav", b);
+        write_user_settings(b);
         in_load_user_settings();
         std::string expected = c.kept ? c.skin : "none1234";
         EXPECT_EQ(std::string(in_user_settings.skin), expected) << c.skin;
@@ -385,12 +390,7 @@ TEST_F(OptionsTest, ADamagedSkinPathIsLoggedEscapedAndCut)
     std::vector<uint8_t> b = image(320, 2);
     for (int i = 0; i < 200; ++i)
         b[4 + i] = static_cast<uint8_t>(i % 3 == 0 ? 0x07 : 0xC3);
-    put32(b, 204, 0x41200000u);
-    put32(b, 208, 0x41200000u);
-    put32(b, 228, 1000);
-    put32(b, 240, 1000);
-    put32(b, 288, 6000);
-    write_bytes("user/user.sav", b);
+    write_user_settings(b);
     in_load_user_settings();
     EXPECT_STREQ(in_user_settings.skin, "none1234");
     std::string shown;

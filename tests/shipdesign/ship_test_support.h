@@ -27,6 +27,17 @@ protected:
         sdsh_ship_type_choice = 0;
     }
 
+    // A design of the type made from the seed, saved as ship_temps/sdsh_NAME.temp.
+    static void save_design(const char *name, uint32_t type, uint32_t seed)
+    {
+        sdsh_ship_type_choice = type;
+        mt_srand(seed);
+        sdsh_create_ship();
+        std::memset(sdsh_ship_temp.design.name, 0, sizeof sdsh_ship_temp.design.name);
+        std::strcpy(sdsh_ship_temp.design.name, name);
+        ASSERT_EQ(sdsh_save_ship(name), 0);
+    }
+
     static void cylinder(SDT_cylinder_def *c, uint32_t type, float radius, float length)
     {
         sd_init_cylinder_def(c);

@@ -29,16 +29,6 @@ protected:
         ShipTest::TearDown();
     }
 
-    static void save_design(const char *name, uint32_t type, uint32_t seed)
-    {
-        sdsh_ship_type_choice = type;
-        mt_srand(seed);
-        sdsh_create_ship();
-        std::memset(sdsh_ship_temp.design.name, 0, sizeof sdsh_ship_temp.design.name);
-        std::strcpy(sdsh_ship_temp.design.name, name);
-        ASSERT_EQ(sdsh_save_ship(name), 0);
-    }
-
     void arrive(const char *user, const char *spare)
     {
         std::strcpy(db->user_design.name, user);

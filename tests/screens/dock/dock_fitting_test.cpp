@@ -126,6 +126,20 @@ protected:
         return v;
     }
     KZSHT_ship &player() { return ships[0]; }
+    // Ship 7: a "Drifter" of type 2, design 3, for sale at port 5 of station 0.
+    KZSHT_ship &drifter_for_sale()
+    {
+        KZSHT_ship &s = ships[7];
+        s.poly = &polys[7];
+        s.purpose = KZ_PURPOSE_FOR_SALE;
+        s.home_station = 0;
+        s.station = 0;
+        s.port = 5;
+        s.type = 2;
+        s.design_number = 3;
+        s.design = design("Drifter");
+        return s;
+    }
     int64_t repair_cost(uint32_t c)
     {
         kzsh_det_ship_cost(&player(), dc_dock_market);
@@ -303,15 +317,7 @@ TEST_F(DockFittingTest, SixtyFourListablePartsGiveSixtyThreeRows)
 TEST_F(DockFittingTest, ANegativeCostToBuyRaisesTheCashAndTheOldDesignIsListedRepaired)
 {
     KZSHT_ship &p = player();
-    KZSHT_ship &s = ships[7];
-    s.poly = &polys[7];
-    s.purpose = KZ_PURPOSE_FOR_SALE;
-    s.home_station = 0;
-    s.station = 0;
-    s.port = 5;
-    s.type = 2;
-    s.design_number = 3;
-    s.design = design("Drifter");
+    KZSHT_ship &s = drifter_for_sale();
     s.design.comps[FUSELAGE].size = 1.0f; // worth far less than the player's ship
     p.design.comps[NECK].damage = 100;
     p.design.weapons[0].row = 2;
@@ -359,15 +365,7 @@ TEST_F(DockFittingTest, ANegativeCostToBuyRaisesTheCashAndTheOldDesignIsListedRe
 TEST_F(DockFittingTest, TheTradedInShipsMagazinesAreThoseOfItsNewDesignEmpty)
 {
     KZSHT_ship &p = player();
-    KZSHT_ship &s = ships[7];
-    s.poly = &polys[7];
-    s.purpose = KZ_PURPOSE_FOR_SALE;
-    s.home_station = 0;
-    s.station = 0;
-    s.port = 5;
-    s.type = 2;
-    s.design_number = 3;
-    s.design = design("Drifter");
+    KZSHT_ship &s = drifter_for_sale();
     s.design.weapons[2].kind = s.design.weapons[3].kind = 65535;
     s.design.weapons[6].kind = 24; // one heavy mount of ten places, where the player's design has none
     s.design.weapons[6].row = 65535;
