@@ -211,6 +211,7 @@ void sdan_draw_animal(int)
                                                       static_cast<float>(sc_screen.focal_length)
                                                 : 1.0f;
     const float position[3] = {0.0f, 0.0f, 1.6f * r / t};
+    cl_cull_count = 0;
     rnan_render_animal(&d, position, 0, sdan_view_x_angle, sdan_view_y_angle, 0);
     sdan_draw_ground(position, r, d.limb_pairs[2].limbs[0].height);
 

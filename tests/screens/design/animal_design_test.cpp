@@ -2,6 +2,7 @@
 #include "../../core/test_support.h"
 #include "base/maths.h"
 #include "life/life.h"
+#include "render/render.h"
 #include "screens/screens.h"
 
 #include <cstring>
@@ -75,6 +76,17 @@ TEST_F(AnimalDesignWinTest, ExpandStretchesAndUndoRestores)
     EXPECT_EQ(d.frames[36][0][0], 900u);
     sdan_anim_win_cb(0, 16);
     EXPECT_EQ(std::memcmp(&d, before.get(), sizeof d), 0);
+}
+
+// The view draws with the shared cull list emptied, so nothing another pass left in it stands
+// beside the animal.
+TEST_F(AnimalDesignWinTest, TheViewEmptiesTheCullList)
+{
+    sdan_run_sequence = 0;
+    cl_cull_count = 5;
+    sdan_draw_animal(0);
+    EXPECT_EQ(cl_cull_count, 0u);
+    sdan_run_sequence = 1;
 }
 
 } // namespace
