@@ -229,5 +229,8 @@ int sdan_save_animation()
     std::snprintf(path, sizeof path, "animations/sdan_%s.anim", sdan_anim_name);
     auto bytes = std::make_unique<uint8_t[]>(SDAN_FILE_SIZE);
     sdan_write_animation(sdan_design_animation, bytes.get());
+    // A file that cannot be opened for writing (no animations folder, or one that is read-only)
+    // is logged "Unable to open File" rather than passed over in silence, so a SAVE that stored
+    // nothing never looks done.
     return ut_save_file(path, bytes.get(), SDAN_FILE_SIZE);
 }

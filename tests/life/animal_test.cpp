@@ -118,6 +118,11 @@ TEST_F(AnimalTest, AnimateWrapsAndRefusesUnknownModes)
 
 TEST_F(AnimalTest, AnimationFilesSaveLoadAndAdd)
 {
+    // With no folder to write into, SAVE reports that it stored nothing.
+    std::strcpy(sdan_anim_name, "walk_test-1");
+    EXPECT_NE(sdan_save_animation(), 0);
+    EXPECT_NE(errors().find("Unable to open File animations/sdan_walk_test-1.anim"), std::string::npos);
+
     ASSERT_EQ(mkdir("animations", 0755), 0);
     SDANT_animation &d = *sdan_design_animation;
     d.frame_count = 20;
