@@ -247,6 +247,7 @@ void frrg_load_fractal(PLT_planet *planet)
                   planet ? planet->number : 0xFFFFFFFFu);
         return;
     }
+    LOG_TRACE("Loading Fractal");
     fr_planet = planet;
     fr_planet_type = planet->type;
     fr_active = nullptr;

@@ -154,7 +154,19 @@ protected:
 
 TEST_F(RingTest, LoadingSplitsTheRingIntoTrianglesAndTheSheet)
 {
+    ut_trace_file_on = 1;
+    ut_restart_trace_file();
     load();
+    ut_trace_file_on = 0;
+    // The ring loader's own trace lines, in order.
+    const std::string traces = read_file("trace_fl.txt");
+    const size_t loading = traces.find("Loading Fractal"), init = traces.find("End of Init Fractal"),
+                 loaded = traces.find("Fractal Loaded");
+    ASSERT_NE(loading, std::string::npos);
+    ASSERT_NE(init, std::string::npos);
+    ASSERT_NE(loaded, std::string::npos);
+    EXPECT_LT(loading, init);
+    EXPECT_LT(init, loaded);
     EXPECT_EQ(fr_base_poly->face_count, 180u);
     EXPECT_EQ(fr_base_poly->vertex_count, 180u);
     EXPECT_EQ(fr_phase, 0);
