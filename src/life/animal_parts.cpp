@@ -457,7 +457,9 @@ void sdan_create_limb_segment(SDANT_animal *animal, SDT_cylinder_def *c, uint32_
                 C[3] = {cc, cc, cc * end_factor};
     sdan_set_abc(c, A, B, C);
     sdan_set_lengths(c, length);
-    (void)position; // the renderer's limb chain places the segment at its attachment
+    // The attachment is not lathed into the model: the slot carries it and the renderer's limb
+    // chain places the segment there, so a model moved by it too would stand twice as far out.
+    (void)position;
     sdan_lathe(animal, c);
 }
 
@@ -821,6 +823,8 @@ void sdan_create_tapered_segment(SDANT_animal *animal, SDANT_tail_def *def, SDT_
 
 void sdan_create_tapered_tail(SDANT_animal *animal, SDANT_tail *tail, SDANT_tail_def *def)
 {
+    // The definition has room for nine segments, and the step divides by n - 1: a count outside
+    // 2-9 is held to that range rather than writing past the blocks or dividing by zero.
     const uint32_t n = std::clamp(def->segments, 2u, 9u);
     const float L = def->length, step = 1.0f / static_cast<float>(n - 1);
     float d[3], start[3];

@@ -682,6 +682,8 @@ void sdan_create_spikes(SDANT_animal *animal, const SDT_cylinder_def *cyl,
             MTT_vector pos = {spike->origin[0], spike->origin[1],
                               static_cast<float>(k) * (spike->origin[2] - spacing) - spacing / 2.0f};
             mt_rotate_vector(&pos, cyl_angle, 0, b);
+            // A row of two or three spikes has no steps between first and middle ((n - 1) / 2
+            // is 0): it is counted as one, so the sizes stay finite.
             float size;
             if (k < half)
                 size = spike->first_size + (spike->middle_size - spike->first_size) /

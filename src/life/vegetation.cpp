@@ -428,6 +428,8 @@ void ve_create_branch(uint8_t level, SDT_comp_poly_def *mesh, const VET_tree *br
     const SDT_vertex tip = ve_bark_scratch.vertices[top < ve_bark_scratch.vertex_count ? top : 0];
     const SDT_vertex axis = {tip.x - base.x, tip.y - base.y, tip.z - base.z};
 
+    // A level holds 4000 tips: a tree that would pass it loses the extra tips (logged once)
+    // rather than writing past the table; the depth is held to the table's five levels above.
     uint32_t &tip_count = tips->counts[d - 1];
     if (tip_count < static_cast<uint32_t>(VE_TIPS)) {
         tips->tips[d - 1][tip_count] = {top + mesh->vertex_count, top_radius, branch->x_angle,

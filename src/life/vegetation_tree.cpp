@@ -101,6 +101,8 @@ uint32_t ve_tall_budget(VET_tree *t, bool one_side, int64_t first_margin)
                t->trunk_segments * 72u;
     };
     uint32_t e = estimate();
+    // Once nothing is left to reduce, the reductions only move the first branching segment up;
+    // a crown that alone passes 3000 would do so for ever, so the steps are bounded.
     for (int guard = 0; e > 3000 && guard < 256; ++guard) {
         const int64_t carrying = static_cast<int64_t>(t->trunk_segments) - t->first_branching_segment;
         if (t->branch_max >= 4)
