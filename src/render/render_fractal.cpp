@@ -283,6 +283,8 @@ void fr_det_atmos_light(const float p[3])
     if (a - h > 20000.0f)
         return;
     const float daylight = fr_det_daylight(p);
+    // A measuring model no larger than the planet gives the layer no height to divide by: the
+    // viewer then has all of t at or below the ground and none above it.
     float t;
     if (h > 0.0f)
         t = std::clamp(1.0f - (a - h / 2.0f) / h, 0.0f, 1.0f);
@@ -516,10 +518,13 @@ void rnwv_render_waves()
     LOG_TRACE_AS("rnwv_render_waves", "Start Render Waves : TICK %d", frrn_tick());
     if (!in_user_settings.waves || fr_planet_type < 6 || fr_planet_type > 8)
         return;
+    // A frame that draws waves books its animation step with them.
+    const bool drawn = fr_drawn_level > 4 && cl_cull_list;
+    if (drawn)
+        ut_start_profile(PROF_WAVES);
     frwv_update_wave_model();
-    if (fr_drawn_level <= 4 || !cl_cull_list)
+    if (!drawn)
         return;
-    ut_start_profile(PROF_WAVES);
     d3d_set_render_state(RS_SRCBLEND, BLEND_SRCALPHA);
     d3d_set_render_state(RS_DESTBLEND, BLEND_INVSRCALPHA);
     d3d_set_render_state(RS_COLORKEYBLENDENABLE, 1);

@@ -312,6 +312,8 @@ void frsd_create_d3d_water_vertex_list()
         for (uint32_t k = 0; k < 3; ++k) {
             const uint32_t v = face.vertex[k] < static_cast<uint32_t>(FR_MAX_VERTS) ? face.vertex[k] : 0;
             const MTT_vector &p = mesh.water_vertices[v];
+            // A midpoint's direction is the mean of its ends' and falls a little short of unit
+            // length; taken as it is, the lighting would dim the water at every midpoint.
             MTT_vector n = mesh.directions[v];
             const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
             if (length > 0.0f)
