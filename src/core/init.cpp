@@ -788,8 +788,12 @@ void in_restart_game()
     gldb_create_explore_db();
     // The default design goes into the Ship Database's own slot: the ship is made from that slot,
     // and the jump reloads it by the name it holds, so a design bought or loaded earlier would
-    // otherwise outlive the restart.
+    // otherwise outlive the restart. The load fills the slot afresh, so the models of the design
+    // it replaces (an empty slot has none) are given back first, or each restart would keep one
+    // more design's models.
     std::snprintf(in_user_ship_design, sizeof in_user_ship_design, "%s", "Redure");
+    if (kzsh_ship_db && kzsh_ship_db->user_design.ship_type != 255)
+        sdsh_delete_ship_pd_ids(&kzsh_ship_db->user_design);
     sdsh_load_ship_design("Redure", kzsh_ship_db ? &kzsh_ship_db->user_design : &in_user_design);
     in_create_user_ship();
     in_jump_time = game_seconds;
