@@ -80,7 +80,7 @@ int ut_save_file(const char *path, const void *buffer, size_t size)
     size_t items = std::fwrite(buffer, size, 1, fp);
     if (items != 1) {
         int err = errno;
-        LOG_ERROR("Error saving File %s ( Items written %d pos %d) : Error  - %s", path,
+        LOG_ERROR("Error saving File %s ( Items read %d pos %d) : Error  - %s", path,
                   static_cast<int>(items), static_cast<int>(std::ftell(fp)), std::strerror(err));
     }
     const bool flushed = std::fflush(fp) == 0 && fsync(fileno(fp)) == 0;

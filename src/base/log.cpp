@@ -159,6 +159,8 @@ void ut_log_fatal(const char *file, int line, const char *function, const char *
         ut_fatal_hook();
     ut_restore_access_keys();
     std::fflush(nullptr);
+    // A fatal error ends with a status of its own, never 0, so whatever started the game sees it
+    // failed.
     std::_Exit(GAME_EXIT_FATAL);
 }
 

@@ -27,5 +27,6 @@ void DUMP(int crash_save)
         sv_save_game(1);
     ut_restore_access_keys();
     std::fflush(nullptr);
+    // A crash ends with a status of its own, never 0, so whatever started the game sees it failed.
     std::_Exit(GAME_EXIT_CRASH);
 }

@@ -23,6 +23,8 @@
 #include "screens/screens.h"
 #include "screens/design/texture_win.h"
 #include "screens/cockpit/info.h"
+#include "screens/maps/solar_map.h"
+#include "screens/options/options.h"
 #include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
 #include "surface/surface.h"
@@ -147,7 +149,11 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
          dc_init();
          lt_window_sets[4] = dc_main_win; // "language/dock_windows.txt"
      }},
-    {"op_init", op_init},
+    {"op_init",
+     [] {
+         op_init();
+         lt_window_sets[0] = op_main_win; // "language/option_windows.txt"
+     }},
     {"co_init", co_init},
     {"sc_init",
      [] {
@@ -169,7 +175,11 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
          in_init_info_win();
          lt_window_sets[5] = in_option_win; // "language/ship_info_windows.txt"
      }},
-    {"slmpwn_window_init", slmpwn_window_init},
+    {"slmpwn_window_init",
+     [] {
+         slmpwn_window_init();
+         lt_window_sets[2] = slmpwn_planet_win; // "language/solar_system_windows.txt"
+     }},
     {"hl_init",
      [] {
          hl_init();
@@ -778,8 +788,12 @@ void in_restart_game()
     gldb_create_explore_db();
     // The default design goes into the Ship Database's own slot: the ship is made from that slot,
     // and the jump reloads it by the name it holds, so a design bought or loaded earlier would
-    // otherwise outlive the restart.
+    // otherwise outlive the restart. The load fills the slot afresh, so the models of the design
+    // it replaces (an empty slot has none) are given back first, or each restart would keep one
+    // more design's models.
     std::snprintf(in_user_ship_design, sizeof in_user_ship_design, "%s", "Redure");
+    if (kzsh_ship_db && kzsh_ship_db->user_design.ship_type != 255)
+        sdsh_delete_ship_pd_ids(&kzsh_ship_db->user_design);
     sdsh_load_ship_design("Redure", kzsh_ship_db ? &kzsh_ship_db->user_design : &in_user_design);
     in_create_user_ship();
     in_jump_time = game_seconds;

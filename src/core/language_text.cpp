@@ -68,7 +68,7 @@ void lt_init()
 ==================
 lt_copy_name_tables
 
-Copies each built-in name into its runtime row; tables whose owners have none stay empty.
+Copies each built-in name into its runtime row.
 ==================
 */
 void lt_copy_name_tables()
@@ -76,6 +76,12 @@ void lt_copy_name_tables()
     for (uint32_t i = 0; i < 256; ++i)
         std::snprintf(lt_ship_components[i], sizeof lt_ship_components[i], "%s",
                       i < static_cast<uint32_t>(SDSH_COMP_TYPE_NAMES) ? sdsh_comp_type_names[i] : "UNKNOWN         ");
+    for (uint32_t i = 0; i < static_cast<uint32_t>(SDWD_GUNS); ++i)
+        std::snprintf(lt_light_cannons[i], sizeof lt_light_cannons[i], "%.30s", sdwd_guns[i].name);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(SDWD_BEAM_WEAPONS); ++i)
+        std::snprintf(lt_heavy_cannons[i], sizeof lt_heavy_cannons[i], "%.30s", sdwd_beam_weapons[i].name);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(SDWD_MISSILES); ++i)
+        std::snprintf(lt_missiles[i], sizeof lt_missiles[i], "%.30s", sdwd_missiles[i].name);
     for (uint32_t i = 0; i < static_cast<uint32_t>(SDSH_MOUNT_TYPE_NAMES); ++i)
         std::snprintf(lt_weapon_mounts[i], sizeof lt_weapon_mounts[i], "%s", sdsh_mount_type_names[i]);
     for (uint32_t i = 0; i < 100; ++i)

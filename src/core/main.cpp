@@ -227,6 +227,7 @@ int WinMain()
         LOG_ERROR("Failed in_init_app");
         ut_restore_access_keys();
         ut_close_diag_log();
+        // A start-up that never made its window is a failure: the exit status says so rather than 0.
         return GAME_EXIT_STARTUP;
     }
 

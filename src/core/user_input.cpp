@@ -126,6 +126,9 @@ static bool in_screen_key(uint8_t key, uint32_t mode)
     return true;
 }
 
+// The ship's picture is not drawn here: the information screen's 3-D stage draws it in this same
+// frame, inside the frame's scene, and a drawing made now, before the scene begins, would only be
+// painted over.
 static void in_show_ship_info(uint32_t ship)
 {
     in_update_comp_win(ship); // first: it makes the ship the one the other reports read

@@ -251,7 +251,6 @@ void dd_dump_caps(const DDCAPS *c, FILE *fp)
     std::fprintf(fp, "\ndwAlignStrideAlign            %x", c->dwAlignStrideAlign);
 }
 
-// Text through the surface's device context; this display has none, so nothing is drawn.
 /*
 ==================
 dd_draw_text

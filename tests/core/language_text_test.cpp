@@ -44,7 +44,8 @@ TEST_F(LanguageTextTest, KeyWritesAllFilesAndReplacesThem)
     lt_write_table_files();
     std::string first = read_file("language/failure.txt");
     EXPECT_NE(first.find("{SUCCESS}"), std::string::npos);
-    // Tables of 260 modes, 40 purposes and 7 statuses, each row its built-in name or empty.
+    // Tables of modes, purposes, statuses, results and the three weapon catalogues, each row its
+    // built-in name or empty.
     const struct {
         const char *file;
         size_t rows;
@@ -52,7 +53,10 @@ TEST_F(LanguageTextTest, KeyWritesAllFilesAndReplacesThem)
     } tables[] = {{"language/ship_mode.txt", 260, "{MATERIALISING}"},
                   {"language/ship_activity.txt", 40, "{AF-WS-RD}"},
                   {"language/crime_status.txt", 7, "{Cop Killer}"},
-                  {"language/failure.txt", 100, "{Velocity to high to Land}"}};
+                  {"language/failure.txt", 100, "{Velocity to high to Land}"},
+                  {"language/light_cannon.txt", 20, "{RAILGUN C-1}"},
+                  {"language/heavy_cannon.txt", 6, "{PLASMA CANNON C-6}"},
+                  {"language/missile.txt", 20, "{MAELSTROM}"}};
     for (const auto &t : tables) {
         std::string text = read_file(t.file);
         EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), t.rows) << t.file;

@@ -237,3 +237,44 @@ TEST_F(MessageTest, AWindowBuiltBeforeTheInboxStartsIsRefreshed)
     EXPECT_EQ(list.b.u, 2u);
     msg_forget_windows();
 }
+
+// M in flight opens the cockpit's messages window: the list and the delete button act on the inbox
+// as on every other screen's.
+TEST_F(MessageTest, TheCockpitWindowListsAPostAndDeletesItFromTheInbox)
+{
+    scwn_init();
+    ASSERT_NE(scwn_salvage_win, nullptr);
+    EXPECT_STREQ(scwn_msg_win.title, "MESSAGES");
+    EXPECT_EQ(scwn_msg_win.width, 765);
+    EXPECT_EQ(scwn_msg_win.height, 500);
+    EXPECT_EQ(scwn_msg_win.hidden, 1u);
+    EXPECT_EQ(scwn_msg_win.close_icon, 1u);
+    EXPECT_EQ(scwn_msg_win.next, &scwn_mission_win);
+    EXPECT_EQ(scwn_msg_win.previous, &scwn_ship_win);
+    EXPECT_EQ(scwn_win_list[8], &scwn_msg_win);
+
+    post(1);
+    post(2);
+    const WNT_pane_body &panes = scwn_msg_win.panes[0].body;
+    const WNT_gadget &list = panes.gadgets[10];
+    EXPECT_EQ(list.kind, WN_LIST);
+    EXPECT_EQ(list.b.u, 2u);
+    EXPECT_EQ(list.height, 2);
+    const WNT_gadget &remove = panes.gadgets[MSG_DELETE_GADGET];
+    EXPECT_EQ(remove.kind, WN_PUSH_BUTTON);
+    EXPECT_STREQ(remove.label, "DELETE MESSAGE");
+    EXPECT_EQ(scwn_msg_win.panes[1].body.text.text, msg_text);
+    EXPECT_EQ(list.c.u, 1u); // the selection stayed on the first post, now the second line
+    EXPECT_NE(std::strstr(msg_text, "m1"), nullptr);
+
+    ASSERT_NE(remove.callback, nullptr);
+    remove.callback(0, MSG_DELETE_GADGET);
+    EXPECT_EQ(msg_count, 1u);
+    EXPECT_EQ(list.b.u, 1u);
+    EXPECT_STREQ(msg_messages[msg_list[0].id].subject, "m2");
+    remove.callback(0, MSG_DELETE_GADGET);
+    EXPECT_EQ(msg_count, 0u);
+    EXPECT_EQ(list.b.u, 0u);
+    EXPECT_STREQ(msg_text, "");
+    msg_forget_windows();
+}

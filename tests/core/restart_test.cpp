@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,34 @@ TEST_F(RestartTest, TheRestartedPlayerFliesTheDefaultDesign)
     EXPECT_FLOAT_EQ(kz_ships[0].radius, db->user_design.radius);
     EXPECT_STREQ(kzsh_player_design_name, "Redure");
     EXPECT_EQ(kzsh_player_category, 4u);
+}
+
+} // namespace
+
+namespace {
+
+// The free "Poly Table" entries, then the free records of each pool class.
+std::vector<uint32_t> model_free_counts()
+{
+    std::vector<uint32_t> counts(1 + SP_CLASSES, 0);
+    for (int id = 0; id < SP_POLY_TABLE_SIZE; ++id)
+        counts[0] += sp_poly_table[id].model == nullptr;
+    for (uint32_t c = 0; c < SP_CLASSES; ++c)
+        for (uint32_t r = 0; r < sp_poly_classes[c].records; ++r) {
+            const uint8_t *record = sp_poly_defs[c] + static_cast<size_t>(r) * sp_poly_def_record_size(c + 1);
+            counts[1 + c] += reinterpret_cast<const SPT_d3d_poly_def *>(record)->vertex_count == 0;
+        }
+    return counts;
+}
+
+// Each restart loads the default design over the one it replaces, whose models it gives back.
+TEST_F(RestartTest, RestartsGiveBackTheModelsOfTheDesignTheyReplace)
+{
+    in_restart_game();
+    const std::vector<uint32_t> after_first = model_free_counts();
+    for (int i = 1; i < 20; ++i)
+        in_restart_game();
+    EXPECT_EQ(model_free_counts(), after_first);
 }
 
 } // namespace

@@ -56,11 +56,14 @@ else
 fi
 
 # 2. Docking hides instruments, radar, target and salvage; undocking brings instruments and radar back.
+# K at frame 5 writes the language templates; M at 100 opens the cockpit's messages window.
 cat > "$work/dock.txt" <<'SCRIPT'
 0 draw off
 0 mouse 640 512 0
 5 key DIK_K down
 6 key DIK_K up
+100 key DIK_M down
+101 key DIK_M up
 200 near station 0
 201 key DIK_D down
 202 key DIK_D up
@@ -78,6 +81,22 @@ bad=$(awk '$2 == "hud" && $3 != "tactical" && $3 == 8 && (substr($16, 2, 3) != "
 titles=$(grep -A1 '^WINDOW' language/main_windows.txt | grep '^{' | cut -d'}' -f1 | tr -d '{' | paste -sd '|')
 want='Remote View|TARGET|RADAR|INSTRUMENTS|COMMAND CONSOLE|ERROR STATEMENT|SALVAGE STATEMENT|LONG RANGE SCANNERS|MESSAGES|CONTRACTS'
 [ "$titles" = "$want" ] || fail "main_windows.txt lists the windows $titles"
+in_order language/main_windows.txt 'WINDOW\n{MESSAGES}' '{DELETE MESSAGE}' 'WINDOW\n{CONTRACTS}'
+# ... and those of the options and of the solar map, and the three weapon catalogues' names.
+titles=$(grep -A1 '^WINDOW' language/option_windows.txt | grep '^{' | cut -d'}' -f1 | tr -d '{' | paste -sd '|')
+want='OPTIONS|VIDEO OPTIONS|DIAGNOSTIC OPTIONS|WINDOWS OPTIONS|MUSIC OPTIONS|INPUT OPTIONS|LOAD GAME'
+want="$want|RECYCLE BIN|SPACECRAFT SKIN|ERROR STATEMENT|DEBUG BLENDING|USER PREFERENCES"
+[ "$titles" = "$want" ] || fail "option_windows.txt lists the windows $titles"
+# The solar map's menubar window comes last, untitled.
+titles=$(grep -A1 '^WINDOW' language/solar_system_windows.txt | grep '^{' | cut -d'}' -f1 | tr -d '{' | paste -sd '|')
+want='SELECTED PLANETARY BODY|LONG RANGE SCANNERS|OPTIONS|ERROR STATEMENT|MESSAGES|CONTRACTS|'
+[ "$titles" = "$want" ] || fail "solar_system_windows.txt lists the windows $titles"
+for row in light_cannon:'{RAILGUN C-1}' heavy_cannon:'{PLASMA CANNON C-1}' missile:'{MAELSTROM}'; do
+    grep -qF "${row#*:}" "language/${row%%:*}.txt" || fail "language/${row%%:*}.txt has no row ${row#*:}"
+done
+# M in flight opens the cockpit's messages window, the inbox's list and text side by side.
+grep -q '^150 windows [0-9]* 0 120 170 765 500 [0-9]* 0 0 "MESSAGES"$' dump.txt ||
+    fail "frame 150: the cockpit's messages window is not open at 120 170, 765 x 500"
 first=$(awk '$2 == "hud" && $3 != "tactical" && seen && $3 == 0 { print; exit } $2 == "hud" && $3 != "tactical" && $3 == 8 { seen = 1 }' dump.txt)
 [ -n "$first" ] || fail "no flight hud line after undocking"
 [ "$(echo "$first" | awk '{print substr($16, 3, 2)}')" = 11 ] || fail "radar and instruments not back: $first"

@@ -175,6 +175,12 @@ void scwn_layout_windows()
         windows[i]->hidden = hidden[i], windows[i]->iconised = iconised[i];
 }
 
+// The messages window's gadgets reach the inbox through the shared messages callback.
+void scwn_msg_win_cb(uint32_t pane, uint32_t gadget)
+{
+    msg_win_cb(&scwn_msg_win, pane, gadget);
+}
+
 /*
 ==================
 scwn_init
@@ -211,8 +217,7 @@ void scwn_init()
                    scwn_salvage_text);
     scwn_build_salvage_view(*scwn_salvage_win);
     lr_create_ship_win(&scwn_ship_win, &scwn_msg_win, scwn_salvage_win);
-    wn_init_window(&scwn_msg_win);
-    wnut_frame(scwn_msg_win, "MESSAGES", 200, 60, 400, 200, 50, 50, 400, 200);
+    msg_init_win(&scwn_msg_win, &scwn_mission_win, &scwn_ship_win, scwn_msg_win_cb);
     scwn_msg_win.close_icon = 1;
     scwn_msg_win.hidden = 1;
     miwn_create_mission_win(&scwn_mission_win, nullptr, &scwn_msg_win,
