@@ -35,7 +35,7 @@ void frbd_reset_poly()
     frbd_poly = RNT_poly{};
     frbd_poly.scale = 1.0f;
     frbd_poly.kind = RN_KIND_SHIP;
-    frbd_poly.colour = 0xDF00; // red 223
+    frbd_poly.colour = 0xDF0000; // red 223
     frbd_poly.in_use = 1;
     frbd_poly.render_mode = RN_MODE_UNCHANGED;
     frbd_poly.untextured = 0;
