@@ -32,9 +32,9 @@ static void wn_release(WNT_window *w)
 // Claims the pointer shape for this window while no higher window has.
 static void wn_pointer(const WNT_window *w, uint32_t kind)
 {
-    if (wn_mouse_pointer_depth < w->z_order) {
-        wn_mouse_pointer = kind;
-        wn_mouse_pointer_depth = w->z_order;
+    if (wn_hover_z < w->z_order) {
+        wn_cursor_kind = kind;
+        wn_hover_z = w->z_order;
     }
 }
 
@@ -743,8 +743,8 @@ static uint32_t wn_menubar_input(WNT_window *w)
     }
     if (m.y > wn_bar_height() && w->mouse_state == WN_MS_NONE)
         return 0;
-    wn_mouse_pointer = WN_POINTER_ARROW;
-    wn_mouse_pointer_depth = w->z_order - 1;
+    wn_cursor_kind = WN_POINTER_ARROW;
+    wn_hover_z = w->z_order - 1;
     return wn_menubar_pane_input(w, 0);
 }
 
@@ -884,9 +884,9 @@ uint32_t wn_get_user_input(WNT_window *w)
         return 0;
     if (m.down)
         wn_raise_window(w);
-    if (wn_mouse_pointer_depth < w->z_order) {
-        wn_mouse_pointer = WN_POINTER_ARROW;
-        wn_mouse_pointer_depth = w->z_order - 1;
+    if (wn_hover_z < w->z_order) {
+        wn_cursor_kind = WN_POINTER_ARROW;
+        wn_hover_z = w->z_order - 1;
     }
     const uint32_t s = w->mouse_state;
     if (w->close_icon && s == 0 && wn_in(m.x, m.y, x - 4, y - 4, x + 10, y + 10)) {

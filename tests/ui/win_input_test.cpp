@@ -64,8 +64,8 @@ protected:
         di_mouse_state.buttons[0] = down ? 0x80 : 0;
         std::copy(std::begin(di_keys), std::end(di_keys), std::begin(di_old_keys));
         std::fill(std::begin(di_keys), std::end(di_keys), 0);
-        wn_mouse_pointer = WN_POINTER_ARROW;
-        wn_mouse_pointer_depth = 0;
+        wn_cursor_kind = WN_POINTER_ARROW;
+        wn_hover_z = 0;
         return wn_get_user_input(w_.get());
     }
 
@@ -261,10 +261,10 @@ TEST_F(WindowInputTest, CloseIconWithoutItsFlagFallsIntoTheCornerZoneAndOnlyHigh
 {
     frame(0, 0, false);
     frame(103, 103, false);
-    EXPECT_EQ(wn_mouse_pointer, 1u);
+    EXPECT_EQ(wn_cursor_kind, 1u);
     w_->z_order = 0; // the lowest window never claims the shape
     frame(103, 103, false);
-    EXPECT_EQ(wn_mouse_pointer, 0u);
+    EXPECT_EQ(wn_cursor_kind, 0u);
     w_->z_order = 1;
     EXPECT_EQ(frame(103, 103, true), WN_MS_SIZE_TOP_LEFT);
     EXPECT_EQ(w_->hidden, 0u);
