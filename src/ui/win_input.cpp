@@ -145,10 +145,9 @@ static uint32_t wn_spin_input(WNT_window *w, uint32_t pane, uint32_t index)
         const uint32_t code = static_cast<uint32_t>(w->active_gadget) >> 16;
         const int32_t s = code >= 1 && code <= 3 ? steps[code]
                           : code >= 17 && code <= 19 ? -steps[code - 16] : 0;
-        if (s != 0) {
+        if (s != 0)
             wn_step_value(g, s);
-            wn_call(g, pane, index);
-        }
+        wn_call(g, pane, index); // a press between the arrows calls back too, changing nothing
     }
     return result;
 }
@@ -399,6 +398,9 @@ static uint32_t wn_choice_input(WNT_window *w, uint32_t pane, uint32_t index)
             wn_capture(w, WN_MS_CHOICE_OPEN, static_cast<int32_t>(pane), static_cast<int32_t>(index));
             return WN_MS_CHOICE_OPEN;
         }
+        // 0 even while another gadget of the pane holds the capture: answering with that state
+        // would end the pane's loop here, and a held push button, spin arrow or slider thumb
+        // later in the pane would stop acting while the button is held.
         return 0;
     }
     const WNT_list_item *items = static_cast<const WNT_list_item *>(g.d);

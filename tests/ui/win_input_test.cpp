@@ -107,6 +107,24 @@ TEST_F(WindowInputTest, HeldSpinArrowActsOnThePressThenFromTheTenthFrameHeld)
     EXPECT_EQ(value, 0); // never below the minimum
 }
 
+TEST_F(WindowInputTest, SpinPressBetweenItsArrowsCallsBackWithoutChangingTheValue)
+{
+    int value = 500;
+    calls_ = 0;
+    WNT_gadget &g = gadget(0, WN_SPIN_INT, 50, 50);
+    g.a.i = 0, g.b.i = 1000, g.c.i = 1, g.d = &value;
+    g.callback = count_call;
+    frame(0, 0, false);
+    frame(265, 175, true); // the number, between the arrows
+    EXPECT_EQ(calls_, 1);
+    for (int held = 1; held <= 9; ++held)
+        frame(265, 175, true);
+    EXPECT_EQ(calls_, 1);
+    frame(265, 175, true); // the tenth frame held
+    EXPECT_EQ(calls_, 2);
+    EXPECT_EQ(value, 500);
+}
+
 TEST_F(WindowInputTest, SliderThumbDragFollowsThePointer)
 {
     float value = 0.0f;
