@@ -333,8 +333,8 @@ protected:
         di_read_keyb();
         game_mouse_x = std::clamp(game_mouse_x + di_mouse_state.x, 1, sc_screen.width - 14);
         game_mouse_y = std::clamp(game_mouse_y + di_mouse_state.y, 1, sc_screen.height - 17);
-        wn_mouse_pointer = WN_POINTER_ARROW;
-        wn_mouse_pointer_depth = 0;
+        wn_cursor_kind = WN_POINTER_ARROW;
+        wn_hover_z = 0;
         wn_dump_order = 0;
         wn_window_set_input(set, set_count);
 
@@ -418,7 +418,7 @@ TEST_F(SdlWindows, ScriptedMouseDrivesThreeWindowSets)
             EXPECT_NEAR(static_cast<int>((tinted >> 16) & 255), 64 + 143, 3) << std::hex << tinted;
             EXPECT_NEAR(static_cast<int>(tinted & 255), 64, 1) << std::hex << tinted;
             // Over a top-left resize zone the pointer is the sheet's (32, 0) cell.
-            EXPECT_EQ(wn_mouse_pointer, 1u);
+            EXPECT_EQ(wn_cursor_kind, 1u);
             const BMT_texture &sheet = bm_textures[WN_POINTER_SLOT];
             const uint32_t *cells = static_cast<const uint32_t *>(sheet.pixels);
             int compared = 0;

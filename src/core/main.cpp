@@ -300,8 +300,8 @@ int game_main()
     hr_run_script_commands();
 
     LOG_TRACE("Getting User Input");
-    wn_mouse_pointer = WN_POINTER_ARROW;
-    wn_mouse_pointer_depth = 0;
+    wn_cursor_kind = WN_POINTER_ARROW;
+    wn_hover_z = 0;
     wn_dump_order = 0;
     ut_start_profile(UT_PROF_DIRECT_INPUT);
     kzgnrg_fx_started = 0;

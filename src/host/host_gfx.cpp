@@ -1386,6 +1386,78 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
     return HOST_OK;
 }
 
+// The pixel at an address, at 16 or 32 bits.
+static uint32_t host_pixel_at(const uint8_t *at, uint32_t bpp)
+{
+    if (bpp == 16) {
+        uint16_t v;
+        std::memcpy(&v, at, 2);
+        return v;
+    }
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+
+/*
+==================
+host_surface_blt_fx
+
+An image's texture surface into the back buffer: each destination pixel inside the back buffer
+takes the source pixel its position scales to (nearest), unless keying leaves it out. The copy
+goes into the 2-D image, so it reaches GL as the primitives' writes do.
+==================
+*/
+HostResult host_surface_blt_fx(HostObject *dest, const HostRect *dest_rect, HostObject *source,
+                               const HostRect *source_rect, uint32_t flags, uint32_t key)
+{
+    if (!host_is(dest, HOST_OBJ_SURFACE) || !host_is(source, HOST_OBJ_SURFACE))
+        return HOST_E_INVALID;
+    if (HostResult r = host_gate(HOST_CALL_BLT))
+        return r;
+    if (dest->role != HOST_SURF_BACK || source->role != HOST_SURF_TEXTURE || source->bpp != dest->bpp)
+        return HOST_E_UNSUPPORTED;
+    const HostRect whole_source = {0, 0, static_cast<int32_t>(source->width),
+                                   static_cast<int32_t>(source->height)};
+    const HostRect sr = source_rect ? *source_rect : whole_source;
+    const HostRect dr = dest_rect ? *dest_rect : host_full_rect();
+    const int64_t sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+    const int64_t dw = dr.right - dr.left, dh = dr.bottom - dr.top;
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || sr.left < 0 || sr.top < 0 ||
+        sr.right > whole_source.right || sr.bottom > whole_source.bottom)
+        return HOST_E_INVALID;
+    bool keyed = false;
+    if (flags & HOST_BLT_KEY_SRC_OVERRIDE) {
+        keyed = true;
+    } else if ((flags & HOST_BLT_KEY_SRC) && source->has_key) {
+        keyed = true;
+        key = source->key;
+    }
+    hostn_gfx_fetch_texture(source);
+    host_sync_for_cpu();
+    const HostRect c = host_clip(dr, host_full_rect());
+    uint8_t *image = host_display.image.data();
+    const uint32_t bytes = host_bytes(dest->bpp);
+    for (int32_t y = c.top; y < c.bottom; ++y) {
+        const int64_t sy = sr.top + (static_cast<int64_t>(y - dr.top) * sh) / dh;
+        const uint8_t *src_row = source->pixels.data() + static_cast<size_t>(sy) * source->pitch;
+        uint8_t *dst_row = image + static_cast<size_t>(y) * dest->pitch;
+        for (int32_t x = c.left; x < c.right; ++x) {
+            const int64_t sx = sr.left + (static_cast<int64_t>(x - dr.left) * sw) / dw;
+            const uint8_t *from = src_row + static_cast<size_t>(sx) * bytes;
+            if (keyed && host_pixel_at(from, dest->bpp) == key)
+                continue;
+            std::memcpy(dst_row + static_cast<size_t>(x) * bytes, from, bytes);
+        }
+    }
+    if (c.right > c.left && c.bottom > c.top) {
+        if (host_display.lazy_reads)
+            host_widen_marked(c.top, c.bottom, c.left, c.right);
+        host_display.cpu_ahead = true;
+    }
+    return HOST_OK;
+}
+
 /*
 ==================
 host_surface_fetch_rect

@@ -12,6 +12,8 @@ constexpr HostResult HOST_E_UNSUPPORTED = static_cast<int32_t>(0x80004001u);
 constexpr HostResult HOST_E_NOT_FOUND = static_cast<int32_t>(0x887600FFu);
 constexpr HostResult HOST_E_OUT_OF_MEMORY = static_cast<int32_t>(0x8007000Eu);
 constexpr HostResult HOST_E_NO_DC = static_cast<int32_t>(0x887601E0u);
+// A blit asked while the blitter is busy; tests make a blit answer so (HOST_CALL_BLT).
+constexpr HostResult HOST_E_STILL_DRAWING = static_cast<int32_t>(0x8876021Cu);
 
 // Every DirectDraw- or Direct3D-shaped object: DirectDraw, surfaces, palette, clipper,
 // Direct3D, the device and vertex buffers. Released with host_release.
@@ -241,6 +243,17 @@ HostResult host_surface_unlock(HostObject *surface);
 HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t colour);
 HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObject *source,
                             const HostRect *source_rect);
+// Blit flags: queue the blit, wait for the blitter, key with the source's own colour key, or
+// with the key given (the source's key overridden).
+constexpr uint32_t HOST_BLT_ASYNC = 0x200;
+constexpr uint32_t HOST_BLT_KEY_SRC = 0x8000;
+constexpr uint32_t HOST_BLT_KEY_SRC_OVERRIDE = 0x10000;
+constexpr uint32_t HOST_BLT_WAIT = 0x1000000;
+// An image's surface into the back buffer, stretched to the destination rectangle (the whole
+// source when source_rect is null) and clipped to the back buffer; source pixels equal to the key
+// are left out when a key flag asks for it. The pixels are a 2-D write, as a lock's would be.
+HostResult host_surface_blt_fx(HostObject *dest, const HostRect *dest_rect, HostObject *source,
+                               const HostRect *source_rect, uint32_t flags, uint32_t key);
 HostResult host_surface_flip(HostObject *surface, uint32_t flags);
 // Brings a rectangle of the locked back buffer's pixels up to the picture, for code that reads
 // them before it writes: locking alone does not fetch what GL drew.
@@ -339,6 +352,7 @@ enum HostGfxCall : int {
     HOST_CALL_END_SCENE,
     HOST_CALL_LIGHT,
     HOST_CALL_LIGHT_ENABLE,
+    HOST_CALL_BLT, // host_surface_blt_fx
     HOST_CALL_COUNT
 };
 

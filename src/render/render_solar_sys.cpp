@@ -135,6 +135,9 @@ void rnsl_draw_label(const PLT_planet *planet, uint32_t index)
         return;
     const RNT_view_window &w = rn_view_window;
     const float scale = static_cast<float>(w.proj_scale);
+    // The projection is centred on the view window, so its corner is added as well as its half
+    // sizes: without it a scene drawn into a pane (the cockpit's) would put every name box as far
+    // up and left of its body as the pane lies from the screen's corner.
     int32_t x = cl_clamp_to_int(v.x / v.z * scale) + w.left + w.half_width;
     int32_t y = cl_clamp_to_int(v.y / v.z * scale) + w.top + w.half_height;
     float r = planet->radius / v.z * scale;

@@ -718,18 +718,23 @@ void rndd_draw_sub_sprite_vd32b(void *, int32_t x, int32_t y, int32_t cell_x, in
 ==================
 rndd_draw_sprite
 
-Blits an image's texture surface to (x, y) of the back buffer. Nothing calls it; the surface's
-own colour key is the only keying the host blit knows.
+Blits an image's texture surface to (x, y) of the back buffer without waiting for the blitter:
+mode 0 keys with the image's own colour key, other modes copy opaque. A blitter still busy gets
+one more try (other modes then wait for it). Nothing calls it.
 ==================
 */
-void rndd_draw_sprite(void *, int32_t x, int32_t y, const BMT_texture *image, uint32_t)
+void rndd_draw_sprite(void *, int32_t x, int32_t y, const BMT_texture *image, uint32_t mode)
 {
     const RNT_view_window &v = rn_view_window;
     if (!image || !(x < v.right && y < v.bottom && v.left < x + image->width && v.top < y + image->height))
         return;
     ut_start_profile(RNDD_PROF_RENDER_SPRITE);
     const HostRect dest = {x, y, x + image->width, y + image->height};
-    in_dx.dd_result = host_surface_blt(in_dx.back_buffer, &dest, image->surface, nullptr);
+    const uint32_t flags = mode == 0 ? HOST_BLT_ASYNC | HOST_BLT_KEY_SRC : HOST_BLT_ASYNC;
+    in_dx.dd_result = host_surface_blt_fx(in_dx.back_buffer, &dest, image->surface, nullptr, flags, 0);
+    if (in_dx.dd_result == HOST_E_STILL_DRAWING)
+        in_dx.dd_result = host_surface_blt_fx(in_dx.back_buffer, &dest, image->surface, nullptr,
+                                              mode == 0 ? flags : HOST_BLT_WAIT, 0);
     if (in_dx.dd_result != HOST_OK)
         LOG_ERROR("Failed to Blit %x %d", static_cast<unsigned>(in_dx.dd_result), 0);
     ut_end_profile(RNDD_PROF_RENDER_SPRITE);
@@ -739,18 +744,21 @@ void rndd_draw_sprite(void *, int32_t x, int32_t y, const BMT_texture *image, ui
 ==================
 rndd_draw_scaled_sprite
 
-Blits an image's texture surface into the rectangle centre +- half sizes. Nothing calls it.
+Stretches an image's texture surface into the rectangle centre +- half sizes, waiting for the
+blitter: mode 0 keys out the image's 0 pixels whatever its own key, other modes copy opaque.
+Nothing calls it.
 ==================
 */
 void rndd_draw_scaled_sprite(void *, int32_t cx, int32_t cy, int32_t half_w, int32_t half_h,
-                             const BMT_texture *image, uint32_t)
+                             const BMT_texture *image, uint32_t mode)
 {
     const RNT_view_window &v = rn_view_window;
     const HostRect dest = {cx - half_w, cy - half_h, cx + half_w, cy + half_h};
     if (!image || dest.left >= v.right || dest.top >= v.bottom || dest.right <= v.left ||
         dest.bottom <= v.top)
         return;
-    in_dx.dd_result = host_surface_blt(in_dx.back_buffer, &dest, image->surface, nullptr);
+    const uint32_t flags = mode == 0 ? HOST_BLT_WAIT | HOST_BLT_KEY_SRC_OVERRIDE : HOST_BLT_WAIT;
+    in_dx.dd_result = host_surface_blt_fx(in_dx.back_buffer, &dest, image->surface, nullptr, flags, 0);
     if (in_dx.dd_result != HOST_OK)
         LOG_ERROR("Failed to Blit %x %d", static_cast<unsigned>(in_dx.dd_result), 0);
 }

@@ -448,8 +448,8 @@ uint32_t wn_get_user_input(WNT_window *window);
 
 /* ---- the simple box, the progress box and the pointer (win.cpp) ---- */
 // The pointer shape that window input chose this frame, and the depth of the window that chose it.
-extern uint32_t wn_mouse_pointer;
-extern uint32_t wn_mouse_pointer_depth;
+extern uint32_t wn_cursor_kind;
+extern uint32_t wn_hover_z;
 constexpr uint32_t WN_POINTER_ARROW = 0;
 
 constexpr int WN_POINTER_SLOT = 8;       // texture slot of the pointer sheet

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
-uint32_t wn_mouse_pointer = WN_POINTER_ARROW;
-uint32_t wn_mouse_pointer_depth = 0;
+uint32_t wn_cursor_kind = WN_POINTER_ARROW;
+uint32_t wn_hover_z = 0;
 
 static const uint32_t wn_black = 0;
 
@@ -371,7 +371,7 @@ void wn_draw_cursor()
     const int32_t s = large ? WN_POINTER_CELL_LARGE : WN_POINTER_CELL;
     const int32_t row = large ? 64 : 0;
     int32_t cx = 0, cy = row, ox = 0, oy = 0;
-    switch (wn_mouse_pointer) {
+    switch (wn_cursor_kind) {
     case 1: // top-left and bottom-right corners
     case 4:
         cx = 32, ox = -8, oy = -8;

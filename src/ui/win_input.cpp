@@ -32,9 +32,9 @@ static void wn_release(WNT_window *w)
 // Claims the pointer shape for this window while no higher window has.
 static void wn_pointer(const WNT_window *w, uint32_t kind)
 {
-    if (wn_mouse_pointer_depth < w->z_order) {
-        wn_mouse_pointer = kind;
-        wn_mouse_pointer_depth = w->z_order;
+    if (wn_hover_z < w->z_order) {
+        wn_cursor_kind = kind;
+        wn_hover_z = w->z_order;
     }
 }
 
@@ -145,10 +145,9 @@ static uint32_t wn_spin_input(WNT_window *w, uint32_t pane, uint32_t index)
         const uint32_t code = static_cast<uint32_t>(w->active_gadget) >> 16;
         const int32_t s = code >= 1 && code <= 3 ? steps[code]
                           : code >= 17 && code <= 19 ? -steps[code - 16] : 0;
-        if (s != 0) {
+        if (s != 0)
             wn_step_value(g, s);
-            wn_call(g, pane, index);
-        }
+        wn_call(g, pane, index); // a press between the arrows calls back too, changing nothing
     }
     return result;
 }
@@ -399,6 +398,9 @@ static uint32_t wn_choice_input(WNT_window *w, uint32_t pane, uint32_t index)
             wn_capture(w, WN_MS_CHOICE_OPEN, static_cast<int32_t>(pane), static_cast<int32_t>(index));
             return WN_MS_CHOICE_OPEN;
         }
+        // 0 even while another gadget of the pane holds the capture: answering with that state
+        // would end the pane's loop here, and a held push button, spin arrow or slider thumb
+        // later in the pane would stop acting while the button is held.
         return 0;
     }
     const WNT_list_item *items = static_cast<const WNT_list_item *>(g.d);
@@ -743,8 +745,8 @@ static uint32_t wn_menubar_input(WNT_window *w)
     }
     if (m.y > wn_bar_height() && w->mouse_state == WN_MS_NONE)
         return 0;
-    wn_mouse_pointer = WN_POINTER_ARROW;
-    wn_mouse_pointer_depth = w->z_order - 1;
+    wn_cursor_kind = WN_POINTER_ARROW;
+    wn_hover_z = w->z_order - 1;
     return wn_menubar_pane_input(w, 0);
 }
 
@@ -884,9 +886,9 @@ uint32_t wn_get_user_input(WNT_window *w)
         return 0;
     if (m.down)
         wn_raise_window(w);
-    if (wn_mouse_pointer_depth < w->z_order) {
-        wn_mouse_pointer = WN_POINTER_ARROW;
-        wn_mouse_pointer_depth = w->z_order - 1;
+    if (wn_hover_z < w->z_order) {
+        wn_cursor_kind = WN_POINTER_ARROW;
+        wn_hover_z = w->z_order - 1;
     }
     const uint32_t s = w->mouse_state;
     if (w->close_icon && s == 0 && wn_in(m.x, m.y, x - 4, y - 4, x + 10, y + 10)) {

@@ -1,6 +1,7 @@
 // The system editor on hand-made "GL Planets" tables: deleting and inserting bodies with the order
 // and numbering kept, the refusals, and the pages' working copies and apply buttons.
 #include "system_file_fixture.h"
+#include "base/screen.h"
 #include "base/settings.h"
 
 #include <cstring>
@@ -240,6 +241,28 @@ TEST_F(SystemEditTest, MenusOfferWhatTheBodyAllows)
     gledwn_planet_menu_cb(3, 60);
     EXPECT_EQ(pane(3).gadgets[61].kind, WN_GADGET_UNUSED);
     EXPECT_EQ(gledwn_system_win->panes[4].type, WN_PANE_BUTTONS); // the "Details" page
+}
+
+TEST_F(SystemEditTest, CloseUpStandsAtTheEditorsAngleAndTurnsOnFromItWhenRotateIsSwitchedBackOn)
+{
+    make(SYSTEM);
+    const uint32_t saved_mode = sc_screen_mode;
+    sc_screen_mode = SC_GALAXY_EDIT;
+    glwn_sel_planet = 1;
+    gledwn_rotate = 0;
+    gledwn_y_angle = 1234;
+    glwn_body_rotation = 100;
+    glwn_draw_body_detail(0, 0);
+    EXPECT_EQ(glwn_body_rotation, 1234);
+    gledwn_rotate = 1;
+    glwn_draw_body_detail(0, 0);
+    EXPECT_EQ(glwn_body_rotation, 1244);
+    glwn_sel_planet = 0; // the sun always turns
+    gledwn_rotate = 0;
+    glwn_draw_body_detail(0, 0);
+    EXPECT_EQ(glwn_body_rotation, 1254);
+    sc_screen_mode = saved_mode;
+    gledwn_rotate = 1;
 }
 
 TEST_F(SystemEditTest, DetailsKeepTheRingWithinTheNewRadius)

@@ -4,6 +4,7 @@
 #include "base/screen.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -348,6 +349,109 @@ TEST_P(SpriteTest, SheetCellIsCutToTheWindowToTheSheetAndRejectedByTheWholeSheet
     EXPECT_EQ(lit(), rect_pixels(10, 10, 17, 17));
 }
 
+/* ---- blitted sprites ---- */
+
+// make_image with the pixels also in a texture surface, as a loaded image has them.
+class BlitSpriteTest : public BackBufferTest {
+protected:
+    void TearDown() override
+    {
+        for (HostObject *s : surfaces_)
+            host_release(s);
+        BackBufferTest::TearDown();
+    }
+
+    template <typename F>
+    void make_surface_image(BMT_texture *t, int w, int h, F colour_at)
+    {
+        make_image(t, w, h, colour_at);
+        HostSurfaceDesc desc = {};
+        desc.size = sizeof desc;
+        desc.width = static_cast<uint32_t>(w);
+        desc.height = static_cast<uint32_t>(h);
+        desc.caps = HOST_CAPS_TEXTURE;
+        desc.pixel_format.bit_count = static_cast<uint32_t>(depth());
+        ASSERT_EQ(host_dd_create_surface(in_dx.ddraw, &desc, &t->surface), HOST_OK);
+        surfaces_.push_back(t->surface);
+        ASSERT_EQ(host_surface_lock(t->surface, &desc, 0), HOST_OK);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(static_cast<uint8_t *>(desc.surface) + y * desc.pitch,
+                        static_cast<const uint8_t *>(t->pixels) + static_cast<ptrdiff_t>(y) * w * bpp(),
+                        static_cast<size_t>(w * bpp()));
+        ASSERT_EQ(host_surface_unlock(t->surface), HOST_OK);
+    }
+
+    std::vector<HostObject *> surfaces_;
+};
+
+TEST_P(BlitSpriteTest, ModeZeroKeysWithTheImagesOwnKeyAndOtherModesCopyOpaque)
+{
+    BMT_texture image;
+    make_surface_image(&image, 4, 2, [](int x, int) { return x % 2 ? WHITE : BLUE; });
+    ASSERT_EQ(host_surface_set_colour_key(image.surface, stored(BLUE), stored(BLUE)), HOST_OK);
+    for (int x = 0; x < 20; ++x)
+        rndd_draw_filled_box(x, 10, 1, 2, RED);
+
+    rndd_draw_sprite(0, 0, 10, &image, 0);
+    EXPECT_EQ(px(0, 10), stored(RED));
+    EXPECT_EQ(px(1, 11), stored(WHITE));
+    rndd_draw_sprite(0, 10, 10, &image, 1);
+    EXPECT_EQ(px(10, 10), stored(BLUE));
+    EXPECT_EQ(px(11, 11), stored(WHITE));
+    EXPECT_EQ(lit(), rect_pixels(0, 10, 19, 11));
+
+    // Cut at the back buffer's edge; wholly outside the view window, nothing is asked for.
+    rndd_draw_sprite(0, width_ - 2, 20, &image, 1);
+    EXPECT_EQ(px(width_ - 1, 20), stored(WHITE));
+    const uint32_t blits = calls(HOST_CALL_BLT);
+    rndd_draw_sprite(0, -4, 20, &image, 1);
+    EXPECT_EQ(calls(HOST_CALL_BLT), blits);
+    EXPECT_EQ(error_log().find("Failed to Blit"), std::string::npos);
+}
+
+TEST_P(BlitSpriteTest, ABusyBlitterGetsOneMoreTryAndASecondRefusalIsLogged)
+{
+    BMT_texture image;
+    make_surface_image(&image, 2, 1, [](int, int) { return WHITE; });
+    host_gfx_fail_call(HOST_CALL_BLT, HOST_E_STILL_DRAWING, 1);
+    rndd_draw_sprite(0, 5, 5, &image, 2);
+    EXPECT_EQ(px(5, 5), stored(WHITE));
+    EXPECT_EQ(error_log().find("Failed to Blit"), std::string::npos);
+
+    host_gfx_fail_call(HOST_CALL_BLT, HOST_E_STILL_DRAWING, 2);
+    rndd_draw_sprite(0, 5, 8, &image, 0);
+    EXPECT_EQ(px(5, 8), 0u);
+    EXPECT_NE(error_log().find("Failed to Blit 8876021c 0"), std::string::npos);
+}
+
+TEST_P(BlitSpriteTest, ScaledSpriteStretchesAndModeZeroKeysOutZeroWhateverTheImagesKey)
+{
+    BMT_texture image;
+    make_surface_image(&image, 2, 2, [](int x, int y) { return x == 0 && y == 0 ? 0u : GREEN; });
+    ASSERT_EQ(host_surface_set_colour_key(image.surface, stored(GREEN), stored(GREEN)), HOST_OK);
+    for (int x = 0; x < 30; ++x)
+        rndd_draw_filled_box(x, 0, 1, 20, RED);
+
+    rndd_draw_scaled_sprite(0, 4, 4, 2, 2, &image, 0); // 2 x 2 into 4 x 4 at (2, 2)
+    PixelSet green = rect_pixels(4, 2, 5, 5);
+    green += rect_pixels(2, 4, 3, 5);
+    EXPECT_EQ(lit_in(GREEN), green);
+    EXPECT_EQ(px(3, 3), stored(RED));
+
+    rndd_draw_scaled_sprite(0, 14, 4, 2, 2, &image, 3); // opaque
+    EXPECT_EQ(px(12, 2), 0u);
+    EXPECT_EQ(px(13, 3), 0u);
+    EXPECT_EQ(px(14, 2), stored(GREEN));
+
+    const uint32_t blits = calls(HOST_CALL_BLT);
+    view(10, 40, 10, 40);
+    rndd_draw_scaled_sprite(0, 8, 8, 2, 2, &image, 3); // right edge on the window's left: outside
+    EXPECT_EQ(calls(HOST_CALL_BLT), blits);
+    rndd_draw_scaled_sprite(0, 9, 9, 2, 2, &image, 3);
+    EXPECT_EQ(calls(HOST_CALL_BLT), blits + 1);
+    EXPECT_EQ(error_log().find("Failed to Blit"), std::string::npos);
+}
+
 /* ---- discs ---- */
 
 TEST_P(DiscTest, RadiusThreeFillsAndOutlinesExactly)
@@ -499,6 +603,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, LockTest, DEPTHS);
 INSTANTIATE_TEST_SUITE_P(Depths, BoxTest, DEPTHS);
 INSTANTIATE_TEST_SUITE_P(Depths, LineTest, DEPTHS);
 INSTANTIATE_TEST_SUITE_P(Depths, SpriteTest, DEPTHS);
+INSTANTIATE_TEST_SUITE_P(Depths, BlitSpriteTest, DEPTHS);
 INSTANTIATE_TEST_SUITE_P(Depths, DiscTest, DEPTHS);
 INSTANTIATE_TEST_SUITE_P(Depths, FontTest, DEPTHS);
 

@@ -42,7 +42,7 @@ protected:
         ut_warnings_on = 0;
         ut_trace_file_on = 0;
         ut_start_logs();
-        wn_mouse_pointer = WN_POINTER_ARROW;
+        wn_cursor_kind = WN_POINTER_ARROW;
         in_window_settings.frame_colour = 0x60A0CF; // the window settings' defaults
         in_window_settings.text_colour = 0xFFFFFF;
         in_window_settings.large_pointer = 0;

@@ -64,8 +64,8 @@ protected:
         di_mouse_state.buttons[0] = down ? 0x80 : 0;
         std::copy(std::begin(di_keys), std::end(di_keys), std::begin(di_old_keys));
         std::fill(std::begin(di_keys), std::end(di_keys), 0);
-        wn_mouse_pointer = WN_POINTER_ARROW;
-        wn_mouse_pointer_depth = 0;
+        wn_cursor_kind = WN_POINTER_ARROW;
+        wn_hover_z = 0;
         return wn_get_user_input(w_.get());
     }
 
@@ -105,6 +105,24 @@ TEST_F(WindowInputTest, HeldSpinArrowActsOnThePressThenFromTheTenthFrameHeld)
     for (int held = 0; held < 5; ++held)
         frame(173, 175, true);
     EXPECT_EQ(value, 0); // never below the minimum
+}
+
+TEST_F(WindowInputTest, SpinPressBetweenItsArrowsCallsBackWithoutChangingTheValue)
+{
+    int value = 500;
+    calls_ = 0;
+    WNT_gadget &g = gadget(0, WN_SPIN_INT, 50, 50);
+    g.a.i = 0, g.b.i = 1000, g.c.i = 1, g.d = &value;
+    g.callback = count_call;
+    frame(0, 0, false);
+    frame(265, 175, true); // the number, between the arrows
+    EXPECT_EQ(calls_, 1);
+    for (int held = 1; held <= 9; ++held)
+        frame(265, 175, true);
+    EXPECT_EQ(calls_, 1);
+    frame(265, 175, true); // the tenth frame held
+    EXPECT_EQ(calls_, 2);
+    EXPECT_EQ(value, 500);
 }
 
 TEST_F(WindowInputTest, SliderThumbDragFollowsThePointer)
@@ -261,10 +279,10 @@ TEST_F(WindowInputTest, CloseIconWithoutItsFlagFallsIntoTheCornerZoneAndOnlyHigh
 {
     frame(0, 0, false);
     frame(103, 103, false);
-    EXPECT_EQ(wn_mouse_pointer, 1u);
+    EXPECT_EQ(wn_cursor_kind, 1u);
     w_->z_order = 0; // the lowest window never claims the shape
     frame(103, 103, false);
-    EXPECT_EQ(wn_mouse_pointer, 0u);
+    EXPECT_EQ(wn_cursor_kind, 0u);
     w_->z_order = 1;
     EXPECT_EQ(frame(103, 103, true), WN_MS_SIZE_TOP_LEFT);
     EXPECT_EQ(w_->hidden, 0u);

@@ -185,7 +185,7 @@ TEST_P(PointerTest, EachKindDrawsItsCellAtItsOffset)
     };
     for (const Case &c : cases) {
         clear();
-        wn_mouse_pointer = c.kind;
+        wn_cursor_kind = c.kind;
         in_window_settings.large_pointer = static_cast<uint32_t>(c.large);
         game_mouse_x = 40;
         game_mouse_y = 50;

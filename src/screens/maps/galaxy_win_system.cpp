@@ -746,9 +746,15 @@ with its atmosphere shell when it is solid and large enough.
 */
 void glwn_draw_body_detail(int32_t x, int32_t y)
 {
-    glwn_body_rotation += 10;
-    if (glwn_body_rotation > 3599)
-        glwn_body_rotation = 0;
+    // With the editor's turning switched off the planet stands at the editor's angle, and turns
+    // on from there when the switch goes back on.
+    if (sc_screen_mode == SC_GALAXY_EDIT && gledwn_rotate == 0 && glwn_sel_planet != 0) {
+        glwn_body_rotation = static_cast<int32_t>(gledwn_y_angle % 3600u);
+    } else {
+        glwn_body_rotation += 10;
+        if (glwn_body_rotation > 3599)
+            glwn_body_rotation = 0;
+    }
     glwn_camera_at_origin();
     glwn_prepare_view_port();
     float t = 0.0f;
@@ -774,8 +780,6 @@ void glwn_draw_body_detail(int32_t x, int32_t y)
         body.z = copy.ring ? copy.visible_radius / t * 0.9f
                            : glwn_model_radius(gmsel_planet_poly_id) / t * 1.15f;
         body.ay = static_cast<uint32_t>(glwn_body_rotation);
-        if (sc_screen_mode == SC_GALAXY_EDIT && gledwn_rotate == 0)
-            body.ay = gledwn_y_angle % 3600u;
         body.az = 300;
         if (pl_is_gas_giant(copy.type))
             body.texture_override = &bm_textures[GLWN_SELECTED_SLOT];

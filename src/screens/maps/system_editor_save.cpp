@@ -256,6 +256,9 @@ void gledsv_save_system()
         gledwn_show_error("FAILED TO CLOSE SYSTEM FILE");
         return;
     }
+    // A line that did not reach the disk (a full disk, a failing device) or a rename refused over
+    // the old file would otherwise pass silently and leave the editor's work unsaved while the
+    // player took it as saved: this says so, and the old file is still whole.
     if (file.failed || std::rename(temporary, path) != 0) {
         std::remove(temporary);
         gledwn_show_error("FAILED TO WRITE SYSTEM FILE");
