@@ -46,7 +46,7 @@ print_stage_times() {
 trap print_stage_times EXIT
 
 stage "packages"
-deepfield_install_packages "${deepfield_fuzz_packages[@]}" || exit 1
+deepfield_install_packages "${deepfield_fuzz_packages[@]}" "${deepfield_test_packages[@]}" || exit 1
 jobs=$(nproc)
 
 stage "layers"

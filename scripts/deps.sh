@@ -2,7 +2,7 @@
 # Sourced by play.sh and test.sh.
 deepfield_packages=(
     cmake ninja-build g++ pkg-config ccache
-    libsdl2-dev libgl-dev libgl1-mesa-dri
+    libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri
     libopenal-dev libfluidsynth-dev timgm6mb-soundfont
     libgtest-dev
     xvfb xauth x11-utils
@@ -10,6 +10,9 @@ deepfield_packages=(
 
 # The test command installs these for the fuzz targets: clang and its fuzzer runtime.
 deepfield_fuzz_packages=(clang libclang-rt-14-dev)
+
+# And these for the scenarios: xwd grabs the X screen.
+deepfield_test_packages=(x11-apps)
 
 # Only the play command installs these: the star catalogue is converted at build time from
 # stellarium-data (GPL-2+). Without it the build installs the small fixture catalogue instead.

@@ -16,6 +16,7 @@
 #include <cstring>
 
 SDL_Window *hostn_sdl_window();
+void hostn_window_cover_display(int width, int height);
 
 namespace {
 
@@ -743,6 +744,7 @@ int hostn_gfx_set_mode(uint32_t width, uint32_t height, uint32_t)
         SDL_SetWindowSize(window, width, height);
         if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
             return 0;
+        hostn_window_cover_display(static_cast<int>(width), static_cast<int>(height));
     }
     SDL_PumpEvents();
     return 1;

@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
+#include <SDL2/SDL_syswm.h>
+#include <algorithm>
 #include <cstdio>
 
 static SDL_Window *hostn_window = nullptr;
@@ -92,4 +94,111 @@ int hostn_present_frame()
 SDL_Window *hostn_sdl_window()
 {
     return hostn_window;
+}
+
+namespace {
+
+struct HostnPlace {
+    int x, y, width, height;
+};
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The window as the X server has it: its place on the root window and its size. SDL reports the
+// mode's size for a full-screen window whether or not anything carried the request out.
+bool hostn_x11_place(HostnPlace *place, bool *manager)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(hostn_window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display *display = info.info.x11.display;
+    XSync(display, False);
+    XWindowAttributes attrs;
+    Window child;
+    if (!XGetWindowAttributes(display, info.info.x11.window, &attrs) ||
+        !XTranslateCoordinates(display, info.info.x11.window, attrs.root, 0, 0, &place->x,
+                               &place->y, &child))
+        return false;
+    place->width = attrs.width;
+    place->height = attrs.height;
+    // An EWMH window manager names its check window on the root; without one nobody carries out
+    // a full-screen request.
+    *manager = false;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = nullptr;
+    if (check != None &&
+        XGetWindowProperty(display, attrs.root, check, 0, 1, False, XA_WINDOW, &type, &format,
+                           &items, &after, &data) == Success) {
+        *manager = type == XA_WINDOW && items == 1;
+        if (data)
+            XFree(data);
+    }
+    return true;
+}
+#else
+bool hostn_x11_place(HostnPlace *, bool *)
+{
+    return false;
+}
+#endif
+
+bool hostn_same_place(const HostnPlace &a, const HostnPlace &b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// Waits up to ms for the window to stand at want, reading where it stands into have.
+bool hostn_wait_for_place(const HostnPlace &want, HostnPlace *have, bool *manager, Uint32 ms)
+{
+    Uint32 start = SDL_GetTicks();
+    for (;;) {
+        if (!hostn_x11_place(have, manager))
+            return false;
+        if (hostn_same_place(*have, want) || SDL_GetTicks() - start >= ms)
+            return hostn_same_place(*have, want);
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+}
+
+} // namespace
+
+// After a full-screen request: the window must cover the display at the mode's size, or the game
+// draws a picture nobody sees whole. A window manager carries the request out (given a moment);
+// where none runs, or it refuses, the window leaves SDL's full screen and takes the display itself,
+// borderless, placed and sized here, so what the game draws is what the screen shows. Where the
+// window system cannot be asked, SDL's word stands.
+void hostn_window_cover_display(int width, int height)
+{
+    if (!hostn_window)
+        return;
+    SDL_Rect bounds = {0, 0, width, height};
+    SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(hostn_window), &bounds);
+    // The display keeps a larger desktop where the mode could not be set: the picture in its middle.
+    HostnPlace want = {bounds.x + std::max(0, (bounds.w - width) / 2),
+                       bounds.y + std::max(0, (bounds.h - height) / 2), width, height};
+    HostnPlace have;
+    bool manager = false;
+    if (!hostn_x11_place(&have, &manager))
+        return;
+    if (hostn_same_place(have, want) ||
+        (manager && hostn_wait_for_place(want, &have, &manager, 2000)))
+        return;
+    SDL_SetWindowFullscreen(hostn_window, 0);
+    SDL_SetWindowBordered(hostn_window, SDL_FALSE);
+    SDL_SetWindowSize(hostn_window, width, height);
+    SDL_SetWindowPosition(hostn_window, want.x, want.y);
+    SDL_RaiseWindow(hostn_window);
+    // With nobody to hand out the keyboard, the window takes it.
+    if (!manager)
+        SDL_SetWindowInputFocus(hostn_window);
+    if (!hostn_wait_for_place(want, &have, &manager, manager ? 2000 : 0))
+        std::fprintf(stderr,
+                     "The window stands at %dx%d+%d+%d, not %dx%d+%d+%d: the picture is scaled to it\n",
+                     have.width, have.height, have.x, have.y, want.width, want.height, want.x,
+                     want.y);
+    SDL_PumpEvents();
 }
