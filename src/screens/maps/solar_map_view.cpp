@@ -218,10 +218,7 @@ void slmpwn_draw_planet()
         wn_simple_window(slmpwn_vx - 6, bottom - 4, 32 * 7 + 4, 2 * 11 + 5, &in_window_settings.frame_colour,
                          &in_window_settings.fill_colour);
         slmpwn_text("Selected Autopilot Destination  ", slmpwn_vx - 4, bottom);
-        const char *state = "'A' to engage Autopilot";
-        if (kz_ships && kz_ships[0].mode == KZ_MODE_AUTO_PILOT)
-            state = kz_ships[0].autopilot_step != 0 ? "Disengaging Autopilot" : "'A' to disengage current heading";
-        slmpwn_text(state, slmpwn_vx - 4, bottom + 11);
+        slmpwn_text(slmp_autopilot_state_text(), slmpwn_vx - 4, bottom + 11);
     }
     const bool fresh = di_mouse_state.buttons[0] != 0 && di_old_mouse_state.buttons[0] == 0;
     if (slmpwn_planet_id != 0 && !pl_is_gas_giant(p.type) && fresh && game_mouse_x > slmpwn_vx &&
