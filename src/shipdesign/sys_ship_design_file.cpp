@@ -629,7 +629,9 @@ uint32_t sdsh_det_ship_category(uint32_t ship_type, uint32_t style)
 sdsh_save_ship
 
 Writes the working template under the name through a temporary file, so a failed write never
-leaves a short template behind. A name that cannot form a safe path is refused.
+leaves a short template behind. A name that cannot form a safe path is refused. A file that
+cannot be opened is logged ("Unable to open File") like every other failed step, so a design
+that was not saved is never taken for saved.
 ==================
 */
 int sdsh_save_ship(const char *name)
