@@ -267,6 +267,8 @@ void slmpwn_draw_station(int32_t x, int32_t y)
     if (!st.in_use)
         return;
     const float position[3] = {0.0f, 0.0f, st.radius / slmpwn_view_factor};
+    // At the preview model's angles, so the station turns with "ROTATE " like the planet, animal
+    // and plant previews; drawn at angle 0 it would stand still whatever the check box says.
     rnst_render_station(&st, position, 0, 0, slmpwn_y_angle, 300);
 }
 
