@@ -678,7 +678,9 @@ int sdsh_load_ship(const char *name)
 sdsh_det_ship_file_char
 
 The category bits, style and name of a template file. A file that cannot be read whole, or
-that the checks refuse, is reported as no category so that it never enters a ship list.
+that the checks refuse, is reported as no category so that it never enters a ship list. A close
+that fails after a whole read is logged, but the bytes read stand, so the file is classified
+as any other.
 ==================
 */
 void sdsh_det_ship_file_char(const char *path, char *name, uint32_t *category, uint32_t *style)
