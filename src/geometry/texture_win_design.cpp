@@ -77,6 +77,9 @@ static void txwn_default_layer(TXT_text_layer *layer)
     layer->high_step = 1.0f;
     layer->tileable = 1;
     layer->cosine_interp = 1;
+    // The clamp mode alone: the word before it (open_top) stays clear, since set it would lift the
+    // upper bound of the layer's 3-D noise past the palette; only the planet builders set it, and
+    // only while they sample heights.
     layer->clamp = 1;
     txgn_init_colour_bands(layer, 0, 0, 128, 160, 160, 160);
     txgn_add_colour_band(layer, 0.6f, 64, 64, 180);

@@ -615,6 +615,9 @@ void sdsh_create_ship_from_temp(SDSHT_ship_temp *temp)
     std::strcpy(sd_comp_poly.name, "SPACECRAFT");
     sdsh_delete_ship_pd_ids(&d);
 
+    // The choice names one of the 15 ship skin slots; a value past them (the slider keeps 0-14,
+    // but the shared word has no other guard) falls back to the first skin rather than naming a
+    // texture slot that holds no skin.
     uint32_t choice = sdsh_texture_choice > 14 ? 0 : sdsh_texture_choice;
     t.colour_scheme = sd_texture_ref(&bm_textures[SDSH_FIRST_SKIN_SLOT + choice]);
     d.skin = SDSH_FIRST_SKIN_SLOT + choice;

@@ -629,7 +629,9 @@ uint32_t sdsh_det_ship_category(uint32_t ship_type, uint32_t style)
 sdsh_save_ship
 
 Writes the working template under the name through a temporary file, so a failed write never
-leaves a short template behind. A name that cannot form a safe path is refused.
+leaves a short template behind. A name that cannot form a safe path is refused. A file that
+cannot be opened is logged ("Unable to open File") like every other failed step, so a design
+that was not saved is never taken for saved.
 ==================
 */
 int sdsh_save_ship(const char *name)
@@ -676,7 +678,9 @@ int sdsh_load_ship(const char *name)
 sdsh_det_ship_file_char
 
 The category bits, style and name of a template file. A file that cannot be read whole, or
-that the checks refuse, is reported as no category so that it never enters a ship list.
+that the checks refuse, is reported as no category so that it never enters a ship list. A close
+that fails after a whole read is logged, but the bytes read stand, so the file is classified
+as any other.
 ==================
 */
 void sdsh_det_ship_file_char(const char *path, char *name, uint32_t *category, uint32_t *style)

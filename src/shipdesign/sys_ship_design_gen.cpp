@@ -188,6 +188,7 @@ void sdsh_gen_begin(SDSHT_ship_temp *temp, float z_offset, bool thrust)
     SDSHT_ship_temp &t = *temp;
     t.design.comp_count = 0;
     uint32_t colour = sd_texture_ref(&bm_textures[SDSH_FIRST_SKIN_SLOT + rnd(6)]);
+    // A choice past the 15 skin slots falls back to the first skin, as the rebuild does.
     t.design.skin = SDSH_FIRST_SKIN_SLOT + (sdsh_texture_choice > 14 ? 0 : sdsh_texture_choice);
     t.segments = 10;
     t.z_offset = z_offset;

@@ -209,7 +209,8 @@ void plat_create_atmos_texts(int32_t star)
     if (sl_show_progress)
         wn_show_progress("CREATING : Atmospheric Textures", 10, PLAT_PROGRESS_POSITION);
     // Built beside the rest of the arrival and joined before the slots are drawn (on one thread, at
-    // once): nothing after this in the jump draws from the generator before seeding it again.
+    // once): nothing after this in the jump draws from the generator before seeding it again. The
+    // six are under way together, so the box shows one step for them rather than one per texture.
     TXT_text_map_order orders[6];
     uint32_t count = 0;
     for (uint32_t k = 0; k < 6 && k < tx_planet_atmos_count; ++k)

@@ -10,6 +10,7 @@
 #include "galaxy/galaxy.h"
 #include "platform/platform_input.h"
 #include "ships/ships.h"
+#include "ships/ships_ai.h"
 #include "screens/maps/solar_map.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,43 @@ TEST_F(SolarMapTest, ShipNearABodySitsByItUntilFourMapRadiiThenComesFromTheSun)
     const float d0 = std::sqrt(ship_poly.x * ship_poly.x + ship_poly.y * ship_poly.y);
     EXPECT_NEAR(pos[0], ship_poly.x / d0 * d0 * 0.002f, 1.0f);
     EXPECT_NEAR(pos[1], ship_poly.y / d0 * d0 * 0.002f, 1.0f);
+}
+
+// The destination box's second line through a run: engaged, the autopilot's planning step moves on
+// while the line still offers to disengage; after A it reads "Disengaging Autopilot" until the ship
+// has slowed to rest and the mode leaves AUTO_PILOT.
+TEST_F(SolarMapTest, AutopilotLineFollowsTheDisengageRequestNotThePlanningStep)
+{
+    KZSHT_ship &s = kz_ships[0];
+    const KZSHT_ship saved = s;
+    s.player = 1;
+    s.mode = KZ_MODE_USER;
+    s.speed = s.acceleration = 0.0f;
+    s.max_acceleration = 5.0f;
+    ship_poly.x = -80000000.0f, ship_poly.y = ship_poly.z = 0.0f;
+    EXPECT_STREQ(slmp_autopilot_state_text(), "'A' to engage Autopilot");
+    slmp_snap_planet = 1;
+    slmp_dest_vertex = 0;
+    frames(DIK_A, 1);
+    ASSERT_EQ(s.mode, KZ_MODE_AUTO_PILOT);
+    EXPECT_STREQ(slmp_autopilot_state_text(), "'A' to disengage current heading");
+    for (uint8_t step : {1, 2, 3, 5}) {
+        s.autopilot_step = step;
+        EXPECT_STREQ(slmp_autopilot_state_text(), "'A' to disengage current heading") << int(step);
+    }
+    s.speed = 300.0f;
+    frames(DIK_A, 1);
+    EXPECT_EQ(s.mode, KZ_MODE_AUTO_PILOT);
+    EXPECT_STREQ(slmp_autopilot_state_text(), "Disengaging Autopilot");
+    int updates = 0;
+    for (; updates < 1000 && s.mode == KZ_MODE_AUTO_PILOT; ++updates) {
+        EXPECT_STREQ(slmp_autopilot_state_text(), "Disengaging Autopilot");
+        kzshnv_det_auto_pilot_speed(&s, 4000.0f, ship_poly.ax, ship_poly.ay);
+    }
+    EXPECT_EQ(s.mode, KZ_MODE_USER);
+    EXPECT_STREQ(slmp_autopilot_state_text(), "'A' to engage Autopilot");
+    slmp_snap_planet = slmp_dest_vertex = -1;
+    s = saved;
 }
 
 /* ---- the planet window ---- */

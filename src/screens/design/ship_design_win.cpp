@@ -498,7 +498,9 @@ void sdshwn_toggle(WNT_window *w)
     wn_raise_window(w);
 }
 
-// LOAD: the name is copied first, since the load writes the template the name field shows.
+// LOAD: the name is copied first, since the load writes the template the name field shows. A
+// name that could not form a template path (empty, or outside the name alphabet) is refused and
+// logged before any file is touched, and the design on screen stays as it is.
 void sdshwn_load()
 {
     char name[sizeof sdsh_ship_temp.design.name];
@@ -512,6 +514,8 @@ void sdshwn_load()
     sdsh_create_ship_from_temp(&sdsh_ship_temp);
 }
 
+// SAVE: an empty name is refused and logged rather than written as "sdsh_.temp", a file that no
+// design name leads back to.
 void sdshwn_save()
 {
     char name[sizeof sdsh_ship_temp.design.name];

@@ -237,7 +237,7 @@ void txwn_pass_pane(WNT_window &w, uint32_t k, WNT_callback cb)
     txwn_int(b, 67, "Ripple Height", 5, 135, 110, &l.ripple_height, 0, 128, 1, cb);
 }
 
-void txwn_blend_win_build(WNT_window &w)
+void txwn_create_blend_win(WNT_window &w)
 {
     txwn_frame(w, "BLEND TEXTURE", 140, 140, 810, 560);
     WNT_pane_body &pic = txwn_pane(w, 0, WN_PANE_DRAWING, 20, 20, 512, 512, 512, 512);
@@ -278,7 +278,7 @@ void txwn_file_list()
     list.d = txut_temp_items;
 }
 
-void txwn_main_win_build(WNT_window &w)
+void txwn_create_main_win(WNT_window &w)
 {
     txwn_frame(w, "TEMPLATE FILES", 160, 160, 855, 610);
     w.hidden = 0;
@@ -313,7 +313,7 @@ void txwn_main_win_build(WNT_window &w)
     }
 }
 
-void txwn_option_win_build(WNT_window &w)
+void txwn_create_option_win(WNT_window &w)
 {
     txwn_frame(w, "OPTIONS", 180, 180, 350, 250);
     txwn_view_option = 0;
@@ -323,7 +323,7 @@ void txwn_option_win_build(WNT_window &w)
     w.panes[0].body.g.full_height = 200;
 }
 
-void txwn_menubar_build(WNT_window &w)
+void txwn_create_menubar(WNT_window &w)
 {
     w.kind = WN_MENUBAR_WINDOW;
     wn_set_label(w.title, "MENUBAR");
@@ -563,6 +563,7 @@ void txwn_palette_win_da_cb(uint8_t *surface, WNT_pane *pane, int32_t x, int32_t
         return;
     for (int32_t i = 0; i < w; ++i)
         rndd_draw_vline_buf(surface, x + 3 + i, y, y + h, l.palette[static_cast<uint32_t>(i) * TX_PALETTE_SIZE / static_cast<uint32_t>(w)]);
+    // Starts loaded from a template file may lie outside 0-1: their marks stay on the strip.
     const auto mark = [&](float p, int32_t y0, int32_t y1) {
         const float c = std::clamp(p, 0.0f, 1.0f);
         const int32_t at = x + 3 + static_cast<int32_t>(static_cast<float>(w) * c);
@@ -708,12 +709,12 @@ void txwn_build_windows()
         txwn_create_text_win(chain[k - 1], title, at, at, k > 1 ? chain[k - 2] : nullptr, chain[k],
                              k, txwn_layer_callbacks[k - 1]);
     }
-    txwn_blend_win_build(*txwn_blend_win);
-    txwn_main_win_build(*txwn_main_win);
+    txwn_create_blend_win(*txwn_blend_win);
+    txwn_create_main_win(*txwn_main_win);
     txwn_file_list();
     txwn_time_label();
-    txwn_option_win_build(*txwn_option_win);
-    txwn_menubar_build(*txwn_menubar);
+    txwn_create_option_win(*txwn_option_win);
+    txwn_create_menubar(*txwn_menubar);
     for (int i = 4; i < TXWN_WINDOWS; ++i) {
         chain[i]->previous = chain[i - 1];
         chain[i]->next = i + 1 < TXWN_WINDOWS ? chain[i + 1] : nullptr;

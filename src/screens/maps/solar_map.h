@@ -99,6 +99,8 @@ void slmp_render_sun();
 void slmp_render_planet(PLT_planet *planet);
 void slmp_draw_city_labels(uint32_t planet);
 void slmp_draw_autopilot_dest(uint32_t planet, int32_t vertex);
+// The line under "Selected Autopilot Destination" for the player's ship.
+const char *slmp_autopilot_state_text();
 
 /* ---- solar_map_win.cpp ---- */
 constexpr int SLMPWN_WINDOWS = 7;

@@ -296,10 +296,22 @@ void slmp_draw_autopilot_dest(uint32_t planet, int32_t vertex)
     wn_simple_window(x - 2, y - 4, static_cast<int32_t>(std::strlen(head)) * slmp_glyph_w() + 4, 2 * gh + 5,
                      &in_window_settings.frame_colour, &in_window_settings.fill_colour);
     slmp_text(head, in_window_settings.text_colour, x, y);
-    const char *state = "'A' to engage Autopilot";
-    if (kz_ships && kz_ships[0].mode == KZ_MODE_AUTO_PILOT)
-        state = kz_ships[0].autopilot_step != 0 ? "Disengaging Autopilot" : "'A' to disengage current heading";
-    slmp_text(state, in_window_settings.text_colour, x, y + gh);
+    slmp_text(slmp_autopilot_state_text(), in_window_settings.text_colour, x, y + gh);
+}
+
+/*
+==================
+slmp_autopilot_state_text
+
+Reads the disengage flag that a cancel request sets, not the autopilot's planning step: the
+planning step moves on almost every frame of a normal run.
+==================
+*/
+const char *slmp_autopilot_state_text()
+{
+    if (!kz_ships || kz_ships[0].mode != KZ_MODE_AUTO_PILOT)
+        return "'A' to engage Autopilot";
+    return kz_ships[0].halt != 0 ? "Disengaging Autopilot" : "'A' to disengage current heading";
 }
 
 /*

@@ -218,10 +218,7 @@ void slmpwn_draw_planet()
         wn_simple_window(slmpwn_vx - 6, bottom - 4, 32 * 7 + 4, 2 * 11 + 5, &in_window_settings.frame_colour,
                          &in_window_settings.fill_colour);
         slmpwn_text("Selected Autopilot Destination  ", slmpwn_vx - 4, bottom);
-        const char *state = "'A' to engage Autopilot";
-        if (kz_ships && kz_ships[0].mode == KZ_MODE_AUTO_PILOT)
-            state = kz_ships[0].autopilot_step != 0 ? "Disengaging Autopilot" : "'A' to disengage current heading";
-        slmpwn_text(state, slmpwn_vx - 4, bottom + 11);
+        slmpwn_text(slmp_autopilot_state_text(), slmpwn_vx - 4, bottom + 11);
     }
     const bool fresh = di_mouse_state.buttons[0] != 0 && di_old_mouse_state.buttons[0] == 0;
     if (slmpwn_planet_id != 0 && !pl_is_gas_giant(p.type) && fresh && game_mouse_x > slmpwn_vx &&
@@ -270,6 +267,8 @@ void slmpwn_draw_station(int32_t x, int32_t y)
     if (!st.in_use)
         return;
     const float position[3] = {0.0f, 0.0f, st.radius / slmpwn_view_factor};
+    // At the preview model's angles, so the station turns with "ROTATE " like the planet, animal
+    // and plant previews; drawn at angle 0 it would stand still whatever the check box says.
     rnst_render_station(&st, position, 0, 0, slmpwn_y_angle, 300);
 }
 

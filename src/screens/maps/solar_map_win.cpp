@@ -199,7 +199,7 @@ void slmpwn_choose_city(uint32_t k)
     slmpwn_set_page_text(slmpwn_city_text, slmpwn_page_text().g.full_height);
 }
 
-void slmpwn_build_planet_win(WNT_window &w)
+void slmpwn_create_planet_win(WNT_window &w)
 {
     wnut_frame(w, "SELECTED PLANETARY BODY", 30, 30, 700, 420, 50, 50, 700, 420);
     w.close_icon = 1;
@@ -217,7 +217,7 @@ void slmpwn_build_planet_win(WNT_window &w)
     w.panes[4].type = WN_PANE_UNUSED;
 }
 
-void slmpwn_build_option_win(WNT_window &w)
+void slmpwn_create_option_win(WNT_window &w)
 {
     wnut_frame(w, "OPTIONS", 20, 40, 360, 220, 50, 50, 360, 300);
     w.icon_x = 20, w.icon_y = 40;
@@ -231,7 +231,7 @@ void slmpwn_build_option_win(WNT_window &w)
     wnut_gadget(b, 11, WN_CHECK_BOX, "", 200, 10, slmpwn_option_win_cb).d = &slmpwn_snap_to_planet;
 }
 
-void slmpwn_build_error_win(WNT_window &w)
+void slmpwn_create_error_win(WNT_window &w)
 {
     wnut_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
     w.fill_colour = &in_window_settings.error_back_colour;
@@ -240,6 +240,12 @@ void slmpwn_build_error_win(WNT_window &w)
     w.stay_on_top = 1;
     wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, slmpwn_no_fill(), 20, 20, 320, 140, 80, 30),
                      slmpwn_error_text);
+}
+
+// The same two menus as the galactic map's, on this screen's windows.
+void slmpwn_create_menubar(WNT_window &w)
+{
+    glwn_build_menubar(w, slmpwn_option_win, slmpwn_ship_win, slmpwn_msg_win, slmpwn_mission_win);
 }
 
 void slmpwn_msg_win_cb(uint32_t pane, uint32_t gadget)
@@ -304,11 +310,11 @@ void slmpwn_window_init()
     slmpwn_preview_init();
 
     lr_create_ship_win(slmpwn_ship_win, slmpwn_option_win, slmpwn_planet_win);
-    slmpwn_build_planet_win(*slmpwn_planet_win);
+    slmpwn_create_planet_win(*slmpwn_planet_win);
     wnut_link(slmpwn_planet_win, slmpwn_ship_win, nullptr);
-    slmpwn_build_option_win(*slmpwn_option_win);
+    slmpwn_create_option_win(*slmpwn_option_win);
     wnut_link(slmpwn_option_win, slmpwn_error_win, slmpwn_ship_win);
-    slmpwn_build_error_win(*slmpwn_error_win);
+    slmpwn_create_error_win(*slmpwn_error_win);
     wnut_link(slmpwn_error_win, slmpwn_msg_win, slmpwn_option_win);
     if (slmp_app.msg_init_win)
         slmp_app.msg_init_win(slmpwn_msg_win, slmpwn_mission_win, slmpwn_option_win, slmpwn_msg_win_cb);
@@ -318,8 +324,7 @@ void slmpwn_window_init()
         w->close_icon = 1;
         w->hidden = 1;
     }
-    glwn_build_menubar(*slmpwn_menubar_win, slmpwn_option_win, slmpwn_ship_win, slmpwn_msg_win,
-                       slmpwn_mission_win);
+    slmpwn_create_menubar(*slmpwn_menubar_win);
     wnut_link(slmpwn_menubar_win, nullptr, slmpwn_mission_win);
 
     WNT_window *const list[SLMPWN_WINDOWS] = {slmpwn_planet_win, slmpwn_ship_win,    slmpwn_option_win, slmpwn_error_win,
