@@ -287,6 +287,8 @@ bool dc_mount_takes(uint32_t kind, uint32_t row)
     if (kind >= 10 && kind < 19)
         return row < static_cast<uint32_t>(SDWD_GUNS) && sdwd_guns[row].gun_class <= kind - 10;
     if (kind >= 20 && kind < 29)
+        // A plasma row's class is its row: start-up writes it so while it builds the row's model,
+        // and the row serves as well where no model was built.
         return row < static_cast<uint32_t>(SDWD_BEAM_WEAPONS) && row <= kind - 20;
     return false;
 }
