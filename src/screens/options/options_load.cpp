@@ -145,7 +145,7 @@ void rebuild(OPLDT_list &l, WNT_window *window)
     list_folder(l);
     std::vector<WNT_list_item> sorted(l.items, l.items + l.count);
     std::sort(sorted.begin(), sorted.end(), [](const WNT_list_item &a, const WNT_list_item &b) {
-        return opld_save_before(a.text, a.id, b.text, b.id);
+        return opld_compare_save_names(a.text, a.id, b.text, b.id);
     });
     std::copy(sorted.begin(), sorted.end(), l.items);
     l.selected = 0;
@@ -280,12 +280,12 @@ void opld_display_text(const char *name, char out[30])
 
 /*
 ==================
-opld_save_before
+opld_compare_save_names
 
 A strict order, as a sort needs: the texts decide ties of date and time, and the ids ties of text.
 ==================
 */
-bool opld_save_before(const char *a, uint32_t id_a, const char *b, uint32_t id_b)
+bool opld_compare_save_names(const char *a, uint32_t id_a, const char *b, uint32_t id_b)
 {
     const bool pa = has_pattern(a), pb = has_pattern(b);
     if (pa != pb)
