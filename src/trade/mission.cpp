@@ -279,6 +279,8 @@ static void mi_ship_fate(uint32_t ship, int32_t who, bool destroyed)
         LOG_ERROR("Unable to find Mission %x", id);
         return;
     }
+    // The entry index comes with the ship record, which a saved game restores: one that names no
+    // ship of the contract is dropped rather than read past the ships in use.
     int32_t entry = s.contract_links[1];
     if (entry < 0 || entry >= MI_MAX_MISSION_SHIPS || static_cast<uint32_t>(entry) >= m->ship_count)
         return;
@@ -500,11 +502,11 @@ void mi_pay_reward(const MIT_mission *, int32_t amount, bool statement)
 ==================
 mi_forfeit_mission
 
-The standard forfeit: the statement, a failure on the record, the ships released, the contract
-removed.
+The standard forfeit: the statement, a failure on the record, the ships released (unless the
+kind sends them away itself), the contract removed.
 ==================
 */
-void mi_forfeit_mission(MIT_mission *mission)
+void mi_forfeit_mission(MIT_mission *mission, bool release_ships)
 {
     if (!mission)
         return;
@@ -513,7 +515,8 @@ void mi_forfeit_mission(MIT_mission *mission)
     mi_send_message("Contract Statement", mission);
     mi_update_employment(mission, 1);
     uint32_t id = mission->id;
-    mi_release_mission_ships(id);
+    if (release_ships)
+        mi_release_mission_ships(id);
     miwn_delete_mission(id);
 }
 

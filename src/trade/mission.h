@@ -125,7 +125,9 @@ char *mi_begin_message(const MIT_mission *mission);
 void mi_append_message(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void mi_send_message(const char *subject, const MIT_mission *mission);
 void mi_pay_reward(const MIT_mission *mission, int32_t amount, bool statement);
-void mi_forfeit_mission(MIT_mission *mission);
+// The standard forfeit; `release_ships` frees the contract's ships to be ordinary ships (a purge
+// sends its squadron away instead and keeps them tied to the contract).
+void mi_forfeit_mission(MIT_mission *mission, bool release_ships);
 
 /* ---- offers ---- */
 void mi_create_system_missions();

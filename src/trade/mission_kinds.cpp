@@ -439,7 +439,7 @@ void mimd_expire_destroy_mship(MIT_mission *m)
     mi_begin_message(m);
     mi_append_message("\n\nContract Update : \n");
     mi_append_member_lines(m, 4);
-    mi_forfeit_mission(m);
+    mi_forfeit_mission(m, true);
 }
 
 /* ---- kind 2: a system purge with a squadron ---- */
@@ -611,7 +611,7 @@ void misp_expire_system_purge(MIT_mission *m)
     mi_append_message("\n\nContract Update : \n");
     mi_append_purge_totals(m);
     mi_append_member_lines(m, 4);
-    mi_forfeit_mission(m);
+    mi_forfeit_mission(m, false);
     mi_dismiss_squadron();
     kzshsq_squadron_count = 0;
 }
@@ -874,7 +874,7 @@ int mirc_update_recon_planet(MIT_mission *m, int star, int planet, int city)
 static void mi_standard_expiry(MIT_mission *m)
 {
     mi_begin_message(m);
-    mi_forfeit_mission(m);
+    mi_forfeit_mission(m, true);
 }
 
 void misd_expire_seek_destroy(MIT_mission *m) { mi_standard_expiry(m); }

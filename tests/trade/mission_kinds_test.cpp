@@ -428,7 +428,9 @@ TEST_F(KindsTest, ExpiriesOfTheClanAndThePurgeListWhatWasDone)
     m->ship_count = 2;
     m->ships[0].type = 2, m->ships[0].fate = 1;
     m->ships[1].type = 4, m->ships[1].fate = 5; // not listed on expiry
+    kz_ships[31].contract_links[0] = 5;
     mimd_expire_destroy_mship(m);
+    EXPECT_EQ(kz_ships[31].contract_links[0], -1) << "a forfeit clan's ships go on as ordinary ships";
     EXPECT_EQ(mi_user_mission_count, 0u);
     EXPECT_TRUE(contains(last_text(), "\n\nContract Update : \n\nMedium Freighter - Registration "));
     EXPECT_FALSE(contains(last_text(), "Captured by Aliens"));
@@ -443,7 +445,11 @@ TEST_F(KindsTest, ExpiriesOfTheClanAndThePurgeListWhatWasDone)
     kz_ships[30].poly = &poly;
     m = held_of(2);
     m->destroyed = 4, m->captured = 2;
+    kz_ships[30].contract_links[0] = 5; // the id of every contract held_of makes
+    kz_ships[30].contract_links[1] = 0;
     misp_expire_system_purge(m);
+    // The squadron is sent away, not freed to be ordinary police ships of the system.
+    EXPECT_EQ(kz_ships[30].contract_links[0], 5);
     EXPECT_TRUE(contains(last_text(), "\nTotal Ships Destroyed : 4\nTotal Ships Captured  : 2\n"));
     EXPECT_EQ(kzshsq_squadron_count, 0u);
     EXPECT_EQ(kz_ships[30].mode, KZ_MODE_WORMHOLE_ENTER);

@@ -254,7 +254,7 @@ void miwn_add_mission(uint32_t id)
         dc_error_statement("You have accepted too many Contracts");
         return;
     }
-    uint32_t slot = mi_user_mission_count;
+    const uint32_t slot = mi_user_mission_next % MI_MAX_USER_MISSIONS;
     MIT_mission &m = mi_user_missions[slot];
     m = mi_system_missions[offer];
     --mi_system_mission_count;
@@ -272,7 +272,7 @@ void miwn_add_mission(uint32_t id)
     if (mi_user_mission_count > 0 && miwn_selected_row < MI_MAX_USER_MISSIONS - 1)
         ++miwn_selected_row;
     ++mi_user_mission_count;
-    mi_user_mission_next = mi_user_mission_count % MI_MAX_USER_MISSIONS;
+    mi_user_mission_next = (slot + 1) % MI_MAX_USER_MISSIONS;
     miwn_create_mission_list();
     miwn_update_mission_wins();
     if (miwn_mission_text[0] == '\0' || miwn_selected_row > MI_MAX_USER_MISSIONS - 2)

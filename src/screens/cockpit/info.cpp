@@ -346,6 +346,8 @@ int in_win_get_user_input()
     for (int i = IN_WINDOWS; i-- > 0;) {
         WNT_window *w = in_win_list[i];
         const uint32_t r = wn_get_user_input(w);
+        // A window in the middle of a drag or a held press can report 0 for its turn; it still
+        // counts as having taken the mouse, so the core's screen keys wait for that frame too.
         if (w->mouse_state != 0)
             return static_cast<int>(r != 0 ? r : w->mouse_state);
         if (r != 0)

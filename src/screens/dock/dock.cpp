@@ -227,6 +227,9 @@ int dc_win_get_user_input()
     for (int i = DC_WINDOWS; i-- > 0;) {
         WNT_window *w = dc_win_list[i];
         const uint32_t r = wn_get_user_input(w);
+        // A window in the middle of a drag or a held press can report 0 for its turn; it still
+        // counts as having taken the mouse, so the cockpit windows beneath and the undock key do
+        // not act on the same press.
         if (w->mouse_state != 0)
             return static_cast<int>(r != 0 ? r : w->mouse_state);
         if (r != 0) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct ECT_market;
+struct ECT_market_item;
 struct WNT_window;
 struct WNT_pane;
 
@@ -79,6 +80,8 @@ void dc_stock_win_cb(uint32_t pane, uint32_t gadget);
 /* ---- equipment (dock_eqp.cpp) ---- */
 void dc_create_eqp_win();
 void dc_create_eqp_list();
+// One row of the shop's pane 1, gadgets `first` to `first` + 3, for the ship's count of item `row`.
+void dc_create_eqp_row(uint32_t first, uint32_t row, const ECT_market_item *item, const char *label);
 void dc_eqp_win_cb(uint32_t pane, uint32_t gadget);
 
 /* ---- cannon and ordnance shops (dock_weapon.cpp) ---- */

@@ -32,6 +32,32 @@ void dc_create_eqp_win()
 
 /*
 ==================
+dc_create_eqp_row
+
+One row of pane 1 from gadget `first` on: the count, the stock, the label and the price.
+==================
+*/
+void dc_create_eqp_row(uint32_t first, uint32_t row, const ECT_market_item *item, const char *label)
+{
+    if (!dc_eqp_win || row >= static_cast<uint32_t>(DC_EQP_ROWS) || first + 3 >= static_cast<uint32_t>(WN_MAX_GADGETS))
+        return;
+    WNT_pane_body &rows = dc_eqp_win->panes[1].body;
+    const int g = static_cast<int>(first);
+    const int32_t y = static_cast<int32_t>(40 + 23 * row);
+    char text[DC_LABEL_SIZE];
+    WNT_gadget &spin = wnut_gadget(rows, g, WN_SPIN_INT, "", 197, y, dc_eqp_win_cb);
+    spin.width = 150;
+    spin.a.i = -100000, spin.b.i = 100000, spin.c.i = 1;
+    spin.d = kz_ships ? &kz_ships[0].holds[KZ_EQUIPMENT_HOLD][row] : nullptr;
+    std::snprintf(text, sizeof text, "%d", item ? item->current_stock : 0);
+    wnut_gadget(rows, g + 1, WN_LABEL, text, 409, y, dc_eqp_win_cb);
+    wnut_gadget(rows, g + 2, WN_LABEL, label ? label : "", 10, y, dc_eqp_win_cb);
+    std::snprintf(text, sizeof text, "\xA3%d", item ? item->price : 0);
+    wnut_gadget(rows, g + 3, WN_LABEL, text, 353, y, dc_eqp_win_cb);
+}
+
+/*
+==================
 dc_create_eqp_list
 
 Item k takes gadgets 10 + 5k (the count) to 13 + 5k; the labels are formatted here only.
@@ -48,19 +74,8 @@ void dc_create_eqp_list()
     char text[DC_LABEL_SIZE];
     dc_det_shop_status(text, sizeof text);
     wnut_gadget(status, 0, WN_LABEL, text, 10, 10, dc_eqp_win_cb);
-    for (int k = 0; k < DC_EQP_ROWS; ++k) {
-        const ECT_market_item *item = ec_market_item(dc_dock_market, 4, static_cast<uint32_t>(k));
-        const int32_t y = 40 + 23 * k, g = 10 + 5 * k;
-        WNT_gadget &spin = wnut_gadget(rows, g, WN_SPIN_INT, "", 197, y, dc_eqp_win_cb);
-        spin.width = 150;
-        spin.a.i = -100000, spin.b.i = 100000, spin.c.i = 1;
-        spin.d = kz_ships ? &kz_ships[0].holds[KZ_EQUIPMENT_HOLD][k] : nullptr;
-        std::snprintf(text, sizeof text, "%d", item ? item->current_stock : 0);
-        wnut_gadget(rows, g + 1, WN_LABEL, text, 409, y, dc_eqp_win_cb);
-        wnut_gadget(rows, g + 2, WN_LABEL, ec_equipment[k].name, 10, y, dc_eqp_win_cb);
-        std::snprintf(text, sizeof text, "\xA3%d", item ? item->price : 0);
-        wnut_gadget(rows, g + 3, WN_LABEL, text, 353, y, dc_eqp_win_cb);
-    }
+    for (uint32_t k = 0; k < static_cast<uint32_t>(DC_EQP_ROWS); ++k)
+        dc_create_eqp_row(10 + 5 * k, k, ec_market_item(dc_dock_market, 4, k), ec_equipment[k].name);
     wnut_gadget(rows, 0, WN_LABEL, "Equipment Item            Sell     HOLD     Buy  Price   Quantity", 10, 14,
                 dc_eqp_win_cb);
     rows.g.content_width = 480;

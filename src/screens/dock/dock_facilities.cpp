@@ -132,7 +132,8 @@ void dc_create_load_win()
 ==================
 dcyd_reset_yard_win
 
-Dock entry: each shop's view back to ROTATE and its selection cleared (the yard's to its first row).
+Dock entry: each shop's view back to ROTATE with the gear retracted and shown retracted, and its
+selection cleared (the yard's to its first row, the lists' to their first entry).
 ==================
 */
 void dcyd_reset_yard_win()
@@ -151,7 +152,7 @@ void dc_reset_fit_win()
 {
     dc_reset_ship_view(&dc_fit.view);
     dc_fit.slot = dc_fit.highlight = -1;
-    dc_fit.list_count = 0;
+    dc_fit.list_count = dc_fit.list_selection = 0;
     dc_fitting_dump_due = 1;
 }
 
@@ -159,7 +160,7 @@ void dc_reset_load_win()
 {
     dc_reset_ship_view(&dc_load.view);
     dc_load.magazine = dc_load.highlight = -1;
-    dc_load.list_count = 0;
+    dc_load.list_count = dc_load.list_selection = 0;
 }
 
 void dc_reset_ship_view(DCT_ship_view *view)
@@ -169,6 +170,7 @@ void dc_reset_ship_view(DCT_ship_view *view)
     view->option = 0;
     view->ax = 300, view->ay = 0, view->az = 0;
     view->gear = 1;
+    view->extension = 0;
 }
 
 /*
@@ -285,6 +287,8 @@ bool dc_mount_takes(uint32_t kind, uint32_t row)
     if (kind >= 10 && kind < 19)
         return row < static_cast<uint32_t>(SDWD_GUNS) && sdwd_guns[row].gun_class <= kind - 10;
     if (kind >= 20 && kind < 29)
+        // A plasma row's class is its row: start-up writes it so while it builds the row's model,
+        // and the row serves as well where no model was built.
         return row < static_cast<uint32_t>(SDWD_BEAM_WEAPONS) && row <= kind - 20;
     return false;
 }

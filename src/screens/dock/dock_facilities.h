@@ -18,7 +18,8 @@ struct DCT_ship_view {
     uint32_t gear;
     int32_t extension;
 };
-// Dock entry: ROTATE, angles 300, 0, 0, gear retracted.
+// Dock entry: ROTATE, angles 300, 0, 0, gear retracted and shown at 0, so no gear left lowered
+// on the last visit folds away as the next one opens.
 void dc_reset_ship_view(DCT_ship_view *view);
 // A click on view button 11-17: its option and angles, then the pane's buttons follow.
 void dc_apply_view_preset(DCT_ship_view *view, WNT_pane *pane, uint32_t gadget);

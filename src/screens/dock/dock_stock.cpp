@@ -30,7 +30,8 @@ dc_trade_item
 The count the player asked for is cut to what he holds, what the market has and what his cash
 pays for, then settled against the stock and the cash. The cash cut applies only to a purchase
 at a price: a sale or a free item is never cut by it (and a division by a price of 0 never
-happens). Every product and sum is taken in 64 bits and saturates within 32.
+happens). A stock below 0 (a saved market) has nothing to sell. Every product and sum is taken in
+64 bits and saturates within 32.
 ==================
 */
 void dc_trade_item(int32_t *count, int32_t *last, int32_t *stock, int32_t unit_value, int32_t *cash)

@@ -233,8 +233,9 @@ void op_error_statement(const char *text)
 ==================
 op_report_save
 
-The writers log the failure themselves; the player is told too, so a SAVE that wrote nothing is
-not taken for one that did.
+The writers log the failure themselves; the player is told too, so a SAVE whose file could not be
+opened or written whole (the settings then come back as before at the next start) is not taken
+for one that kept them.
 ==================
 */
 void op_report_save(int result)

@@ -19,6 +19,9 @@ extern WNT_window *op_win_list[OP_WINDOWS];
 
 constexpr uint32_t OP_ERROR_TEXT_SIZE = 1000;
 extern char op_error_text[OP_ERROR_TEXT_SIZE];
+// Shown when SAVE could not write a settings file whole (no "user" folder, a read-only or full
+// disk): the write is logged as well, but the log alone let the player leave believing the
+// settings kept for the next start.
 constexpr const char *OP_SAVE_FAILED = "FAILED TO SAVE SETTINGS";
 
 // The display modes as list entries, the one in use selected.

@@ -145,7 +145,7 @@ void rebuild(OPLDT_list &l, WNT_window *window)
     list_folder(l);
     std::vector<WNT_list_item> sorted(l.items, l.items + l.count);
     std::sort(sorted.begin(), sorted.end(), [](const WNT_list_item &a, const WNT_list_item &b) {
-        return opld_save_before(a.text, a.id, b.text, b.id);
+        return opld_compare_save_names(a.text, a.id, b.text, b.id);
     });
     std::copy(sorted.begin(), sorted.end(), l.items);
     l.selected = 0;
@@ -280,12 +280,12 @@ void opld_display_text(const char *name, char out[30])
 
 /*
 ==================
-opld_save_before
+opld_compare_save_names
 
 A strict order, as a sort needs: the texts decide ties of date and time, and the ids ties of text.
 ==================
 */
-bool opld_save_before(const char *a, uint32_t id_a, const char *b, uint32_t id_b)
+bool opld_compare_save_names(const char *a, uint32_t id_a, const char *b, uint32_t id_b)
 {
     const bool pa = has_pattern(a), pb = has_pattern(b);
     if (pa != pb)
@@ -341,6 +341,8 @@ void opld_load_win_cb(uint32_t pane, uint32_t gadget)
     case 51: {
         char to[OPLD_PATH_SIZE + 16];
         std::snprintf(to, sizeof to, "user/recycle/%s", base_name(file));
+        // Said aloud: a save the move left in place (the bin already holds that name, or the
+        // folder cannot be written) would otherwise just stay in the list with no reason given.
         if (move_file(file, to) != 0)
             op_error_statement("FAILED TO MOVE FILE");
         opld_update_load_list();
@@ -361,6 +363,8 @@ void opld_recycle_win_cb(uint32_t pane, uint32_t gadget)
     if (gadget == 50) {
         char to[OPLD_PATH_SIZE + 16];
         std::snprintf(to, sizeof to, "user/saves/%s", base_name(path));
+        // Said aloud: a save that stays in the bin (the saves folder already holds that name, or
+        // it cannot be written) would otherwise seem restored until the bin was emptied over it.
         if (move_file(path, to) != 0)
             op_error_statement("FAILED TO MOVE FILE");
         opld_update_load_list();
@@ -370,6 +374,8 @@ void opld_recycle_win_cb(uint32_t pane, uint32_t gadget)
         for (uint32_t i = 0; i < opld_recycle.count; ++i)
             if (unlink(opld_recycle.paths[i]) != 0)
                 failed = true;
+        // Said aloud: a file the emptying could not remove would otherwise stay in the bin with no
+        // reason given.
         if (failed)
             op_error_statement("FAILED TO DELETE FILE");
         opld_update_recycle_list();

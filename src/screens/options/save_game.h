@@ -185,7 +185,7 @@ extern uint32_t ld_missing_ships;
 // The display text of a file name: "%-29.29s" with the save pattern's separators replaced.
 void opld_display_text(const char *name, char out[30]);
 // Strict order: names without the pattern first, then newest date, newest time, then text, then id.
-bool opld_save_before(const char *a, uint32_t id_a, const char *b, uint32_t id_b);
+bool opld_compare_save_names(const char *a, uint32_t id_a, const char *b, uint32_t id_b);
 
 void opld_load_win_cb(uint32_t pane, uint32_t gadget);
 void opld_recycle_win_cb(uint32_t pane, uint32_t gadget);

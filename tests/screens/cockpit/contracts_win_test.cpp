@@ -154,6 +154,20 @@ TEST_F(MissionWinTest, AHundredHeldRefuseTheNextAndRemovalWraps)
     EXPECT_EQ(mi_user_missions[99].id, 100u);
 }
 
+// The next-slot index names the slot an accepted contract takes and moves on by one, whatever the
+// count; the two agree under the adding and removing rules, so the index is set apart by hand here.
+TEST_F(MissionWinTest, AnAcceptedContractTakesTheNextSlot)
+{
+    accept(0);
+    accept(1);
+    mi_user_mission_next = 3;
+    offer(7);
+    miwn_add_mission(7);
+    EXPECT_EQ(mi_user_mission_count, 3u);
+    EXPECT_EQ(mi_user_missions[3].id, 7u);
+    EXPECT_EQ(mi_user_mission_next, 4u);
+}
+
 TEST_F(MissionWinTest, WithNothingHeldClicksChangeNothing)
 {
     list().c.u = 3;

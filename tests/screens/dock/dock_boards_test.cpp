@@ -231,7 +231,7 @@ TEST_F(DockBoardsTest, TheCriminalRecordAndItsFines)
         EXPECT_EQ(gadget(dc_pol_miss_win, g).kind, WN_GADGET_UNUSED) << g;
 }
 
-// Mended: counts from a saved game can make fines past the i32 range; they are summed in 64 bits
+// Counts from a saved game can make fines past the i32 range; they are summed in 64 bits
 // and shown and charged at most the i32 maximum, and the u32 cash is compared without wrapping.
 TEST_F(DockBoardsTest, FinesPastTheCashRangeAreCappedNotWrapped)
 {

@@ -396,3 +396,40 @@ TEST_F(DockFittingTest, TheTradedInShipsMagazinesAreThoseOfItsNewDesignEmpty)
 }
 
 } // namespace
+
+void dc_draw_fit_view(WNT_pane *pane, int32_t x, int32_t y);
+void dc_draw_load_view(WNT_pane *pane, int32_t x, int32_t y);
+
+// A player who leaves with the gear lowered and a later cannon or missile chosen finds, at the next
+// dock, every view's gear retracted from 0 and the first entry chosen.
+TEST_F(DockFittingTest, DockEntryRetractsTheGearAndChoosesTheFirstEntry)
+{
+    player().design.gear[0].full_extension = 400;
+    dc_update_fit_win();
+    dc_update_load_win();
+    dc_fit_win_cb(0, 10); // the class 1 gun mount: RAILGUN C-1, LASER C-1
+    ASSERT_EQ(dc_fit.list_count, 2u);
+    dc_load_win_cb(0, 10); // magazine 0
+    ASSERT_GT(dc_load.list_count, 1u);
+    dc_fit_win->panes[3].body.gadgets[9].c.u = 1;
+    dc_load_win->panes[3].body.gadgets[9].c.u = 1;
+    DCT_ship_view *views[] = {&dc_fit.view, &dc_load.view, &dc_work.view, &dc_yard.view};
+    for (DCT_ship_view *v : views)
+        v->gear = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        dc_draw_fit_view(&dc_fit_win->panes[1], 0, 0);
+        dc_draw_load_view(&dc_load_win->panes[1], 0, 0);
+        for (DCT_ship_view *v : {&dc_work.view, &dc_yard.view})
+            v->extension = dc_det_gear_extension(v, &player().design);
+    }
+    ASSERT_EQ(dc_fit.list_selection, 1u);
+    ASSERT_EQ(dc_load.list_selection, 1u);
+    ASSERT_GT(dc_fit.view.extension, 0);
+    dc_enter_dock();
+    EXPECT_EQ(dc_fit.list_selection, 0u);
+    EXPECT_EQ(dc_load.list_selection, 0u);
+    for (DCT_ship_view *v : views) {
+        EXPECT_EQ(v->extension, 0);
+        EXPECT_EQ(v->gear, 1u);
+    }
+}

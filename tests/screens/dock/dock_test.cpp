@@ -38,14 +38,14 @@ TEST(DockTrade, SettlesEachCaseAsTheTableSays)
         {"a purchase that spends the cash exactly goes through", 5, 0, 100, -100, 500, 5, 95, 0},
         {"no change, no trade", 4, 4, 10, -100, 7, 4, 10, 7},
         {"a plain sale", 3, 8, 0, -40, 0, 3, 5, 200},
-        // Mended: a free item costs nothing and is never cut by the cash, even below 0; no
-        // division by its price of 0.
+        // A free item costs nothing and is never cut by the cash, even below 0; its price of 0
+        // divides nothing.
         {"a free item with cash below 0", 5, 0, 100, 0, -50, 5, 95, -50},
-        // Mended: a sale is never cut by the cash, so it sells what was asked, no more.
+        // A sale is never cut by the cash, so it sells what was asked, no more.
         {"a sale with cash below 0 sells what was asked", 5, 10, 0, -100, -1000, 5, 5, -500},
         {"a purchase with cash below 0 buys nothing", 5, 0, 100, -100, -50, 0, 100, -50},
         {"a purchase with the stock below 0 buys nothing", 5, 0, -7, -100, 1000, 0, -7, 1000},
-        // Mended: the cash change is taken in 64 bits and saturates.
+        // The cash change is taken in 64 bits and saturates.
         {"a sale worth more than the largest cash", 0, 100000, 0, -INT32_MAX, INT32_MAX, 0, 100000, INT32_MAX},
     };
     for (const TradeCase &c : cases) {

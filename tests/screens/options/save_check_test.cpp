@@ -236,7 +236,7 @@ TEST(SaveList, UndatedFirstThenNewestDateThenNewestTime)
                 if (want[k] == b)
                     pb = k;
             }
-            EXPECT_EQ(opld_save_before(texts[a], a, texts[b], b), pa < pb) << names[a] << " / " << names[b];
+            EXPECT_EQ(opld_compare_save_names(texts[a], a, texts[b], b), pa < pb) << names[a] << " / " << names[b];
         }
 }
 
