@@ -130,7 +130,8 @@ INT_startup in_module_startups[IN_MODULE_STARTUPS] = {
          vewn_init();
          ve_init();
      }},
-    // The kit, then the designers on it, each design screen's windows after its designer.
+    // The kit, then the designers on it, each design screen's windows after its designer. The kit
+    // sits below the designers, so their start-ups run here, in the order the kit would run them.
     {"sd_init",
      [] {
          sd_init();

@@ -146,7 +146,8 @@ uint32_t txgn_palette_colour(const TXT_text_layer *layer, float value)
     return layer->palette[tx_palette_index(value)];
 }
 
-/* ---- shaded drawing: spans are clipped to the map ---- */
+/* ---- shaded drawing: spans are clipped to the map, so a site stamped across the map's edge
+   (a city near the seam or a pole) never writes outside the pixel block ---- */
 
 /*
 ==================

@@ -44,6 +44,8 @@ int txgn_create_sphere_text_part(TXT_text_layer *layer, const float *lattice, ui
             texels++;
         }
         (*row)++;
+        // A call that finishes the last row reports the map complete even when it also used up
+        // its budget: 0 means rows remain, and the caller copies the finished map at once.
         if (*row < height && texels >= budget) {
             done = 0;
             break;

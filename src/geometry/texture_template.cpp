@@ -521,6 +521,8 @@ void txut_list_temp_files()
     for (const std::string &file : txut_list_folder(TXUT_TEMPLATE_FOLDER, "temp_")) {
         if (txut_temp_count >= TX_MAX_TEMP_FILES)
             break;
+        // Only "temp_<name>.tmp" files are listed: another name has no prefix to strip, and a
+        // template is loaded back by name through that pattern, so it could never be opened.
         size_t length = file.size() - 9;
         if (length == 0 || length >= TX_TEMP_NAME_LEN)
             continue;

@@ -81,6 +81,8 @@ void md_load_midi_files()
         MXT_music_track &track = mx_tracks[mx_track_count];
         char name[MX_NAME_LEN] = {};
         int written = std::snprintf(name, sizeof name, "midi/%s", file.c_str());
+        // The track name has room for 100 characters and music.sav stores it whole: a longer file
+        // name could be neither kept nor matched to its saved settings, so it takes no track.
         if (written < 0 || written >= MX_NAME_LEN) {
             LOG_ERROR("MIDI File Name too long : %s", file.c_str());
             continue;

@@ -151,6 +151,7 @@ static void sdal_draw_two_words(const char *first, const char *second, float d)
     sdal_det_word_layout(word, sdal_word_positions, 1, 0.0f, -gap);
     // The second word's letters take the positions after the first word's.
     sdal_det_word_layout(joined + a, sdal_word_positions + a, 1, 0.0f, gap);
+    // Before the screen geometry exists the tangent is 0: a distance divided by it would be infinite.
     float tangent = sc_screen.vfov_tangent > 0.0f ? sc_screen.vfov_tangent : 1.0f;
     sdal_draw_chars(joined, d / tangent);
 }
