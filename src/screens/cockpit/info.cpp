@@ -346,6 +346,8 @@ int in_win_get_user_input()
     for (int i = IN_WINDOWS; i-- > 0;) {
         WNT_window *w = in_win_list[i];
         const uint32_t r = wn_get_user_input(w);
+        // A window holding the mouse (a drag, a resize or a press under way) answers with its mouse
+        // state when its own result is 0, so the screen keys do not change the screen under it.
         if (w->mouse_state != 0)
             return static_cast<int>(r != 0 ? r : w->mouse_state);
         if (r != 0)
