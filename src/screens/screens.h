@@ -81,6 +81,8 @@ bool scwn_pointer_allowed(bool tactical);
 void scwn_salvage_statement(uint32_t ship, const char *report);
 void scwn_target_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void scwn_target_win_buf_cb(uint8_t *pixels, WNT_pane *pane, int32_t x, int32_t y);
+void scwn_status_win_buf_cb(uint8_t *pixels, WNT_pane *pane, int32_t x, int32_t y);
+void scwn_build_error_win(WNT_window &w);
 
 /* ---- messages windows (message_win.cpp) ---- */
 // The inbox the messages windows show and change, kept by the core (core/message.cpp).

@@ -4,8 +4,8 @@
 
 # The help overlay: H opens HELP with its menu only (first snapshot), a click on CONTROLS lists the
 # five topics and shows "help/general/screen_controls.txt" on the right-hand side from y 20 (second
-# snapshot), a click on "Main Screen Ctrl" shows its picture, the radar, in the view with the text
-# below it (third snapshot), a click on STAR TYPES shows a turning sun (fourth snapshot), and H
+# snapshot), a click on "Main Screen Ctrl" shows its text there too, with no view (third snapshot:
+# no topic has a picture), a click on STAR TYPES shows a turning sun (fourth snapshot), and H
 # again closes it. F1 then shows the system's own sun, green, in the map and its window: the help's
 # violet sun has not taken its place (fifth snapshot).
 white_in() { # file x0 y0 x1 y1: pixels of (255, 255, 255) in the box of a 1280 x 1024 snapshot
@@ -65,16 +65,17 @@ topic=$(white_in snaps/screen1.bmp 424 174 800 300)
 [ "${topic:-0}" -gt 500 ] || fail "no topic text in the text pane ($topic white pixels)"
 # The topic list beside the menu: its titles in pane 1 at (250, 170).
 [ "$(white_in snaps/screen1.bmp 262 190 400 290)" -gt 100 ] || fail "no topic titles in the list"
-# The picture: the radar's rings (60, 200, 120) in the view pane at (420, 170), none before; the
-# topic's text under the view from y 500 on.
+# No picture: the view pane at (420, 170) stays without the radar's rings (60, 200, 120), and the
+# second topic's text fills the right-hand side from y 20 as the first one's did.
 rings_in() { # file: pixels of (60, 200, 120) in the view pane
     box_count "$1" 422 172 817 500 78 c8 3c
 }
-[ "$(rings_in snaps/screen1.bmp)" = 0 ] || fail "a picture in the view of a topic without one"
-rings=$(rings_in snaps/screen2.bmp)
-[ "${rings:-0}" -gt 200 ] || fail "no radar picture in the view ($rings ring pixels)"
-[ "$(white_in snaps/screen2.bmp 424 504 800 600)" -gt 100 ] || fail "no topic text under the picture"
-grep -aq "Unable to Load BMP File" error_fl.txt && fail "the topic picture was not loaded"
+for snap in snaps/screen1.bmp snaps/screen2.bmp; do
+    [ "$(rings_in $snap)" = 0 ] || fail "a picture in the view of a topic without one ($snap)"
+done
+main=$(white_in snaps/screen2.bmp 424 174 800 300)
+[ "${main:-0}" -gt 300 ] || fail "no Main Screen Ctrl text from the top of the right-hand side ($main white pixels)"
+grep -aq "BMP File" error_fl.txt && fail "a topic picture was looked for"
 # STAR TYPES (fourth snapshot): the turning sun shows its texture, not a flat white disc.
 [ "$(count_lit snaps/screen3.bmp 560 280 690 390 5 40)" -gt 400 ] || fail "no sun in the STAR TYPES view"
 [ "$(white_in snaps/screen3.bmp 560 280 690 390)" -lt 100 ] || fail "the STAR TYPES sun is a flat white disc"

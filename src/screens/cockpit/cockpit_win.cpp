@@ -122,6 +122,20 @@ static void scwn_build_target_win()
     b.drawing.draw_locked = scwn_target_win_buf_cb;
 }
 
+/*
+==================
+scwn_status_win_buf_cb
+
+The player's own status bars in the instruments window, above the gauges.
+==================
+*/
+void scwn_status_win_buf_cb(uint8_t *pixels, WNT_pane *, int32_t x, int32_t y)
+{
+    if (!pixels || !kz_ships || !kz_ships[0].poly)
+        return;
+    rnsh_draw_damage_buf(pixels, &kz_ships[0], in_window_settings.text_colour, x + 20, y + 20, 62);
+}
+
 static void scwn_build_status_win()
 {
     WNT_window &w = *scwn_status_win;
@@ -140,6 +154,9 @@ static void scwn_build_status_win()
     a.a.f = 0.0f;
     a.b.f = scwn_altitude_max;
     a.d = &scwn_altitude;
+    WNT_pane_body &bars = wnut_pane(w, 1, WN_PANE_DRAWING, 0, scwn_no_fill(), 0, 14, 153, 206, 100, 40);
+    bars.drawing = {};
+    bars.drawing.draw_locked = scwn_status_win_buf_cb;
 }
 
 static void scwn_build_statement(WNT_window &w, const char *title, int32_t x, int32_t y, int32_t width,
@@ -148,6 +165,22 @@ static void scwn_build_statement(WNT_window &w, const char *title, int32_t x, in
     wnut_frame(w, title, x, y, width, height, min_w, min_h, width, height);
     w.close_icon = 1;
     w.hidden = 1;
+}
+
+/*
+==================
+scwn_build_error_win
+
+The flight's ERROR STATEMENT, on top over the darkened red background every screen's error
+statement has.
+==================
+*/
+void scwn_build_error_win(WNT_window &w)
+{
+    scwn_build_statement(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110);
+    w.stay_on_top = 1;
+    w.fill_colour = &in_window_settings.error_back_colour;
+    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, scwn_no_fill(), 20, 20, 320, 140, 80, 30), scwn_error_text);
 }
 
 /*
@@ -206,11 +239,7 @@ void scwn_init()
     rd_create_radar_win();
     scwn_build_status_win();
     tccmwn_create_cmd_win();
-    scwn_build_statement(*scwn_error_win, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110);
-    scwn_error_win->stay_on_top = 1;
-    scwn_error_win->fill_colour = &in_window_settings.darkening;
-    wnut_text_pane(wnut_pane(*scwn_error_win, 0, WN_PANE_TEXT, 0, scwn_no_fill(), 20, 20, 320, 140, 80, 30),
-                   scwn_error_text);
+    scwn_build_error_win(*scwn_error_win);
     scwn_build_statement(*scwn_salvage_win, "SALVAGE STATEMENT", 100, 150, 750, 500, 50, 50);
     wnut_text_pane(wnut_pane(*scwn_salvage_win, 3, WN_PANE_TEXT, 1, &in_window_settings.fill_colour, 20, 20,
                              290, 260, 100, 40),

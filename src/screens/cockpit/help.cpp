@@ -24,11 +24,11 @@ WNT_list_item hlgn_topic_items[HLGN_MAX_TOPICS] = {};
 BMT_texture hl_help_bitmap = {};
 uint32_t hl_help_bitmap_mode = 3;
 
-// The main screen's topic shows its scanner display above the text; the others fill the
-// right-hand side with their text.
+// No topic has a picture, so each fills the right-hand side with its text; a row naming a bitmap
+// would show it in the view above the text.
 const HLGNT_help_page hlgn_help_pages[] = {
     {"Global Ctrl", "help/general/screen_controls.txt", "", 3},
-    {"Main Screen Ctrl", "help/general/main_controls.txt", "textures/radar.bmp", 3},
+    {"Main Screen Ctrl", "help/general/main_controls.txt", "", 3},
     {"Tactical Ctrl", "help/general/tactical_controls.txt", "", 3},
     {"System Map Ctrl", "help/general/system_controls.txt", "", 3},
     {"Galactic Map Ctrl", "help/general/galactic_controls.txt", "", 3},

@@ -46,6 +46,8 @@ void hlsh_add(const char *format, ...)
     va_end(args);
 }
 
+// The name table has 256 rows, 150 and up empty; a type past it can only come from a damaged
+// template and reads as "UNKNOWN" rather than from beyond the table.
 const char *hlsh_comp_name(uint32_t type)
 {
     if (type >= static_cast<uint32_t>(SDSH_COMP_TYPE_NAMES))
@@ -244,6 +246,7 @@ void hlsh_create_ship_text()
                 hlsh_add(g.format, c + 1, static_cast<int>(g.counts[c]));
     hlsh_add("\n");
     hlsh_add("\n COMPONENT DAMAGE RATING  ");
+    // A count from a damaged template stops at the design's room for components.
     const uint32_t count = d.comp_count < static_cast<uint32_t>(SDSH_MAX_COMPS) ? d.comp_count : SDSH_MAX_COMPS;
     for (uint32_t i = 0; i < count; ++i) {
         const SDSHT_ship_comp &c = d.comps[i];

@@ -393,6 +393,8 @@ uint32_t tc_level_ship(KZSHT_ship *ship, const float *direction)
     uint32_t target[3] = {};
     mt_det_vector_angles(&g, &d, &target[0], &target[1], &target[2]);
     uint32_t *angles[3] = {&p.ax, &p.ay, &p.az};
+    // The differences go round the circle: an angle a degree across 0 from its target is within
+    // reach, where a plain difference would call it a whole turn away and step it past the target.
     bool near = true;
     for (int k = 0; k < 3; ++k)
         near = near && kz_angle_within(static_cast<int32_t>(target[k]) - static_cast<int32_t>(*angles[k]), 30);

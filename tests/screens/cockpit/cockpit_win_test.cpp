@@ -1,6 +1,7 @@
 // The boxes the cockpit draws over the view around the squadron and the attackers.
 #include "../../ui/ui_test_support.h"
 
+#include "base/settings.h"
 #include "render/render.h"
 #include "screens/screens.h"
 #include "ships/ships.h"
@@ -90,6 +91,36 @@ TEST_P(CockpitMarkersTest, AttackersAreBoxedOnlyWithTheScannersAndWildFiguresSta
     clear();
     scwn_draw_markers(); // under the sanitizers, any overflow fails here
     EXPECT_TRUE(lit_in(0xDF0000).empty());
+}
+
+// The instruments window's drawing pane: the player's own status bars 20 pixels in from its corner.
+TEST_P(CockpitMarkersTest, TheInstrumentsShowThePlayersStatusBars)
+{
+    clear();
+    scwn_status_win_buf_cb(lock(), nullptr, 10, 10);
+    EXPECT_TRUE(lit().empty()) << "no player ship, no bars";
+    RNT_poly poly = {};
+    ships_[0].poly = &poly;
+    clear();
+    scwn_status_win_buf_cb(lock(), nullptr, 10, 10);
+    const std::vector<int> b = bounds(lit());
+    ASSERT_FALSE(lit().empty());
+    EXPECT_GE(b[0], 30);
+    EXPECT_GE(b[1], 30);
+    EXPECT_LE(b[1], 32) << "the label or the shield rows at the bars' top";
+    EXPECT_LE(b[2], 30 + 60 + 62);
+    ships_[0].poly = nullptr;
+}
+
+// The flight's error statement wears the error background of the settings, as every screen's does.
+TEST(CockpitErrorWindow, HasTheErrorStatementBackground)
+{
+    WNT_window w = {};
+    scwn_build_error_win(w);
+    EXPECT_STREQ(w.title, "ERROR STATEMENT");
+    EXPECT_EQ(w.fill_colour, &in_window_settings.error_back_colour);
+    EXPECT_EQ(w.stay_on_top, 1u);
+    EXPECT_EQ(w.panes[0].type, WN_PANE_TEXT);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, CockpitMarkersTest, ::testing::Values(16, 32));

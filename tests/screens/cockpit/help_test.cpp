@@ -6,6 +6,7 @@
 
 #include "base/models.h"
 #include "base/screen.h"
+#include "base/settings.h"
 #include "core/core_init.h"
 #include "geometry/geometry_texture.h"
 #include "systems/systems.h"
@@ -13,6 +14,7 @@
 #include "screens/cockpit/help.h"
 #include "screens/screens.h"
 #include "shipdesign/shipdesign.h"
+#include "ui/window_util.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -198,26 +200,41 @@ TEST_P(HelpTest, AFullBufferOfOneLongLineIsDrawnWithoutWrapping)
     hl_draw_help_win();
 }
 
-TEST_P(HelpTest, TheMainScreenTopicShowsItsPictureCentredInTheView)
+TEST_P(HelpTest, EveryTopicFillsTheRightHandSideWithItsText)
+{
+    const char *files[] = {"screen_controls", "main_controls", "tactical_controls", "system_controls",
+                           "galactic_controls"};
+    for (const char *name : files)
+        write(std::string("help/general/") + name + ".txt", name);
+    hl_help_win_cb(0, 0);
+    WNT_gadget &list = hl_help_win->panes[1].body.gadgets[0];
+    for (uint32_t topic = 0; topic < 5; ++topic) {
+        SCOPED_TRACE(files[topic]);
+        list.c.u = topic;
+        hlgn_help_win_cb(1, 0);
+        EXPECT_STREQ(hl_help_text, files[topic]);
+        EXPECT_EQ(pane(2).type, WN_PANE_UNUSED); // no view: no topic has a picture
+        EXPECT_EQ(pane(3).body.g.y, 20);
+        EXPECT_EQ(pane(3).body.g.full_height, 590);
+        hl_draw_help_win();
+    }
+    EXPECT_EQ(error_log().find("BMP"), std::string::npos);
+}
+
+// The view of a topic with a picture, set up as the topic loader sets it: the picture centred.
+TEST_P(HelpTest, APictureIsDrawnCentredInTheView)
 {
     screen(1024, 800);
     sc_screen.vfov = 248;
-    write("help/general/main_controls.txt", "main");
-    write("textures/radar.bmp", bmp(6, 4, 24, 0x30C060));
+    write("help/picture.bmp", bmp(6, 4, 24, 0x30C060));
     hl_help_win_cb(0, 0);
-    WNT_gadget &list = hl_help_win->panes[1].body.gadgets[0];
-    list.c.u = 1;
-    hlgn_help_win_cb(1, 0);
-    EXPECT_STREQ(hl_help_text, "main");
-    ASSERT_EQ(pane(2).type, WN_PANE_DRAWING);
-    EXPECT_EQ(pane(2).body.g.x, 320);
-    EXPECT_EQ(pane(2).body.drawing.draw, hlgn_help_win_da_cb);
-    EXPECT_EQ(pane(3).body.g.y, 350); // the text under the view
-    EXPECT_EQ(pane(3).body.g.full_height, 260);
+    ASSERT_EQ(hl_load_help_bitmap("help/picture.bmp", 3), 1);
     ASSERT_EQ(hl_help_bitmap.width, 6);
     ASSERT_EQ(hl_help_bitmap.height, 4);
-    EXPECT_STREQ(hl_help_bitmap.path, "textures/radar.bmp");
+    EXPECT_STREQ(hl_help_bitmap.path, "help/picture.bmp");
     EXPECT_EQ(hl_help_bitmap_mode, 3u);
+    wnut_pane(*hl_help_win, 2, WN_PANE_DRAWING, 1, &in_window_settings.fill_colour, 320, 20, 400, 329, 400, 329)
+        .drawing.draw = hlgn_help_win_da_cb;
 
     hl_draw_help_win();
     // The view pane's corner is at (100 + 320, 150 + 20); the picture's centre 199 to the right
@@ -233,7 +250,7 @@ TEST_P(HelpTest, TheMainScreenTopicShowsItsPictureCentredInTheView)
     EXPECT_NE(px(left, top + 4), picture);
 }
 
-TEST_P(HelpTest, APictureThatCannotBeShownLeavesTheTextWithoutAView)
+TEST_P(HelpTest, APictureThatCannotBeShownIsRefusedAndLogged)
 {
     struct Case {
         const char *what;
@@ -241,32 +258,25 @@ TEST_P(HelpTest, APictureThatCannotBeShownLeavesTheTextWithoutAView)
         const char *entry;
     };
     const Case cases[] = {
-        {"missing", "", "Unable to open BMP File : textures/radar.bmp"},
-        {"not a bitmap", std::string(80, 'x'), "Error File is not a Bitmap : textures/radar.bmp"},
-        {"cut short", bmp(6, 4, 24, 0x30C060).substr(0, 70), "Error Reading Image : textures/radar.bmp"},
-        {"16 bits a pixel", bmp(6, 4, 16, 0), "Help Bitmap cannot hold textures/radar.bmp : 6 x 4 x 16"},
+        {"missing", "", "Unable to open BMP File : help/picture.bmp"},
+        {"not a bitmap", std::string(80, 'x'), "Error File is not a Bitmap : help/picture.bmp"},
+        {"cut short", bmp(6, 4, 24, 0x30C060).substr(0, 70), "Error Reading Image : help/picture.bmp"},
+        {"16 bits a pixel", bmp(6, 4, 16, 0), "Help Bitmap cannot hold help/picture.bmp : 6 x 4 x 16"},
         {"more than the store holds", bmp(1024, 513, 24, 0x30C060),
-         "Help Bitmap cannot hold textures/radar.bmp : 1024 x 513 x 24"},
+         "Help Bitmap cannot hold help/picture.bmp : 1024 x 513 x 24"},
     };
-    write("help/general/main_controls.txt", "main");
-    hl_help_win_cb(0, 0);
-    WNT_gadget &list = hl_help_win->panes[1].body.gadgets[0];
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove("textures/radar.bmp");
+        std::filesystem::remove("help/picture.bmp");
         if (!c.file.empty())
-            write("textures/radar.bmp", c.file);
-        list.c.u = 0;
-        hlgn_help_win_cb(1, 0);
-        list.c.u = 1;
-        hlgn_help_win_cb(1, 0);
-        EXPECT_STREQ(hl_help_text, "main");
-        EXPECT_EQ(pane(2).type, WN_PANE_UNUSED);
-        EXPECT_EQ(hl_help_bitmap.width, 0);
+            write("help/picture.bmp", c.file);
+        write("help/good.bmp", bmp(6, 4, 24, 0x30C060));
+        ASSERT_EQ(hl_load_help_bitmap("help/good.bmp", 3), 1);
+        EXPECT_EQ(hl_load_help_bitmap("help/picture.bmp", 3), 0);
+        EXPECT_EQ(hl_help_bitmap.width, 0); // the earlier picture is gone too
         const std::string log = error_log();
         EXPECT_NE(log.find(c.entry), std::string::npos);
-        EXPECT_NE(log.find("Unable to Load BMP File : textures/radar.bmp"), std::string::npos);
-        hl_draw_help_win();
+        EXPECT_NE(log.find("Unable to Load BMP File : help/picture.bmp"), std::string::npos);
         std::filesystem::remove("error_fl.txt");
         ut_start_logs();
     }
