@@ -1081,8 +1081,7 @@ void kzshmv_det_ship_altitude()
                    p == 13 || p == 14 || p == 15 || p == 16 ||
                    (p == 3 && (s->mode == KZ_MODE_DEFENDING || s->mode == KZ_MODE_AVOID_SHIP));
         if (!low || s->range >= KZ_FAR_RANGE) {
-            if (!low)
-                s->altitude = 100000.0f;
+            s->altitude = 100000.0f;
             continue;
         }
         float altitude = 1000000.0f;

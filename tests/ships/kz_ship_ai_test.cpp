@@ -9,6 +9,7 @@
 #include "platform/platform_bitmap.h"
 #include "platform/platform_display.h"
 #include "ships/ships.h"
+#include "surface/surface.h"
 #include "systems/systems.h"
 
 #include <gtest/gtest.h>
@@ -395,6 +396,67 @@ TEST_F(ShipAiTest, PatrolLegsNeverGoToRecordZeroAndNeedTwoPlanets)
     }
     EXPECT_FALSE(seen[0]);
     EXPECT_TRUE(seen[1] && seen[2]);
+}
+
+// A cruise frame that meets the atmosphere rule still runs the leg-end and near-station tests: a
+// climb below 2000 ends the leg, a station close by sends the ship round it; a ship that has just
+// become a wreck stays one.
+TEST_F(ShipAiTest, ACruiseFrameInTheAtmosphereStillEndsTheLegOrAvoidsTheStation)
+{
+    planet(0, 0, 0, 0, 10.0f);
+    RNT_poly surface{};
+    fr_active = &surface;
+    struct Case {
+        const char *what;
+        float altitude;
+        uint32_t status;
+        int32_t station;
+        uint8_t mode;
+        uint8_t purpose;
+    };
+    const uint32_t wings = KZSH_STATUS_LIFT | KZSH_STATUS_LIFT_INTACT;
+    const Case cases[] = {
+        {"a climb below 2000 ends the leg", 1500.0f, wings, -1, KZ_MODE_PATROL_MODE1, 7},
+        {"near a station while climbing", 1500.0f, wings, 2, KZ_MODE_AVOID_STATION, 7},
+        {"high enough: the cruise goes on", 15000.0f, wings, -1, KZ_MODE_PATROL_MODE3, 7},
+    };
+    for (const Case &c : cases) {
+        KZSHT_ship &s = place(1, 7, KZ_MODE_PATROL_MODE3, 0, 0, 0);
+        s.nav_point[2] = 100000.0f;
+        s.altitude = c.altitude;
+        s.status = c.status;
+        s.nearest_station = c.station;
+        s.nearest_station_radii = 1.0f;
+        kzshnv_patrol(1);
+        EXPECT_EQ(s.mode, c.mode) << c.what;
+        EXPECT_EQ(s.purpose, c.purpose) << c.what;
+    }
+    KZSHT_ship &w = place(1, 7, KZ_MODE_PATROL_MODE3, 0, 0, 0);
+    w.nav_point[2] = 100000.0f;
+    w.altitude = 1500.0f; // without wings: a wreck
+    w.nearest_station = 2;
+    w.nearest_station_radii = 1.0f;
+    kzshnv_patrol(1);
+    EXPECT_EQ(w.purpose, KZ_PURPOSE_WRECK);
+    EXPECT_GE(w.mode, 96);
+    EXPECT_LE(w.mode, 98);
+    fr_active = nullptr;
+}
+
+// Only near ships of the low-flying kinds are measured; every other ship reads 100000, a far
+// pirate included, so an altitude measured before it left the player's neighbourhood is not kept.
+TEST_F(ShipAiTest, AltitudesAreKeptOnlyForNearLowFlyingShips)
+{
+    KZSHT_ship &far_pirate = place(1, KZ_PURPOSE_PIRACY, KZ_MODE_PATROL_MODE_OOR, 0, 0, 0);
+    far_pirate.range = 6000000.0f;
+    far_pirate.altitude = 1500.0f;
+    KZSHT_ship &trader = place(2, 1, KZ_MODE_AUTO_PILOT, 0, 0, 0);
+    trader.range = 100.0f;
+    trader.altitude = 5000.0f;
+    kzsh_altitude_cursor = 0;
+    kzshmv_det_ship_altitude();
+    EXPECT_FLOAT_EQ(far_pirate.altitude, 100000.0f);
+    EXPECT_FLOAT_EQ(trader.altitude, 100000.0f);
 }
 
 TEST_F(ShipAiTest, PoliceLightsAreTwoConesOfEighteenTriangles)

@@ -206,6 +206,36 @@ TEST_F(TrafficTest, CargoFillsByPurposeAndRoomAndEmptiesByTheGiveFlag)
     EXPECT_EQ(kzsh_det_cargo_value(2, market.get()), 3 * 7 + 2 * 100);
 }
 
+// The two sub-munition rows of the missile catalogue weigh one unit each, as the catalogue says:
+// they count in the load and a trader carries them like any other row.
+TEST_F(TrafficTest, EveryMissileRowTakesItsCatalogueWeightAndIsTraded)
+{
+    KZSHT_ship &t = place(2, 1, 13, 0, 0, 0);
+    t.design.cargo_capacity = 1000;
+    t.holds[3][0] = 2;
+    t.holds[3][1] = 3;
+    EXPECT_EQ(kzsh_det_cargo_load(&t), 2u * sdwd_missiles[0].weight + 3u * sdwd_missiles[1].weight);
+    EXPECT_EQ(kzsh_det_cargo_load(&t), 5u);
+
+    auto market = std::make_unique<ECT_market>(), wanting = std::make_unique<ECT_market>();
+    for (int r = 0; r < 2; ++r) {
+        market->missiles[r] = {0, 0, 5, 10, 100, 100};
+        wanting->missiles[r].net = -5;
+    }
+    t.holds[3][0] = t.holds[3][1] = 0;
+    mt_seed(9);
+    kzsh_load_ship_cargo(2, market.get(), wanting.get(), 1);
+    EXPECT_GE(t.holds[3][0], 20u);
+    EXPECT_GE(t.holds[3][1], 20u);
+    EXPECT_EQ(t.cargo_load, t.holds[3][0] + t.holds[3][1]);
+    // One draw for each row visited: 18 goods, 18 light cannons, 6 heavy cannons, 20 missiles.
+    uint32_t next = mt_rand();
+    mt_seed(9);
+    for (int i = 0; i < 18 + 18 + 6 + 20; ++i)
+        mt_rand();
+    EXPECT_EQ(next, mt_rand());
+}
+
 TEST_F(TrafficTest, SalvageRequestsAnswerTheirCodesInOrder)
 {
     struct Case {
