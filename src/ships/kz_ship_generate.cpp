@@ -13,6 +13,7 @@ uint32_t kzsh_frame_counter = 0;
 uint32_t kzsh_far_cursor = 0;
 uint32_t kzsh_altitude_cursor = 0;
 void (*kz_ship_deleted_hook)(uint32_t ship) = nullptr;
+void (*kz_ship_lock_release_hook)(uint32_t ship) = nullptr;
 
 namespace {
 
