@@ -412,27 +412,24 @@ TEST_F(ShipAiTest, ACruiseFrameInTheAtmosphereStillEndsTheLegOrAvoidsTheStation)
     struct Case {
         const char *what;
         float altitude;
-        uint32_t status;
         int32_t station;
         uint8_t mode;
-        uint8_t purpose;
     };
-    const uint32_t wings = KZSH_STATUS_LIFT | KZSH_STATUS_LIFT_INTACT;
     const Case cases[] = {
-        {"a climb below 2000 ends the leg", 1500.0f, wings, -1, KZ_MODE_PATROL_MODE1, 7},
-        {"near a station while climbing", 1500.0f, wings, 2, KZ_MODE_AVOID_STATION, 7},
-        {"high enough: the cruise goes on", 15000.0f, wings, -1, KZ_MODE_PATROL_MODE3, 7},
+        {"a climb below 2000 ends the leg", 1500.0f, -1, KZ_MODE_PATROL_MODE1},
+        {"near a station while climbing", 1500.0f, 2, KZ_MODE_AVOID_STATION},
+        {"high enough: the cruise goes on", 15000.0f, -1, KZ_MODE_PATROL_MODE3},
     };
     for (const Case &c : cases) {
         KZSHT_ship &s = place(1, 7, KZ_MODE_PATROL_MODE3, 0, 0, 0);
         s.nav_point[2] = 100000.0f;
         s.altitude = c.altitude;
-        s.status = c.status;
+        s.status = KZSH_STATUS_LIFT | KZSH_STATUS_LIFT_INTACT;
         s.nearest_station = c.station;
         s.nearest_station_radii = 1.0f;
         kzshnv_patrol(1);
         EXPECT_EQ(s.mode, c.mode) << c.what;
-        EXPECT_EQ(s.purpose, c.purpose) << c.what;
+        EXPECT_EQ(s.purpose, 7) << c.what;
     }
     KZSHT_ship &w = place(1, 7, KZ_MODE_PATROL_MODE3, 0, 0, 0);
     w.nav_point[2] = 100000.0f;
