@@ -573,6 +573,12 @@ static void in_flight_ship_deleted(uint32_t ship)
     }
 }
 
+static void in_flight_ship_lock_release(uint32_t ship)
+{
+    if (tg_target_kind == TG_SHIP && tg_target_ship == ship)
+        tg_target_lock = 0;
+}
+
 // What a missile launch reads of the target display, and the remote view a missile touches.
 static void in_missile_player_target(KZMST_player_target *target)
 {
@@ -627,6 +633,7 @@ void in_set_flight_hooks()
     kz_player_wormhole_jump = in_flight_wormhole_jump;
     kz_player_jump_to_planet = sl_jump_to_planet;
     kz_ship_deleted_hook = in_flight_ship_deleted;
+    kz_ship_lock_release_hook = in_flight_ship_lock_release;
     kz_post_message = msg_add_message;
     kz_error_statement = scwn_error_statement;
     kz_salvage_statement = scwn_salvage_statement;

@@ -19,15 +19,14 @@ constexpr int kzcg_rows(int group)
                                                                            : KZCG_MISSILES;
 }
 
-// The spark rows of the gun catalogue and the missiles' sub-munition rows take no room and are
-// never traded.
+// The spark rows of the gun catalogue take no room and are never traded.
 uint32_t kzcg_unit(int group, int row)
 {
     switch (group) {
     case 0: return 1;
     case 1: return row >= 2 && row < SDWD_GUNS ? sdwd_guns[row].weight : 0;
     case 2: return row < SDWD_BEAM_WEAPONS ? sdwd_beam_weapons[row].weight : 0;
-    case 3: return row >= 2 && row < SDWD_MISSILES ? sdwd_missiles[row].weight : 0;
+    case 3: return row < SDWD_MISSILES ? sdwd_missiles[row].weight : 0;
     default: return 1;
     }
 }

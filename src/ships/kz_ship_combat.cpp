@@ -647,7 +647,9 @@ void kzshtr_det_defence(uint32_t ship)
         return;
     }
     s->target_ship = s->second_target = &kz_ships[a];
-    if (s->type == KZ_TYPE_LARGE_FREIGHTER) {
+    // A large freighter by its hull: a design of the system's large freighters, whatever type bit
+    // the ship was given.
+    if (kzsh_det_design_categories(s) & KZ_TYPE_LARGE_FREIGHTER) {
         s->attack_manoeuvre = 6;
         return;
     }

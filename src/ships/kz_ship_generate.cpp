@@ -13,6 +13,7 @@ uint32_t kzsh_frame_counter = 0;
 uint32_t kzsh_far_cursor = 0;
 uint32_t kzsh_altitude_cursor = 0;
 void (*kz_ship_deleted_hook)(uint32_t ship) = nullptr;
+void (*kz_ship_lock_release_hook)(uint32_t ship) = nullptr;
 
 namespace {
 
@@ -195,7 +196,7 @@ int kzsh_generate_ship(const float *start, uint32_t type_mask, int32_t design_in
         a = {-1, 0, 0};
     s->employment[0] = s->employment[1] = {};
     s->tally = {};
-    // A record reused from an earlier ship must not keep that ship's berth.
+    // A record reused from an earlier ship must not keep that ship's berth or squadron leader.
     s->station = s->port = -1;
     s->squadron_leader = -1;
 
@@ -235,6 +236,9 @@ void kz_delete_ship(KZSHT_ship *ship)
     if (!ship || !kz_ships)
         return;
     uint32_t index = static_cast<uint32_t>(ship - kz_ships);
+    kzgn_delete_ship_gun_fire(ship);
+    kzms_delete_ship_missiles(ship);
+    kzbm_delete_ship_beams(ship);
     if (kz_ship_deleted_hook)
         kz_ship_deleted_hook(index);
     // A berth is given back only when it is really this ship's: the record may hold a stale one.
@@ -246,9 +250,6 @@ void kz_delete_ship(KZSHT_ship *ship)
             ship->station = ship->port = -1;
         }
     }
-    kzgn_delete_ship_gun_fire(ship);
-    kzbm_delete_ship_beams(ship);
-    kzms_delete_ship_missiles(ship);
     if (ship->poly)
         ship->poly->in_use = 0;
     ship->poly = nullptr;
@@ -420,7 +421,7 @@ void kzsh_init_ship_record(uint32_t index)
         v[11] = mt_rand() % 5 + 6;
     }
     v[8] += s->crime.police_murder;
-    if (pirate || lawful) {
+    if (pirate || (lawful && p != KZ_PURPOSE_POLICE)) {
         s->planets_explored = mt_rand() % 20;
         s->systems_explored = mt_rand() % 6;
     }

@@ -98,8 +98,7 @@ uint32_t kzin_make_group(const float *centre, const KZINT_group &g)
         if (kzsh_generate_ship(at, et, -1, 3, player, &ei) != 0)
             return k + 1;
         KZSHT_ship *e = &kz_ships[ei];
-        if (g.livery != KZIN_DESIGN_LIVERY)
-            e->design.skin = leader->design.skin;
+        e->design.skin = leader->design.skin;
         kzshin_place_in_formation(leader, e, k, 10.0f);
         e->speed = e->max_speed;
         if (g.escort_purpose < 0) {
@@ -161,6 +160,15 @@ int32_t kzin_draw_destination(uint32_t home_planet)
             return s;
     }
     return -1;
+}
+
+// The route's ends as the station counts, the ship yard and the saved game read them: the same
+// ends as the target-choice pairs the trader flies by.
+void kzin_mirror_route(KZSHT_ship *s)
+{
+    s->home_station = s->choice[0][0] == static_cast<int32_t>(KZNV_KIND_STATION) ? s->choice[0][1] : -1;
+    s->dest_kind = static_cast<uint32_t>(s->choice[1][0]);
+    s->destination = static_cast<uint32_t>(s->choice[1][1]);
 }
 
 void kzin_start_trader(KZSHT_ship *s, uint32_t index)
@@ -373,6 +381,7 @@ void kzshin_create_local_trader(const float *centre, uint32_t station)
     s->choice[0][1] = static_cast<int32_t>(station);
     s->choice[1][0] = KZNV_KIND_CITY;
     s->choice[1][1] = static_cast<int32_t>(st.planet | city << 16);
+    kzin_mirror_route(s);
     kzsh_init_shields(index);
     kzsh_load_ship_cargo(index, &st.market, &planet.cities[city].market, 0);
     kzin_start_trader(s, index);
@@ -398,6 +407,7 @@ void kzshin_create_system_trader(const float *centre, uint32_t station)
     s->choice[0][1] = static_cast<int32_t>(station);
     s->choice[1][0] = KZNV_KIND_STATION;
     s->choice[1][1] = destination;
+    kzin_mirror_route(s);
     kzsh_init_shields(index);
     kzsh_load_ship_cargo(index, &st.market, &kzst_stations[destination].market, 0);
     kzin_start_trader(s, index);
@@ -534,7 +544,6 @@ void kzshin_reassign_purpose(KZSHT_ship *s)
         uint32_t city = mt_rand() % cities;
         s->choice[0][0] = KZNV_KIND_STATION;
         s->choice[0][1] = station;
-        s->home_station = station;
         s->choice[1][0] = KZNV_KIND_CITY;
         s->choice[1][1] = static_cast<int32_t>(planet | city << 16);
         duration = (mt_rand() % 120 + 60) * 10;
@@ -546,7 +555,6 @@ void kzshin_reassign_purpose(KZSHT_ship *s)
             purpose = 1;
             s->choice[0][0] = KZNV_KIND_STATION;
             s->choice[0][1] = station;
-            s->home_station = station;
             s->choice[1][0] = KZNV_KIND_STATION;
             s->choice[1][1] = destination;
             duration = (mt_rand() % 120 + 60) * 10;
@@ -555,12 +563,11 @@ void kzshin_reassign_purpose(KZSHT_ship *s)
             level = 0;
             s->choice[0][0] = s->choice[1][0] = KZNV_KIND_STATION;
             s->choice[0][1] = s->choice[1][1] = station;
-            // The ship yard lists the ships whose purpose station is its own.
-            s->home_station = station;
         } else {
             kzin_make_pirate(s, &purpose, &level);
         }
     }
+    kzin_mirror_route(s);
     kzsh_init_missile_magazines(index, level);
     sdshwp_fit_ship_weapons(&s->design, level);
     kzshdm_det_ship_status(s);

@@ -143,6 +143,7 @@ void kzmv_role(uint32_t index)
 
 /* ---- the light-speed jump ---- */
 
+// A spark leaves a random point of the hull: a random vertex of a random part's model.
 void kz_create_jump_sparks(KZSHT_ship *s)
 {
     if (!rn_lines || !kzgn_gun_fire)
@@ -156,7 +157,7 @@ void kz_create_jump_sparks(KZSHT_ship *s)
             flash = i;
     if (line < 0 || flash < 0)
         return;
-    uint32_t row = mt_rand() & 1;
+    const SDWDT_gun &row = sdwd_guns[mt_rand() & 1];
     RNT_line &l = rn_lines[line];
     l = {};
     MTT_vector start = {s->poly->x, s->poly->y, s->poly->z};
@@ -164,26 +165,38 @@ void kz_create_jump_sparks(KZSHT_ship *s)
     if (count > 0) {
         const SDSHT_ship_comp &c = s->design.comps[mt_rand() % count];
         MTT_vector p = {c.pos[0], c.pos[1], c.pos[2]};
+        // Model ids come from a design anyone may have filled: one that names no model gives
+        // the part's centre.
+        SPT_d3d_poly_def *m =
+            sp_poly_table && c.model < static_cast<uint32_t>(SP_POLY_TABLE_SIZE)
+                ? sp_poly_table[c.model].model
+                : nullptr;
+        if (m && m->vertex_count > 0) {
+            const D3DVERTEX &v = sp_poly_def_vertices(m)[mt_rand() % m->vertex_count];
+            p.x += v.x;
+            p.y += v.y;
+            p.z += v.z;
+        }
         mt_rotate_vector(&p, s->poly->ax, s->poly->ay, s->poly->az);
         start.x += p.x;
         start.y += p.y;
         start.z += p.z;
     }
-    float length = row == 0 ? 5.0f : 3.0f;
-    float speed = row == 0 ? 3.0f : 1.0f;
+    float length = static_cast<float>(row.shot_size);
     l.start[0] = start.x;
     l.start[1] = start.y;
     l.start[2] = start.z;
     for (int k = 0; k < 3; ++k)
         l.end[k] = l.start[k] + s->poly->forward[k] * length;
-    l.v = static_cast<float>(sdwd_guns[row].shot_size); // the row's strip of the lines texture
+    l.u = row.shot_offset[0]; // the row's strip of the lines texture
+    l.v = row.shot_offset[1];
     l.in_use = 1;
     KZGNT_gun_fire &f = kzgn_gun_fire[flash];
     f.line = &l;
     f.age = 0.0f;
     for (int k = 0; k < 3; ++k)
-        f.velocity[k] = s->poly->forward[k] * speed;
-    f.row = &sdwd_guns[row];
+        f.velocity[k] = s->poly->forward[k] * row.shot_speed;
+    f.row = &row;
     f.source = s;
 }
 
@@ -261,6 +274,8 @@ void kz_materialise(KZSHT_ship *s)
             s->attack_manoeuvre = 1;
             s->poly->effect = 0;
             s->mode_counter = s->mode_duration = 0;
+            if (kz_ship_lock_release_hook)
+                kz_ship_lock_release_hook(kzmv_index(s));
         }
     }
     kz_create_jump_sparks(s);
@@ -284,9 +299,16 @@ void kz_explode_ship(KZSHT_ship *s)
     ++s->mode_counter;
     if (s->mode_counter == 1) {
         uint32_t count = s->design.comp_count < SDSH_MAX_COMPS ? s->design.comp_count : 0;
-        for (uint32_t i = 0; i < count; ++i)
-            if (s->design.comps[i].damage == 65534)
-                s->design.comps[i].damage = s->design.comps[i].max_damage;
+        for (uint32_t i = 0; i < count; ++i) {
+            SDSHT_ship_comp &c = s->design.comps[i];
+            if (c.damage != 65534)
+                continue;
+            c.damage = c.max_damage;
+            MTT_vector p = {c.pos[0], c.pos[1], c.pos[2]};
+            mt_rotate_vector(&p, s->poly->ax, s->poly->ay, s->poly->az);
+            const float world[3] = {p.x + s->poly->x, p.y + s->poly->y, p.z + s->poly->z};
+            kzex_create_comp_explosion(s, world, &c);
+        }
         s->poly->effect = 0;
     }
     if (!s->player)
@@ -1081,8 +1103,7 @@ void kzshmv_det_ship_altitude()
                    p == 13 || p == 14 || p == 15 || p == 16 ||
                    (p == 3 && (s->mode == KZ_MODE_DEFENDING || s->mode == KZ_MODE_AVOID_SHIP));
         if (!low || s->range >= KZ_FAR_RANGE) {
-            if (!low)
-                s->altitude = 100000.0f;
+            s->altitude = 100000.0f;
             continue;
         }
         float altitude = 1000000.0f;

@@ -118,7 +118,9 @@ void kzshnv_patrol_cruise(uint32_t ship)
     s->poly->y += s->poly->forward[1] * s->speed;
     s->poly->z += s->poly->forward[2] * s->speed;
     s->mode_counter += s->step;
-    if (s->mode != KZ_MODE_PATROL_MODE3)
+    // The leg-end and station tests below override a climb the atmosphere rule has just begun, but
+    // a ship the rule has just made a wreck must not be sent back on patrol.
+    if (s->purpose == KZ_PURPOSE_WRECK)
         return;
     if (kzpt_nav_distance(s) < 2000.0f || s->altitude < 2000.0f ||
         (!kzpt_wings(s) && s->altitude < 12000.0f) || s->mode_counter > 3600)

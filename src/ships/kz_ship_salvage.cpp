@@ -634,6 +634,8 @@ void kzshsv_deliver_salvage(uint32_t index)
     uint32_t wi = kzsv_index(w);
     w->station = s->nearest_station;
     kzshsv_settle_salvage(wi);
+    // The beam lets go of what it delivered, or its frames would drag the docked ship out of
+    // its port towards the salvager.
     s->tractor_state = 0;
     if (w->poly && kzdk_dock_at_station(wi, static_cast<uint32_t>(s->nearest_station)) != 0)
         kz_delete_ship(w);

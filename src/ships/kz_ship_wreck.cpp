@@ -88,8 +88,6 @@ void kzshwr_move_wreck(uint32_t index)
         p->ay = (p->ay + spin) % 3600;
     else if (s->mode == KZWR_WRECKAGE_Z)
         p->az = (p->az + spin) % 3600;
-    if (s->mode >= KZWR_WRECKAGE_X && s->mode <= KZWR_WRECKAGE_Z)
-        kz_reset_orientation(p);
     p->x += drift * p->forward[0];
     p->y += drift * p->forward[1];
     p->z += drift * p->forward[2];

@@ -530,6 +530,9 @@ void kzsh_count_loaded_missiles(uint32_t ship, uint32_t counts[20]);
 uint32_t kzsh_count_ships_by_purpose(uint32_t purpose);
 // Told of every deleted ship so the player's target display can let go of it; may be null.
 extern void (*kz_ship_deleted_hook)(uint32_t ship);
+// Told when a ship finishes materialising, so a target display locked on it starts its lock-on
+// again; may be null.
+extern void (*kz_ship_lock_release_hook)(uint32_t ship);
 
 /* ---- crime (kz_ship_crime.cpp) ---- */
 void kzshcr_record_offence(uint32_t attacker, uint32_t victim, uint32_t damage, uint32_t disabling,

@@ -191,7 +191,8 @@ int32_t kzbm_find_heavy_weapon_pos(const KZSHT_ship *ship)
 ==================
 kzbm_create_beam
 
-A beam from the ship's first heavy mount; the player's reaches out along the nose.
+A beam from the ship's first heavy mount, reaching for the ship's target or, from the player's
+ship, for the target the display has locked.
 ==================
 */
 int kzbm_create_beam(KZSHT_ship *ship)
@@ -240,7 +241,18 @@ int kzbm_create_beam(KZSHT_ship *ship)
     beam->poly_def_id = id;
     beam->owner = ship;
     beam->row = row;
-    if (!ship->player && ship->target_ship && ship->target_ship->poly)
-        beam->target_model = ship->target_ship->poly;
+    if (!ship->player) {
+        if (ship->target_ship && ship->target_ship->poly)
+            beam->target_model = ship->target_ship->poly;
+        return 0;
+    }
+    // The player's beam reaches for what the target display has locked, as a player's missile
+    // does: a target still being locked on is not yet one.
+    KZMST_player_target p = {KZMS_TARGET_NONE, -1, nullptr, 0};
+    if (kzms_player_target_hook)
+        kzms_player_target_hook(&p);
+    beam->lock = static_cast<uint8_t>(p.lock);
+    if (p.lock >= 50)
+        beam->target_model = p.model;
     return 0;
 }

@@ -151,7 +151,9 @@ void kzvp_ship_flame(KZSHT_ship &ship, uint32_t c, bool switch_frame)
     int32_t *previous = &ship.vapour[c];
     int32_t *current = &ship.vapour[KZVP_SHIP_SLOTS + c];
     float point[3], w = 0.0f, length = 0.0f;
-    // A flame listed first has no engine before it: it makes no trail.
+    // A flame listed first has no engine before it: it makes no trail. A flame whose engine is
+    // lost lets go of its slots too, so that a repaired engine's trail starts afresh rather than
+    // joining a segment of a buffer the ring has long since moved past.
     if (c == 0 || ship.design.comps[c - 1].damage >= ship.design.comps[c - 1].max_damage) {
         *previous = *current = -1;
         return;

@@ -8,13 +8,17 @@
 #include "galaxy/galaxy.h"
 #include "platform/platform_bitmap.h"
 #include "platform/platform_display.h"
+#include "shipdesign/shipdesign.h"
 #include "ships/ships.h"
+#include "surface/surface.h"
 #include "systems/systems.h"
+#include "weapons/weapons.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -397,6 +401,101 @@ TEST_F(ShipAiTest, PatrolLegsNeverGoToRecordZeroAndNeedTwoPlanets)
     EXPECT_TRUE(seen[1] && seen[2]);
 }
 
+// A cruise frame that meets the atmosphere rule still runs the leg-end and near-station tests: a
+// climb below 2000 ends the leg, a station close by sends the ship round it; a ship that has just
+// become a wreck stays one.
+TEST_F(ShipAiTest, ACruiseFrameInTheAtmosphereStillEndsTheLegOrAvoidsTheStation)
+{
+    planet(0, 0, 0, 0, 10.0f);
+    RNT_poly surface{};
+    fr_active = &surface;
+    struct Case {
+        const char *what;
+        float altitude;
+        int32_t station;
+        uint8_t mode;
+    };
+    const Case cases[] = {
+        {"a climb below 2000 ends the leg", 1500.0f, -1, KZ_MODE_PATROL_MODE1},
+        {"near a station while climbing", 1500.0f, 2, KZ_MODE_AVOID_STATION},
+        {"high enough: the cruise goes on", 15000.0f, -1, KZ_MODE_PATROL_MODE3},
+    };
+    for (const Case &c : cases) {
+        KZSHT_ship &s = place(1, 7, KZ_MODE_PATROL_MODE3, 0, 0, 0);
+        s.nav_point[2] = 100000.0f;
+        s.altitude = c.altitude;
+        s.status = KZSH_STATUS_LIFT | KZSH_STATUS_LIFT_INTACT;
+        s.nearest_station = c.station;
+        s.nearest_station_radii = 1.0f;
+        kzshnv_patrol(1);
+        EXPECT_EQ(s.mode, c.mode) << c.what;
+        EXPECT_EQ(s.purpose, 7) << c.what;
+    }
+    KZSHT_ship &w = place(1, 7, KZ_MODE_PATROL_MODE3, 0, 0, 0);
+    w.nav_point[2] = 100000.0f;
+    w.altitude = 1500.0f; // without wings: a wreck
+    w.nearest_station = 2;
+    w.nearest_station_radii = 1.0f;
+    kzshnv_patrol(1);
+    EXPECT_EQ(w.purpose, KZ_PURPOSE_WRECK);
+    EXPECT_GE(w.mode, 96);
+    EXPECT_LE(w.mode, 98);
+    fr_active = nullptr;
+}
+
+// Only near ships of the low-flying kinds are measured; every other ship reads 100000, a far
+// pirate included, so an altitude measured before it left the player's neighbourhood is not kept.
+TEST_F(ShipAiTest, AltitudesAreKeptOnlyForNearLowFlyingShips)
+{
+    KZSHT_ship &far_pirate = place(1, KZ_PURPOSE_PIRACY, KZ_MODE_PATROL_MODE_OOR, 0, 0, 0);
+    far_pirate.range = 6000000.0f;
+    far_pirate.altitude = 1500.0f;
+    KZSHT_ship &trader = place(2, 1, KZ_MODE_AUTO_PILOT, 0, 0, 0);
+    trader.range = 100.0f;
+    trader.altitude = 5000.0f;
+    kzsh_altitude_cursor = 0;
+    kzshmv_det_ship_altitude();
+    EXPECT_FLOAT_EQ(far_pirate.altitude, 100000.0f);
+    EXPECT_FLOAT_EQ(trader.altitude, 100000.0f);
+}
+
+// A light-speed spark starts on the hull, at a vertex of a part's model, and takes its strip,
+// length and speed from one of the two spark rows.
+TEST_F(ShipAiTest, JumpSparksLeaveAVertexOfAPartAlongTheNose)
+{
+    std::vector<RNT_line> lines(RN_MAX_LINES);
+    std::vector<KZGNT_gun_fire> sparks(KZGN_MAX_GUN_FIRE);
+    rn_lines = lines.data();
+    kzgn_gun_fire = sparks.data();
+    SPT_d3d_poly_def *m = nullptr;
+    uint32_t size_class = 0, id = sp_find_free_poly_def_table();
+    ASSERT_EQ(sp_find_free_poly_def(3, &m, &size_class), 0);
+    sp_poly_table[id] = {size_class, m};
+    m->vertex_count = 1;
+    sp_poly_def_vertices(m)[0].x = 10.0f;
+    KZSHT_ship &s = place(1, 5, KZ_MODE_MATERIALISING, 100.0f, 0, 0);
+    s.range = 100.0f;
+    s.design.comp_count = 1;
+    s.design.comps[0].pos[2] = 5.0f;
+    s.design.comps[0].model = id;
+    for (int n = 0; n < 2; ++n) {
+        kzshmv_execute_mode(1); // materialising: one spark an update
+        const KZGNT_gun_fire &f = sparks[n];
+        ASSERT_EQ(f.line, &lines[n]);
+        const SDWDT_gun &row = *f.row;
+        ASSERT_TRUE(&row == &sdwd_guns[0] || &row == &sdwd_guns[1]);
+        EXPECT_FLOAT_EQ(lines[n].start[0], 110.0f);
+        EXPECT_FLOAT_EQ(lines[n].start[2], s.poly->z + 5.0f);
+        EXPECT_FLOAT_EQ(lines[n].end[2], s.poly->z + 5.0f + static_cast<float>(row.shot_size));
+        EXPECT_FLOAT_EQ(lines[n].u, row.shot_offset[0]);
+        EXPECT_FLOAT_EQ(lines[n].v, row.shot_offset[1]);
+        EXPECT_FLOAT_EQ(f.velocity[2], row.shot_speed);
+        EXPECT_EQ(f.source, &s);
+    }
+    rn_lines = nullptr;
+    kzgn_gun_fire = nullptr;
+}
+
 TEST_F(ShipAiTest, PoliceLightsAreTwoConesOfEighteenTriangles)
 {
     uint32_t id = 65535;
@@ -534,15 +633,26 @@ TEST_F(ShipAiTest, AFightTurnsToDefenceOnlyWhenDamagedAndThreatened)
 
 TEST_F(ShipAiTest, TradersAnswerAttackersLargeFreightersWithTurretsOnly)
 {
-    for (uint32_t type : {KZ_TYPE_LARGE_FREIGHTER, KZ_TYPE_MEDIUM_FREIGHTER}) {
+    // The system's large freighters are of hull type 7; a ship is one by its hull, whatever its
+    // type bit says.
+    auto db = std::make_unique<KZSHT_ship_db>();
+    for (auto &category : db->designs)
+        for (SDSHT_ship_design &d : category)
+            d.ship_type = 255;
+    db->count[0] = db->count[1] = 1;
+    db->designs[0][0].ship_type = 7;
+    db->designs[1][0].ship_type = 9;
+    kzsh_ship_db = db.get();
+    for (uint8_t hull : {uint8_t{7}, uint8_t{9}}) {
         KZSHT_ship &s = place(1, 1, KZ_MODE_AUTO_PILOT, 0, 0, 0);
-        s.type = type;
+        s.type = KZ_TYPE_MEDIUM_FREIGHTER;
+        s.design.ship_type = hull;
         s.design.gear[0].extension = s.design.gear[1].extension = 900;
         s.mode_counter = 50;
         place(2, 5, 14, 3000.0f, 0, 0);
         hit(s, 0, 2, 900);
         kzshtr_det_defence(1);
-        bool large = type == KZ_TYPE_LARGE_FREIGHTER;
+        bool large = hull == 7;
         EXPECT_EQ(s.target_ship, &kz_ships[2]);
         EXPECT_EQ(s.second_target, &kz_ships[2]);
         EXPECT_EQ(s.mode, large ? KZ_MODE_AUTO_PILOT : KZ_MODE_DEFENDING);
@@ -560,6 +670,7 @@ TEST_F(ShipAiTest, TradersAnswerAttackersLargeFreightersWithTurretsOnly)
     kzshtr_det_defence(1);
     EXPECT_EQ(docked.target_ship, nullptr);
     EXPECT_EQ(docked.mode, KZ_MODE_STATION_DOCKED);
+    kzsh_ship_db = nullptr;
 }
 
 TEST_F(ShipAiTest, AnObstacleOnThePathGivesAWaypointBesideIt)

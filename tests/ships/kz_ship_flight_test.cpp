@@ -386,6 +386,37 @@ TEST_F(FlightTest, FarOutcomesAndHandlersOfTheExecutor)
     EXPECT_EQ(updates, 1 + 51 + 400 + 150);
 }
 
+std::vector<uint32_t> released;
+void record_release(uint32_t ship)
+{
+    released.push_back(ship);
+}
+
+// A ship that has finished materialising is not the one the display had locked on: the lock-on
+// starts again. The player's own ship releases nothing.
+TEST_F(FlightTest, AShipThatFinishesMaterialisingReleasesTheLockOnIt)
+{
+    released.clear();
+    kz_ship_lock_release_hook = record_release;
+    uint32_t i = make(4, 5);
+    KZSHT_ship &s = kz_ships[i];
+    s.range = 100.0f;
+    s.poly->effect = 149;
+    kzshmv_execute_mode(i);
+    EXPECT_EQ(s.mode, KZ_MODE_MATERIALISING);
+    EXPECT_TRUE(released.empty());
+    kzshmv_execute_mode(i);
+    EXPECT_EQ(s.mode, KZ_MODE_ATTACKING);
+    EXPECT_EQ(released, std::vector<uint32_t>{i});
+    KZSHT_ship &p = kz_ships[0];
+    p.mode = KZ_MODE_MATERIALISING;
+    p.poly->effect = 150;
+    kz_determine_move_ship(&p);
+    EXPECT_EQ(p.mode, KZ_MODE_RECOVERING_VIEW);
+    EXPECT_EQ(released.size(), 1u);
+    kz_ship_lock_release_hook = nullptr;
+}
+
 TEST_F(FlightTest, WingsAndResultTexts)
 {
     SDSHT_ship_comp wing = {};

@@ -206,6 +206,36 @@ TEST_F(TrafficTest, CargoFillsByPurposeAndRoomAndEmptiesByTheGiveFlag)
     EXPECT_EQ(kzsh_det_cargo_value(2, market.get()), 3 * 7 + 2 * 100);
 }
 
+// The two sub-munition rows of the missile catalogue weigh one unit each, as the catalogue says:
+// they count in the load and a trader carries them like any other row.
+TEST_F(TrafficTest, EveryMissileRowTakesItsCatalogueWeightAndIsTraded)
+{
+    KZSHT_ship &t = place(2, 1, 13, 0, 0, 0);
+    t.design.cargo_capacity = 1000;
+    t.holds[3][0] = 2;
+    t.holds[3][1] = 3;
+    EXPECT_EQ(kzsh_det_cargo_load(&t), 2u * sdwd_missiles[0].weight + 3u * sdwd_missiles[1].weight);
+    EXPECT_EQ(kzsh_det_cargo_load(&t), 5u);
+
+    auto market = std::make_unique<ECT_market>(), wanting = std::make_unique<ECT_market>();
+    for (int r = 0; r < 2; ++r) {
+        market->missiles[r] = {0, 0, 5, 10, 100, 100};
+        wanting->missiles[r].net = -5;
+    }
+    t.holds[3][0] = t.holds[3][1] = 0;
+    mt_seed(9);
+    kzsh_load_ship_cargo(2, market.get(), wanting.get(), 1);
+    EXPECT_GE(t.holds[3][0], 20u);
+    EXPECT_GE(t.holds[3][1], 20u);
+    EXPECT_EQ(t.cargo_load, t.holds[3][0] + t.holds[3][1]);
+    // One draw for each row visited: 18 goods, 18 light cannons, 6 heavy cannons, 20 missiles.
+    uint32_t next = mt_rand();
+    mt_seed(9);
+    for (int i = 0; i < 18 + 18 + 6 + 20; ++i)
+        mt_rand();
+    EXPECT_EQ(next, mt_rand());
+}
+
 TEST_F(TrafficTest, SalvageRequestsAnswerTheirCodesInOrder)
 {
     struct Case {
@@ -335,6 +365,12 @@ TEST_F(TrafficTest, WrecksSpinDriftSlowFallAndVanishFarAway)
     EXPECT_EQ(w.poly->ax, 49u); // (1000 - 1) x 50 / 1000 tenths of a degree
     MTT_vector moved = {w.poly->x, w.poly->y, w.poly->z};
     EXPECT_NEAR(mt_det_vector_length(&moved), 9.99f, 1e-3f);
+    // It tumbles about its own axis but keeps drifting the way it was going.
+    for (int i = 0; i < 50; ++i)
+        kzshwr_move_wreck(1);
+    EXPECT_GT(w.poly->ax, 49u);
+    EXPECT_FLOAT_EQ(w.poly->y, 0.0f);
+    EXPECT_GT(w.poly->z, 400.0f);
     // At the end of its time it lies still and lets go of its salvager pair.
     w.mode_counter = 1000;
     w.choice[0][0] = 1;
@@ -453,6 +489,37 @@ TEST_F(TrafficTest, IncidentLimitsAndRaceSubstitutions)
     ASSERT_GT(kzshin_create_police_incident(centre), 0u);
     EXPECT_EQ(kz_ships[1].design.skin, 45u);
     EXPECT_EQ(kz_ships[2].design.skin, 45u);
+    // A pirate leader keeps a skin of its design, and its escorts wear the leader's.
+    for (int c : {1, 2, 4, 5})
+        for (int k = 0; k < 14; ++k)
+            db->designs[c][0].skin_choices[k] = 31 + k;
+    for (int i = 1; i < KZ_MAX_SHIPS; ++i) {
+        kz_ships[i] = KZSHT_ship{};
+        polys[i] = RNT_poly{};
+    }
+    uint32_t group = kzshin_create_pirate_incident(centre);
+    ASSERT_GE(group, 3u);
+    for (uint32_t i = 2; i <= group; ++i)
+        EXPECT_EQ(kz_ships[i].design.skin, kz_ships[1].design.skin) << i;
+}
+
+// A trader the station traffic makes counts at the station it belongs to, so the next incident
+// does not make it again.
+TEST_F(TrafficTest, IncidentTradersCountAtTheirStation)
+{
+    designs();
+    std::vector<PLT_planet> planets(PL_MAX_PLANETS);
+    sl_planets = planets.data();
+    planets[1].city_count = 1;
+    stations[3].in_use = 1;
+    stations[3].planet = 1;
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    kzshin_create_local_trader(centre, 3);
+    uint32_t sale = 0, system = 0, local = 0, counted = 0;
+    EXPECT_EQ(kzst_count_station_traders(3, &sale, &system, &local, &counted), 1u);
+    EXPECT_EQ(local, 1u);
+    EXPECT_EQ(count_purpose(3), 1u);
+    sl_planets = nullptr;
 }
 
 TEST_F(TrafficTest, SquadronShipsCloseHoldRejoinAndLeave)

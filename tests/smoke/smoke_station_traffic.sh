@@ -10,7 +10,7 @@
 fresh_copy
 # Only the ships lines are read: the run draws nothing.
 printf '0 mouse 640 512 0\n0 draw off\n' > "$work/game/in.txt"
-(cd "$work/game" && DEEPFIELD_FRAMES=2200 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
+(cd "$work/game" && DEEPFIELD_FRAMES=2600 DEEPFIELD_WINDOWED=1 DEEPFIELD_NO_PACING=1 \
     DEEPFIELD_DUMP=dump.txt DEEPFIELD_INPUT=in.txt xrun ./deepfield)
 rc=$?
 [ $rc -eq 0 ] || fail "traffic run exited $rc"
