@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The galactic map and the sky of the real program, on the small fixture catalogue so that what the
-# snapshots show does not depend on the catalogue installed: the background stars and their labels
-# in flight, F2 with its windows, a star found by name, the border stars, and F8. See smoke_lib.sh.
+# The galactic map and the sky of the real program, on the small fixture catalogue that fresh_copy
+# installs, so that what the snapshots show does not depend on the catalogue the build made: the
+# background stars and their labels in flight, F2 with its windows, a star found by name, the border
+# stars, and F8. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
-fixture="$(cd "$(dirname "$0")" && pwd)/../../data/galaxy/gal_db_small.txt"
 
 run() { # folder, input script, frames
     fresh_copy "$1"
-    cp "$fixture" "$work/$1/galaxy/gal_db.txt"
     run_game "$1" DEEPFIELD_INPUT="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$3
     [ $rc -eq 0 ] || fail "run $1 exited $rc"
 }
