@@ -125,6 +125,7 @@ cd - > /dev/null
 # 2b. A gas giant picked in "SELECTED SYSTEM" (the start star's fourth body), then the same mode
 # change: its close-up looks as before the change (first snapshot), not blank (second).
 mean_rgb() { # file x0 y0 x1 y1: the mean red, green and blue of the box of a 1280 x 1024 snapshot
+    snap_readable "$1" || return 1
     od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
         awk -v x0="$2" -v x1="$4" '{ x = (NR - 1) % 1280 } x >= x0 && x <= x1 { b += $1; g += $2; r += $3; n++ }
             END { if (n) printf "%d %d %d\n", r / n, g / n, b / n }'
@@ -159,7 +160,7 @@ SCRIPT
 run giant "$work/giant.txt" 104
 cd "$work/giant"
 in_order diag_fl.txt "Primary Surface             1280 x 1024 : 32" "Primary Surface             1280 x 1024 : 16"
-if [ -s snaps/screen0.bmp ] && [ -s snaps/screen1.bmp ]; then
+if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp; then
     [ "$(count_lit snaps/screen0.bmp 560 300 700 440 5 40)" -gt 400 ] || fail "no gas giant in the close-up"
     read -r r0 g0 b0 <<< "$(mean_rgb snaps/screen0.bmp 560 300 700 440)"
     read -r r1 g1 b1 <<< "$(mean_rgb snaps/screen1.bmp 560 300 700 440)"
