@@ -91,6 +91,7 @@ protected:
         d3d_release_device();
         in_release_static_vbs();
         dd_release_display();
+        in_video_description = nullptr; // the text was the fixture's own
         sp_poly_table = nullptr;
         for (auto &p : sp_poly_defs)
             p = nullptr;

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The galactic map and the sky of the real program, on the small fixture catalogue so that what the
-# snapshots show does not depend on the catalogue installed: the background stars and their labels
-# in flight, F2 with its windows, a star found by name, the border stars, and F8. See smoke_lib.sh.
+# The galactic map and the sky of the real program, on the small fixture catalogue that fresh_copy
+# installs, so that what the snapshots show does not depend on the catalogue the build made: the
+# background stars and their labels in flight, F2 with its windows, a star found by name, the border
+# stars, and F8. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
-fixture="$(cd "$(dirname "$0")" && pwd)/../../data/galaxy/gal_db_small.txt"
 
 run() { # folder, input script, frames
     fresh_copy "$1"
-    cp "$fixture" "$work/$1/galaxy/gal_db.txt"
     run_game "$1" DEEPFIELD_INPUT="$2" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$3
     [ $rc -eq 0 ] || fail "run $1 exited $rc"
 }
@@ -126,6 +125,7 @@ cd - > /dev/null
 # 2b. A gas giant picked in "SELECTED SYSTEM" (the start star's fourth body), then the same mode
 # change: its close-up looks as before the change (first snapshot), not blank (second).
 mean_rgb() { # file x0 y0 x1 y1: the mean red, green and blue of the box of a 1280 x 1024 snapshot
+    snap_readable "$1" || return 1
     od -An -v -tu1 -w3 -j $((54 + (1023 - $5) * 3840)) -N $((($5 - $3 + 1) * 3840)) "$1" |
         awk -v x0="$2" -v x1="$4" '{ x = (NR - 1) % 1280 } x >= x0 && x <= x1 { b += $1; g += $2; r += $3; n++ }
             END { if (n) printf "%d %d %d\n", r / n, g / n, b / n }'
@@ -160,7 +160,7 @@ SCRIPT
 run giant "$work/giant.txt" 104
 cd "$work/giant"
 in_order diag_fl.txt "Primary Surface             1280 x 1024 : 32" "Primary Surface             1280 x 1024 : 16"
-if [ -s snaps/screen0.bmp ] && [ -s snaps/screen1.bmp ]; then
+if snap_ok snaps/screen0.bmp && snap_ok snaps/screen1.bmp; then
     [ "$(count_lit snaps/screen0.bmp 560 300 700 440 5 40)" -gt 400 ] || fail "no gas giant in the close-up"
     read -r r0 g0 b0 <<< "$(mean_rgb snaps/screen0.bmp 560 300 700 440)"
     read -r r1 g1 b1 <<< "$(mean_rgb snaps/screen1.bmp 560 300 700 440)"

@@ -21,16 +21,23 @@ elif [ -f "$game_dir/user/music.sav" ]; then
     built_settings+=("$game_dir/user/music.sav")
 fi
 
+# The small fixture catalogue every scenario runs on: the build converts the real one of 113,631
+# stars where stellarium-data is installed (./play.sh installs it), and what the scenarios see
+# (the sky in their snapshots, the stars near the start, the catalogue's row count) must not
+# depend on which of the two the build made.
+fixture_catalogue="$smoke_source/data/galaxy/gal_db_small.txt"
+
 fresh_copy() { # a fresh copy of the runtime folder at $work/FOLDER (default game)
     # The folder as the build made it, wherever a player has played (./play.sh plays in it): no
     # logs, saved or recycled games, snapshots or settings but those the build installs, which
-    # come from the build's own copies.
+    # come from the build's own copies; and the fixture catalogue whatever the build installed.
     local to="${work:?}/${1:-game}"
     rm -rf "$to"
     cp -r "$game_dir" "$to"
     rm -rf "$to"/*_fl.txt "$to"/user "$to"/snaps
     mkdir -p "$to/user/saves" "$to/user/recycle" "$to/snaps"
     cp -r "${built_settings[@]}" "$to/user/"
+    cp "$fixture_catalogue" "$to/galaxy/gal_db.txt"
 }
 
 # Sound goes to OpenAL Soft's null output: CI has no audio server. Runs that measure the sound or

@@ -47,6 +47,9 @@ run_game a DEEPFIELD_FRAMES=95 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/a.txt
 [ $rc -eq 0 ] || fail "run a exited $rc"
 a="$work/a/d.txt"
 bought=$(at "$a" 25 '$2 == "fitting" && $3 == "design"')
+# Without the purchase's line there is no category, and every later check of it would compare
+# empty texts.
+[ -n "$bought" ] || fail "no fitting design line at frame 25: the purchase did not happen"
 echo "$bought" | grep -q '"Redure"' && fail "the purchase left the player in Redure: $bought"
 category=$(echo "$bought" | awk '{print $5}')
 [ -f "$work/a/user/saves/$save" ] || fail "F12 wrote no $save"
@@ -58,8 +61,9 @@ grep -aq "Invalid setting in user/user.sav at offset 4 : $shown ( default used)"
 LC_ALL=C grep -aq '[^[:print:][:space:]]' "$work/a/error_fl.txt" && fail "error_fl.txt holds raw bytes"
 
 # 2. Two copies of that save, one with five messages and one with three. A fresh game accepts five
-# contracts (the newest, the fifth row, selected), loads the five-message copy (three contracts),
-# selects the fifth message, loads the three-message copy and saves; then buys the ship for sale.
+# contracts (the selection stays on the first, the oldest: the fifth row, as the list is newest
+# first), loads the five-message copy (three contracts), selects the fifth message, loads the
+# three-message copy and saves; then buys the ship for sale.
 # Last a third copy with a full inbox whose ring has wrapped (slot 37 the oldest): its newest
 # message deleted with DELETE MESSAGE, and saved again.
 if [ -f "$work/a/user/saves/$save" ]; then

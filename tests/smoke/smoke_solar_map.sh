@@ -11,7 +11,6 @@ bmp_white_in() { # file x0 y0 x1 y1: pixels of (255, 255, 255) in the box of a 1
 }
 
 fresh_copy run
-cp "$(dirname "$0")/../../data/galaxy/gal_db_small.txt" "$work/run/galaxy/gal_db.txt"
 mkdir -p "$work/run/snaps"
 cat > "$work/maps.txt" <<'SCRIPT'
 5 pointer 1200 1000

@@ -4,12 +4,10 @@
 # added and saved, and the saved file read back and saved again unchanged. See smoke_lib.sh.
 . "$(dirname "$0")/smoke_lib.sh" "$1"
 here=$(cd "$(dirname "$0")" && pwd)
-fixture="$here/../../data/galaxy/gal_db_small.txt"
 system="$here/fixtures/hip_3821.txt"
 
 run() { # folder, system file, input script (its last frame gives the run's length)
     fresh_copy "$1"
-    cp "$fixture" "$work/$1/galaxy/gal_db.txt"
     cp "$2" "$work/$1/galaxy/systems/hip_3821.txt"
     run_game "$1" DEEPFIELD_INPUT="$3" DEEPFIELD_DUMP=dump.txt DEEPFIELD_FRAMES=$(($(tail -1 "$3" | cut -d' ' -f1) + 4))
     [ $rc -eq 0 ] || fail "run $1 exited $rc"

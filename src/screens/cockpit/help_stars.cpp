@@ -83,7 +83,8 @@ bool hlst_reserve_help_poly()
 hlst_create_star_model
 
 The sun of the chosen type, seeded by the current system's star, built into the help model slot.
-Without a slot there is no sun to show.
+Without a slot, or with a slot whose model record is gone, there is no sun to show: the drawing
+makes the same check.
 ==================
 */
 void hlst_create_star_model()
@@ -91,7 +92,7 @@ void hlst_create_star_model()
     if (hlst_star_type >= HLST_STAR_TYPES)
         return;
     hlst_star_colour = gldb_det_star_colour(static_cast<uint8_t>(hlst_star_types[hlst_star_type].colour_letter));
-    if (!hlst_reserve_help_poly())
+    if (!hlst_reserve_help_poly() || !sp_poly_table || !sp_poly_table[hl_help_poly].model)
         return;
     std::memset(static_cast<void *>(&hlst_sun), 0, sizeof hlst_sun);
     hlst_sun.star = static_cast<uint32_t>(sl_system_state.star);

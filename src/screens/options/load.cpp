@@ -272,14 +272,19 @@ void load_ship_designs(uint32_t star)
     }
 }
 
-// The saved player's ship over the live one, and its category from its design's template: the
-// ship yard hands that category to the ship traded in, so the one of the game before the load must
-// not survive it. A template that gives no category leaves the category as it was.
-void load_player(const uint8_t *img)
+// The saved player's ship over the live one.
+void load_player_ship(const uint8_t *img)
 {
-    KZSHT_ship &player = kz_ships[0];
-    ld_load_ship(img + SV_SHIPS, &player);
-    player.player = 1;
+    ld_load_ship(img + SV_SHIPS, &kz_ships[0]);
+    kz_ships[0].player = 1;
+}
+
+// The player's category from its design's template: the ship yard hands that category to the ship
+// traded in, so the one of the game before the load must not survive it. A template that gives no
+// category leaves the category as it was.
+void load_player_category()
+{
+    const KZSHT_ship &player = kz_ships[0];
     char name[sizeof player.design.name + 1] = {};
     std::memcpy(name, player.design.name, sizeof player.design.name);
     char path[128];
@@ -452,7 +457,8 @@ bool ld_begin_load(const char *path, SVE_scope scope, char *message)
         sv_app.begin_progress();
     progress("LOADING : System Spacecraft", 10);
     load_ship_designs(star);
-    load_player(img);
+    load_player_ship(img);
+    load_player_category();
     return true;
 }
 
@@ -559,7 +565,10 @@ int ld_load_game(const char *path, char *message)
         if (sv_app.origin_point)
             sv_app.origin_point[k] = sv_getf(st + SVS_ORIGIN_POINT + 4 * k);
     }
-    load_player(img);
+    // The jump made the player's record afresh: the saved one goes over it again. The category read
+    // from the template at the start of the load stands (the jump leaves it and the design name
+    // alone), so the template is not read a second time.
+    load_player_ship(img);
     sc_screen_mode = sv_get32(st + SVS_SCREEN);
     kzsh_frame_counter = sv_get32(st + SVS_FAR_FRAME);
     kzsh_far_cursor = sv_get32(st + SVS_FAR_CURSOR);

@@ -426,7 +426,43 @@ TEST(HelpWeapons, TheCatalogueRowsReadAsTheirFigures)
     EXPECT_EQ(hlwp_weapon_list[18].id, 0x8000u);
 }
 
-TEST(HelpStars, TheTemperatureRangesReadOpenAtEitherEnd)
+// The STAR TYPES page with no help window and no model tables, whatever earlier tests left: no
+// page is laid out and no sun built, only the colour and the texts.
+class HelpStars : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hl_help_win = nullptr;
+        sp_poly_table = nullptr;
+        hl_help_poly = HL_NO_POLY;
+    }
+    void TearDown() override
+    {
+        hl_help_win = saved_win_;
+        sp_poly_table = saved_table_;
+        hl_help_poly = saved_poly_;
+    }
+
+private:
+    WNT_window *const saved_win_ = hl_help_win;
+    SPT_poly_entry *const saved_table_ = sp_poly_table;
+    const uint32_t saved_poly_ = hl_help_poly;
+};
+
+// A help slot whose model record is gone (the tables made again since it was claimed) gets no sun
+// built into it.
+TEST_F(HelpStars, NoSunIsBuiltIntoASlotWithoutItsModel)
+{
+    std::vector<SPT_poly_entry> table(SP_POLY_TABLE_SIZE);
+    sp_poly_table = table.data();
+    hl_help_poly = 3;
+    hlst_star_type = 6;
+    hlst_create_star_model();
+    EXPECT_EQ(table[3].model, nullptr);
+    EXPECT_EQ(hl_help_poly, 3u);
+}
+
+TEST_F(HelpStars, TheTemperatureRangesReadOpenAtEitherEnd)
 {
     struct Case {
         uint32_t row;

@@ -26,6 +26,10 @@ protected:
         BackBufferTest::SetUp();
         screen(1280, 1024);
         sc_screen.half_width = 640, sc_screen.half_height = 512;
+        // VIDEO's text pane shows the display start-up's description: one of its own, empty.
+        static char video_text[IN_VIDEO_DESCRIPTION_SIZE];
+        video_text[0] = '\0';
+        in_video_description = video_text;
         in_load_window_settings();
         in_load_input_settings();
         in_load_user_settings();
