@@ -748,7 +748,6 @@ void gldb_read_designation(const char *text, GLT_galaxy_db *star)
         return;
     GLDBT_tokens t;
     gldb_split_tokens(text, &t);
-    int greek_token = -1;
     for (int i = 0; i < t.count; ++i) {
         const char *token = t.text[i];
         if (gldb_is_digit(token[0])) {
@@ -762,7 +761,6 @@ void gldb_read_designation(const char *text, GLT_galaxy_db *star)
             int g = gldb_find_prefixed(token, gl_greek_names[0], GL_GREEK_LETTERS, sizeof gl_greek_names[0]);
             if (g >= 0) {
                 star->greek = static_cast<uint16_t>(g);
-                greek_token = i;
                 continue;
             }
         }
@@ -772,10 +770,11 @@ void gldb_read_designation(const char *text, GLT_galaxy_db *star)
                 star->constellation = static_cast<uint16_t>(c);
         }
     }
-    // A letter without a constellation: the tokens other than the letter's are tried once more.
+    // A letter without a constellation: every token is tried once more, the letter's own too, so
+    // "87 Tau", whose "Tau" was taken for the Greek letter, still finds Tauri.
     if (star->greek != GL_NO_CODE && star->constellation == GL_NO_CODE)
         for (int i = 0; i < t.count && star->constellation == GL_NO_CODE; ++i)
-            if (i != greek_token && gldb_is_letter(t.text[i][0])) {
+            if (gldb_is_letter(t.text[i][0])) {
                 int c = gldb_find_constellation(t.text[i]);
                 if (c >= 0)
                     star->constellation = static_cast<uint16_t>(c);

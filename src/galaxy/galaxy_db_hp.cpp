@@ -114,8 +114,10 @@ bool gldbhp_read_row(const char *line, int row, GLT_galaxy_db *star, int *negati
     star->flamsteed = star->bayer_sup = star->constellation = star->greek = GL_NO_CODE;
 
     gldbhp_cut(line, 8, 6, field);
+    // A number the Hipparcos index cannot hold is taken as none, so the row is refused rather than
+    // kept under a number no lookup or exploration word can reach.
     int32_t hip = -1;
-    if (field[0] && (!gldbhp_int(field, &hip) || hip < 1 || hip >= GL_MAX_HIP_ID))
+    if (field[0] && (!gldbhp_int(field, &hip) || hip < 0 || hip >= GL_MAX_HIP_ID))
         hip = -1;
     star->hip_id = hip;
 
@@ -163,6 +165,8 @@ bool gldbhp_read_row(const char *line, int row, GLT_galaxy_db *star, int *negati
         ut_diag("\nNo Spectra for %d %d", row, hip);
 
     gldbkv_det_position(star);
+    // A column that reads as infinity or not-a-number refuses the row, so no such value reaches
+    // the table's sort, buckets or magnitudes.
     const bool finite = std::isfinite(star->ra) && std::isfinite(star->dc) && std::isfinite(star->distance) &&
                         std::isfinite(star->app_mag) && std::isfinite(star->x);
     return finite && star->distance < 100000.0f && star->distance != 0.0f &&
@@ -281,7 +285,6 @@ void gldbhp_read_designation(const char *text, GLT_galaxy_db *star)
                 return c;
         return -1;
     };
-    int greek_token = -1;
     for (int i = 0; i < count; ++i) {
         const char *token = tokens[i];
         if (std::isdigit(static_cast<unsigned char>(token[0]))) {
@@ -298,7 +301,6 @@ void gldbhp_read_designation(const char *text, GLT_galaxy_db *star)
                     g = k;
             if (g >= 0) {
                 star->greek = static_cast<uint16_t>(g);
-                greek_token = i;
                 continue;
             }
         }
@@ -308,9 +310,10 @@ void gldbhp_read_designation(const char *text, GLT_galaxy_db *star)
                 star->constellation = static_cast<uint16_t>(c);
         }
     }
+    // As in the full-name parser, the rescan tries every token, the letter's own too.
     if (star->greek != GL_NO_CODE && star->constellation == GL_NO_CODE)
         for (int i = 0; i < count && star->constellation == GL_NO_CODE; ++i)
-            if (i != greek_token && std::isalpha(static_cast<unsigned char>(tokens[i][0]))) {
+            if (std::isalpha(static_cast<unsigned char>(tokens[i][0]))) {
                 const int c = constellation(tokens[i]);
                 if (c >= 0)
                     star->constellation = static_cast<uint16_t>(c);

@@ -55,8 +55,9 @@ bool gldbpk_read_row(char fields[GLDBPK_FIELDS][GLDB_FIELD_SIZE], GLT_galaxy_db 
 {
     std::memset(star, 0, sizeof *star);
     star->id = static_cast<uint32_t>(gldbpk_int(fields[0]));
+    // As in the Hipparcos reader: a number the index cannot hold is none, and the row is refused.
     star->hip_id = gldbpk_int(fields[1]);
-    if (star->hip_id < 1 || star->hip_id >= GL_MAX_HIP_ID)
+    if (star->hip_id < 0 || star->hip_id >= GL_MAX_HIP_ID)
         star->hip_id = -1;
     star->hd_id = gldbpk_int(fields[2]);
     star->aux_id = gldbpk_int(fields[3]);
@@ -75,6 +76,7 @@ bool gldbpk_read_row(char fields[GLDBPK_FIELDS][GLDB_FIELD_SIZE], GLT_galaxy_db 
     star->colour_index = gldbpk_float(fields[13]);
     star->dm_id = 0xFFFFFFFFu;
     gldbkv_det_position(star);
+    // A field that reads as infinity or not-a-number refuses the row (as in the Hipparcos reader).
     const bool finite = std::isfinite(star->ra) && std::isfinite(star->dc) && std::isfinite(star->distance) &&
                         std::isfinite(star->app_mag) && std::isfinite(star->abs_mag) &&
                         std::isfinite(star->colour_index) && std::isfinite(star->x);

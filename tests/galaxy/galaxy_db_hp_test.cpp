@@ -32,6 +32,7 @@ TEST(Designations, FullAndAbbreviatedNamesGiveTheirCodes)
         {"Cnc", gldb_read_designation, N, N, 12, N}, // found among the alternative names
         {"Alp Tau", gldb_read_designation, N, N, 78, 0},
         {"Eps2 Lyr", gldb_read_designation, N, 2, 52, 4},
+        {"87 Tau", gldb_read_designation, 87, N, 78, 18}, // Tau taken for the letter, then Tauri
         {"", gldb_read_designation, N, N, N, N},
         {"alf CMa", gldbhp_read_designation, N, N, 14, 0},
         {"alf1Cen", gldbhp_read_designation, N, 1, 19, 0},

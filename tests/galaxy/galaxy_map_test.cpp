@@ -136,10 +136,16 @@ TEST_F(GalacticMapTest, JumpRangeFuelAndFreeJumpSwitchFollowOneRule)
             continue;
         }
         ASSERT_EQ(refusal, nullptr) << c.distance << " " << c.unlimited;
+        ship.design.gear[0].extension = 600; // lowered by a landing
+        ship.design.gear[1].extension = 300;
+        ship.design.anim_angle = 1234;
         gl_start_jump(&ship, to, cost);
         EXPECT_EQ(ship.holds[0][0], c.hold_after) << c.distance;
         EXPECT_EQ(ship.mode, KZ_MODE_WORMHOLE_ENTER);
         EXPECT_EQ(ship.mode_counter, 0u);
+        EXPECT_EQ(ship.design.gear[0].extension, 0u);
+        EXPECT_EQ(ship.design.gear[1].extension, 0u);
+        EXPECT_EQ(ship.design.anim_angle, 1234u) << "the rotors keep turning from where they are";
         EXPECT_EQ(sl_system_state.destination, to);
     }
     EXPECT_EQ(gl_det_jump_fuel(8.0f, 1000), 80);
@@ -453,6 +459,32 @@ TEST_F(GalacticMapTest, CatalogueGridHidesIdentifiersPastItsFifthLine)
     EXPECT_EQ(t.find("STAR ID"), std::string::npos);
     EXPECT_EQ(t.substr(35, 15), "POSITION     X ");
     EXPECT_EQ(t.find('\0'), std::string::npos);
+}
+
+TEST_F(GalacticMapTest, CatalogueGridStatusColumnFollowsTheRaceOfAnExploredStar)
+{
+    const int sol = star_of(0), alien = star_of(59803);
+    ASSERT_GE(alien, 0);
+    gl_explore_db[0] = 1;
+    gl_explore_db[59803] = 1;
+    static char text[GL_TEXT_SIZE];
+    glin_create_star_text(sol, text, sizeof text);
+    std::string t = text;
+    // Human space: three level lines on lines 2 to 4; the home star has crime 1, policing 5.
+    EXPECT_EQ(t.substr(270, 23), "CRIME LEVEL    Very Low");
+    EXPECT_EQ(t.substr(370, 24), "POLICING LEVEL Very High");
+    EXPECT_EQ(t.substr(470, 15), "ALIEN RAIDERS  ");
+    glin_create_star_text(alien, text, sizeof text);
+    t = text;
+    EXPECT_EQ(t.substr(270, 13), "ALIEN SYSTEM ");
+    EXPECT_EQ(t.substr(370, 29), std::string(29, ' '));
+    // Moved beyond both home stars' 30 parsecs: nobody's space.
+    const int far = star_of(8102);
+    gl_galaxy_db[far].x = 500.0f;
+    gl_explore_db[8102] = 1;
+    glin_create_star_text(far, text, sizeof text);
+    EXPECT_EQ(std::string(text).substr(270, 12), "UNINHABITED ");
+    gl_explore_db[0] = gl_explore_db[59803] = gl_explore_db[8102] = 0;
 }
 
 TEST_F(GalacticMapTest, ExploredPlanetsShowTheirPeopleAndMarketOnlyWhenAskedFor)

@@ -294,7 +294,7 @@ int32_t tc_picked_ship()
 ==================
 tc_hyperspace_jump
 
-The flight W's rule; the gear goes up here, which the map's jump start leaves to the caller.
+The flight W's rule; the jump start also takes the gear up.
 ==================
 */
 void tc_hyperspace_jump(KZSHT_ship *player)
@@ -308,7 +308,6 @@ void tc_hyperspace_jump(KZSHT_ship *player)
         return;
     }
     gl_start_jump(player, gl_sel_star_id, fuel);
-    player->design.gear[0].extension = player->design.gear[1].extension = 0;
 }
 
 /*

@@ -350,7 +350,9 @@ void gl_start_jump(KZSHT_ship *player, int32_t to, int32_t fuel)
     sl_system_state.destination = to;
     player->mode = KZ_MODE_WORMHOLE_ENTER;
     player->mode_counter = 0;
-    player->design.anim_angle = 0; // the rotors' and wings' angle
+    // The ship goes through the wormhole with its undercarriage in, whatever a landing had lowered.
+    player->design.gear[0].extension = 0;
+    player->design.gear[1].extension = 0;
 }
 
 /*
