@@ -67,6 +67,9 @@ protected:
             bm_textures[slot] = BMT_texture{};
         }
         sn_release_surface();
+        // A station's batch outlives the test that drew it: the next test's station, made of
+        // other models on another device, must not be drawn from it.
+        rnstb_release_batches();
         rn_polys = nullptr;
         cl_view_objects = nullptr;
         cl_cull_list = nullptr;
