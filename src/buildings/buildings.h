@@ -223,9 +223,9 @@ void sdst_place_bottom(SDSTT_station_layout *l, uint32_t levels);
 void sdst_place_canopy(SDSTT_station_layout *l, float y);
 void sdst_place_big_canopy(SDSTT_station_layout *l, float y);
 void sdst_place_canopy_ring(SDSTT_station_layout *l, float y);
-void sdst_place_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, int q);
-void sdst_place_big_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, int q);
-void sdst_place_garden_level(SDSTT_station_layout *l, uint32_t r, int q);
+void sdst_place_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant);
+void sdst_place_big_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant);
+void sdst_place_garden_level(SDSTT_station_layout *l, uint32_t r);
 void sdst_place_frame_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, uint32_t lower,
                             uint32_t upper, int q);
 void sdst_place_cross_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, uint32_t lower,

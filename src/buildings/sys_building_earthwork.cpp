@@ -205,8 +205,7 @@ void sdbd_make_ground_model(int piece)
 
 // Earth meshes: the four inner vertices keep their place; the ring from vertex 4 on spreads by
 // k and lies on the ground, except the special vertices 5-7 of mesh a (5 and 7 of mesh b).
-void sdbd_create_earth_piece(int piece, const SDT_poly_def *t, bool mesh_b, float k, float r,
-                             float h)
+void sdbd_shape_earth(int piece, const SDT_poly_def *t, bool mesh_b, float k, float r, float h)
 {
     if (!sdbd_load_surface_template(t, SDBD_EARTH_CLASS, h, sdbd_build_size)) {
         sdbd_create_surface_piece(0, k, r, h);
@@ -234,8 +233,18 @@ void sdbd_create_earth_piece(int piece, const SDT_poly_def *t, bool mesh_b, floa
     sdbd_make_ground_model(piece);
 }
 
+void sdbd_create_earth_a_piece(int piece, const SDT_poly_def *t, float k, float r, float h)
+{
+    sdbd_shape_earth(piece, t, false, k, r, h);
+}
+
+void sdbd_create_earth_b_piece(int piece, const SDT_poly_def *t, float k, float r, float h)
+{
+    sdbd_shape_earth(piece, t, true, k, r, h);
+}
+
 // Gardens: flat on top at H/10, roughened once; a disk garden's rim pushed out to a circle.
-void sdbd_create_garden_piece(int piece, const SDT_poly_def *t, float r, float xyscale, bool disk)
+void sdbd_shape_garden(int piece, const SDT_poly_def *t, float r, float xyscale, bool disk)
 {
     const float S = sdbd_build_size, H = sdbd_level_height;
     if (sdbd_load_surface_template(t, SDBD_EARTH_CLASS, 2.0f, xyscale)) {
@@ -261,6 +270,16 @@ void sdbd_create_garden_piece(int piece, const SDT_poly_def *t, float r, float x
     }
     sdbd_make_ground_model(piece);
     sdbd_set_pd_texture(sdbd_ground_ids[piece], SDBD_GRASS_TEXTURE);
+}
+
+void sdbd_create_garden_piece(int piece, const SDT_poly_def *t, float r)
+{
+    sdbd_shape_garden(piece, t, r, sdbd_build_size, false);
+}
+
+void sdbd_create_disk_garden_piece(int piece, const SDT_poly_def *t, float r)
+{
+    sdbd_shape_garden(piece, t, r, 3.8f * sdbd_build_size, true);
 }
 
 } // namespace
@@ -289,16 +308,17 @@ void sdbd_create_earthwork_pieces(uint32_t seed)
         {SDBD_EARTHWORK3B, true, 3.75f, 5.0f, 22.0f},  {SDBD_EARTHWORK4B, true, 2.75f, 8.0f, 28.0f},
     };
     if (fr_base_poly && fr_split_poly && fr_db) {
-        for (const Earth &e : earths)
-            sdbd_create_earth_piece(e.piece,
-                                    &sdbd_meshes[e.mesh_b ? SDBD_MESH_EARTH_B : SDBD_MESH_EARTH_A],
-                                    e.mesh_b, e.k, e.r, e.h);
-        const float S = sdbd_build_size;
-        sdbd_create_garden_piece(SDBD_GARDEN1, &sdbd_meshes[SDBD_MESH_GARDEN], 10.0f, S, false);
-        sdbd_create_garden_piece(SDBD_GARDEN2, &sdbd_meshes[SDBD_MESH_GARDEN], 20.0f, S, false);
+        for (const Earth &e : earths) {
+            if (e.mesh_b)
+                sdbd_create_earth_b_piece(e.piece, &sdbd_meshes[SDBD_MESH_EARTH_B], e.k, e.r, e.h);
+            else
+                sdbd_create_earth_a_piece(e.piece, &sdbd_meshes[SDBD_MESH_EARTH_A], e.k, e.r, e.h);
+        }
+        sdbd_create_garden_piece(SDBD_GARDEN1, &sdbd_meshes[SDBD_MESH_GARDEN], 10.0f);
+        sdbd_create_garden_piece(SDBD_GARDEN2, &sdbd_meshes[SDBD_MESH_GARDEN], 20.0f);
         if (sdst_earth_template) {
-            sdbd_create_garden_piece(SDBD_DISK_GARDEN1, sdst_earth_template, 10.0f, 3.8f * S, true);
-            sdbd_create_garden_piece(SDBD_DISK_GARDEN2, sdst_earth_template, 10.0f, 3.8f * S, true);
+            sdbd_create_disk_garden_piece(SDBD_DISK_GARDEN1, sdst_earth_template, 10.0f);
+            sdbd_create_disk_garden_piece(SDBD_DISK_GARDEN2, sdst_earth_template, 10.0f);
         }
     }
     const float scale = sl_system_state.race == 1 ? 0.6f : 1.0f;

@@ -186,6 +186,9 @@ void sdbd_add_slot(int slot, float dx, float dy, float dz)
 
 void sdbd_make_model(uint32_t *id, uint32_t spheres)
 {
+    // A composite with no face (a profile missing from the kit's table lathes to nothing) gives
+    // no model rather than an empty one: the id then reads "NOT USED" and nothing draws or
+    // measures a model without vertices.
     if (sd_comp_poly.face_count == 0) {
         sdbd_free_pd_id(id);
         return;

@@ -700,6 +700,8 @@ void sdst_load_earthwork_mesh(const SDT_poly_def *ground, uint32_t kind, float h
     for (uint32_t v = 0; v < ground->vertex_count; ++v) {
         const SDT_vertex &t = ground->vertices[v];
         mesh->vertices[v] = {t.x * radius, t.y * radius, t.z * height};
+        // The template's vertices are positions only, so its direction from the centre stands in
+        // for the normal; the flattening that follows sets every normal straight up anyway.
         float length = std::sqrt(t.x * t.x + t.y * t.y + t.z * t.z);
         mesh->directions[v] = length > 0.0f ? MTT_vector{t.x / length, t.y / length, t.z / length} : t;
     }

@@ -303,8 +303,9 @@ void sdst_place_garden_segment(SDSTT_station_layout *l, float m, uint32_t s, uin
 
 } // namespace
 
-void sdst_place_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, int q)
+void sdst_place_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant)
 {
+    const int q = static_cast<int>(r);
     const uint32_t first = l->part_count;
     const float m = M(l, r);
     const uint32_t solid[4] = {0, 3, 4, 7};
@@ -318,8 +319,9 @@ void sdst_place_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant
     sdst_ring_wide_record(l, first, SDST_RING1);
 }
 
-void sdst_place_big_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant, int q)
+void sdst_place_big_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t variant)
 {
+    const int q = static_cast<int>(r);
     const uint32_t first = l->part_count;
     const float m = M(l, r);
     const uint32_t solid[4] = {0, 7, 8, 15};
@@ -333,8 +335,9 @@ void sdst_place_big_ring_level(SDSTT_station_layout *l, uint32_t r, uint32_t var
     sdst_ring_wide_record(l, first, SDST_BIG_RING1);
 }
 
-void sdst_place_garden_level(SDSTT_station_layout *l, uint32_t r, int q)
+void sdst_place_garden_level(SDSTT_station_layout *l, uint32_t r)
 {
+    const int q = static_cast<int>(r);
     const float m = M(l, r);
     for (uint32_t h = 0; h < 2; ++h) {
         const uint32_t a = h * 1800;
@@ -455,7 +458,7 @@ void sdst_create_ring_layout(SDSTT_station_layout *l, uint32_t levels)
         l->levels[r].ring_count = 0;
         sdst_place_hub(l, r);
         uint32_t variant = levels < 3 ? 3 : (r == 1 ? 2 : 0);
-        sdst_place_ring_level(l, r, variant, static_cast<int>(r));
+        sdst_place_ring_level(l, r, variant);
         sdst_place_spokes(l, r, 0, static_cast<int>(r));
     }
     sdst_place_canopy(l, -350);
@@ -471,9 +474,9 @@ void sdst_create_garden_layout(SDSTT_station_layout *l, uint32_t)
         l->levels[r].ring_count = 0;
         sdst_place_hub(l, r);
         if (r == 1)
-            sdst_place_garden_level(l, 1, 1);
+            sdst_place_garden_level(l, 1);
         else
-            sdst_place_ring_level(l, r, 0, static_cast<int>(r));
+            sdst_place_ring_level(l, r, 0);
         sdst_place_spokes(l, r, 0, static_cast<int>(r));
     }
     sdst_place_canopy(l, -350);
@@ -522,7 +525,7 @@ void sdst_create_wide_frame_layout(SDSTT_station_layout *l, uint32_t levels)
         if (r == 0)
             sdst_place_frame_level(l, 0, 0, 1, 1, 0);
         else if (r == 1)
-            sdst_place_ring_level(l, 1, 2, 1);
+            sdst_place_ring_level(l, 1, 2);
         else
             sdst_place_frame_level(l, 2, 0, 1, 1, 2);
         sdst_place_spokes(l, r, 0, q);
@@ -542,13 +545,13 @@ void sdst_create_big_ring_layout(SDSTT_station_layout *l, uint32_t)
         const int q = static_cast<int>(r);
         sdst_place_tall_hub(l, r);
         if (r == 0) {
-            sdst_place_big_ring_level(l, 0, 0, 0);
+            sdst_place_big_ring_level(l, 0, 0);
             sdst_place_long_spokes(l, 0, 0, 0);
             sdst_place_long_spokes(l, 0, 900, 0);
             continue;
         }
         if (r == 1)
-            sdst_place_ring_level(l, 1, 2, 1);
+            sdst_place_ring_level(l, 1, 2);
         else
             sdst_place_frame_level(l, 2, 0, 1, 1, 2);
         sdst_place_spokes(l, r, 0, q);
