@@ -321,7 +321,7 @@ static INT_user_settings in_make_user_defaults()
     u.grass_create = 50;
     u.asteroid_create = 500;
     u.water = 1;
-    u.waves = 0; // also forced to 0 after loading
+    u.waves = 1; // forced to 0 after loading, whatever the file or the defaults hold
     u.engine_volume = 11;
     u.cloud_create = 600;
     u.fractal_text_create = 10000;

@@ -69,6 +69,21 @@ for range in "300608 8440" "5098248 8975200" "14073448 2226400" "300552 4" "1629
 done
 [ "$(u32 "$file" 300248)" = "$(u32 "$second" 300248)" ] || fail "ship count $(u32 "$file" 300248) -> $(u32 "$second" 300248)"
 
+# 2b. A save made on the ship information screen (status word 28 = 3) loads back onto that screen,
+# not the ship's default one.
+fresh_copy h
+python3 - "$file" "$work/h/user/saves/info.sav" <<'PY'
+import struct, sys
+d = bytearray(open(sys.argv[1], 'rb').read())
+struct.pack_into('<I', d, 300236 + 28, 3)
+open(sys.argv[2], 'wb').write(d)
+PY
+printf "${head2}5 load full info.sav\n" > "$work/in2b.txt"
+run_game h DEEPFIELD_FRAMES=8 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/in2b.txt"
+grep -q '^5 load full info.sav 0 ""$' "$work/h/d.txt" || fail "info.sav: $(grep ' load ' "$work/h/d.txt")"
+awk '$1 == 5 && $2 == "player" { found = 1; screen = $18 } END { exit !(found && screen == 3) }' "$work/h/d.txt" ||
+    fail "the info-screen save loaded onto screen $(awk '$1 == 5 && $2 == "player" { print $18 }' "$work/h/d.txt")"
+
 # 3. Damaged copies, all loaded in one run: each refused, the game untouched.
 fresh_copy c
 python3 - "$file" "$work/c/user/saves" <<'PY'
@@ -143,7 +158,7 @@ else
     printf "${head2}5 load jump $docked\n" > "$work/in5.txt"
     run_game e DEEPFIELD_FRAMES=8 DEEPFIELD_DUMP=d.txt DEEPFIELD_INPUT="$work/in5.txt"
     grep -q "^5 load jump $docked 0 \"\"$" "$work/e/d.txt" || fail "jump load: $(grep ' load ' "$work/e/d.txt")"
-    awk '$1 == 5 && $2 == "player" { found = 1; if ($16 != 81) exit 1 } END { exit !found }' "$work/e/d.txt" ||
+    awk '$1 == 5 && $2 == "player" { found = 1; mode = $16 } END { exit !(found && mode == 81) }' "$work/e/d.txt" ||
         fail "the jump load did not end in mode 81: $(awk '$1 == 5 && $2 == "player"' "$work/e/d.txt")"
 fi
 

@@ -4,6 +4,7 @@
 #include "screens/options/save_fields.h"
 #include "screens/options/save_game.h"
 #include "screens/screens.h"
+#include "screens/cockpit/info.h"
 #include "screens/maps/solar_map.h"
 
 #include "base/log.h"
@@ -638,6 +639,8 @@ int ld_load_game(const char *path, char *message)
         const uint8_t *r = img + SV_SHIPS + i * SV_SHIP_SIZE;
         const uint32_t want = sv_get32(r + SVR_INDEX);
         uint32_t got = 0;
+        // A ship the generator cannot make, or whose saved record is already taken, is left out;
+        // it is logged and counted, so a load that lost ships does not pass for a whole one.
         if (kz_ships[want].poly ||
             kzsh_generate_ship(nullptr, sv_get32(r + SVR_TYPE), -1, 4, nullptr, &got) != 0) {
             LOG_ERROR("Saved spacecraft %u not restored", want);
@@ -655,6 +658,8 @@ int ld_load_game(const char *path, char *message)
         }
         ld_load_ship(r, &kz_ships[want]);
     }
+    // The ships in use are counted, not taken from the file: a ship left out above or freed for
+    // its empty design would otherwise be counted as flying.
     kz_ships_generated = 0;
     for (int i = 0; i < KZ_MAX_SHIPS; ++i)
         if (kz_ships[i].poly)
@@ -697,6 +702,8 @@ int ld_load_game(const char *path, char *message)
     }
     load_explore(img);
 
+    // The dock opens only on a station and port, or a city, that the player's record names: its
+    // shops read them, and a screen mode or ship mode alone does not say where the player is.
     const uint8_t mode = player.mode;
     const bool docked = player.mode == KZ_MODE_STATION_DOCKED && player.station >= 0 && player.port >= 0;
     const bool landed = player.mode == KZ_MODE_CITY_LANDED && player.landing_city >= 0;
@@ -714,6 +721,13 @@ int ld_load_game(const char *path, char *message)
     case SC_GALACTIC_MAP:
         gl_init_galactic_map();
         gl_draw_galactic_map();
+        break;
+    case SC_SHIP_INFO:
+        in_update_comp_win(0); // first: it makes the ship the one the other reports read
+        in_update_cargo_win();
+        in_update_owner_win();
+        in_update_stats_text();
+        in_update_mag_win(0);
         break;
     case SC_TACTICAL: break;
     default:

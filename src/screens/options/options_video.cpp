@@ -203,6 +203,8 @@ void op_change_video_mode()
     if (in_screen_init() != 0)
         LOG_ERROR("Failed to re-create the display for %d x %d x %d", static_cast<int>(sc_screen.req_width),
                   static_cast<int>(sc_screen.req_height), static_cast<int>(sc_screen.bits_per_pixel));
+    // The display start-up lists the modes again and may settle on another than the one asked for;
+    // the geometry follows the mode it really set, not the request.
     in_set_screen_geometry();
     in_fill_static_vbs();
     kzvp_create_vb();

@@ -151,6 +151,9 @@ enum SVC_check : uint8_t {
     X(88, SVW_U32, m.steer_words[2], SVC_ANY)                                                        \
     X(92, SVW_U32, m.steer_words[3], SVC_ANY)                                                        \
     X(96, SVW_U8, m.state, SVC_ANY)                                                                  \
+    /* The guidance counter as the float the missile counts its frames in (whole numbers), as the */ \
+    /* files already written hold it; read as a plain word they would give every missile in      */ \
+    /* flight an age far past its life.                                                           */ \
     X(104, SVW_F32, m.age, SVC_FINITE)
 
 constexpr uint32_t sv_width_bytes(SVW_width w) { return w == SVW_U8 ? 1 : w == SVW_U16 ? 2 : 4; }
