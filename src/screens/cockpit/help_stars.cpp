@@ -54,7 +54,8 @@ BMT_texture *hlst_sun_texture()
 }
 
 // The help model slot: one "Poly Table" id and a record of up to 3500 vertices, claimed the first
-// time a sun is built and kept for the rest of the run.
+// time a sun is built and kept for the rest of the run. It is claimed then rather than at start-up
+// so that a run that never opens STAR TYPES keeps the pool's record free; the slot is the same.
 bool hlst_reserve_help_poly()
 {
     if (hl_help_poly != HL_NO_POLY)

@@ -219,6 +219,8 @@ void sdbd_init()
     sdbd_level_height = 140.0f;
     sdbd_design.finish_value = 10.0f;
     sdbd_load_piece_templates();
+    // The design record is reset with the tables, after the piece meshes are read rather than
+    // before: nothing in between reads the record, so the order cannot be seen.
     sdbd_reset_tables();
     sdbd_reset_city_db(frbd_city_db);
 }

@@ -362,6 +362,8 @@ void load_messages_and_contracts(const uint8_t *img)
                 mi_user_missions[i] = {};
     }
     miwn_selected_row = 0; // the newest contract, for the same reason as the inbox's selection
+    // The offered contracts are read before the lists and windows are rebuilt rather than after,
+    // so the rebuilt windows show the loaded offers at once; the lists come out the same.
     if (mi_system_missions) {
         mi_system_mission_count = sv_get32(st + SVS_OFF_COUNT);
         for (uint32_t i = 0; i < mi_system_mission_count; ++i)
