@@ -137,6 +137,8 @@ void fe_burst(int32_t *src, int32_t *dst, uint32_t n, int32_t cooling, Cell cell
 
 uint32_t fe_colour(uint32_t v, const uint32_t *red, const uint32_t *green, const uint32_t *blue)
 {
+    // The steps keep heat within 0-255, but a grid from any other caller must not index past
+    // the 256-entry ramps; anything out of range (negatives included) shows as the hottest.
     v = v > 255 ? 255 : v;
     uint32_t c = blue[v] + (green[v] << 8) + (red[v] << 16);
     return c;
