@@ -128,6 +128,7 @@ void sp_create_star(SPT_star *star, uint32_t range, float focal, float half_widt
     star->colours[2] = 0xff8000;
     star->u = 0.0f;
     star->v = 0.25f; // the size
+    // A range of 0 places the point at the camera rather than dividing by zero.
     float k = range == 130 ? static_cast<float>(30 + mt_rand() % 100)
                            : static_cast<float>(range ? mt_rand() % range : 0);
     float jitter[3];
@@ -141,6 +142,7 @@ void sp_create_star(SPT_star *star, uint32_t range, float focal, float half_widt
     star->camera_z = sc_view.z;
     MTT_vector c = {star->x - sc_view.x, star->y - sc_view.y, star->z - sc_view.z};
     mt_inv_rotate_vector(&c, sc_view.ax, sc_view.ay, sc_view.az);
+    // A point exactly in the camera's plane is projected as if one unit ahead, not divided by zero.
     float z = c.z != 0.0f ? c.z : 1.0f;
     star->screen_x = c.x / z * focal + half_width;
     star->screen_y = c.y / z * focal + half_height;

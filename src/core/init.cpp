@@ -526,6 +526,9 @@ static void in_free_object_tables()
     free_shots(kzgn_rail_fire, KZGN_MAX_RAIL_FIRE);
     free_shots(kzgn_beam_fire, KZGN_MAX_BEAM_FIRE);
     free_shots(kzgn_laser_fire, KZGN_MAX_LASER_FIRE);
+    // The rail, beam and laser shot models and the vapour-trail models keep their references: the
+    // jump's start-ups refill a model they find and allocate one only for a null reference, and no
+    // pool block is ever given back, so clearing them would strand the blocks made at start-up.
     if (pt_particles)
         for (int i = 0; i < PT_MAX_PARTICLES; ++i)
             in_reset(pt_particles[i].in_use, 0);
@@ -534,6 +537,7 @@ static void in_free_object_tables()
             in_reset(kz_ships[i].poly, nullptr);
     if (kzst_stations)
         for (int i = 0; i < KZST_MAX_STATIONS; ++i) {
+            // No layout is a part count of 0: every reader of the parts stops at the count.
             in_reset(kzst_stations[i].in_use, 0);
             in_reset(kzst_stations[i].part_count, 0);
         }

@@ -122,7 +122,8 @@ void nv_reposition_objects(float *origin, float *offset, const float *d)
         for (int i = 0; i < PT_MAX_PARTICLES; ++i)
             if (pt_particles[i].in_use)
                 nv_shift(&pt_particles[i].x, d);
-    // A beam's model lies in "Polygons", which the polygon shifter moves.
+    // A beam's model lies in "Polygons", which the polygon shifter moves; so does every asteroid's
+    // model, which is why the asteroids have no shifter of their own.
     for (int i = 0; kzbm_beams && i < KZBM_MAX_BEAMS; ++i)
         if (kzbm_beams[i].poly && !nv_in_polygons(kzbm_beams[i].poly))
             nv_shift_poly(kzbm_beams[i].poly, d);
