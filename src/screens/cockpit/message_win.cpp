@@ -165,6 +165,7 @@ void msg_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget)
     const uint32_t count = *scr_inbox.count;
     uint32_t &selected = *scr_inbox.selected;
     if (pane == 0 && gadget == MSG_DELETE_GADGET) {
+        // Only a line that holds a message names a slot to delete.
         if (count > 0 && selected < count)
             scr_inbox.delete_message(scr_inbox.list[selected].id);
         return;
@@ -172,6 +173,8 @@ void msg_win_cb(WNT_window *window, uint32_t pane, uint32_t gadget)
     WNT_gadget *list = msg_window_list(window);
     if (!list || count == 0 || list->c.u == selected)
         return;
+    // Lines at or past the count still hold the ids of messages since deleted or overwritten: a
+    // selection there would show a stale slot, so it is not taken.
     if (list->c.u >= count)
         return;
     selected = list->c.u;
