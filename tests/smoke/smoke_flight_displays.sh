@@ -110,7 +110,7 @@ cat > "$work/wormhole.txt" <<'SCRIPT'
 0 mouse 640 512 0
 200 near planet 1
 201 ship squadron 1 police
-202 ship target 65
+202 ship target last
 236 draw on
 240 key DIK_PERIOD down
 241 key DIK_PERIOD up
@@ -120,10 +120,11 @@ fresh_copy wormhole
 run wormhole 245 "$work/wormhole.txt"
 [ $rc -eq 0 ] || fail "wormhole run exited $rc"
 cd "$work/wormhole"
-[ "$(last_placed)" = 65 ] || fail "the squadron's fighter is record $(last_placed), not 65"
+fighter=$(last_placed)
+[ -n "$fighter" ] || fail "no squadron fighter was placed"
 # FRAME ships N NAME TYPE DESIGN PURPOSE MODE COUNTER ...
-awk '$1 == 240 && $2 == "ships" && $3 == 65 && $8 == 81 && $9 < 50 { found = 1 } END { exit !found }' dump.txt ||
-    fail "the target is not in its wormhole at the snapshot: $(awk '$1 == 240 && $2 == "ships" && $3 == 65' dump.txt | cut -c1-60)"
+awk -v n="$fighter" '$1 == 240 && $2 == "ships" && $3 == n && $8 == 81 && $9 < 50 { found = 1 } END { exit !found }' dump.txt ||
+    fail "the target is not in its wormhole at the snapshot: $(awk -v n="$fighter" '$1 == 240 && $2 == "ships" && $3 == n' dump.txt | cut -c1-60)"
 if [ -s snaps/screen0.bmp ]; then
     [ "$(count_lit snaps/screen0.bmp 40 830 165 925 2 40)" -gt 40 ] || fail "no ship in the target view"
     flames=$(od -An -v -tu1 -w3840 -j $((54 + (1023 - 880) * 3840)) -N $((36 * 3840)) snaps/screen0.bmp |
