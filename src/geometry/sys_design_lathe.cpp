@@ -506,6 +506,8 @@ void sd_bend_vertex_grid(SDT_vertex *vertices, uint32_t rows, uint32_t columns, 
 {
     if (angle_x <= 0 && angle_y <= 0)
         return;
+    // With no span of columns to share the angle the step would divide by zero (or by a wrapped
+    // count), so such a grid is left straight.
     if (columns <= (caps ? 3u : 1u)) {
         LOG_ERROR("Unable to bend %u columns", columns);
         return;
@@ -626,6 +628,8 @@ void sd_copy_face_columns(uint32_t *count, uint32_t, uint32_t, uint32_t rows, ui
 {
     *count = 0;
     for (uint32_t r = 0; r < rows; ++r) {
+        // A last column past the row's end stops at the row: reading on would copy the next
+        // row's first faces a second time.
         for (uint32_t c = first; c <= last && c < columns; ++c) {
             uint64_t index = uint64_t{columns} * r + c;
             if (index >= static_cast<uint64_t>(SD_PIECE_MAX) || *count >= SD_COMP_MAX)
