@@ -227,6 +227,13 @@ void sd_create_lathe(const SDT_poly_def *profile, SDT_poly_def *piece, uint32_t 
         y_max = std::max(y_max, std::fabs(profile->vertices[j].y));
         z_max = std::max(z_max, std::fabs(profile->vertices[j].z));
     }
+    // A profile from a damaged template file may have no radius or no length to scale to.
+    if (y_max == 0.0f || z_max == 0.0f) {
+        LOG_ERROR("Unable to build Lathe : %s", "profile with no radius or no length");
+        sd_empty_piece(piece);
+        *radius_out = 0.0f;
+        return;
+    }
     float y_scale = radius / y_max, z_scale = length / z_max;
     for (uint32_t s = 0; s < segments; ++s) {
         for (uint32_t j = 0; j < ring; ++j) {
