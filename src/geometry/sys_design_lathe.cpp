@@ -227,6 +227,13 @@ void sd_create_lathe(const SDT_poly_def *profile, SDT_poly_def *piece, uint32_t 
         y_max = std::max(y_max, std::fabs(profile->vertices[j].y));
         z_max = std::max(z_max, std::fabs(profile->vertices[j].z));
     }
+    // A profile from a damaged template file may have no radius or no length to scale to.
+    if (y_max == 0.0f || z_max == 0.0f) {
+        LOG_ERROR("Unable to build Lathe : %s", "profile with no radius or no length");
+        sd_empty_piece(piece);
+        *radius_out = 0.0f;
+        return;
+    }
     float y_scale = radius / y_max, z_scale = length / z_max;
     for (uint32_t s = 0; s < segments; ++s) {
         for (uint32_t j = 0; j < ring; ++j) {
@@ -506,6 +513,8 @@ void sd_bend_vertex_grid(SDT_vertex *vertices, uint32_t rows, uint32_t columns, 
 {
     if (angle_x <= 0 && angle_y <= 0)
         return;
+    // With no span of columns to share the angle the step would divide by zero (or by a wrapped
+    // count), so such a grid is left straight.
     if (columns <= (caps ? 3u : 1u)) {
         LOG_ERROR("Unable to bend %u columns", columns);
         return;
@@ -626,6 +635,8 @@ void sd_copy_face_columns(uint32_t *count, uint32_t, uint32_t, uint32_t rows, ui
 {
     *count = 0;
     for (uint32_t r = 0; r < rows; ++r) {
+        // A last column past the row's end stops at the row: reading on would copy the next
+        // row's first faces a second time.
         for (uint32_t c = first; c <= last && c < columns; ++c) {
             uint64_t index = uint64_t{columns} * r + c;
             if (index >= static_cast<uint64_t>(SD_PIECE_MAX) || *count >= SD_COMP_MAX)

@@ -299,6 +299,16 @@ TEST_F(LatheTest, BlocksThatWouldNotFitAreRefused)
     SDT_poly_def body = make_profile(BODY);
     sd_create_lathe(&body, &piece, 0, 1.0f, 1.0f, &radius);
     EXPECT_EQ(piece.vertex_count, 0u);
+    // A profile lying on the axis, or flat across it, has no extent to scale to.
+    SDT_poly_def on_axis = make_profile({{0, 0}, {0, -1}, {0, -2}, {0, -3}});
+    SDT_poly_def flat = make_profile({{0, 0}, {1, 0}, {2, 0}, {1, 0}});
+    for (const SDT_poly_def *p : {&on_axis, &flat}) {
+        radius = 1.0f;
+        piece.vertex_count = 7;
+        sd_create_lathe(p, &piece, 6, 1.0f, 1.0f, &radius);
+        EXPECT_EQ(piece.vertex_count, 0u);
+        EXPECT_EQ(radius, 0.0f);
+    }
 }
 
 class FinTest : public LatheTest {
