@@ -110,7 +110,7 @@ cat > "$work/wormhole.txt" <<'SCRIPT'
 0 mouse 640 512 0
 200 near planet 1
 201 ship squadron 1 police
-202 ship target last
+202 ship target 63
 236 draw on
 240 key DIK_PERIOD down
 241 key DIK_PERIOD up
@@ -121,7 +121,7 @@ run wormhole 245 "$work/wormhole.txt"
 [ $rc -eq 0 ] || fail "wormhole run exited $rc"
 cd "$work/wormhole"
 fighter=$(last_placed)
-[ -n "$fighter" ] || fail "no squadron fighter was placed"
+[ "$fighter" = 63 ] || fail "the squadron's fighter is record $fighter, not 63"
 # FRAME ships N NAME TYPE DESIGN PURPOSE MODE COUNTER ...
 awk -v n="$fighter" '$1 == 240 && $2 == "ships" && $3 == n && $8 == 81 && $9 < 50 { found = 1 } END { exit !found }' dump.txt ||
     fail "the target is not in its wormhole at the snapshot: $(awk -v n="$fighter" '$1 == 240 && $2 == "ships" && $3 == n' dump.txt | cut -c1-60)"
