@@ -39,6 +39,27 @@ uint32_t kzdm_count(const KZSHT_ship *s)
                : static_cast<uint32_t>(SDSH_MAX_COMPS);
 }
 
+} // namespace
+
+// Every part marked just destroyed gets its explosion where it stands on the ship, and its damage
+// back to the part's maximum so it explodes once.
+void kzshdm_explode_destroyed_comps(KZSHT_ship *s)
+{
+    uint32_t count = kzdm_count(s);
+    for (uint32_t i = 0; i < count; ++i) {
+        SDSHT_ship_comp &c = s->design.comps[i];
+        if (c.damage != KZDM_JUST_DESTROYED)
+            continue;
+        c.damage = c.max_damage;
+        MTT_vector p = {c.pos[0], c.pos[1], c.pos[2]};
+        mt_rotate_vector(&p, s->poly->ax, s->poly->ay, s->poly->az);
+        const float world[3] = {p.x + s->poly->x, p.y + s->poly->y, p.z + s->poly->z};
+        kzex_create_comp_explosion(s, world, &c);
+    }
+}
+
+namespace {
+
 bool kzdm_destroyed(const SDSHT_ship_comp &c)
 {
     return c.damage >= c.max_damage;
@@ -355,17 +376,7 @@ void kzshdm_det_ship_damage(KZSHT_ship *s, KZSHT_ship *attacker)
             }
         }
     }
-    uint32_t count = kzdm_count(s);
-    for (uint32_t i = 0; i < count; ++i) {
-        SDSHT_ship_comp &c = s->design.comps[i];
-        if (c.damage != KZDM_JUST_DESTROYED)
-            continue;
-        c.damage = c.max_damage;
-        MTT_vector p = {c.pos[0], c.pos[1], c.pos[2]};
-        mt_rotate_vector(&p, s->poly->ax, s->poly->ay, s->poly->az);
-        const float world[3] = {p.x + s->poly->x, p.y + s->poly->y, p.z + s->poly->z};
-        kzex_create_comp_explosion(s, world, &c);
-    }
+    kzshdm_explode_destroyed_comps(s);
     if (!(s->status & KZSH_STATUS_DESTROYED))
         return;
     if (attacker) {

@@ -298,17 +298,7 @@ void kz_explode_ship(KZSHT_ship *s)
 {
     ++s->mode_counter;
     if (s->mode_counter == 1) {
-        uint32_t count = s->design.comp_count < SDSH_MAX_COMPS ? s->design.comp_count : 0;
-        for (uint32_t i = 0; i < count; ++i) {
-            SDSHT_ship_comp &c = s->design.comps[i];
-            if (c.damage != 65534)
-                continue;
-            c.damage = c.max_damage;
-            MTT_vector p = {c.pos[0], c.pos[1], c.pos[2]};
-            mt_rotate_vector(&p, s->poly->ax, s->poly->ay, s->poly->az);
-            const float world[3] = {p.x + s->poly->x, p.y + s->poly->y, p.z + s->poly->z};
-            kzex_create_comp_explosion(s, world, &c);
-        }
+        kzshdm_explode_destroyed_comps(s);
         s->poly->effect = 0;
     }
     if (!s->player)

@@ -352,6 +352,8 @@ void kzshdm_destroy_ship(KZSHT_ship *ship, KZSHT_ship *attacker);
 void kzshdm_damage_ship_randomly(KZSHT_ship *ship, KZSHT_ship *attacker);
 void kzshdm_register_hit(uint32_t victim, uint32_t attacker, uint32_t damage);
 void kzshdm_expire_hits(uint32_t ship);
+// Explodes the parts that damage has just destroyed, once each.
+void kzshdm_explode_destroyed_comps(KZSHT_ship *ship);
 // 1 when the point lay inside an intact component's box.
 int kzshdm_damage_comp_at_point(KZSHT_ship *ship, uint16_t damage, const float *point);
 void kzshdm_repair_ship(KZSHT_ship *ship);
