@@ -152,6 +152,8 @@ void get_screen_keys()
     }
     if (in_screen_key(DIK_F1, SC_SOLAR_MAP)) {
         sc_screen_mode = SC_SOLAR_MAP;
+        // The map's set-up takes the table and its count only: its way back is the ship's own
+        // screen (sc_det_ship_screen_mode), so the mode left behind is not passed.
         slmp_init_solar_system_map(sl_planets, sl_system_state.planet_count);
     }
     if (in_screen_key(DIK_F2, SC_GALACTIC_MAP)) {

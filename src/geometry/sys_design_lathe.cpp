@@ -42,8 +42,10 @@ void sd_empty_piece(SDT_poly_def *piece)
 }
 
 // The checks both revolving builders make before writing: the piece must fit and every divisor
-// must be nonzero. Returns the reason for a refusal, or nullptr.
-const char *sd_lathe_refusal(const SDT_poly_def *profile, uint32_t segments, bool wrap)
+// must be nonzero. The cylinder splits its length into ring points - 3 bands, so it asks for 4;
+// the plain lathe needs one. Returns the reason for a refusal, or nullptr.
+const char *sd_lathe_refusal(const SDT_poly_def *profile, uint32_t segments, bool wrap,
+                             uint32_t min_ring)
 {
     if (!profile)
         return "no profile";
@@ -52,7 +54,9 @@ const char *sd_lathe_refusal(const SDT_poly_def *profile, uint32_t segments, boo
         return "zero segments";
     if (wrap && segments < 2)
         return "wrap texturing needs 2 segments";
-    if (ring < 4)
+    if (ring == 0)
+        return "profile with no ring points";
+    if (ring < min_ring)
         return "profile of fewer than 4 ring points";
     if (uint64_t{ring} * segments > SD_PIECE_MAX ||
         uint64_t{profile->face_count} * segments > SD_PIECE_MAX)
@@ -213,7 +217,7 @@ fit a piece, or would divide by zero, leaves an empty piece.
 void sd_create_lathe(const SDT_poly_def *profile, SDT_poly_def *piece, uint32_t segments,
                      float radius, float length, float *radius_out)
 {
-    if (const char *why = sd_lathe_refusal(profile, segments, false)) {
+    if (const char *why = sd_lathe_refusal(profile, segments, false, 1)) {
         LOG_ERROR("Unable to build Lathe : %s", why);
         sd_empty_piece(piece);
         *radius_out = 0.0f;
@@ -364,7 +368,7 @@ void sd_create_distorted_cylinder(SDT_poly_def *piece, SDT_cylinder_def *cyl)
     }
 
     uint32_t n = cyl->segments;
-    if (const char *why = sd_lathe_refusal(profile, n, cyl->text_mode != 0)) {
+    if (const char *why = sd_lathe_refusal(profile, n, cyl->text_mode != 0, 4)) {
         LOG_ERROR("Unable to build Cylinder Type %x : %s", cyl->type, why);
         sd_empty_piece(piece);
         cyl->start_z = cyl->end_z = cyl->radius = 0.0f;
@@ -561,9 +565,9 @@ void sd_append_fin(SDT_poly_def *piece, SDT_wing_def *wing, const SDT_fin_def *f
     sd_empty_piece(&local);
     sd_create_wing(&local, wing);
     sd_translate_vertices(local.vertex_count, local.vertices, x, y, z);
-    const uint32_t (*table)[8] = sd_text_rect_tables[fin->rect_table];
-    if (fin->rect_row != 0 && table)
-        sd_map_text_coords(local.face_count, local.faces, table, fin->rect_row - 1);
+    if (fin->rect_row != 0)
+        if (auto table = sd_text_rect_tables[fin->rect_table])
+            sd_map_text_coords(local.face_count, local.faces, table, fin->rect_row - 1);
     sd_merge_poly_defs(piece, &local);
 }
 
@@ -573,11 +577,14 @@ void sd_append_fin(SDT_poly_def *piece, SDT_wing_def *wing, const SDT_fin_def *f
 ==================
 sd_fin_def_valid
 
-A fin block also arrives from template files: its table and row must name a real row.
+A fin block also arrives from template files: its table and row must name a real row. Row 0
+keeps the wing's own texture coordinates and reads no table, so its table number is not checked.
 ==================
 */
 bool sd_fin_def_valid(const SDT_fin_def *fin)
 {
+    if (fin->rect_row == 0)
+        return true;
     if (fin->rect_table >= static_cast<uint32_t>(SD_TEXT_RECT_TABLES)) {
         LOG_ERROR("Unable to add Fin : table %u", fin->rect_table);
         return false;

@@ -173,9 +173,9 @@ void sd_append_wing_fin(SDT_poly_def *piece, SDT_wing_def *fin_wing, const SDT_f
     local.radius = 0.0f;
     sd_create_wing(&local, fin_wing);
     sd_translate_vertices(local.vertex_count, local.vertices, at.x, at.y, at.z);
-    const uint32_t (*table)[8] = sd_text_rect_tables[fin->rect_table];
-    if (fin->rect_row != 0 && table)
-        sd_map_text_coords(local.face_count, local.faces, table, fin->rect_row - 1);
+    if (fin->rect_row != 0)
+        if (auto table = sd_text_rect_tables[fin->rect_table])
+            sd_map_text_coords(local.face_count, local.faces, table, fin->rect_row - 1);
     sd_merge_poly_defs(piece, &local);
 }
 

@@ -121,6 +121,8 @@ void fe_burst(int32_t *src, int32_t *dst, uint32_t n, int32_t cooling, Cell cell
             int32_t dy = fe_next_dir();
             uint32_t tx = fe_wrap(static_cast<int32_t>(x) + dx, n);
             uint32_t ty = fe_wrap(static_cast<int32_t>(y) + dy, n);
+            // There is one mask, 80 x 80: a cell of a smaller grid takes the mask cell at its own
+            // column and row, never one past the mask.
             int32_t mask = fe_fire_mask && tx < FE_LARGE && ty < FE_LARGE
                                ? fe_fire_mask[ty * FE_LARGE + tx]
                                : 0;

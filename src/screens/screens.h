@@ -77,6 +77,7 @@ void scwn_build_salvage_view(WNT_window &w);
 void scwn_salvage_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);
 void scwn_salvage_view_cb(uint32_t pane, uint32_t gadget);
 void scwn_msg_win_cb(uint32_t pane, uint32_t gadget);
+void scwn_mission_win_cb(uint32_t pane, uint32_t gadget);
 bool scwn_pointer_allowed(bool tactical);
 void scwn_salvage_statement(uint32_t ship, const char *report);
 void scwn_target_win_da_cb(WNT_pane *pane, int32_t x, int32_t y);

@@ -92,6 +92,9 @@ void kzst_reposition_station(uint32_t index)
         !kzst_stations[index].in_use)
         return;
     KZSTT_station &s = kzst_stations[index];
+    // The station's own planet decides, not the system: its kind was drawn from the planet's race
+    // (kzst_det_planet_station), and a system file may give the system a race its planets do not
+    // have, which would lift a human station off its orbit point onto a city.
     if (sl_planets && s.planet < static_cast<uint32_t>(PL_MAX_PLANETS) &&
         sl_planets[s.planet].race == 1)
         kzst_det_station_position(index);

@@ -614,6 +614,8 @@ void sl_jump_to_solar_system(int32_t star, uint32_t restoring, uint32_t time_val
         gl_sort_near_stars(star);
         mi_create_system_missions();
     }
+    // The ship remembered across the jump is the advert's copy: the target display keeps none of
+    // its own, since it reads the target every frame and drops one whose record has gone.
     ad_forget_ship_advert();
     ad_init_ship_advert();
 

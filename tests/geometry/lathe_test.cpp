@@ -291,9 +291,18 @@ TEST_F(LatheTest, BlocksThatWouldNotFitAreRefused)
         EXPECT_EQ(piece.face_count, 0u);
         EXPECT_EQ(cyl.radius, 0.0f);
     }
+    // The plain lathe has no bands: three ring points revolve, and only an empty profile is refused.
     SDT_poly_def small = make_profile({{0, 0}, {1, -1}, {0, -2}});
-    float radius = 1.0f;
+    float radius = 0.0f;
     sd_create_lathe(&small, &piece, 6, 1.0f, 1.0f, &radius);
+    EXPECT_EQ(piece.vertex_count, 18u);
+    EXPECT_EQ(piece.face_count, 6 * small.face_count);
+    EXPECT_GT(radius, 0.0f);
+    SDT_poly_def none = small;
+    none.vertex_count = 1;
+    int before = error_entries();
+    sd_create_lathe(&none, &piece, 6, 1.0f, 1.0f, &radius);
+    EXPECT_EQ(error_entries(), before + 1);
     EXPECT_EQ(piece.vertex_count, 0u);
     EXPECT_EQ(radius, 0.0f);
     SDT_poly_def body = make_profile(BODY);
@@ -380,6 +389,13 @@ TEST_F(FinTest, FinBlocksWithUnknownTablesOrRowsAreRefused)
         EXPECT_EQ(error_entries(), before + 1);
         EXPECT_EQ(piece.vertex_count, 64u); // the cylinder without the fin
     }
+    // Row 0 keeps the wing's texture coordinates and reads no table, whatever its number.
+    cyl.fins[0].rect_table = 2;
+    cyl.fins[0].rect_row = 0;
+    int before = error_entries();
+    sd_create_distorted_cylinder(&piece, &cyl);
+    EXPECT_EQ(error_entries(), before);
+    EXPECT_EQ(piece.vertex_count, 72u);
 }
 
 TEST(CylinderBlockTest, ResetAndByteImageAtTheFixedOffsets)

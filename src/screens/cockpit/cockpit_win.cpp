@@ -19,6 +19,10 @@
 #include <cstdio>
 #include <cstring>
 
+// The scanner, messages and contracts windows are held here rather than taken from the pool: the
+// dock entry, the messages and contracts refreshes and the window keys reach them whether or not
+// the cockpit's start-up got its pool windows, so they can never be null. The pool's total is
+// three window records smaller for it.
 WNT_window scwn_ship_win = {};
 WNT_window scwn_msg_win = {};
 WNT_window scwn_mission_win = {};
@@ -214,6 +218,12 @@ void scwn_msg_win_cb(uint32_t pane, uint32_t gadget)
     msg_win_cb(&scwn_msg_win, pane, gadget);
 }
 
+// The contracts window's gadgets reach the contract list through the shared contracts callback.
+void scwn_mission_win_cb(uint32_t pane, uint32_t gadget)
+{
+    miwn_mission_win_cb(&scwn_mission_win, pane, gadget);
+}
+
 /*
 ==================
 scwn_init
@@ -249,8 +259,7 @@ void scwn_init()
     msg_init_win(&scwn_msg_win, &scwn_mission_win, &scwn_ship_win, scwn_msg_win_cb);
     scwn_msg_win.close_icon = 1;
     scwn_msg_win.hidden = 1;
-    miwn_create_mission_win(&scwn_mission_win, nullptr, &scwn_msg_win,
-                            [](uint32_t pane, uint32_t gadget) { miwn_mission_win_cb(&scwn_mission_win, pane, gadget); });
+    miwn_create_mission_win(&scwn_mission_win, nullptr, &scwn_msg_win, scwn_mission_win_cb);
     scwn_mission_win.close_icon = 1;
     scwn_mission_win.hidden = 1;
     WNT_window *const set[SCWN_WINDOWS] = {scwn_rem_view_win, scwn_target_win, scwn_radar_win, scwn_status_win,

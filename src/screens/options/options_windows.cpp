@@ -188,6 +188,9 @@ void op_init_input_window()
     list.height = 4;
     list.a.i = 0;
     list.b.u = op_control_method_count();
+    // A joystick method with no joystick offered would select a row the list does not hold, and
+    // the list reads its entry from the selection; the input start-up has already set such a
+    // method back to the first, so only a damaged settings file's value comes here.
     list.c.u = s.control_method < list.b.u ? s.control_method : 0;
     list.d = op_control_list;
     wnut_gadget(b, 11, WN_LABEL, "Control Method", 10, 18, op_input_win_cb);

@@ -48,6 +48,8 @@ enum SVC_check : uint8_t {
     X(108, SVW_U32, s.landing_planet, SVC_ANY)                                                       \
     X(112, SVW_U32, s.landing_pad, SVC_ANY)                                                          \
     A(116, SVW_F32, s.landing_spot, 3, SVC_POS)                                                      \
+    /* Offset 128, the landing approach flag, is written 0 and not read: the live ship keeps no */ \
+    /* such flag (its landing runs from its mode and altitude), so nothing is lost by it.       */ \
     X(132, SVW_F32, s.max_speed, SVC_FINITE)                                                         \
     X(136, SVW_F32, s.max_acceleration, SVC_FINITE)                                                  \
     X(140, SVW_U8, s.weapon_grade, SVC_GRADE)                                                        \
@@ -70,6 +72,7 @@ enum SVC_check : uint8_t {
     X(2372, SVW_U32, s.nav_kind, SVC_ANY)                                                            \
     X(2376, SVW_U32, s.nav_index, SVC_ANY)                                                           \
     A(2380, SVW_F32, s.nav_point, 3, SVC_POS)                                                        \
+    /* The three navigation words at 2392 hold the second point's floats bit for bit.         */ \
     A(2392, SVW_F32, s.nav_point2, 3, SVC_POS)                                                       \
     X(2404, SVW_F32, s.nav_distance, SVC_FINITE)                                                     \
     X(2420, SVW_F32, s.gun_aim, SVC_FINITE)                                                          \
