@@ -126,17 +126,6 @@ static bool in_screen_key(uint8_t key, uint32_t mode)
     return true;
 }
 
-// The ship's picture is not drawn here: the information screen's 3-D stage draws it in this same
-// frame, inside the frame's scene, and a drawing made now, before the scene begins, would only be
-// painted over.
-static void in_show_ship_info(uint32_t ship)
-{
-    in_update_comp_win(ship); // first: it makes the ship the one the other reports read
-    in_update_cargo_win();
-    in_update_owner_win();
-    in_update_mag_win(ship);
-}
-
 /*
 ==================
 get_screen_keys
@@ -161,6 +150,9 @@ void get_screen_keys()
         gl_init_galactic_map();
         gl_draw_galactic_map();
     }
+    // The ship's picture is not drawn here: the information screen's 3-D stage draws it in this
+    // same frame, inside the frame's scene, and a drawing made now, before the scene begins, would
+    // only be painted over.
     if (in_screen_key(DIK_F3, SC_SHIP_INFO)) {
         sc_screen_mode = SC_SHIP_INFO;
         in_show_ship_info(0);

@@ -137,6 +137,8 @@ void in_update_comp_win(uint32_t ship);
 void in_update_cargo_win(); // for in_info_ship, which in_update_comp_win sets
 void in_update_owner_win();
 void in_update_mag_win(uint32_t ship);
+// The four reports of one ship, the component report first.
+void in_show_ship_info(uint32_t ship);
 void in_draw_ship_stats(uint32_t ship);
 void in_error_statement(const char *text);
 

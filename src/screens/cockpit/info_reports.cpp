@@ -381,6 +381,22 @@ void in_update_mag_win(uint32_t ship)
     b.g.content_height = static_cast<int32_t>(20 * (count + 1) + 40);
 }
 
+/*
+==================
+in_show_ship_info
+
+The reports of one ship for the information screens: its components first, which makes it the
+ship the cargo, owner and magazine reports read.
+==================
+*/
+void in_show_ship_info(uint32_t ship)
+{
+    in_update_comp_win(ship);
+    in_update_cargo_win();
+    in_update_owner_win();
+    in_update_mag_win(ship);
+}
+
 void in_mag_win_cb(uint32_t pane, uint32_t gadget)
 {
     if (pane != IN_MAG_PANE || gadget < 10)

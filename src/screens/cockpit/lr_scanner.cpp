@@ -167,12 +167,8 @@ does not move. A different ship restarts the lock-on, as every other way of targ
 */
 void lr_follow_selection()
 {
-    if (sc_screen_mode == SC_TARGET_INFO && lr_selected_ship != tg_target_ship) {
-        in_update_comp_win(lr_selected_ship);
-        in_update_cargo_win();
-        in_update_owner_win();
-        in_update_mag_win(lr_selected_ship);
-    }
+    if (sc_screen_mode == SC_TARGET_INFO && lr_selected_ship != tg_target_ship)
+        in_show_ship_info(lr_selected_ship);
     if (tg_target_ship != lr_selected_ship) {
         tg_target_kind = TG_SHIP;
         tg_target_lock = 0;

@@ -725,11 +725,8 @@ int ld_load_game(const char *path, char *message)
         gl_draw_galactic_map();
         break;
     case SC_SHIP_INFO:
-        in_update_comp_win(0); // first: it makes the ship the one the other reports read
-        in_update_cargo_win();
-        in_update_owner_win();
+        in_show_ship_info(0);
         in_update_stats_text();
-        in_update_mag_win(0);
         break;
     case SC_TACTICAL: break;
     default:
