@@ -119,6 +119,8 @@ void sdbd_create_surface_piece(uint32_t passes, float k, float r, float h)
                   fr_split_poly->face_count, passes);
         return;
     }
+    // The roughness goes to each pass as an argument and is not kept in the mesh: nothing reads a
+    // stored copy of it, neither the split nor the surface, which rebuilds the mesh before using it.
     for (uint32_t p = 0; p < passes; ++p)
         frtssm_cull_fractal_poly_faces(fr_split_poly, static_cast<uint16_t>(2 + p), r, 256);
     sdbd_copy_to_composite(k, h);

@@ -91,8 +91,9 @@ static void nv_reposition_vapour(const float *d)
             v[k].y += d[1];
             v[k].z += d[2];
         }
-        if (m->use_static_vb && kzvp_vbs[i])
-            d3d_copy_vert_to_vb(kzvp_vbs[i], m->vertex_count, v);
+        // A failed copy keeps the shifted vertices in the record; the trail's next rebuild uploads them.
+        if (m->use_static_vb && kzvp_vbs[i] && d3d_copy_vert_to_vb(kzvp_vbs[i], m->vertex_count, v) != 0)
+            LOG_ERROR("Failed to Create D3D Vertex Buffer %x", static_cast<unsigned>(in_dx.d3d_result));
     }
 }
 

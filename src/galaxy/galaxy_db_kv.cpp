@@ -485,6 +485,8 @@ GLDBKV_row gldbkv_read_row(const char *line, size_t length, int row, GLT_galaxy_
 
     GLDBKV_field field = gldbkv_cut_field(line, length, 0, 6);
     star->hip_id = -1;
+    // 130000 and above would index past the Hipparcos index and the exploration words, which hold
+    // one entry per number below it: such a star keeps no number.
     if (gldbkv_scan_numbers(field, 10, v, 1) == 1 && v[0] >= 1 && v[0] < GL_MAX_HIP_ID) {
         star->hip_id = static_cast<int32_t>(v[0]);
     } else if (field.from != field.to && !(field.to - field.from == 1 && field.from[0] == '0')) {

@@ -31,6 +31,9 @@ void md_read_midi_file(const char *path, int *segment)
         LOG_ERROR("Unable to determine working directory");
         return;
     }
+    // The synthesiser reads the Standard MIDI File itself, by a path relative to the working folder,
+    // and plays it through its one soundfont: there is no loader search folder to set, no segment
+    // form to choose and no instrument download, so those steps and their error entries do not exist.
     int loaded = 0;
     uint32_t bytes = 0;
     dm_result = hmus_load_segment(path, &loaded, &bytes);

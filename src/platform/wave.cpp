@@ -268,6 +268,8 @@ void wv_read_wav_file(const char *path, SXT_sound_fx *slot, uint32_t buffer_flag
         wv_set_3d_params(slot, inside_cone, outside_cone, cone_outside_volume, min_distance,
                          max_distance);
 
+    // The host fills a buffer in one write, with no lock held between two calls, so a failed fill
+    // has only the one entry; there is no unlock that could fail on its own.
     if (!(slot_flags & SX_SILENT_3S)) {
         ds_result = hsnd_write_buffer(slot->buffer, samples, data.size);
         if (ds_result != 0) {

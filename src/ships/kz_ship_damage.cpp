@@ -433,6 +433,7 @@ void kzshdm_det_bounty_message(KZSHT_ship *victim, KZSHT_ship *player)
             std::snprintf(text, size, "ALIEN RAIDER destroyed.");
             kzdm_append(text, size, "\n\nBOUNTY \xA3%d", bounty);
             kzdm_append(text, size, "\n\nYour account has been credited.");
+            // A negative cost (a damaged market's prices) must not turn a bounty into a charge.
             kzdm_credit(player, bounty > 0 ? static_cast<uint64_t>(bounty) : 0);
             kzdm_post("Alien Raider Bounty", "Royal Navy", text);
         }

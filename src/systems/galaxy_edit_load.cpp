@@ -68,7 +68,9 @@ struct GLEDT_temp_set {
 
 /* ================ the file list ================ */
 
-// "hip_" + 1-6 decimal digits + ".txt"; the catalogue number, or -1 for any other name.
+// "hip_" + 1-6 decimal digits + ".txt"; the catalogue number, or -1 for any other name. Other
+// names matching "hip_*.txt" are left out: their middle read as a number would be 0 or garbage,
+// and the file would be listed under a star it does not describe (the Sun's 0 among them).
 static int64_t gledld_file_hip_id(const char *name)
 {
     size_t length = std::strlen(name);

@@ -140,6 +140,8 @@ static uint32_t wn_spin_input(WNT_window *w, uint32_t pane, uint32_t index)
         w->frames_held = 0;
         result = WN_MS_GADGET_PRESSED;
     }
+    // Only this field's own capture steps it: a window state held by another gadget (an edit
+    // field's focus) would read that gadget's number as an arrow code and step this value.
     if (result != 0 && (w->frames_held == 0 || w->frames_held > 9)) {
         static const int32_t steps[] = {0, -100, -10, -1};
         const uint32_t code = static_cast<uint32_t>(w->active_gadget) >> 16;
@@ -469,6 +471,8 @@ static uint32_t wn_edit_pane_input(WNT_window *w, uint32_t pane)
                 t.caret_column = static_cast<uint32_t>(wnut_line_length[t.caret_row] - 1);
             }
         };
+        // One key a frame: the line table and the caret's text position are worked out once, so a
+        // second key newly pressed in the same frame would edit at a stale place.
         if (wn_key(WN_KEY_BACK) && !start) {
             back();
             wn_remove(t.text, at - 1);

@@ -101,6 +101,8 @@ void txwn_show_only(WNT_window *shown)
 {
     for (int i = 0; i < TXWN_WINDOWS - 1; ++i)
         txwn_win_ptrs[i]->hidden = txwn_win_ptrs[i] == shown ? 0 : 1;
+    // A key that shows a window opens it whole and in front: an iconised tab left as it was would
+    // look as if the key had done nothing.
     if (shown) {
         shown->iconised = 0;
         wn_raise_window(shown);

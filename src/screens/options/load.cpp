@@ -779,6 +779,8 @@ int32_t ld_load_assets(const char *path, char *message)
         set_message(message, "Legacy Save File - No Assets held");
         return 0;
     }
+    // A later version's head may place its words elsewhere: reading them as this version's would
+    // show another file's figures, so it is refused as the loads refuse it.
     if (sv_get32(sv_image) != SV_VERSION) {
         set_message(message, "Incompatible Save Game Version");
         return 0;
@@ -795,6 +797,7 @@ int ld_load_status(const char *path, char *message, KZSHT_ship *ship)
         set_message(message, "Legacy Save File - No Status held");
         return 1;
     }
+    // As for the assets: a later version's words are not taken as this version's.
     if (sv_get32(sv_image) != SV_VERSION) {
         set_message(message, "Incompatible Save Game Version");
         return 1;
