@@ -721,6 +721,7 @@ void kzshsv_create_salvage_statement(uint32_t wreck, uint32_t salvager)
     KZSVT_text t = {kzshsv_statement_text, sizeof kzshsv_statement_text};
     if (salvager != 0)
         t.add("\nShip Salvaged by        : %7.7s\n", s->registration);
+    // Below 0 is as illegal as above 29: either would index outside the station table.
     if (w->station < 0 || w->station > 29) {
         LOG_ERROR_AS("kz_ship_salvage", "Illegal Station ID %d", static_cast<int>(w->station));
         w->station = 1;
@@ -845,6 +846,8 @@ void kzshsv_create_tractor_beam()
             ++faces;
         }
     }
+    // The record counts the 144 triangles it holds: the renderer draws as many faces and indexes as
+    // the record gives, so counts left at 0 would draw no beam.
     kzsh_finish_weapon_model(model, size_class, "TRACTOR BEAM", n, idx, faces);
     kzshsv_tractor_beam_id = id;
 }
