@@ -517,7 +517,7 @@ uint32_t plsl_neighbours(const SDT_comp_poly_def *mesh, uint32_t vertex, uint32_
     return pl_remove_duplicate_indices(list, n);
 }
 
-// The edges between land and the rest, by their original corners, and the land face of each.
+// The edges between land and the rest, by their corners before any copy, and the land face of each.
 struct PLSLT_wall {
     uint32_t a, b, land_face;
 };

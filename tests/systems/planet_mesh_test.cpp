@@ -277,7 +277,7 @@ TEST_F(PlanetMeshTest, CliffsRaiseTheLandAndWallItIn)
     expect_closed_sphere();
     for (uint32_t f = faces; f < mesh_->face_count; ++f)
         EXPECT_EQ(mesh_->faces[f].terrain, PL_CLASS_ROCK);
-    // The land's coast corners are copies, each its original pushed out.
+    // The land's coast corners are copies, each a coast vertex pushed out.
     for (uint32_t f : land)
         for (int k = 0; k < 3; ++k) {
             uint32_t c = mesh_->faces[f].vertex[k];
