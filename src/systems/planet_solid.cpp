@@ -693,7 +693,7 @@ uint32_t plsl_create_cliffs(SDT_comp_poly_def *mesh, uint8_t *marks)
     for (uint32_t w = 0; w < walls; ++w)
         for (uint32_t v : {plsl_walls[w].a, plsl_walls[w].b})
             if (plsl_copies[v] == PL_NONE) {
-                plsl_copies[v] = 0; // counted; the real copy comes below
+                plsl_copies[v] = 0; // counted: a copy never has index 0, it comes below
                 ++copies;
             }
     if (mesh->vertex_count + copies > PLSL_CLIFF_LIMIT ||
