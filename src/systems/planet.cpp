@@ -649,3 +649,364 @@ void kzst_det_planet_station(PLT_planet *planet)
     planet->station_position[1] = point.y + planet->y;
     planet->station_position[2] = point.z + planet->z;
 }
+
+/* ---- mesh refinement and vertex rings ---- */
+
+namespace {
+
+uint32_t pl_mesh_faces(const SDT_comp_poly_def *mesh)
+{
+    return mesh->face_count < static_cast<uint32_t>(SD_COMP_MAX) ? mesh->face_count : SD_COMP_MAX;
+}
+
+uint32_t pl_mesh_vertices(const SDT_comp_poly_def *mesh)
+{
+    return mesh->vertex_count < static_cast<uint32_t>(SD_COMP_MAX) ? mesh->vertex_count
+                                                                     : SD_COMP_MAX;
+}
+
+// A triangle whose corners all lie inside the vertex table; no other face is walked or split.
+bool pl_valid_triangle(const SDT_comp_poly_def *mesh, uint32_t face)
+{
+    if (face >= pl_mesh_faces(mesh))
+        return false;
+    uint32_t vertices = pl_mesh_vertices(mesh);
+    const SDT_poly_face &f = mesh->faces[face];
+    return f.vertex[0] < vertices && f.vertex[1] < vertices && f.vertex[2] < vertices;
+}
+
+bool pl_face_has_edge(const SDT_poly_face &f, uint32_t a, uint32_t b)
+{
+    bool has_a = f.vertex[0] == a || f.vertex[1] == a || f.vertex[2] == a;
+    bool has_b = f.vertex[0] == b || f.vertex[1] == b || f.vertex[2] == b;
+    return has_a && has_b;
+}
+
+MTT_vector pl_unit(MTT_vector v)
+{
+    float length = mt_det_vector_length(&v);
+    if (length > 0.0f)
+        mt_div_vector(&v, length);
+    return v;
+}
+
+// A new triangle with the parent's look; its texels are given by the caller.
+void pl_set_child_face(SDT_comp_poly_def *mesh, uint32_t child, const SDT_poly_face &parent,
+                       const uint32_t corners[3], const uint16_t uv[3][2])
+{
+    SDT_poly_face &f = mesh->faces[child];
+    f = parent;
+    f.vertex_count = 3;
+    for (int k = 0; k < 3; ++k) {
+        f.vertex[k] = corners[k];
+        f.uv[k][0] = uv[k][0];
+        f.uv[k][1] = uv[k][1];
+    }
+    f.vertex[3] = 0;
+    f.uv[3][0] = f.uv[3][1] = 0;
+    mt_det_face_normal(&mesh->vertices[corners[0]], &mesh->vertices[corners[1]],
+                       &mesh->vertices[corners[2]], &f.normal);
+}
+
+void pl_mid_uv(const uint16_t a[2], const uint16_t b[2], uint16_t out[2])
+{
+    out[0] = static_cast<uint16_t>((a[0] + b[0]) / 2);
+    out[1] = static_cast<uint16_t>((a[1] + b[1]) / 2);
+}
+
+} // namespace
+
+/*
+==================
+pl_find_adj_faces
+
+The faces across edges (v0, v1), (v1, v2) and (v2, v0) of a triangle. 0 when all three exist; 1
+when one is missing (logged, its entry PL_NONE), as on an open mesh.
+==================
+*/
+int pl_find_adj_faces(const SDT_comp_poly_def *mesh, uint32_t face, uint32_t adjacent[3])
+{
+    adjacent[0] = adjacent[1] = adjacent[2] = PL_NONE;
+    if (!pl_valid_triangle(mesh, face))
+        return 1;
+    const SDT_poly_face &f = mesh->faces[face];
+    uint32_t faces = pl_mesh_faces(mesh);
+    int result = 0;
+    for (int k = 0; k < 3; ++k) {
+        uint32_t a = f.vertex[k], b = f.vertex[(k + 1) % 3];
+        for (uint32_t g = 0; g < faces && adjacent[k] == PL_NONE; ++g)
+            if (g != face && pl_face_has_edge(mesh->faces[g], a, b))
+                adjacent[k] = g;
+        if (adjacent[k] == PL_NONE) {
+            LOG_ERROR("Unable to Find Adjacent Face %d %d %d", static_cast<int>(face),
+                      static_cast<int>(a), static_cast<int>(b));
+            result = 1;
+        }
+    }
+    return result;
+}
+
+/*
+==================
+pl_mark_face_split
+
+Marks the face 1 and its three edge neighbours 2 in the face marks (SD_COMP_MAX entries). Refused
+with 1, and nothing marked, when any of the four is marked already or a neighbour is missing, so
+every face marked 2 borders exactly one face marked 1 and the refinement leaves no open seam.
+==================
+*/
+int pl_mark_face_split(const SDT_comp_poly_def *mesh, uint32_t face, uint8_t *marks)
+{
+    uint32_t adjacent[3];
+    if (pl_find_adj_faces(mesh, face, adjacent) != 0)
+        return 1;
+    if (marks[face] || marks[adjacent[0]] || marks[adjacent[1]] || marks[adjacent[2]])
+        return 1;
+    marks[face] = 1;
+    for (uint32_t a : adjacent)
+        marks[a] = 2;
+    return 0;
+}
+
+/*
+==================
+pl_fractal_divide_face
+
+Splits a triangle into four. Each edge midpoint sits at the mean distance of its ends from the
+origin plus up to roughness x the edge's length, drawn; mids receives the new vertices of edges
+(v0, v1), (v1, v2), (v2, v0). 1 when the mesh has no room for 3 vertices and 3 faces.
+==================
+*/
+int pl_fractal_divide_face(SDT_comp_poly_def *mesh, uint32_t face, float roughness,
+                           uint32_t mids[3])
+{
+    if (!pl_valid_triangle(mesh, face) || mesh->vertex_count + 3 > static_cast<uint32_t>(SD_COMP_MAX) ||
+        mesh->face_count + 3 > static_cast<uint32_t>(SD_COMP_MAX))
+        return 1;
+    const SDT_poly_face parent = mesh->faces[face];
+    const uint32_t *c = parent.vertex;
+    uint16_t uv[3][2];
+    for (int k = 0; k < 3; ++k) {
+        uint32_t a = c[k], b = c[(k + 1) % 3], m = mesh->vertex_count++;
+        MTT_vector &va = mesh->vertices[a], &vb = mesh->vertices[b];
+        MTT_vector mid = {(va.x + vb.x) / 2.0f, (va.y + vb.y) / 2.0f, (va.z + vb.z) / 2.0f};
+        MTT_vector edge = {vb.x - va.x, vb.y - va.y, vb.z - va.z};
+        float rise = roughness * mt_det_vector_length(&edge) *
+                     static_cast<float>(mt_rand() % 1000) / 1000.0f;
+        float length = (mt_det_vector_length(&va) + mt_det_vector_length(&vb)) / 2.0f + rise;
+        MTT_vector dir = pl_unit(mid);
+        mesh->vertices[m] = {dir.x * length, dir.y * length, dir.z * length};
+        const MTT_vector &na = mesh->normals[a], &nb = mesh->normals[b];
+        MTT_vector normal = pl_unit({na.x + nb.x, na.y + nb.y, na.z + nb.z});
+        mesh->normals[m] = mt_det_vector_length(&normal) > 0.0f ? normal : dir;
+        pl_mid_uv(parent.uv[k], parent.uv[(k + 1) % 3], uv[k]);
+        mids[k] = m;
+    }
+    // Three corner children, then the middle one takes the parent's place.
+    for (int k = 0; k < 3; ++k) {
+        const uint32_t corners[3] = {c[k], mids[k], mids[(k + 2) % 3]};
+        const uint16_t corner_uv[3][2] = {{parent.uv[k][0], parent.uv[k][1]},
+                                          {uv[k][0], uv[k][1]},
+                                          {uv[(k + 2) % 3][0], uv[(k + 2) % 3][1]}};
+        pl_set_child_face(mesh, mesh->face_count++, parent, corners, corner_uv);
+    }
+    pl_set_child_face(mesh, face, parent, mids, uv);
+    return 0;
+}
+
+/*
+==================
+pl_split_face
+
+Splits a triangle in two at the midpoint vertex of its edge a-b (either order), keeping its
+winding. 1 when the face has no such edge or the mesh has no room for a face.
+==================
+*/
+int pl_split_face(SDT_comp_poly_def *mesh, uint32_t face, uint32_t a, uint32_t b, uint32_t mid)
+{
+    if (!pl_valid_triangle(mesh, face) || mid >= pl_mesh_vertices(mesh) ||
+        mesh->face_count + 1 > static_cast<uint32_t>(SD_COMP_MAX))
+        return 1;
+    const SDT_poly_face parent = mesh->faces[face];
+    int k = 0;
+    while (k < 3 && !((parent.vertex[k] == a && parent.vertex[(k + 1) % 3] == b) ||
+                      (parent.vertex[k] == b && parent.vertex[(k + 1) % 3] == a)))
+        ++k;
+    if (k == 3)
+        return 1;
+    uint32_t p = parent.vertex[k], q = parent.vertex[(k + 1) % 3], r = parent.vertex[(k + 2) % 3];
+    const uint16_t *up = parent.uv[k], *uq = parent.uv[(k + 1) % 3], *ur = parent.uv[(k + 2) % 3];
+    uint16_t um[2];
+    pl_mid_uv(up, uq, um);
+    const uint32_t first[3] = {p, mid, r}, second[3] = {mid, q, r};
+    const uint16_t first_uv[3][2] = {{up[0], up[1]}, {um[0], um[1]}, {ur[0], ur[1]}};
+    const uint16_t second_uv[3][2] = {{um[0], um[1]}, {uq[0], uq[1]}, {ur[0], ur[1]}};
+    pl_set_child_face(mesh, mesh->face_count++, parent, second, second_uv);
+    pl_set_child_face(mesh, face, parent, first, first_uv);
+    return 0;
+}
+
+/*
+==================
+pl_refine_marked_faces
+
+Splits every face marked 1 into four and each of its neighbours marked 2 in two at the shared
+midpoint, so the mesh stays closed; their marks are cleared. A face that would not fit (3
+vertices, 6 faces) is logged and left marked with its neighbours. Returns the faces split in four.
+==================
+*/
+uint32_t pl_refine_marked_faces(SDT_comp_poly_def *mesh, uint8_t *marks, float roughness)
+{
+    uint32_t faces = pl_mesh_faces(mesh), divided = 0;
+    for (uint32_t f = 0; f < faces; ++f) {
+        if (marks[f] != 1)
+            continue;
+        uint32_t adjacent[3];
+        if (pl_find_adj_faces(mesh, f, adjacent) != 0)
+            continue;
+        if (mesh->vertex_count + 3 > static_cast<uint32_t>(SD_COMP_MAX) ||
+            mesh->face_count + 6 > static_cast<uint32_t>(SD_COMP_MAX)) {
+            LOG_ERROR("Unable to Refine Face %d : mesh full", static_cast<int>(f));
+            continue;
+        }
+        const uint32_t corners[3] = {mesh->faces[f].vertex[0], mesh->faces[f].vertex[1],
+                                     mesh->faces[f].vertex[2]};
+        uint32_t first_new = mesh->face_count, mids[3];
+        if (pl_fractal_divide_face(mesh, f, roughness, mids) != 0)
+            continue;
+        marks[f] = 0;
+        for (int k = 0; k < 3; ++k) {
+            if (marks[adjacent[k]] != 2)
+                continue;
+            pl_split_face(mesh, adjacent[k], corners[k], corners[(k + 1) % 3], mids[k]);
+            marks[adjacent[k]] = 0;
+        }
+        for (uint32_t g = first_new; g < mesh->face_count; ++g)
+            marks[g] = 0;
+        ++divided;
+    }
+    return divided;
+}
+
+/*
+==================
+pl_find_adj_vertices
+
+The other corners of every triangle that uses the vertex, at most capacity of them; a neighbour
+met on two faces is listed twice (pl_remove_duplicate_indices drops repeats). 0, logged, when the
+vertex is on no face.
+==================
+*/
+uint32_t pl_find_adj_vertices(const SDT_comp_poly_def *mesh, uint32_t vertex, uint32_t *list,
+                              uint32_t capacity)
+{
+    uint32_t faces = pl_mesh_faces(mesh), count = 0;
+    for (uint32_t f = 0; f < faces; ++f) {
+        if (!pl_valid_triangle(mesh, f))
+            continue;
+        const uint32_t *c = mesh->faces[f].vertex;
+        if (c[0] != vertex && c[1] != vertex && c[2] != vertex)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            if (c[k] != vertex && count < capacity)
+                list[count++] = c[k];
+    }
+    if (count == 0)
+        LOG_ERROR("Unable to Find Adjacent Vertex  %d", static_cast<int>(vertex));
+    return count;
+}
+
+/*
+==================
+pl_remove_duplicate_indices
+
+Each repeat is replaced by the list's last entry and the list shortened, so the order is not
+kept. Returns the new count.
+==================
+*/
+uint32_t pl_remove_duplicate_indices(uint32_t *list, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t j = i + 1;
+        while (j < count) {
+            if (list[j] == list[i])
+                list[j] = list[--count];
+            else
+                ++j;
+        }
+    }
+    return count;
+}
+
+namespace {
+
+// Work lists of the crater rings: each vertex joins at most one ring, so a ring fits the table.
+uint32_t pl_ring_vertices[2][SD_COMP_MAX];
+uint8_t pl_ring_seen[SD_COMP_MAX];
+
+// The vertices next to the ring that belong to no earlier ring.
+uint32_t pl_next_ring(const SDT_comp_poly_def *mesh, const uint32_t *ring, uint32_t count,
+                      uint32_t *next)
+{
+    uint32_t adjacent[PL_MAX_ADJ_VERTICES], found = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t n = pl_find_adj_vertices(mesh, ring[i], adjacent, PL_MAX_ADJ_VERTICES);
+        for (uint32_t k = 0; k < n; ++k) {
+            if (pl_ring_seen[adjacent[k]])
+                continue;
+            pl_ring_seen[adjacent[k]] = 1;
+            next[found++] = adjacent[k];
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+/*
+==================
+pl_create_crater
+
+Raises the vertex marks (SD_COMP_MAX entries) of up to PL_MAX_CRATER_RINGS rings around a face
+into a rim: ring 0 is the face's corners, each next ring the unmarked neighbours of the last. The
+raise climbs by one a ring for the first half of the rings and falls after; no mark passes the cap.
+Returns the rings raised, fewer when the mesh runs out of vertices (logged).
+==================
+*/
+uint32_t pl_create_crater(const SDT_comp_poly_def *mesh, uint8_t *marks, uint32_t face,
+                          uint32_t rings, uint8_t cap)
+{
+    if (!pl_valid_triangle(mesh, face))
+        return 0;
+    if (rings > static_cast<uint32_t>(PL_MAX_CRATER_RINGS))
+        rings = PL_MAX_CRATER_RINGS;
+    std::memset(pl_ring_seen, 0, sizeof pl_ring_seen);
+    uint32_t *ring = pl_ring_vertices[0], *next = pl_ring_vertices[1], count = 0;
+    for (int k = 0; k < 3; ++k) {
+        uint32_t v = mesh->faces[face].vertex[k];
+        if (!pl_ring_seen[v]) {
+            pl_ring_seen[v] = 1;
+            ring[count++] = v;
+        }
+    }
+    uint32_t half = (rings + 1) / 2;
+    for (uint32_t r = 0; r < rings; ++r) {
+        if (r > 0) {
+            count = pl_next_ring(mesh, ring, count, next);
+            uint32_t *swap = ring;
+            ring = next;
+            next = swap;
+        }
+        if (count == 0) {
+            LOG_ERROR("Unable to Find Adjacent Vertex Ring %d %d", static_cast<int>(face),
+                      static_cast<int>(r));
+            return r;
+        }
+        uint32_t raise = r < half ? r + 1 : rings - r;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t mark = marks[ring[i]] + raise;
+            marks[ring[i]] = static_cast<uint8_t>(mark < cap ? mark : cap);
+        }
+    }
+    return rings;
+}

@@ -4,6 +4,7 @@
 #include "base/profile.h"
 #include "systems/systems.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -487,4 +488,279 @@ void plsl_create_site(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t face
     site->rise = rise;
     site->rise_copy = rise;
     site->top_height = rise + highest;
+}
+
+/* ---- land marks: patches, coasts and cliffs ---- */
+
+namespace {
+
+// A face is land when all three corners carry a mark; marks index vertices.
+bool plsl_valid_triangle(const SDT_comp_poly_def *mesh, uint32_t face)
+{
+    uint32_t vertices = plsl_vertex_count(mesh);
+    if (face >= plsl_face_count(mesh))
+        return false;
+    const uint32_t *c = mesh->faces[face].vertex;
+    return c[0] < vertices && c[1] < vertices && c[2] < vertices;
+}
+
+bool plsl_land_face(const SDT_comp_poly_def *mesh, uint32_t face, const uint8_t *marks)
+{
+    const uint32_t *c = mesh->faces[face].vertex;
+    return marks[c[0]] && marks[c[1]] && marks[c[2]];
+}
+
+// The distinct neighbours of a vertex.
+uint32_t plsl_neighbours(const SDT_comp_poly_def *mesh, uint32_t vertex, uint32_t *list)
+{
+    uint32_t n = pl_find_adj_vertices(mesh, vertex, list, PL_MAX_ADJ_VERTICES);
+    return pl_remove_duplicate_indices(list, n);
+}
+
+// The edges between land and the rest, by their corners before any copy, and the land face of each.
+struct PLSLT_wall {
+    uint32_t a, b, land_face;
+};
+PLSLT_wall plsl_walls[SD_COMP_MAX];
+uint32_t plsl_copies[SD_COMP_MAX];
+
+} // namespace
+
+/*
+==================
+plsl_grow_land_patch
+
+A walk of 1-30 steps from the vertex, which takes the mark: each step goes to a random neighbour
+and changes the walk's mark by rnd(2) - 1, rnd(5) - 3 or -1 (drawn which), never below 0, and
+ends at 0. A neighbour keeps a higher mark than the walk's. Returns the marks raised.
+==================
+*/
+uint32_t plsl_grow_land_patch(const SDT_comp_poly_def *mesh, uint8_t *marks, uint32_t vertex,
+                              uint8_t mark)
+{
+    if (vertex >= plsl_vertex_count(mesh))
+        return 0;
+    uint32_t raised = 0;
+    if (marks[vertex] < mark) {
+        marks[vertex] = mark;
+        ++raised;
+    }
+    int32_t level = mark;
+    uint32_t steps = 1 + plsl_rnd(30);
+    uint32_t adjacent[PL_MAX_ADJ_VERTICES];
+    for (uint32_t s = 0; s < steps && level > 0; ++s) {
+        uint32_t n = plsl_neighbours(mesh, vertex, adjacent);
+        if (n == 0)
+            break;
+        vertex = adjacent[plsl_rnd(n)];
+        uint32_t kind = plsl_rnd(3);
+        int32_t change = kind == 0   ? static_cast<int32_t>(plsl_rnd(2)) - 1
+                         : kind == 1 ? static_cast<int32_t>(plsl_rnd(5)) - 3
+                                     : -1;
+        level += change;
+        if (level < 0)
+            level = 0;
+        if (marks[vertex] < level) {
+            marks[vertex] = static_cast<uint8_t>(level);
+            ++raised;
+        }
+    }
+    return raised;
+}
+
+/*
+==================
+plsl_spread_marks
+
+Every neighbour of a vertex carrying the mark, when lower than one below it, takes one below it on
+a draw of rnd(2), so a patch's edge widens raggedly. Returns the marks changed.
+==================
+*/
+uint32_t plsl_spread_marks(const SDT_comp_poly_def *mesh, uint8_t *marks, uint8_t mark)
+{
+    if (mark == 0)
+        return 0;
+    uint32_t vertices = plsl_vertex_count(mesh), changed = 0;
+    uint32_t adjacent[PL_MAX_ADJ_VERTICES];
+    uint8_t below = static_cast<uint8_t>(mark - 1);
+    for (uint32_t v = 0; v < vertices; ++v) {
+        if (marks[v] != mark)
+            continue;
+        uint32_t n = plsl_neighbours(mesh, v, adjacent);
+        for (uint32_t k = 0; k < n; ++k) {
+            if (marks[adjacent[k]] < below && plsl_rnd(2)) {
+                marks[adjacent[k]] = below;
+                ++changed;
+            }
+        }
+    }
+    return changed;
+}
+
+/*
+==================
+plsl_split_coast_vertex
+
+A copy of the vertex pushed out by PLSL_CLIFF_RISE, carrying its mark; the land faces that used
+the vertex use the copy. PL_NONE when the vertices have reached PLSL_CLIFF_LIMIT.
+==================
+*/
+uint32_t plsl_split_coast_vertex(SDT_comp_poly_def *mesh, uint32_t vertex, uint8_t *marks)
+{
+    if (vertex >= plsl_vertex_count(mesh) || mesh->vertex_count >= PLSL_CLIFF_LIMIT)
+        return PL_NONE;
+    uint32_t copy = mesh->vertex_count++;
+    const MTT_vector &v = mesh->vertices[vertex];
+    mesh->vertices[copy] = {v.x * PLSL_CLIFF_RISE, v.y * PLSL_CLIFF_RISE, v.z * PLSL_CLIFF_RISE};
+    mesh->normals[copy] = mesh->normals[vertex];
+    marks[copy] = marks[vertex];
+    uint32_t faces = plsl_face_count(mesh);
+    for (uint32_t f = 0; f < faces; ++f) {
+        if (!plsl_valid_triangle(mesh, f) || !plsl_land_face(mesh, f, marks))
+            continue;
+        SDT_poly_face &face = mesh->faces[f];
+        bool used = false;
+        for (int k = 0; k < 3; ++k) {
+            if (face.vertex[k] == vertex) {
+                face.vertex[k] = copy;
+                used = true;
+            }
+        }
+        if (used)
+            mt_det_face_normal(&mesh->vertices[face.vertex[0]], &mesh->vertices[face.vertex[1]],
+                               &mesh->vertices[face.vertex[2]], &face.normal);
+    }
+    return copy;
+}
+
+/*
+==================
+plsl_add_cliff_face
+
+A rock triangle with the look of the given face; PL_NONE when the faces have reached
+PLSL_CLIFF_LIMIT or a corner is outside the vertices.
+==================
+*/
+uint32_t plsl_add_cliff_face(SDT_comp_poly_def *mesh, uint32_t a, uint32_t b, uint32_t c,
+                             const SDT_poly_face *look)
+{
+    uint32_t vertices = plsl_vertex_count(mesh);
+    if (mesh->face_count >= PLSL_CLIFF_LIMIT || a >= vertices || b >= vertices || c >= vertices)
+        return PL_NONE;
+    uint32_t index = mesh->face_count++;
+    SDT_poly_face &face = mesh->faces[index];
+    face = *look;
+    face.vertex_count = 3;
+    face.terrain = PL_CLASS_ROCK;
+    face.vertex[0] = a;
+    face.vertex[1] = b;
+    face.vertex[2] = c;
+    face.vertex[3] = 0;
+    mt_det_face_normal(&mesh->vertices[a], &mesh->vertices[b], &mesh->vertices[c], &face.normal);
+    return index;
+}
+
+/*
+==================
+plsl_create_cliffs
+
+Raises the land (faces with three marked corners) on copies of its coast vertices and closes the
+gap to the neighbouring faces with two wall faces per coast edge. The whole is refused (logged)
+when the copies and walls would take the mesh past PLSL_CLIFF_LIMIT vertices or faces, so the mesh
+is never left open. Returns the wall faces added.
+==================
+*/
+uint32_t plsl_create_cliffs(SDT_comp_poly_def *mesh, uint8_t *marks)
+{
+    uint32_t faces = plsl_face_count(mesh), walls = 0;
+    for (uint32_t f = 0; f < faces; ++f) {
+        if (!plsl_valid_triangle(mesh, f) || !plsl_land_face(mesh, f, marks))
+            continue;
+        uint32_t adjacent[3];
+        pl_find_adj_faces(mesh, f, adjacent);
+        for (int k = 0; k < 3; ++k) {
+            uint32_t g = adjacent[k];
+            if (g == PL_NONE || !plsl_valid_triangle(mesh, g) || plsl_land_face(mesh, g, marks))
+                continue;
+            if (walls == static_cast<uint32_t>(SD_COMP_MAX))
+                break;
+            const uint32_t *c = mesh->faces[f].vertex;
+            plsl_walls[walls++] = {c[k], c[(k + 1) % 3], f};
+        }
+    }
+    std::fill(plsl_copies, plsl_copies + SD_COMP_MAX, PL_NONE);
+    uint32_t copies = 0;
+    for (uint32_t w = 0; w < walls; ++w)
+        for (uint32_t v : {plsl_walls[w].a, plsl_walls[w].b})
+            if (plsl_copies[v] == PL_NONE) {
+                plsl_copies[v] = 0; // counted: a copy never has index 0, it comes below
+                ++copies;
+            }
+    if (mesh->vertex_count + copies > PLSL_CLIFF_LIMIT ||
+        mesh->face_count + 2 * walls > PLSL_CLIFF_LIMIT) {
+        LOG_ERROR("Unable to Create Cliffs : %d vertices %d faces", static_cast<int>(copies),
+                  static_cast<int>(2 * walls));
+        return 0;
+    }
+    for (uint32_t w = 0; w < walls; ++w)
+        for (uint32_t v : {plsl_walls[w].a, plsl_walls[w].b})
+            if (plsl_copies[v] == 0)
+                plsl_copies[v] = plsl_split_coast_vertex(mesh, v, marks);
+    // The land face runs a to b, its neighbour b to a: the wall a, b, b', a' joins both.
+    for (uint32_t w = 0; w < walls; ++w) {
+        const PLSLT_wall &wall = plsl_walls[w];
+        uint32_t a2 = plsl_copies[wall.a], b2 = plsl_copies[wall.b];
+        const SDT_poly_face *look = &mesh->faces[wall.land_face];
+        plsl_add_cliff_face(mesh, wall.a, wall.b, b2, look);
+        plsl_add_cliff_face(mesh, wall.a, b2, a2, look);
+    }
+    return 2 * walls;
+}
+
+/*
+==================
+plsl_det_coast_edges
+
+16 plus a bit for each marked corner (1 corner 0, 2 corner 1, 4 corner 2): 16 open sea, 23 all
+land, 17-22 the coasts in the order of the coast classes. 0 for a face outside the mesh.
+==================
+*/
+uint8_t plsl_det_coast_edges(const SDT_comp_poly_def *mesh, uint32_t face, const uint8_t *marks)
+{
+    if (!plsl_valid_triangle(mesh, face))
+        return 0;
+    const uint32_t *c = mesh->faces[face].vertex;
+    return static_cast<uint8_t>(16 + (marks[c[0]] ? 1 : 0) + (marks[c[1]] ? 2 : 0) +
+                                (marks[c[2]] ? 4 : 0));
+}
+
+/*
+==================
+plsl_mark_coast_face
+
+A face with both marked and unmarked corners becomes a coast face (class 7); 1 when it did.
+==================
+*/
+int plsl_mark_coast_face(SDT_comp_poly_def *mesh, uint32_t face, const uint8_t *marks)
+{
+    uint8_t code = plsl_det_coast_edges(mesh, face, marks);
+    if (code == 0 || code == 16 || code == 23)
+        return 0;
+    mesh->faces[face].terrain = PL_CLASS_BEACH;
+    return 1;
+}
+
+/*
+==================
+plsl_create_coasts
+
+Returns the coast faces marked.
+==================
+*/
+uint32_t plsl_create_coasts(SDT_comp_poly_def *mesh, const uint8_t *marks)
+{
+    uint32_t faces = plsl_face_count(mesh), coasts = 0;
+    for (uint32_t f = 0; f < faces; ++f)
+        coasts += static_cast<uint32_t>(plsl_mark_coast_face(mesh, f, marks));
+    return coasts;
 }

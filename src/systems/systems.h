@@ -289,6 +289,22 @@ extern SDT_comp_poly_def *pl_medium_planet; // "Medium Planet"
 extern SDT_comp_poly_def *pl_large_planet;  // "Large Planet"
 extern SDT_comp_poly_def *pl_temp_planet;   // "Temp Planet"
 
+// Mesh refinement and vertex rings; nothing in the game calls them yet. Face and vertex mark
+// arrays hold SD_COMP_MAX entries; only triangles are walked.
+constexpr int PL_MAX_ADJ_VERTICES = 64; // neighbours of one vertex, repeats included
+constexpr int PL_MAX_CRATER_RINGS = 10;
+int pl_find_adj_faces(const SDT_comp_poly_def *mesh, uint32_t face, uint32_t adjacent[3]);
+int pl_mark_face_split(const SDT_comp_poly_def *mesh, uint32_t face, uint8_t *marks);
+uint32_t pl_refine_marked_faces(SDT_comp_poly_def *mesh, uint8_t *marks, float roughness);
+int pl_fractal_divide_face(SDT_comp_poly_def *mesh, uint32_t face, float roughness,
+                           uint32_t mids[3]);
+int pl_split_face(SDT_comp_poly_def *mesh, uint32_t face, uint32_t a, uint32_t b, uint32_t mid);
+uint32_t pl_find_adj_vertices(const SDT_comp_poly_def *mesh, uint32_t vertex, uint32_t *list,
+                              uint32_t capacity);
+uint32_t pl_remove_duplicate_indices(uint32_t *list, uint32_t count);
+uint32_t pl_create_crater(const SDT_comp_poly_def *mesh, uint8_t *marks, uint32_t face,
+                          uint32_t rings, uint8_t cap);
+
 /* ---- solid planets (planet_solid.cpp) ---- */
 // Indices of a planet's terrain levels, on the 0-1 noise scale.
 enum : int {
@@ -311,7 +327,7 @@ enum : uint8_t {
     PL_CLASS_TUNDRA = 4,
     PL_CLASS_ROCK = 5,
     PL_CLASS_SNOW = 6,
-    PL_CLASS_BEACH = 7, // a vertex's height class only
+    PL_CLASS_BEACH = 7, // a vertex's height class, and a coast face of the land marks
     PL_CLASS_SITE = 8,
     PL_CLASS_CRATER = 32,
     PL_CLASS_VOLCANO = 33,
@@ -328,6 +344,21 @@ void plsl_create_bases(PLT_planet *planet, SDT_comp_poly_def *mesh);
 void plsl_create_site(PLT_planet *planet, SDT_comp_poly_def *mesh, uint32_t face, PLT_city *site,
                       float size, uint32_t city);
 extern uint32_t plsl_crater_draws; // of the last solid build, for the tests
+
+// Land marks of a mesh's vertices (SD_COMP_MAX entries, 0 sea) and the coasts and cliffs made from
+// them; nothing in the game calls these yet.
+constexpr uint32_t PLSL_CLIFF_LIMIT = 3990; // vertices and faces the cliffs may fill the mesh to
+constexpr float PLSL_CLIFF_RISE = 1.0f + 0.035f * 2.0f / 9.0f;
+uint32_t plsl_grow_land_patch(const SDT_comp_poly_def *mesh, uint8_t *marks, uint32_t vertex,
+                              uint8_t mark);
+uint32_t plsl_spread_marks(const SDT_comp_poly_def *mesh, uint8_t *marks, uint8_t mark);
+uint32_t plsl_create_cliffs(SDT_comp_poly_def *mesh, uint8_t *marks);
+uint32_t plsl_split_coast_vertex(SDT_comp_poly_def *mesh, uint32_t vertex, uint8_t *marks);
+uint32_t plsl_add_cliff_face(SDT_comp_poly_def *mesh, uint32_t a, uint32_t b, uint32_t c,
+                             const SDT_poly_face *look);
+uint32_t plsl_create_coasts(SDT_comp_poly_def *mesh, const uint8_t *marks);
+int plsl_mark_coast_face(SDT_comp_poly_def *mesh, uint32_t face, const uint8_t *marks);
+uint8_t plsl_det_coast_edges(const SDT_comp_poly_def *mesh, uint32_t face, const uint8_t *marks);
 
 /* ---- gas giants and suns (planet_gas.cpp) ---- */
 constexpr uint32_t PL_MAX_GAS_INDEX = 5; // texture slots 113-118 and the ring rows hold six
