@@ -96,8 +96,9 @@ cl_cull_objects
 
 Each entry of the cull list into camera space and onto the screen with the view window's scale:
 hidden when wholly behind the near limit (unless the flag says otherwise; the old level of detail
-and screen position stay), centred on the camera, off screen, or under 3 pixels; else a level of
-detail by size.
+and screen position stay), off screen, or under 3 pixels; else a level of detail by size. A centre
+on the camera itself is on screen at level of detail 0: the effects of the ship the camera sits in
+(its tractor beam, its lights) must still be drawn.
 ==================
 */
 void cl_cull_objects(uint8_t flag)
@@ -112,13 +113,6 @@ void cl_cull_objects(uint8_t flag)
         cl_to_camera(o.world, o.camera);
         if (o.camera[2] + o.radius <= CL_NEAR_LIMIT) {
             o.hidden = flag == 0 ? 1 : 0;
-            continue;
-        }
-        // A centre on the camera itself projects to no point of the screen (0 / 0) and to an
-        // endless radius: nothing can be placed, so it is hidden and keeps its last projection.
-        // The cockpit camera sits at the centre of the player's ship, whose hull stays unseen.
-        if (o.camera[0] == 0.0f && o.camera[1] == 0.0f && o.camera[2] == 0.0f) {
-            o.hidden = 1;
             continue;
         }
         // A centre at or behind the camera whose sphere reaches past the near limit is taken

@@ -353,6 +353,20 @@ uint32_t rn_ambient_level_colour()
 
 /*
 ==================
+rn_system_ambient_colour
+
+The current system's ambient colour as a 0x00RRGGBB word: the light of the objects that belong
+to the system (missiles, buildings) rather than to the player's Ambient Light Level.
+==================
+*/
+uint32_t rn_system_ambient_colour()
+{
+    return static_cast<uint32_t>(sl_system_state.ambient[0]) << 16 |
+           static_cast<uint32_t>(sl_system_state.ambient[1]) << 8 | sl_system_state.ambient[2];
+}
+
+/*
+==================
 rn_set_poly_world_transform
 
 Scale, turn about z, x, then y, then move to the record's position, or straight ahead to

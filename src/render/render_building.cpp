@@ -44,12 +44,6 @@ constexpr D3DMATERIAL7 rnbd_view_material = {
 constexpr D3DMATERIAL7 rnbd_default_material = {
     {1, 1, 1, 0.5f}, {1, 1, 1, 1}, {0.2f, 0.2f, 0.2f, 0.2f}, {0, 0, 0, 0}, 50.0f};
 
-uint32_t rnbd_ambient_colour()
-{
-    return static_cast<uint32_t>(sl_system_state.ambient[0]) << 16 |
-           static_cast<uint32_t>(sl_system_state.ambient[1]) << 8 | sl_system_state.ambient[2];
-}
-
 uint32_t rnbd_part_count(const SDBDT_build *build)
 {
     return std::min(build->part_count, static_cast<uint32_t>(SDBD_MAX_PARTS));
@@ -302,7 +296,7 @@ void rnbd_render_building(SDBDT_build *build, const float position[3], uint32_t 
         return;
     d3d_set_render_state(RS_COLORKEYENABLE, 1);
     d3d_set_render_state(RS_COLORKEYBLENDENABLE, 0);
-    d3d_set_render_state(RS_AMBIENT, rnbd_ambient_colour());
+    d3d_set_render_state(RS_AMBIENT, rn_system_ambient_colour());
     d3d_set_material(&rnbd_view_material);
     d3d_set_render_state(RS_ZBIAS, 0);
 

@@ -39,6 +39,7 @@ void rn_set_light(const char *function, const HostLight *light);
 // A point light that does not weaken with distance.
 HostLight rn_point_light(const float diffuse[3], const float specular[3], const float position[3]);
 uint32_t rn_ambient_level_colour(); // 0x00RRGGBB
+uint32_t rn_system_ambient_colour(); // 0x00RRGGBB
 
 /* ---- shared by the batch builders (render_station_batch.cpp) ---- */
 struct D3DVERTEX;

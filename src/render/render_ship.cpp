@@ -9,6 +9,7 @@
 #include "base/maths.h"
 #include "base/models.h"
 #include "base/profile.h"
+#include "base/screen.h"
 #include "geometry/geometry_lathe.h"
 #include "platform/platform.h"
 #include "shipdesign/shipdesign.h"
@@ -143,6 +144,14 @@ void rnsh_cull_ships()
         o.radius = s.radius;
     }
     cl_cull_objects(0);
+    // The cockpit camera stands at its ship's centre, inside the hull: drawn, the hull's inner
+    // faces would cover the view. Only the hull is left out; its beam and lights are drawn by
+    // the effects pass, whose culling keeps such a ship on screen.
+    for (uint32_t i = 0; i < cl_cull_count; ++i) {
+        CLT_cull_object &o = cl_cull_list[i];
+        if (o.world[0] == sc_view.x && o.world[1] == sc_view.y && o.world[2] == sc_view.z)
+            o.hidden = 1;
+    }
     LOG_TRACE_AS("rnsh_render_ships", "Number of Ships %d", static_cast<int>(cl_cull_count));
     ut_end_profile(PROF_SHIPS_CULL);
 }

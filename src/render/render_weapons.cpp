@@ -110,9 +110,7 @@ void rnwp_render_missiles()
     sdshen_scale_thrust_poly(flame_id, sd_thrust_pd_ids[0], 1.0f, 1.0f, 7.0f);
     rnfx_enable_light("rnwp_render_missiles", 1);
     d3d_set_render_state(RS_LIGHTING, 1);
-    d3d_set_render_state(RS_AMBIENT, static_cast<uint32_t>(rn_ambient_level[0]) << 16 |
-                                         static_cast<uint32_t>(rn_ambient_level[1]) << 8 |
-                                         rn_ambient_level[2]);
+    d3d_set_render_state(RS_AMBIENT, rn_system_ambient_colour());
     d3d_set_render_state(RS_CULLMODE, CULL_CW);
     if (cl_cull_list)
         rnwp_cull_missiles();

@@ -359,6 +359,79 @@ int kzgnbm_create_beam_gun_fire(KZSHT_ship *ship, const SDSHT_weapon_pos *slot,
 
 /*
 ==================
+kzgnbm_create_spiked_bolt_poly
+
+Another plasma shape for a shot whose block is already claimed (its first vertex and index set,
+the definition's counts raised by the caller): one bolt at 2.4 x the row's size, then six spikes
+of the row's size at random angles from a small cross at the bolt's centre. It fills a plasma
+block exactly (8 + 4 + 12 vertices, 18 + 36 indices), so the packed deletes work on it unchanged;
+each spike is two crossed triangles, as the bolt's cross-piece is, with its tip held twice for
+the two texture corners. Its tails are no bolt tails: move it with
+kzgnbm_translate_beam_gun_fire_poly, which does not stretch.
+==================
+*/
+void kzgnbm_create_spiked_bolt_poly(const KZGNT_beam_gun_fire *shot, const float *place,
+                                    uint32_t ax, uint32_t ay, uint32_t az)
+{
+    if (!shot || !shot->weapon_row || !kzgn_beam_mesh ||
+        shot->first_vertex + KZGNBM_VERTICES > KZGN_BEAM_MESH_VERTICES ||
+        shot->first_index + KZGNBM_INDICES > KZGN_MAX_BEAM_FIRE * KZGNBM_INDICES)
+        return;
+    const float size = shot->weapon_row->body_length;
+    const float *cell = shot->weapon_row->bolt_offset1;
+    D3DVERTEX *v = &sp_poly_def_vertices(kzgn_beam_mesh)[shot->first_vertex];
+    kzgn_make_bolt(v, 2.4f * size, 0.0f, 0.0f, cell, place, ax, ay, az);
+    // The spikes' base: the bolt template's cross points 2-5, at the row's size, unshaken.
+    const float b = kzgn_bolt[3].x * size;
+    const KZGNT_template_vertex base[4] = {
+        {-b, 0.0f, 0.0f, 0, 79}, {b, 0.0f, 0.0f, 79, 0}, {0.0f, -b, 0.0f, 0, 79}, {0.0f, b, 0.0f, 79, 0}};
+    auto put = [&](D3DVERTEX *out, MTT_vector p, float u, float tv) {
+        mt_rotate_vector(&p, ax, ay, az);
+        *out = {p.x + place[0], p.y + place[1], p.z + place[2], 1.0f, 0.0f, 0.0f,
+                u / 256.0f + cell[0], tv / 256.0f + cell[1]};
+    };
+    for (int k = 0; k < 4; ++k)
+        put(&v[8 + k], {base[k].x, base[k].y, base[k].z}, base[k].u, base[k].v);
+    uint16_t *idx = &kzgn_beam_mesh->indexes[shot->first_index];
+    for (uint32_t k = 0; k < KZGNRG_INDICES; ++k)
+        idx[k] = static_cast<uint16_t>(kzgn_bolt_indices[k] + shot->first_vertex);
+    for (uint32_t k = 0; k < 6; ++k) {
+        MTT_vector tip = {0.0f, 0.0f, size};
+        uint32_t tx = mt_rand() % 3600;
+        uint32_t ty = mt_rand() % 3600;
+        mt_rotate_vector(&tip, tx, ty, 0);
+        const uint32_t t0 = 12 + 2 * k;
+        put(&v[t0], tip, 0, 0);
+        put(&v[t0 + 1], tip, 79, 79);
+        const uint32_t tri[6] = {8, 9, t0, 10, 11, t0 + 1};
+        for (uint32_t j = 0; j < 6; ++j)
+            idx[KZGNRG_INDICES + 6 * k + j] = static_cast<uint16_t>(tri[j] + shot->first_vertex);
+    }
+}
+
+/*
+==================
+kzgnbm_translate_beam_gun_fire_poly
+
+Moves a plasma shot's whole block by its velocity, whatever its age: the motion for a shape
+that is not to stretch and shrink as the three bolts do.
+==================
+*/
+void kzgnbm_translate_beam_gun_fire_poly(const KZGNT_beam_gun_fire *shot)
+{
+    if (!shot || !shot->weapon_row || !kzgn_beam_mesh ||
+        shot->first_vertex + KZGNBM_VERTICES > KZGN_BEAM_MESH_VERTICES)
+        return;
+    D3DVERTEX *v = &sp_poly_def_vertices(kzgn_beam_mesh)[shot->first_vertex];
+    for (uint32_t k = 0; k < KZGNBM_VERTICES; ++k) {
+        v[k].x += shot->velocity[0];
+        v[k].y += shot->velocity[1];
+        v[k].z += shot->velocity[2];
+    }
+}
+
+/*
+==================
 kzgn_move_rail_gun_fire
 
 A shot is deleted unmoved on reaching its life, so it is seen for life - 1 moves.

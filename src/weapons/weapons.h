@@ -283,6 +283,10 @@ void kzgnrg_delete_rail_gun_fire(KZGNT_rail_gun_fire *shot);
 void kzgnbm_delete_beam_gun_fire(KZGNT_beam_gun_fire *shot);
 uint32_t kzgnrg_find_free_rail_gun_fire();
 uint32_t kzgnbm_find_free_beam_gun_fire();
+// A plasma shot's other shape and its plain motion; nothing in the game uses them yet.
+void kzgnbm_create_spiked_bolt_poly(const KZGNT_beam_gun_fire *shot, const float *place,
+                                    uint32_t ax, uint32_t ay, uint32_t az);
+void kzgnbm_translate_beam_gun_fire_poly(const KZGNT_beam_gun_fire *shot);
 // Floating origin: shots in world coordinates move with the world.
 void kzgnrg_shift_rail_gun_fire(const float *d);
 void kzgnbm_shift_beam_gun_fire(const float *d);

@@ -97,21 +97,18 @@ TEST_F(CullingTest, ACentreAtOrBehindTheCameraIsTakenAtTheSpheresFront)
     }
 }
 
-// The cockpit camera sits at the centre of the player's ship: that sphere has no screen position.
-TEST_F(CullingTest, ACentreOnTheCameraIsHiddenAndKeepsItsLastProjection)
+// The cockpit camera sits at the centre of the player's ship, whose beam and lights must show.
+TEST_F(CullingTest, ACentreOnTheCameraIsOnScreenAtTheNearestDetail)
 {
     CLT_cull_object &o = add(0, 0, 0, 60);
     o.lod = 2;
     o.screen_x = 11;
-    o.proj_radius = 5;
-    o.hidden = 0;
-    CLT_cull_object &beside = add(0.5f, 0, 0, 60);
     cl_cull_objects(0);
-    EXPECT_EQ(o.hidden, 1u);
-    EXPECT_EQ(o.lod, 2u);
-    EXPECT_EQ(o.screen_x, 11);
-    EXPECT_FLOAT_EQ(o.proj_radius, 5);
-    EXPECT_EQ(beside.hidden, 0u) << "off the camera's centre it is taken at the sphere's front";
+    EXPECT_EQ(o.hidden, 0u);
+    EXPECT_EQ(o.lod, 0u);
+    EXPECT_EQ(o.screen_x, 0);
+    EXPECT_EQ(o.screen_y, 0);
+    EXPECT_FLOAT_EQ(o.proj_radius, 480);
 }
 
 TEST_F(CullingTest, TouchingTheViewWindowsEdgeIsOffScreen)

@@ -336,6 +336,20 @@ TEST_F(ShipTest, TractorRingsAndPoliceLightsByCounterPurposeAndMode)
     EXPECT_EQ(state(14), 1u) << "Z writes back on";
 }
 
+// The cockpit camera at the player's centre, towing a wreck ahead: the beam shows, the hull not.
+TEST_F(ShipTest, CockpitViewDrawsThePlayersBeamButNotItsHull)
+{
+    kzshsv_tractor_beam_id = sphere_id;
+    KZSHT_ship &player = ship(0, 0.0f);
+    player.tractor_state = 10;
+    player.tractor_counter = 25;
+    ship(1, 60.0f).purpose = KZ_PURPOSE_WRECK;
+    EXPECT_EQ(draws_of(rnsh_render_ships), 4u) << "only the wreck's four solid parts";
+    EXPECT_EQ(draws_of(rnsh_ship_effects), 2u) << "the player's two beam rings";
+    sc_view.z = -100.0f; // a camera behind the ship: its hull is drawn again
+    EXPECT_EQ(draws_of(rnsh_render_ships), 8u);
+}
+
 TEST_F(ShipTest, VapourTrailsAreDrawnNewestFirstAndFading)
 {
     SPT_d3d_poly_def *m = sp_poly_table[sphere_id].model;

@@ -3,6 +3,7 @@
 
 #include "geometry/geometry_lathe.h"
 #include "shipdesign/shipdesign.h"
+#include "systems/systems.h"
 #include "weapons/weapons.h"
 
 namespace {
@@ -61,6 +62,19 @@ TEST_F(WeaponsTest, MissilesInViewAreDrawnWithTheirFlameAtTheTail)
     EXPECT_NEAR(world[0] * world[0] + world[1] * world[1] + world[2] * world[2], 0.25f, 1e-4f)
         << "scaled to the body radius";
     EXPECT_EQ(state(27), 0u) << "blending off again";
+}
+
+TEST_F(WeaponsTest, MissilesAreLitByTheSystemsAmbientColourNotTheAmbientLevel)
+{
+    const SLT_system_state saved = sl_system_state;
+    sl_system_state.ambient[0] = 0x10;
+    sl_system_state.ambient[1] = 0x20;
+    sl_system_state.ambient[2] = 0x30;
+    rn_ambient_level[0] = rn_ambient_level[1] = rn_ambient_level[2] = 200;
+    rnwp_render_missiles();
+    EXPECT_EQ(state(139), 0x102030u);
+    sl_system_state = saved;
+    rn_ambient_level[0] = rn_ambient_level[1] = rn_ambient_level[2] = 64;
 }
 
 TEST_F(WeaponsTest, ShotsAreThreeAdditiveDrawsWithoutZWrites)

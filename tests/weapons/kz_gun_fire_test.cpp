@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -303,6 +304,55 @@ TEST_F(GunTest, PlasmaBoltStretchesUntilAge12AndShrinksOverItsLast20Frames)
     EXPECT_LT(lengths[10], lengths[11]);
     EXPECT_FLOAT_EQ(lengths[50], longest);
     EXPECT_LT(lengths[98], lengths[79]);
+}
+
+TEST_F(GunTest, SpikedPlasmaShapeFillsItsShotsBlockAndMovesWholeAtAnyAge)
+{
+    ship(0, -100000.0f, true);
+    KZSHT_ship *s = ship(1, 0.0f);
+    fit(s, 0, 20, 0, {0, 0, 0});
+    fit(s, 1, 20, 0, {0, 0, 0});
+    kzgn_fire_ship_guns(s);
+    ASSERT_EQ(kzgn_beam_mesh->vertex_count, 48u) << "two shots, so the second block starts at 24";
+    KZGNT_beam_gun_fire *shot = nullptr;
+    for (auto &p : plasmas)
+        if (p.weapon_row && p.first_vertex == 24)
+            shot = &p;
+    ASSERT_NE(shot, nullptr);
+    const float place[3] = {10.0f, 20.0f, 500.0f};
+    kzgnbm_create_spiked_bolt_poly(shot, place, 0, 0, 0);
+    const D3DVERTEX *v = sp_poly_def_vertices(kzgn_beam_mesh) + 24;
+    const uint16_t *idx = kzgn_beam_mesh->indexes + shot->first_index;
+    bool used[KZGNBM_VERTICES] = {};
+    for (uint32_t k = 0; k < KZGNBM_INDICES; ++k) {
+        ASSERT_GE(idx[k], 24u);
+        ASSERT_LT(idx[k], 48u) << "index " << k << " leaves the shot's own block";
+        used[idx[k] - 24] = true;
+    }
+    EXPECT_TRUE(std::all_of(std::begin(used), std::end(used), [](bool u) { return u; }));
+    const float size = shot->weapon_row->body_length;
+    float tail = place[2] - v[1].z; // 2.4 x size, shaken by 0.5-1.4
+    EXPECT_GE(tail, 2.4f * size * 0.5f - 1e-3f);
+    EXPECT_LE(tail, 2.4f * size * 1.4f + 1e-3f);
+    int distinct = 0;
+    for (uint32_t t = 12; t < KZGNBM_VERTICES; t += 2) {
+        const float d[3] = {v[t].x - place[0], v[t].y - place[1], v[t].z - place[2]};
+        EXPECT_NEAR(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), size, 1e-3f * size) << t;
+        EXPECT_EQ(v[t].x, v[t + 1].x) << "both corners of a tip stand together";
+        distinct += (t > 12 && (v[t].x != v[12].x || v[t].z != v[12].z)) ? 1 : 0;
+    }
+    EXPECT_GT(distinct, 0) << "the spikes point different ways";
+
+    shot->age = 3.0f; // a three-bolt shot this young would hold its tails back
+    std::vector<D3DVERTEX> before(v, v + KZGNBM_VERTICES);
+    const D3DVERTEX first_block_nose = sp_poly_def_vertices(kzgn_beam_mesh)[0];
+    kzgnbm_translate_beam_gun_fire_poly(shot);
+    for (uint32_t k = 0; k < KZGNBM_VERTICES; ++k) {
+        EXPECT_FLOAT_EQ(v[k].x, before[k].x + shot->velocity[0]) << k;
+        EXPECT_FLOAT_EQ(v[k].y, before[k].y + shot->velocity[1]) << k;
+        EXPECT_FLOAT_EQ(v[k].z, before[k].z + shot->velocity[2]) << k;
+    }
+    EXPECT_EQ(sp_poly_def_vertices(kzgn_beam_mesh)[0].z, first_block_nose.z) << "other blocks stay";
 }
 
 TEST_F(GunTest, RailHitDamagesTheComponentThroughFullShieldsAndFlamesSwallowShots)

@@ -239,7 +239,7 @@ void in_draw_ship_stats(uint32_t ship)
     rn_sky_light_colour[0] = rn_sky_light_colour[1] = rn_sky_light_colour[2] = 1.0f;
     rnsl_render_nebula(nullptr);
     const float origin[3] = {0.0f, 0.0f, 0.0f};
-    rnsl_render_distant_stars(origin, 0xFFFFFF, 0, 1, 0);
+    rnsl_render_distant_stars(origin, 0xFFFFFF, 0, 1, 1); // left Alt names the bright stars here too
 
     d3d_set_render_state(RS_SPECULARENABLE, 1);
     rn_enable_light(__func__, 1);
