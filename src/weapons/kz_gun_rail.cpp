@@ -272,6 +272,8 @@ int kzgnrg_create_rail_gun_fire(KZSHT_ship *ship, const SDSHT_weapon_pos *slot,
     if (r == static_cast<uint32_t>(KZGN_MAX_RAIL_FIRE) || !kzgn_rail_mesh)
         return 1;
     SPT_d3d_poly_def *mesh = kzgn_rail_mesh;
+    // The model has room for the whole table, so this holds only if a count was damaged; a shot
+    // written past the model would overrun its vertex area.
     if (mesh->vertex_count + KZGNRG_VERTICES > KZGN_RAIL_MESH_VERTICES)
         return 1;
     const RNT_poly *m = ship->poly;
@@ -323,6 +325,7 @@ int kzgnbm_create_beam_gun_fire(KZSHT_ship *ship, const SDSHT_weapon_pos *slot,
     if (r == static_cast<uint32_t>(KZGN_MAX_BEAM_FIRE) || !kzgn_beam_mesh)
         return 1;
     SPT_d3d_poly_def *mesh = kzgn_beam_mesh;
+    // As for the rail shots: never past the model's vertex area.
     if (mesh->vertex_count + KZGNBM_VERTICES > KZGN_BEAM_MESH_VERTICES)
         return 1;
     const RNT_poly *m = ship->poly;
