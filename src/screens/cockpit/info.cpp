@@ -393,7 +393,8 @@ void in_render_env_map()
         LOG_ERROR("Failed to Clear Back and Z Buffers : %x", static_cast<uint32_t>(in_dx.d3d_result));
     rnsl_render_nebula(nullptr);
     const float origin[3] = {0.0f, 0.0f, 0.0f};
-    rnsl_render_distant_stars(origin, 0xFFFFFF, 0, 1, 0);
+    // The reflection shows the bright stars alone, as the flight view's environment map does.
+    rnsl_render_distant_stars(origin, 0xFFFFFF, 0, 0, 0);
     in_dx.d3d_result = host_dev_end_scene(in_dx.device);
     if (in_dx.d3d_result != HOST_OK)
         LOG_ERROR("Failed to End Scene : %x", static_cast<uint32_t>(in_dx.d3d_result));
