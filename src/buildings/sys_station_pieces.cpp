@@ -344,7 +344,8 @@ namespace {
 void sdst_dome(bool framed, float size, float height, uint32_t ax, int piece, uint32_t spheres)
 {
     sdst_clear_comp();
-    sdsp_create_sphere(&sd_comp_poly, 20.0f, 0);
+    // Pointed caps, as the city dome has: every vertex on the sphere, so the dome keeps its height.
+    sdsp_create_sphere(&sd_comp_poly, 20.0f, 1);
     sdsp_subdivide_sphere(&sd_comp_poly);
     if (framed) {
         sdsp_cut_framed_dome(&sd_comp_poly, 0.1f, 0);

@@ -38,14 +38,15 @@ void sdst_fill_texture_names()
     sdst_texture_count = 0;
     bool full = false;
     for (const std::string &file : ut_list_folder(SDST_TEXTURE_FOLDER, "", ".bmp")) {
-        char *slot = sdst_texture_names[sdst_texture_count];
-        int n = std::snprintf(slot, SDST_TEXTURE_NAME_SIZE, "%s/%s", SDST_TEXTURE_FOLDER, file.c_str());
-        if (n < 0 || n >= SDST_TEXTURE_NAME_SIZE)
-            continue;
+        // Tested before the name is written: with the table full there is no entry to write into.
         if (sdst_texture_count >= static_cast<uint32_t>(SDST_MAX_TEXTURE_NAMES)) {
             full = true;
             break;
         }
+        char *slot = sdst_texture_names[sdst_texture_count];
+        int n = std::snprintf(slot, SDST_TEXTURE_NAME_SIZE, "%s/%s", SDST_TEXTURE_FOLDER, file.c_str());
+        if (n < 0 || n >= SDST_TEXTURE_NAME_SIZE)
+            continue;
         ++sdst_texture_count;
     }
     if (full)

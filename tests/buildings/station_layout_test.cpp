@@ -9,7 +9,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -204,6 +207,33 @@ TEST_F(StationLayoutTest, DesignScreenBuildsItsOwnStationAndSetsItsViews)
     sdst_main_win_cb(1, 11);
     EXPECT_EQ(sdst_view_angles[0], 300u);
     EXPECT_EQ(sdst_view_angles[1], 1800u) << "ROTATE turns on from where the view was";
+}
+
+// With more names than rows, the drop-down opens ten rows around the chosen name; each entry
+// still names its texture by its place in the whole list.
+TEST_F(StationLayoutTest, TextureDropDownShowsTenRowsAroundTheChosenName)
+{
+    std::filesystem::create_directories("textures/stations");
+    for (int i = 0; i < 25; ++i)
+        std::ofstream("textures/stations/t" + std::to_string(100 + i) + ".bmp") << "BM";
+    sdst_texture_choice = 0;
+    sdst_init();
+    const WNT_gadget &choice = sdst_main_win->panes[0].body.gadgets[20];
+    const struct {
+        uint32_t chosen, first;
+    } cases[] = {{0, 0}, {20, 15}, {24, 15}, {12, 7}, {3, 0}};
+    for (const auto &c : cases) {
+        sdst_texture_choice = c.chosen; // what a pick in the open list writes
+        sdst_get_user_input();
+        ASSERT_EQ(choice.a.u, 10u) << c.chosen;
+        const auto *rows = static_cast<const WNT_list_item *>(choice.d);
+        for (uint32_t r = 0; r < 10; ++r)
+            EXPECT_EQ(rows[r].id, c.first + r) << c.chosen;
+        EXPECT_EQ(std::string(rows[c.chosen - c.first].text, 26),
+                  "textures/stations/t" + std::to_string(100 + c.chosen) + ".bmp");
+    }
+    EXPECT_EQ(sdst_main_win->panes[0].body.gadgets[10].kind, WN_SLIDER_INT)
+        << "the type is a spin number like the building screen's";
 }
 
 } // namespace

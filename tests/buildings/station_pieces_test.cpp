@@ -182,6 +182,28 @@ TEST_F(StationPiecesTest, EarthworkIsADiskOfItsRadiusWithTheGroundTexture)
     }
 }
 
+// A dome is cut from a sphere whose caps rise to points on the sphere, so its deepest vertex lies
+// a full height below the rim; a flat-capped sphere leaves them some 40 units short.
+TEST_F(StationPiecesTest, DomesReachTheirFullHeightAlongTheirAxis)
+{
+    sdst_init();
+    sdst_create_station_pieces();
+    const struct {
+        int piece;
+        int axis; // after the piece's turn: 1 y, 2 z
+        float height;
+    } cases[] = {{SDST_DOME_GLASS1, 1, 650.0f}, {SDST_BS_GLASS1, 2, 650.0f}};
+    for (const auto &c : cases) {
+        SPT_d3d_poly_def *model = sp_poly_table[sdst_piece_ids[c.piece]].model;
+        ASSERT_NE(model, nullptr);
+        float deepest = 0.0f;
+        const D3DVERTEX *v = sp_poly_def_vertices(model);
+        for (uint32_t i = 0; i < model->vertex_count; ++i)
+            deepest = std::max(deepest, std::fabs(c.axis == 1 ? v[i].y : v[i].z));
+        EXPECT_NEAR(deepest, c.height, 1.0f) << "piece " << c.piece;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -16,6 +16,7 @@
 #include "trade/trade.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,6 +28,9 @@ namespace {
 
 WNT_list_item sdst_texture_items[SDST_MAX_TEXTURE_NAMES];
 uint32_t sdst_texture_item_count = 0;
+// The texture drop-down opens at most this many rows: a window of the list around the chosen
+// name, so 200 names never run a list far off the screen.
+constexpr uint32_t SDST_TEXTURE_ROWS = 10;
 
 // The screen's own station, apart from the 30 of the system.
 KZSTT_station sdst_design_record;
@@ -54,6 +58,27 @@ WNT_gadget &sdst_gadget(WNT_pane &p, int index, uint8_t kind, const char *label,
     g.a.u = g.b.u = g.c.u = 0;
     wn_set_label(g.label, "%s", label);
     return g;
+}
+
+/*
+==================
+sdst_window_texture_choice
+
+Points the drop-down at the ten entries around the chosen name. The entries keep their place in
+the whole list as their ids, so a pick names the same texture whatever the window; a pick near
+the window's edge moves the window, so every name is reached a few rows at a time.
+==================
+*/
+void sdst_window_texture_choice(WNT_gadget &choice)
+{
+    uint32_t first = 0;
+    if (sdst_texture_item_count > SDST_TEXTURE_ROWS) {
+        const uint32_t chosen = std::min(sdst_texture_choice, sdst_texture_item_count - 1);
+        first = chosen > SDST_TEXTURE_ROWS / 2 ? chosen - SDST_TEXTURE_ROWS / 2 : 0;
+        first = std::min(first, sdst_texture_item_count - SDST_TEXTURE_ROWS);
+    }
+    choice.d = &sdst_texture_items[first];
+    choice.a.u = std::min(sdst_texture_item_count, SDST_TEXTURE_ROWS);
 }
 
 // The texture drop-down's entries, one per listed name.
@@ -87,7 +112,9 @@ void sdst_init_view_pane(WNT_window *w)
     p.body.g.full_height = p.body.g.content_height = 200;
     for (WNT_gadget &g : p.body.gadgets)
         g.kind = WN_GADGET_UNUSED;
-    WNT_gadget &type = sdst_gadget(p, 10, WN_SPIN_INT, "STATION TYPE", 10, 20, 200);
+    // The design screens' spin numbers are the window system's integer sliders, as on the
+    // building design screen.
+    WNT_gadget &type = sdst_gadget(p, 10, WN_SLIDER_INT, "STATION TYPE", 10, 20, 200);
     type.a.i = 0, type.b.i = 11, type.c.i = 1;
     type.d = &sdst_design_type;
     WNT_gadget &choice = p.body.gadgets[20];
@@ -96,9 +123,8 @@ void sdst_init_view_pane(WNT_window *w)
     choice.width = -1;
     choice.callback = sdst_main_win_cb;
     wn_set_label(choice.label, "%s", "   ");
-    choice.a.u = sdst_texture_item_count;
     choice.c.id = &sdst_texture_choice;
-    choice.d = sdst_texture_items;
+    sdst_window_texture_choice(choice);
     sdst_gadget(p, 30, WN_PUSH_BUTTON, "APPLY", 250, 50, 60);
 }
 
@@ -106,7 +132,10 @@ void sdst_init_view_pane(WNT_window *w)
 ==================
 sdst_init_main_win
 
-The "MAIN" window: pane 0, and pane 1 with the view boxes and angles every item view shares.
+The "MAIN" window: pane 0, and pane 1 with the view buttons and angles every item view shares.
+The shared pane serves this screen as it is: the current view's button shown pressed (a ticked
+box), the others released, and the three angle spin numbers (integer sliders, 0-3600 by 10)
+only in the 3D view.
 ==================
 */
 void sdst_init_main_win(WNT_window *w)
@@ -291,10 +320,21 @@ void sdst_draw_design_win()
     wn_draw_window_set(order, 1);
 }
 
+/*
+==================
+sdst_get_user_input
+
+The window's mouse input. A drop-down does not call back, so a new texture pick is seen here,
+once the list has closed, and the drop-down's rows move to be around it.
+==================
+*/
 int sdst_get_user_input()
 {
     if (op_options_active || !sdst_main_win)
         return 0;
     WNT_window *order[1] = {sdst_main_win};
-    return static_cast<int>(wn_window_set_input(order, 1));
+    const int state = static_cast<int>(wn_window_set_input(order, 1));
+    if (sdst_main_win->mouse_state != WN_MS_CHOICE_OPEN)
+        sdst_window_texture_choice(sdst_main_win->panes[0].body.gadgets[20]);
+    return state;
 }
