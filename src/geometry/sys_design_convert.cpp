@@ -46,7 +46,8 @@ static uint32_t sd_model_request(const SDT_comp_poly_def *comp)
 }
 
 // Frees the caller's old model, takes a new id and record and converts into it. Without a free
-// record the id names an empty entry, which renderers take as "no model".
+// record the id names an empty entry, which renderers take as "no model"; a model the converter
+// refuses leaves the caller with no id.
 static void sd_build_model(uint32_t *id, SDT_comp_poly_def *comp,
                            void (*convert)(const SDT_comp_poly_def *, SPT_d3d_poly_def *))
 {
@@ -62,6 +63,13 @@ static void sd_build_model(uint32_t *id, SDT_comp_poly_def *comp,
     }
     std::memcpy(model->name, comp->name, sizeof model->name);
     convert(comp, model);
+    // A refused conversion leaves the record with no vertices, which marks it free: registered,
+    // the next model would take it too and two ids would share one record. The caller keeps no
+    // id, so a later rebuild of its own cannot free another owner's model.
+    if (model->vertex_count == 0) {
+        *id = SP_NO_POLY_DEF;
+        return;
+    }
     sp_poly_table[*id].size_class = size_class;
     sp_poly_table[*id].model = model;
 }

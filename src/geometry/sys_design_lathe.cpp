@@ -368,24 +368,29 @@ void sd_create_distorted_cylinder(SDT_poly_def *piece, SDT_cylinder_def *cyl)
     }
 
     uint32_t n = cyl->segments;
-    if (const char *why = sd_lathe_refusal(profile, n, cyl->text_mode != 0, 4)) {
+    const char *why = sd_lathe_refusal(profile, n, cyl->text_mode != 0, 4);
+    const uint32_t ring = why ? 0 : profile->vertex_count / 2;
+    const SDT_vertex *pts = profile->vertices;
+    float ys = 0.0f, ye = 0.0f, y_max = 0.0f, z_max = 0.0f;
+    if (!why) {
+        ys = std::fabs(pts[1].y), ye = std::fabs(pts[ring - 2].y);
+        for (uint32_t j = 0; j < ring; ++j) {
+            y_max = std::max(y_max, std::fabs(pts[j].y));
+            z_max = std::max(z_max, std::fabs(pts[j].z));
+        }
+        // The bands divide by these; a damaged template file may make any of them zero.
+        if (!(ys > 0.0f) || !(ye > 0.0f) || !(z_max > 0.0f))
+            why = "profile with no radius at an end band or no length";
+    }
+    if (why) {
         LOG_ERROR("Unable to build Cylinder Type %x : %s", cyl->type, why);
         sd_empty_piece(piece);
         cyl->start_z = cyl->end_z = cyl->radius = 0.0f;
         return;
     }
-    const uint32_t ring = profile->vertex_count / 2;
     const uint32_t half = n / 2;
     const uint32_t total = ring * n;
     const uint32_t step = MT_FULL_TURN / n;
-    const SDT_vertex *pts = profile->vertices;
-
-    float ys = std::fabs(pts[1].y), ye = std::fabs(pts[ring - 2].y);
-    float y_max = 0.0f, z_max = 0.0f;
-    for (uint32_t j = 0; j < ring; ++j) {
-        y_max = std::max(y_max, std::fabs(pts[j].y));
-        z_max = std::max(z_max, std::fabs(pts[j].z));
-    }
     const float bands = static_cast<float>(ring - 3);
     SDT_scales sx{cyl->start_x / ys, cyl->mid_x / y_max, cyl->end_x / ye, 0.0f};
     SDT_scales low{cyl->start_y_low / ys, cyl->mid_y_low / y_max, cyl->end_y_low / ye, 0.0f};

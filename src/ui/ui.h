@@ -441,6 +441,9 @@ int32_t wn_choice_entry_width(const WNT_gadget &gadget);
 int32_t wn_choice_selected(const WNT_gadget &gadget);
 void wn_draw_gadget(WNT_window *window, WNT_pane *pane, const WNT_pane_geometry &g,
                     WNT_gadget *gadget);
+// One spin-field arrow at (x, y): codes 1-3 the decreasing arrows, 17-19 the increasing ones.
+void wn_draw_spin_arrow(const WNT_window *window, const WNT_gadget &gadget, int32_t x, int32_t y,
+                        uint32_t code);
 void wn_gadget_extent(WNT_gadget *frame, const WNT_gadget &member);
 
 /* ---- mouse input (win_input.cpp) ---- */

@@ -189,7 +189,20 @@ static void wn_value_text(const WNT_gadget &g, char *out, size_t size)
     }
 }
 
-static void wn_draw_spin(const WNT_box &b, const WNT_gadget &g, bool pressed)
+/*
+==================
+wn_draw_spin_arrow
+
+One arrow of a spin field, anchored at (x, y). Codes 1-3 step the value down and 17-19 up, by
+100, 10 and 1 steps from the outside in; each direction has its own skin piece.
+==================
+*/
+void wn_draw_spin_arrow(const WNT_window *, const WNT_gadget &, int32_t x, int32_t y, uint32_t code)
+{
+    wnut_draw_skin_piece(x, y, code >= 17 ? 34 : 33);
+}
+
+static void wn_draw_spin(const WNT_window *w, const WNT_box &b, const WNT_gadget &g, bool pressed)
 {
     const int32_t m = wnut_skin_pieces[26].width;
     const int32_t mid = b.x + 33;
@@ -202,9 +215,10 @@ static void wn_draw_spin(const WNT_box &b, const WNT_gadget &g, bool pressed)
     wn_text(value, *g.title_colour, cx - wn_text_width(value) / 2, b.y + 3);
     wn_text(g.label, *g.text_colour, cx - wn_label_width(g) / 2, b.y - 10);
     const int32_t ay = b.y + 3;
-    for (int32_t k = 0; k < 3; ++k) {
-        wnut_draw_skin_piece(b.x + 10 * k, ay, 33);
-        wnut_draw_skin_piece(b.x + b.w - 10 * (k + 1), ay, 34);
+    for (uint32_t k = 0; k < 3; ++k) {
+        const int32_t step = 10 * static_cast<int32_t>(k);
+        wn_draw_spin_arrow(w, g, b.x + step, ay, 1 + k);
+        wn_draw_spin_arrow(w, g, b.x + b.w - 10 - step, ay, 17 + k);
     }
 }
 
@@ -498,7 +512,7 @@ void wn_draw_gadget(WNT_window *w, WNT_pane *pane, const WNT_pane_geometry &g, W
     const bool focused = wn_gadget_held(w, pane, gadget, WN_MS_EDIT_FOCUS, false);
     switch (gd.kind) {
     case WN_SPIN_FLOAT:
-    case WN_SPIN_INT: wn_draw_spin(b, gd, pressed); break;
+    case WN_SPIN_INT: wn_draw_spin(w, b, gd, pressed); break;
     case WN_SLIDER_FLOAT:
     case WN_SLIDER_INT: wn_draw_slider(b, gd, pressed); break;
     case WN_EDIT_FIELD: wn_draw_edit_field(w, b, gd, focused, x0); break;

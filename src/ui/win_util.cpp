@@ -525,8 +525,11 @@ void wnut_darken_area(uint32_t colour, int32_t x, int32_t y, int32_t w, int32_t 
         LOG_ERROR("Failed to set Light Enable : %x", static_cast<unsigned>(in_dx.d3d_result));
     d3d_set_render_state(RS_LIGHTING, 1);
     // White is also the state cache's empty mark, which the cache never sends: straight to the
-    // device, the cache's entry staying "not recorded".
+    // device. The entry is then marked "not recorded" (which is white too), so that the next
+    // request for any other ambient reaches the device instead of matching a stale value.
     in_dx.d3d_result = host_dev_set_render_state(in_dx.device, RS_AMBIENT, 0xFFFFFFFF);
+    if (in_dx.d3d_result == HOST_OK)
+        d3d_render_states[RS_AMBIENT] = D3D_STATE_EMPTY;
     // The view turns y over, so the triangle's winding depends on it: drawn from both sides.
     d3d_set_render_state(RS_CULLMODE, CULL_NONE);
 

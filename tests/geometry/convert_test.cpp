@@ -6,6 +6,8 @@
 #include "base/screen.h"
 #include "base/settings.h"
 
+#include <memory>
+
 namespace {
 
 class ConvertTest : public KitTest {
@@ -87,6 +89,34 @@ TEST_F(ConvertTest, WithoutAFreeRecordTheIdNamesAnEmptyEntry)
     id = SP_NO_POLY_DEF;
     sd_create_d3d_structure(&id, comp.get());
     EXPECT_EQ(id, SP_NO_POLY_DEF);
+}
+
+// A model the converter refuses holds no record, so its id must not hold one either: a record
+// shared by two ids would be blanked for both when either owner rebuilds.
+TEST_F(ConvertTest, ARefusedConversionGivesItsIdBack)
+{
+    // 200 vertices claimed to need 3: the record chosen for them is too small.
+    for (int i = 0; i < 200; ++i)
+        add_vertex(comp.get(), static_cast<float>(i), 0, 0);
+    add_face(comp.get(), {0, 1, 2});
+    comp->d3d_vertex_bound = 3;
+    uint32_t refused = SP_NO_POLY_DEF;
+    sd_create_d3d_structure(&refused, comp.get());
+    EXPECT_NE(errors().find("Polygon too Big 200"), std::string::npos);
+    EXPECT_EQ(refused, SP_NO_POLY_DEF);
+    EXPECT_EQ(model_of(2999), nullptr) << "the id taken for it is free again";
+
+    auto sphere = std::make_unique<SDT_comp_poly_def>();
+    sdsp_create_sphere(sphere.get(), 20.0f, 1);
+    sd_det_vertex_normals(sphere.get());
+    uint32_t id = SP_NO_POLY_DEF;
+    sd_create_split_d3d_structure(&id, sphere.get());
+    SPT_d3d_poly_def *kept = model_of(id);
+    ASSERT_NE(kept, nullptr);
+    int holders = 0;
+    for (uint32_t e = 0; e < static_cast<uint32_t>(SP_POLY_TABLE_SIZE); ++e)
+        holders += model_of(e) == kept;
+    EXPECT_EQ(holders, 1) << "entries sharing the record";
 }
 
 class ConvertDeviceTest : public ConvertTest {

@@ -268,6 +268,10 @@ TEST_F(LatheTest, BlocksThatWouldNotFitAreRefused)
 {
     *cylinder_row(11)->profile = make_profile({{0, 0}, {1, -1}, {0, -2}});
     *cylinder_row(15)->profile = make_profile(LONG);
+    // The bands scale by the radius at ring points 1 and R - 2 and by the largest y and z.
+    *cylinder_row(1)->profile = make_profile({{0, 0}, {0, -1}, {2, -2}, {2, -3}, {1, -4}, {0, -5}});
+    *cylinder_row(2)->profile = make_profile({{0, 0}, {1, -1}, {2, -2}, {2, -3}, {0, -4}, {0, -5}});
+    *cylinder_row(5)->profile = make_profile({{0, 0}, {1, 0}, {2, 0}, {2, 0}, {1, 0}, {0, 0}});
     struct Case {
         const char *what;
         uint32_t type, segments, text_mode;
@@ -276,6 +280,9 @@ TEST_F(LatheTest, BlocksThatWouldNotFitAreRefused)
         {"wrap with one segment", 10, 1, 1},
         {"profile of three ring points", 11, 8, 0},
         {"more than 300 vertices", 15, 31, 0},
+        {"no radius at ring point 1", 1, 8, 0},
+        {"no radius at the ring point before the last", 2, 8, 0},
+        {"profile with no length", 5, 8, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

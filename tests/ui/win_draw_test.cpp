@@ -247,6 +247,51 @@ TEST_P(WindowDrawTest, SliderValueBeyondItsRangeKeepsTheThumbOnTheTrack)
     EXPECT_EQ(thumb(WN_SLIDER_FLOAT, &nan), f_low);
 }
 
+// A spin field's six arrows: the decreasing ones from its left edge inward, the increasing ones
+// from its right edge inward, each direction in its own skin piece. Only the arrows are left
+// opaque in the skin, the decreasing piece in its first column and the increasing one in its last.
+TEST_P(WindowDrawTest, SpinArrowsStandAtBothEndsEachDirectionInItsOwnPiece)
+{
+    make_skin();
+    std::fill(master_.begin(), master_.end(), 0u);
+    const WNUTT_skin_piece &down = wnut_skin_pieces[33], &up = wnut_skin_pieces[34];
+    for (int y = 0; y < down.height; ++y) {
+        master_[(down.src_y + y) * 256 + down.src_x] = 0x808080;
+        master_[(up.src_y + y) * 256 + up.src_x + up.width - 1] = 0x808080;
+    }
+    screen(300, 200);
+    wnut_build_skin();
+    auto column = [](int x, int y) { return rect_pixels(x, y, x, y + 13); };
+
+    lock();
+    wn_draw_spin_arrow(nullptr, WNT_gadget{}, 50, 50, 2);
+    wn_draw_spin_arrow(nullptr, WNT_gadget{}, 80, 50, 18);
+    PixelSet want = column(50, 47);
+    want += column(88, 47);
+    EXPECT_EQ(lit(), want);
+
+    clear();
+    auto w = window(20, 20, 260, 160);
+    WNT_pane_geometry g{};
+    g.x = 10, g.y = 20;
+    g.visible_width = g.content_width = 240;
+    g.visible_height = g.content_height = 120;
+    WNT_gadget spin{};
+    spin.kind = WN_SPIN_INT;
+    spin.button_colour = spin.title_colour = spin.text_colour = &in_window_settings.button_colour;
+    spin.x = 20, spin.y = 40;
+    spin.width = 150, spin.height = -1;
+    lock();
+    wn_draw_gadget(w.get(), &w->panes[0], g, &spin);
+    const WNT_box b = wn_gadget_box(w.get(), g, spin);
+    want.clear();
+    for (int k = 0; k < 3; ++k) {
+        want += column(b.x + 10 * k, b.y);
+        want += column(b.x + b.w - 10 * (k + 1) + up.width - 1, b.y);
+    }
+    EXPECT_EQ(lit(), want);
+}
+
 // Every kind's box with automatic sizes and each alignment, from a window at (0, 0).
 TEST(GadgetBoxes, EveryKindsAutomaticSizeAndAlignment)
 {

@@ -2,7 +2,9 @@
 // null back-end's back buffer at 16 and 32 bits.
 #include "ui_test_support.h"
 #include "base/settings.h"
+#include "platform/platform_display.h"
 #include "platform/platform_input.h"
+#include "platform/platform_states.h"
 
 namespace {
 
@@ -54,6 +56,26 @@ TEST_P(WindowUtilTest, LinesAndFillsWriteThroughTheWindowAddressWithinTheirEdges
     wnut_fill_area(50, 10, 5, 5, 0xFF0000); // wholly right of R
     wnut_fill_area(12, 10, -1, 5, 0xFF0000);
     EXPECT_TRUE(lit().empty());
+}
+
+// The darkening sends its white ambient light itself; the state cache must not then believe the
+// device still holds the ambient it held before, or a renderer asking for that ambient again
+// would be skipped and draw under white.
+TEST_P(WindowUtilTest, AmbientAskedForAfterADarkenedAreaReachesTheDevice)
+{
+    ASSERT_EQ(host_dd_query_direct3d(in_dx.ddraw, &in_dx.d3d), HOST_OK);
+    ASSERT_EQ(host_d3d_create_device(in_dx.d3d, HOST_IID_TNL_HAL_DEVICE, in_dx.back_buffer, &in_dx.device),
+              HOST_OK);
+    d3d_reset_state_cache();
+    constexpr uint32_t EARLIER = 0x00505050;
+    ASSERT_EQ(d3d_set_render_state(RS_AMBIENT, EARLIER), 0);
+    wnut_darken_area(0xFE000000, 4, 4, 20, 10);
+    const uint32_t sent = host_gfx_stats.render_state_calls;
+    EXPECT_EQ(d3d_set_render_state(RS_AMBIENT, EARLIER), 0);
+    EXPECT_EQ(host_gfx_stats.render_state_calls, sent + 1);
+    EXPECT_EQ(host_gfx_stats.last_state, RS_AMBIENT);
+    EXPECT_EQ(host_gfx_stats.last_state_value, EARLIER);
+    d3d_release_device();
 }
 
 class WindowTest : public BackBufferTest {

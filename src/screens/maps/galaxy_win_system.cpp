@@ -336,21 +336,18 @@ void glwn_species_view(int32_t x, int32_t y, bool fauna)
                        static_cast<uint32_t>(glwn_species_rotation), 0);
 }
 
-// The fauna preview's species of the selected planet: the selected star's, else the current
-// system's.
-void glwn_create_animal(uint32_t species)
-{
-    uint32_t hip = sl_system_state.hip_id > 0 ? static_cast<uint32_t>(sl_system_state.hip_id) : 0;
-    if (gl_sel_star_id >= 0 && gl_galaxy_db && gl_galaxy_db[gl_sel_star_id].hip_id > 0)
-        hip = static_cast<uint32_t>(gl_galaxy_db[gl_sel_star_id].hip_id);
-    slmpwn_create_animal(hip, glwn_sel_planet, species);
-}
-
-// The Hipparcos number of the shown star: the selected one, else the current system's.
+// The Hipparcos number of the shown star: the selected one, else the current system's. The
+// Sun's number is 0, so a selection is told by the star index, never by the number.
 uint32_t glwn_species_hip()
 {
     return gl_sel_star_id != -1 ? sl_det_hip(gl_sel_star_id)
                                 : static_cast<uint32_t>(sl_system_state.hip_id);
+}
+
+// The fauna preview's species of the selected planet, seeded like the trees beside it.
+void glwn_create_animal(uint32_t species)
+{
+    slmpwn_create_animal(glwn_species_hip(), glwn_sel_planet, species);
 }
 
 } // namespace
