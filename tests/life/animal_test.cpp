@@ -195,8 +195,19 @@ TEST_F(AnimalTest, DamagedAnimationFilesLeaveTheRecord)
     EXPECT_EQ(rec->frame_count, 3u);
     EXPECT_NE(errors().find("Animation File animations/sdan_big.anim holds 1001 frames"), std::string::npos);
 
+    // A file that cannot be opened leaves the angle fields alone (with RUN SEQUENCE on they
+    // would jump to the playing frame); a file that opens refreshes them even when it is damaged.
+    sdan_anim_frame = 4;
+    sdan_design_animation->frames[4][2][1] = 321;
+    sdan_edit_frame[2][1] = 55;
     sdan_load_animation("animations/sdan_missing.anim", rec.get());
     EXPECT_NE(errors().find("Unable to open File animations/sdan_missing.anim"), std::string::npos);
+    EXPECT_EQ(sdan_edit_frame[2][1], 55u);
+    sdan_add_animation("animations/sdan_missing.anim", rec.get());
+    EXPECT_EQ(sdan_edit_frame[2][1], 55u);
+    sdan_load_animation("animations/sdan_short.anim", rec.get());
+    EXPECT_EQ(sdan_edit_frame[2][1], 321u);
+    sdan_anim_frame = 0;
 
     struct Name {
         const char *text;
