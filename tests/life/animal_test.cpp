@@ -410,9 +410,18 @@ TEST_F(SpeciesTest, LegHeightAndShortTails)
     t.length = 10.0f;
     t.start[0] = t.start[1] = t.start[2] = 1.0f;
     t.segments = 1;
+    // Segment blocks 7-9 as a nine-segment tapered tail left them: the segmented tail's record
+    // takes only its own six lengths.
+    for (int k = 6; k < 9; ++k)
+        t.cylinders[k].length = 99.0f;
     sdan_create_segmented_tail(animal.get(), &animal->design.tail, 0, &t);
     EXPECT_EQ(animal->design.part_count, 12u);
     EXPECT_EQ(animal->design.parts[11].piece_id, 23u);
+    const SDANT_tail &tail = animal->design.tail;
+    EXPECT_FLOAT_EQ(tail.length[0], 10.0f / 3.0f * 0.5f);
+    EXPECT_FLOAT_EQ(tail.length[3], 10.0f / 3.0f);
+    for (int k = 6; k < 9; ++k)
+        EXPECT_EQ(tail.length[k], 0.0f) << k;
 }
 
 } // namespace
