@@ -321,7 +321,8 @@ extern uint32_t sdsh_view_angle[3];   // X, Y and Z, tenths of a degree
 extern uint32_t sdsh_animate_rotors;  // "Animate Rotors"
 extern uint32_t sdsh_retract_gear;    // "Retract Landing Gear"
 extern uint32_t sdsh_gear_extension;  // the counter written into both gear states
-// The 0-3599 pulse every design view shares; it sets the length of the design's flames.
+// The 0-3599 pulse the design views share; it sets the length of the design view's flames. No
+// view advances it, so the flames stand at full length (see sdsh_draw_ship).
 extern uint32_t sdsh_design_pulse;
 // One frame of the rotor angle; of the gear counter towards 0 or the full extension.
 uint32_t sdsh_step_rotor_angle(uint32_t angle, bool animate);
