@@ -338,6 +338,14 @@ extern WNT_window *sdshwn_ship_win;
 extern WNT_window *sdshwn_view_win;
 extern WNT_window *sdshwn_menubar_win;
 void sdshwn_init();
+// The screen's ERROR STATEMENT: kept beside the fixed 23, drawn over them while it shows.
+extern WNT_window *sdshwn_error_win;
+constexpr int SDSHWN_ERROR_TEXT_SIZE = 256;
+extern char sdshwn_error_text[SDSHWN_ERROR_TEXT_SIZE];
+constexpr const char *SDSHWN_SAVE_FAILED = "FAILED TO SAVE SHIP";
+constexpr const char *SDSHWN_SAVE_BAD_NAME = "FAILED TO SAVE SHIP : INVALID NAME";
+// Shows a refusal or failure in the ERROR STATEMENT for the settings' time-out (none at 0).
+void sdshwn_error_statement(const char *text);
 void sdshwn_draw_design_win();
 int sdshwn_get_user_input();
 void sdshwn_main_cb(uint32_t pane, uint32_t gadget);
