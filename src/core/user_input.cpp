@@ -202,6 +202,7 @@ void get_screen_keys()
             in_error_statement(text);
             slmpwn_display_error(text);
             glwn_display_error(text);
+            sdshwn_error_statement(text);
         }
     }
 }

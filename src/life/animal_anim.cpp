@@ -58,31 +58,34 @@ void sdan_copy_edit_frame()
     std::memcpy(sdan_edit_frame, sdan_design_animation->frames[f], sizeof sdan_edit_frame);
 }
 
-// Reads a whole file into the record: 0 when it is sound, else the error is logged and the record
-// is left as it was (the decoding starts only once the size and frame count have passed).
-int sdan_read_file(const char *path, SDANT_animation *temp, const char *open_function)
+// What a read of an animation file came to.
+enum SDAN_read_result { SDAN_READ_OK = 0, SDAN_READ_DAMAGED = 1, SDAN_READ_NOT_OPENED = 2 };
+
+// Reads a whole file into the record: SDAN_READ_OK when it is sound, else the error is logged and
+// the record is left as it was (the decoding starts only once the size and frame count have passed).
+SDAN_read_result sdan_read_file(const char *path, SDANT_animation *temp, const char *open_function)
 {
     FILE *fp = std::fopen(path, "rb");
     if (!fp) {
         LOG_ERROR_AS(open_function, "Unable to open File %s", path);
-        return 1;
+        return SDAN_READ_NOT_OPENED;
     }
     // Every byte the decoding reads is one fread wrote: no need to clear the block first.
     auto bytes = std::make_unique_for_overwrite<uint8_t[]>(SDAN_FILE_SIZE + 1);
     size_t got = std::fread(bytes.get(), 1, SDAN_FILE_SIZE + 1, fp);
     int err = errno;
-    int result = 0;
+    SDAN_read_result result = SDAN_READ_OK;
     if (got != SDAN_FILE_SIZE) {
         // A short file reads no whole item; a longer one is no animation either.
         LOG_ERROR_AS("sdan_load_animation",
                      "Error loading File %s ( Items read %d pos %d) : Error  - %s", path,
                      got == SDAN_FILE_SIZE + 1 ? 1 : 0, static_cast<int>(std::ftell(fp)),
                      std::strerror(got < SDAN_FILE_SIZE && std::ferror(fp) ? err : EIO));
-        result = 1;
+        result = SDAN_READ_DAMAGED;
     } else if (sdan_read_animation(bytes.get(), got, temp) != 0) {
         LOG_ERROR_AS("sdan_load_animation", "Animation File %s holds %u frames, more than %d",
                      path, get_u32(bytes.get()), SDAN_MAX_FRAMES);
-        result = 1;
+        result = SDAN_READ_DAMAGED;
     }
     if (std::fclose(fp) != 0)
         LOG_ERROR_AS("sdan_load_animation", "Unable to close File %s", path);
@@ -164,12 +167,14 @@ int sdan_read_animation(const uint8_t *in, size_t size, SDANT_animation *anim)
 sdan_load_animation
 
 The destination changes only when the whole file is sound; a sound file is decoded straight into
-it.
+it. A file that opened, sound or not, refreshes the angle fields; one that could not be opened
+leaves them as they were.
 ==================
 */
 void sdan_load_animation(const char *path, SDANT_animation *anim)
 {
-    sdan_read_file(path, anim, "sdan_load_animation");
+    if (sdan_read_file(path, anim, "sdan_load_animation") == SDAN_READ_NOT_OPENED)
+        return;
     sdan_copy_edit_frame();
 }
 
@@ -178,13 +183,16 @@ void sdan_load_animation(const char *path, SDANT_animation *anim)
 sdan_add_animation
 
 Appends the file's used frames after the design animation's; the sum is clipped at the frame
-table's size, with one error entry.
+table's size, with one error entry. The angle fields are refreshed as by a load.
 ==================
 */
 void sdan_add_animation(const char *path, SDANT_animation *anim)
 {
     auto temp = std::make_unique<SDANT_animation>();
-    if (sdan_read_file(path, temp.get(), "sdan_add_animation") == 0 && sdan_design_animation) {
+    const SDAN_read_result read = sdan_read_file(path, temp.get(), "sdan_add_animation");
+    if (read == SDAN_READ_NOT_OPENED)
+        return;
+    if (read == SDAN_READ_OK && sdan_design_animation) {
         uint32_t at = sdan_design_animation->frame_count;
         if (at > static_cast<uint32_t>(SDAN_MAX_FRAMES))
             at = SDAN_MAX_FRAMES;

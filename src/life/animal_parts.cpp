@@ -774,7 +774,9 @@ void sdan_create_tail_segment(SDANT_animal *animal, SDT_cylinder_def *c, uint32_
     }
 }
 
-void sdan_fill_tail(SDANT_tail *tail, const SDANT_tail_def *def, bool lengths)
+// The record of a built tail with the first `lengths` segment lengths of its definition; the
+// rest stay 0, so blocks an earlier build of another kind filled never reach the record.
+void sdan_fill_tail(SDANT_tail *tail, const SDANT_tail_def *def, int lengths)
 {
     const uint32_t channel = tail->channel;
     *tail = SDANT_tail{};
@@ -783,9 +785,8 @@ void sdan_fill_tail(SDANT_tail *tail, const SDANT_tail_def *def, bool lengths)
     for (int k = 0; k < 3; ++k)
         tail->attach[k] = def->position[k];
     tail->body_slot = def->body_slot;
-    if (lengths)
-        for (int k = 0; k < 9; ++k)
-            tail->length[k] = def->cylinders[k].length;
+    for (int k = 0; k < lengths && k < 9; ++k)
+        tail->length[k] = def->cylinders[k].length;
 }
 
 void sdan_create_tapered_segment(SDANT_animal *animal, SDANT_tail_def *def, SDT_cylinder_def *c,
@@ -859,7 +860,7 @@ void sdan_create_tapered_tail(SDANT_animal *animal, SDANT_tail *tail, SDANT_tail
         for (int k = 0; k < 3; ++k)
             start[k] = end[k];
     }
-    sdan_fill_tail(tail, def, true);
+    sdan_fill_tail(tail, def, 9);
 }
 
 void sdan_add_tail_spine(SDANT_animal *animal, const SDANT_tail_def *def, float w, float length,
@@ -918,7 +919,7 @@ void sdan_create_web_fan_tail(SDANT_animal *animal, SDANT_tail *tail, SDANT_tail
         SDANT_feather_block &b = def->feathers[g.block];
         sdan_register(animal, g.kind, b.position, 0, b.radius, &b.index);
     }
-    sdan_fill_tail(tail, def, false);
+    sdan_fill_tail(tail, def, 0);
 }
 
 void sdan_create_feather_fan_tail(SDANT_animal *animal, SDANT_tail *tail, SDANT_tail_def *def)
@@ -938,7 +939,7 @@ void sdan_create_feather_fan_tail(SDANT_animal *animal, SDANT_tail *tail, SDANT_
         SDANT_feather_block &b = def->feathers[f.block];
         sdan_register(animal, f.kind, b.position, 0, b.radius, &b.index);
     }
-    sdan_fill_tail(tail, def, false);
+    sdan_fill_tail(tail, def, 0);
 }
 
 } // namespace
@@ -986,7 +987,7 @@ void sdan_create_segmented_tail(SDANT_animal *animal, SDANT_tail *tail, uint32_t
         sdan_create_tail_segment(animal, &c, profile, r.length, v, r.factor);
         sdan_register(animal, 20 + i, sdan_zero, 0, c.radius);
     }
-    sdan_fill_tail(tail, def, true);
+    sdan_fill_tail(tail, def, 6);
 }
 
 void sdan_create_tail(SDANT_animal *animal, SDANT_tail *tail, uint32_t spare, SDANT_tail_def *def)

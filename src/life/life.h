@@ -381,6 +381,8 @@ void sdan_draw_design_win();
 int sdanwn_win_get_user_input();
 // The screen's two windows, built at start before the window system starts.
 void sdanwn_init();
+struct WNT_window;
+extern WNT_window *sdanwn_main_win, *sdanwn_anim_win;
 void sdan_main_win_cb(uint32_t pane, uint32_t gadget);
 void sdan_anim_win_cb(uint32_t pane, uint32_t gadget);
 extern uint32_t sdan_expand_frames;

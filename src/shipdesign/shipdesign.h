@@ -321,7 +321,8 @@ extern uint32_t sdsh_view_angle[3];   // X, Y and Z, tenths of a degree
 extern uint32_t sdsh_animate_rotors;  // "Animate Rotors"
 extern uint32_t sdsh_retract_gear;    // "Retract Landing Gear"
 extern uint32_t sdsh_gear_extension;  // the counter written into both gear states
-// The 0-3599 pulse every design view shares; it sets the length of the design's flames.
+// The 0-3599 pulse the design views share; it sets the length of the design view's flames. No
+// view advances it, so the flames stand at full length (see sdsh_draw_ship).
 extern uint32_t sdsh_design_pulse;
 // One frame of the rotor angle; of the gear counter towards 0 or the full extension.
 uint32_t sdsh_step_rotor_angle(uint32_t angle, bool animate);
@@ -337,6 +338,14 @@ extern WNT_window *sdshwn_ship_win;
 extern WNT_window *sdshwn_view_win;
 extern WNT_window *sdshwn_menubar_win;
 void sdshwn_init();
+// The screen's ERROR STATEMENT: kept beside the fixed 23, drawn over them while it shows.
+extern WNT_window *sdshwn_error_win;
+constexpr int SDSHWN_ERROR_TEXT_SIZE = 256;
+extern char sdshwn_error_text[SDSHWN_ERROR_TEXT_SIZE];
+constexpr const char *SDSHWN_SAVE_FAILED = "FAILED TO SAVE SHIP";
+constexpr const char *SDSHWN_SAVE_BAD_NAME = "FAILED TO SAVE SHIP : INVALID NAME";
+// Shows a refusal or failure in the ERROR STATEMENT for the settings' time-out (none at 0).
+void sdshwn_error_statement(const char *text);
 void sdshwn_draw_design_win();
 int sdshwn_get_user_input();
 void sdshwn_main_cb(uint32_t pane, uint32_t gadget);

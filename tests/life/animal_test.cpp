@@ -195,8 +195,19 @@ TEST_F(AnimalTest, DamagedAnimationFilesLeaveTheRecord)
     EXPECT_EQ(rec->frame_count, 3u);
     EXPECT_NE(errors().find("Animation File animations/sdan_big.anim holds 1001 frames"), std::string::npos);
 
+    // A file that cannot be opened leaves the angle fields alone (with RUN SEQUENCE on they
+    // would jump to the playing frame); a file that opens refreshes them even when it is damaged.
+    sdan_anim_frame = 4;
+    sdan_design_animation->frames[4][2][1] = 321;
+    sdan_edit_frame[2][1] = 55;
     sdan_load_animation("animations/sdan_missing.anim", rec.get());
     EXPECT_NE(errors().find("Unable to open File animations/sdan_missing.anim"), std::string::npos);
+    EXPECT_EQ(sdan_edit_frame[2][1], 55u);
+    sdan_add_animation("animations/sdan_missing.anim", rec.get());
+    EXPECT_EQ(sdan_edit_frame[2][1], 55u);
+    sdan_load_animation("animations/sdan_short.anim", rec.get());
+    EXPECT_EQ(sdan_edit_frame[2][1], 321u);
+    sdan_anim_frame = 0;
 
     struct Name {
         const char *text;
@@ -399,9 +410,18 @@ TEST_F(SpeciesTest, LegHeightAndShortTails)
     t.length = 10.0f;
     t.start[0] = t.start[1] = t.start[2] = 1.0f;
     t.segments = 1;
+    // Segment blocks 7-9 as a nine-segment tapered tail left them: the segmented tail's record
+    // takes only its own six lengths.
+    for (int k = 6; k < 9; ++k)
+        t.cylinders[k].length = 99.0f;
     sdan_create_segmented_tail(animal.get(), &animal->design.tail, 0, &t);
     EXPECT_EQ(animal->design.part_count, 12u);
     EXPECT_EQ(animal->design.parts[11].piece_id, 23u);
+    const SDANT_tail &tail = animal->design.tail;
+    EXPECT_FLOAT_EQ(tail.length[0], 10.0f / 3.0f * 0.5f);
+    EXPECT_FLOAT_EQ(tail.length[3], 10.0f / 3.0f);
+    for (int k = 6; k < 9; ++k)
+        EXPECT_EQ(tail.length[k], 0.0f) << k;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ship_test_support.h"
 
 #include "base/maths.h"
+#include "base/settings.h"
 #include "base/screen.h"
 #include "platform/platform_input.h"
 #include "screens/screens.h"
@@ -23,6 +24,9 @@ protected:
         ShipTest::SetUp();
         std::filesystem::create_directory("ship_temps");
         op_options_active = 0;
+        // Error statements show only with a time-out.
+        saved_timeout_ = in_window_settings.error_timeout;
+        in_window_settings.error_timeout = 5;
         std::fill(std::begin(di_keys), std::end(di_keys), 0);
         std::fill(std::begin(di_old_keys), std::end(di_old_keys), 0);
         di_mouse_state = {}, di_old_mouse_state = {};
@@ -37,9 +41,11 @@ protected:
     {
         op_options_active = 0;
         sc_screen = saved_screen_;
+        in_window_settings.error_timeout = saved_timeout_;
         ShipTest::TearDown();
     }
     SCT_screen saved_screen_ = {};
+    uint32_t saved_timeout_ = 0;
 
     // One frame of the screen's input in which a key goes down.
     static int press(uint8_t key)
@@ -376,6 +382,7 @@ TEST_F(ShipScreenTest, SaveThenLoadByNameGivesBackTheDesign)
     const std::vector<float> saved = parts();
     sdshwn_main_cb(0, 8);
     EXPECT_EQ(std::filesystem::file_size("ship_temps/sdsh_TestShip.temp"), SDSH_TEMP_BYTES);
+    EXPECT_EQ(sdshwn_error_win->hidden, 1u) << "a save that wrote its file is not reported";
     EXPECT_EQ(SDSH_TEMP_BYTES, 41520u);
 
     sdsh_ship_type_choice = 0;
@@ -405,8 +412,13 @@ TEST_F(ShipScreenTest, RefusedNamesWriteAndReadNothing)
         SCOPED_TRACE(bad);
         name(bad);
         const int entries = error_entries();
+        sdshwn_error_win->hidden = 1;
+        sdshwn_error_text[0] = '\0';
         sdshwn_main_cb(0, 8);
         EXPECT_EQ(error_entries(), entries + 1) << "the refusal is reported";
+        // The player is told too, in the screen's ERROR STATEMENT.
+        EXPECT_EQ(sdshwn_error_win->hidden, 0u);
+        EXPECT_STREQ(sdshwn_error_text, SDSHWN_SAVE_BAD_NAME);
         sdshwn_main_cb(0, 9);
         EXPECT_EQ(error_entries(), entries + 2);
         EXPECT_EQ(parts(), before);
@@ -414,6 +426,12 @@ TEST_F(ShipScreenTest, RefusedNamesWriteAndReadNothing)
     EXPECT_TRUE(std::filesystem::is_empty("ship_temps"));
     EXPECT_FALSE(std::filesystem::exists("x.temp"));
     EXPECT_NE(errors().find("invalid name ../x"), std::string::npos);
+
+    // A good name whose file cannot be written is told apart from a refused one.
+    std::filesystem::remove("ship_temps");
+    name("Good");
+    sdshwn_main_cb(0, 8);
+    EXPECT_STREQ(sdshwn_error_text, SDSHWN_SAVE_FAILED);
 }
 
 TEST_F(ShipScreenTest, EditsShowOnlyAfterRegenerateOrEnter)

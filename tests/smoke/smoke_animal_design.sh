@@ -30,6 +30,11 @@ done
 snap=snaps/screen0.bmp
 if snap_ok "$snap"; then
     [ "$(bmp_yellow_in "$snap" 10 20 200 34)" -gt 0 ] || fail "$snap has no yellow radius text"
+    # The X Rotation Angle and Animal Type sliders are centred in MAIN WINDOW's pane: their tracks
+    # (the button colour's middle line) end at x 452, short of the pane's right edge, not cut by it.
+    [ "$(box_count "$snap" 272 60 452 125 20 00 80)" -gt 0 ] || fail "$snap shows no slider tracks"
+    [ "$(box_count "$snap" 454 60 478 125 20 00 80)" -eq 0 ] ||
+        fail "$snap has slider tracks running into MAIN WINDOW's right edge"
     # The animal stands in the middle of the cleared screen.
     [ "$(od -An -v -tx1 -j $((54 + 511 * 3840 + 400 * 3)) -N 1440 "$snap" | tr -d ' \n' | tr -d 0 | wc -c)" -gt 0 ] ||
         fail "$snap shows no animal across the middle of the screen"

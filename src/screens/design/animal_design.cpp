@@ -53,11 +53,22 @@ WNT_pane_body &sdanwn_pane(WNT_window *w, int32_t max_w, int32_t max_h)
     return b;
 }
 
+// The screen's sliders, buttons and angle fields are centred on their x; only the name field and
+// RUN SEQUENCE start there. The places are chosen for centred boxes: a box starting at x would
+// run past the pane's right edge.
+WNT_gadget &sdanwn_centred(WNT_pane_body &b, int index, uint8_t kind, const char *label, int32_t x,
+                           int32_t y, int32_t width, WNT_callback cb)
+{
+    WNT_gadget &g = wnut_gadget(b, index, kind, label, x, y, cb);
+    g.alignment = 1;
+    g.width = width;
+    return g;
+}
+
 WNT_gadget &sdanwn_slider(WNT_pane_body &b, int index, const char *label, int32_t x, int32_t y,
                           int32_t width, uint32_t *value, int32_t lo, int32_t hi, WNT_callback cb)
 {
-    WNT_gadget &g = wnut_gadget(b, index, WN_SLIDER_INT, label, x, y, cb);
-    g.width = width;
+    WNT_gadget &g = sdanwn_centred(b, index, WN_SLIDER_INT, label, x, y, width, cb);
     g.a.i = lo, g.b.i = hi, g.c.i = 1;
     g.d = value;
     return g;
@@ -66,7 +77,7 @@ WNT_gadget &sdanwn_slider(WNT_pane_body &b, int index, const char *label, int32_
 void sdanwn_button(WNT_pane_body &b, int index, const char *label, int32_t x, int32_t y,
                    int32_t width, WNT_callback cb)
 {
-    wnut_gadget(b, index, WN_PRESS_BUTTON, label, x, y, cb).width = width;
+    sdanwn_centred(b, index, WN_PRESS_BUTTON, label, x, y, width, cb);
 }
 
 void sdanwn_init_main_win()
@@ -109,9 +120,8 @@ void sdanwn_init_anim_win()
     const char *const axes[3] = {"X ANGLE", "Y ANGLE", "Z ANGLE"};
     for (int j = 0; j < SDAN_JOINTS; ++j)
         for (int a = 0; a < 3; ++a) {
-            WNT_gadget &g = wnut_gadget(b, 30 + 3 * j + a, WN_SPIN_INT, axes[a], 120 + 150 * a,
-                                        260 + 36 * j, sdan_anim_win_cb);
-            g.width = 130;
+            WNT_gadget &g = sdanwn_centred(b, 30 + 3 * j + a, WN_SPIN_INT, axes[a], 120 + 150 * a,
+                                           260 + 36 * j, 130, sdan_anim_win_cb);
             g.a.i = 0, g.b.i = 3600, g.c.i = 1;
             g.d = &sdan_edit_frame[j][a];
         }

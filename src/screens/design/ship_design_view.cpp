@@ -129,6 +129,11 @@ void sdsh_draw_ship(int)
                                     static_cast<float>(sc_screen.focal_length)
                               : 1.0f;
     const float pos[3] = {0.0f, 0.0f, 2.0f * t.radius / tangent};
+    // The flames' length follows the pulse the design views share, and this view only reads it.
+    // None of the design views (ship, station, building, animal, vegetation, texture) advances
+    // it, so it stays 0 and the flames stand still at their full length of 2.0: advancing it
+    // here would set a rate of pulsing that no view has. A view that is to make the flames pulse
+    // advances the counter, and this view follows.
     const float flame = 2.0f - static_cast<float>(sdsh_design_pulse % 3600) / 900.0f;
     rnsh_render_comp_ship(&d, pos, 0, sdsh_view_angle[0], sdsh_view_angle[1], sdsh_view_angle[2],
                           0.0f, flame, nullptr);

@@ -4,14 +4,17 @@
 #include "shipdesign/shipdesign.h"
 #include "shipdesign/shipdesign_local.h"
 
+#include "base/clock.h"
 #include "base/log.h"
 #include "base/pool.h"
 #include "base/settings.h"
 #include "platform/platform_input.h"
 #include "screens/screens.h"
 #include "ui/ui.h"
+#include "ui/window_util.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 WNT_window *sdshwn_windows[SDSHWN_WINDOWS];
@@ -19,6 +22,8 @@ WNT_window *sdshwn_main_win;
 WNT_window *sdshwn_ship_win;
 WNT_window *sdshwn_view_win;
 WNT_window *sdshwn_menubar_win;
+WNT_window *sdshwn_error_win;
+char sdshwn_error_text[SDSHWN_ERROR_TEXT_SIZE];
 
 namespace {
 
@@ -515,13 +520,31 @@ void sdshwn_load()
 }
 
 // SAVE: an empty name is refused and logged rather than written as "sdsh_.temp", a file that no
-// design name leads back to.
+// design name leads back to. A save that wrote nothing, refused or failed, is also shown to the
+// player, who would otherwise take the design for saved.
 void sdshwn_save()
 {
     char name[sizeof sdsh_ship_temp.design.name];
     std::memcpy(name, sdsh_ship_temp.design.name, sizeof name);
     name[sizeof name - 1] = '\0';
-    sdsh_save_ship(name);
+    const bool valid = name[0] && sdsh_name_valid(name);
+    if (sdsh_save_ship(name) != 0)
+        sdshwn_error_statement(valid ? SDSHWN_SAVE_FAILED : SDSHWN_SAVE_BAD_NAME);
+}
+
+// The ERROR STATEMENT as the other screens have it: on top, over the error background, closed
+// by its icon or its time-out.
+void sdshwn_build_error_win(WNT_window &w)
+{
+    wn_init_window(&w);
+    wnut_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
+    w.fill_colour = &in_window_settings.error_back_colour;
+    w.close_icon = 1;
+    w.hidden = 1;
+    w.stay_on_top = 1;
+    w.auto_close = in_window_settings.error_timeout;
+    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, &in_window_settings.pane_colour, 20, 20, 320, 140, 80, 30),
+                   sdshwn_error_text);
 }
 
 } // namespace
@@ -579,6 +602,28 @@ void sdshwn_init()
                            &sdsh_ship_temp.wings[sdshwn_wing_blocks[i]]);
     sdshwn_menubar(sdshwn_menubar_win);
     wn_number_windows(sdshwn_windows[0]);
+    if (!sdshwn_error_win)
+        sdshwn_error_win = wnut_alloc_window("sdshwn_error_win");
+    sdshwn_build_error_win(*sdshwn_error_win);
+}
+
+/*
+==================
+sdshwn_error_statement
+
+A refusal in the centred ERROR STATEMENT for the settings' time-out; a later one replaces the
+text and starts the time again. The text is cut to the window's buffer.
+==================
+*/
+void sdshwn_error_statement(const char *text)
+{
+    if (in_window_settings.error_timeout == 0 || !sdshwn_error_win || !text)
+        return;
+    std::snprintf(sdshwn_error_text, sizeof sdshwn_error_text, "%s", text);
+    wnut_centre_window(sdshwn_error_win);
+    sdshwn_error_win->opened_at = game_seconds;
+    sdshwn_error_win->auto_close = in_window_settings.error_timeout;
+    sdshwn_error_win->hidden = 0;
 }
 
 /*
@@ -665,7 +710,8 @@ void sdshwn_view_cb(uint32_t pane, uint32_t gadget)
 sdshwn_draw_design_win
 
 The screen's windows by depth, lowest first, unless the options overlay covers the screen. The
-fixed order of the array stays as it is; a copy is sorted.
+fixed order of the array stays as it is; a copy is sorted. The ERROR STATEMENT, outside the array,
+is drawn last while it shows, over every other window.
 ==================
 */
 void sdshwn_draw_design_win()
@@ -676,6 +722,8 @@ void sdshwn_draw_design_win()
     WNT_window *order[SDSHWN_WINDOWS];
     std::memcpy(order, sdshwn_windows, sizeof order);
     wn_draw_window_set(order, SDSHWN_WINDOWS);
+    if (sdshwn_error_win && !sdshwn_error_win->hidden)
+        wn_normal_window(sdshwn_error_win);
 }
 
 /*
@@ -693,7 +741,15 @@ int sdshwn_get_user_input()
         return 0;
     WNT_window *order[SDSHWN_WINDOWS];
     std::memcpy(order, sdshwn_windows, sizeof order);
-    const uint32_t result = wn_window_set_input(order, SDSHWN_WINDOWS);
+    // The ERROR STATEMENT lies over the others, so it is offered the mouse first.
+    uint32_t result = 0;
+    if (sdshwn_error_win && !sdshwn_error_win->hidden) {
+        result = wn_get_user_input(sdshwn_error_win);
+        if (result == 0)
+            result = sdshwn_error_win->mouse_state;
+    }
+    if (result == 0)
+        result = wn_window_set_input(order, SDSHWN_WINDOWS);
     if (sdshwn_key_pressed(DIK_RETURN))
         sdsh_create_ship_from_temp(&sdsh_ship_temp);
     bool typing = false;

@@ -4,6 +4,7 @@
 #include "life/life.h"
 #include "render/render.h"
 #include "screens/screens.h"
+#include "ui/ui.h"
 
 #include <cstring>
 #include <memory>
@@ -76,6 +77,32 @@ TEST_F(AnimalDesignWinTest, ExpandStretchesAndUndoRestores)
     EXPECT_EQ(d.frames[36][0][0], 900u);
     sdan_anim_win_cb(0, 16);
     EXPECT_EQ(std::memcmp(&d, before.get(), sizeof d), 0);
+}
+
+// Every gadget of both windows lies across its pane's full width, so no box is cut at the
+// window's right edge.
+TEST_F(AnimalDesignWinTest, EveryGadgetLiesInsideItsPane)
+{
+    sdanwn_init();
+    for (const WNT_window *w : {sdanwn_main_win, sdanwn_anim_win}) {
+        const WNT_pane_geometry &g = w->panes[0].body.g;
+        // Pane content coordinates: a window at the origin, no scroll, the pane's offset undone.
+        WNT_window origin = *w;
+        origin.x = -2 - g.x, origin.y = -2 - g.y;
+        WNT_pane_geometry still = g;
+        still.scroll_x = still.scroll_y = 0;
+        int gadgets = 0;
+        for (int k = 0; k < WN_MAX_GADGETS; ++k) {
+            const WNT_gadget &gd = w->panes[0].body.gadgets[k];
+            if (gd.kind == WN_GADGET_UNUSED)
+                continue;
+            ++gadgets;
+            const WNT_box b = wn_gadget_box(&origin, still, gd);
+            EXPECT_GE(b.x, 0) << w->title << " gadget " << k;
+            EXPECT_LE(b.x + b.w, g.full_width) << w->title << " gadget " << k;
+        }
+        EXPECT_GT(gadgets, 6) << w->title;
+    }
 }
 
 // The view draws with the shared cull list emptied, so nothing another pass left in it stands
