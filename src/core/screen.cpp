@@ -420,6 +420,8 @@ void sc_draw_view(int input_result)
     mouse_sel_object_count = 0;
     sc_begin_scene();
 
+    // A target of kind none leaves the screen too, not only a gone ship: a cleared target keeps
+    // index 0, the player's own record, which would otherwise be shown as the target.
     if (sc_screen_mode == SC_TARGET_INFO && !tg_target_ship_live())
         sc_screen_mode = sc_det_ship_screen_mode();
 

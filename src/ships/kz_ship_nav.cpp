@@ -661,9 +661,12 @@ void kzshnv_move_auto_pilot(KZSHT_ship *s)
     } else if ((distance < 2.5f * s->nav_distance || distance < 200000.0f || move >= distance) &&
                target_speed < 100.0f && (step == 1 || step == 6 || step == 2)) {
         // A far ship's step covers twenty frames: one that reaches or passes the goal has
-        // arrived, or the ship would fly back and forth over it for ever.
-        s->autopilot_step = 3;
+        // arrived, or the ship would fly back and forth over it for ever. It is set down while
+        // its step still says how it arrived: a ship on its final approach to a surface point
+        // goes above the point, outward from the planet, since the side it came from may lie
+        // towards the ground.
         kzshnv_place_at_destination(s);
+        s->autopilot_step = 3;
     }
 }
 

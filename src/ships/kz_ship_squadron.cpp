@@ -104,9 +104,7 @@ void kzsq_far_checks(uint32_t index, KZSHT_ship *leader, float distance)
     KZSHT_ship *s = &kz_ships[index];
     if (distance > 30000.0f || (leader->mode == KZ_MODE_AUTO_PILOT && distance > 10000.0f))
         s->mode = KZSQ_MODE3;
-    int32_t next = kzshsql_follow_leader_mode(index);
-    if (next >= 0)
-        s->mode = static_cast<uint8_t>(next);
+    kzshsql_follow_leader_mode(index);
 }
 
 void kzsq_close_formation(uint32_t index, KZSHT_ship *leader)
@@ -289,6 +287,15 @@ int kzshsql_check_leader(uint32_t index)
     return 1;
 }
 
+/*
+==================
+kzshsql_follow_leader_mode
+
+A leader within 1500 that docks or lands takes the ship along: the ship enters the mode, which is
+also the answer; -1 leaves the ship's mode alone. Setting it here lets a hovering ship whose leader
+docks go docking too.
+==================
+*/
 int32_t kzshsql_follow_leader_mode(uint32_t index)
 {
     KZSHT_ship *s = kzsq_ship(index);
@@ -296,15 +303,17 @@ int32_t kzshsql_follow_leader_mode(uint32_t index)
     if (!l || !l->poly || kzsq_range(s, l) > 1500.0f)
         return -1;
     uint8_t m = l->mode;
-    if (kzsq_docking(m) && s->mode != KZ_MODE_AVOID_STATION)
+    if (kzsq_docking(m) && s->mode != KZ_MODE_AVOID_STATION) {
+        s->mode = KZ_MODE_STATION_DOCK_INIT;
         return KZ_MODE_STATION_DOCK_INIT;
+    }
     bool landing = (m >= KZ_MODE_LANDING_P1 && m <= KZ_MODE_LANDED) || m == KZSQ_LANDED_CITY ||
                    (m >= KZSQ_CITY_LANDING_INIT && m <= KZSQ_CITY_LANDING_P4);
     if (landing) {
-        // A ship already hovering keeps its counter, or it would never reach the hover; it stays
-        // in the mode either way, so the caller does not send it back to the formation.
+        // A ship already hovering keeps its counter, or it would never reach the hover.
         if (s->mode != KZ_MODE_SQUADRON_LANDING)
             s->mode_counter = 0;
+        s->mode = KZ_MODE_SQUADRON_LANDING;
         return KZ_MODE_SQUADRON_LANDING;
     }
     return -1;

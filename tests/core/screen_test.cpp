@@ -175,13 +175,23 @@ TEST_F(FrameTest, BlankScreenDrawsOnlyTheStatusTexts)
 
 TEST_F(FrameTest, TargetScreenWithoutATargetFallsBackBeforeDrawing)
 {
-    sc_screen_mode = SC_TARGET_INFO;
-    tg_target_ship = 600;
-    sc_draw_view(0);
-    EXPECT_EQ(sc_screen_mode, SC_FLIGHT);
-    EXPECT_EQ(count("in_draw_ship_stats"), 0);
-    EXPECT_EQ(count("rn_render_scene"), 1);
-    EXPECT_LT(position("em_render_scene"), position("rn_render_scene"));
+    // An index past the table, and a cleared target, whose index 0 names the player's own record.
+    struct Case {
+        uint8_t kind;
+        uint32_t ship;
+    } const cases[] = {{TG_SHIP, 600}, {TG_NONE, 0}};
+    for (const Case &c : cases) {
+        stages.clear();
+        sc_screen_mode = SC_TARGET_INFO;
+        tg_target_kind = c.kind;
+        tg_target_ship = c.ship;
+        sc_draw_view(0);
+        EXPECT_EQ(sc_screen_mode, SC_FLIGHT) << c.ship;
+        EXPECT_EQ(count("in_draw_ship_stats"), 0) << c.ship;
+        EXPECT_EQ(count("rn_render_scene"), 1) << c.ship;
+        EXPECT_LT(position("em_render_scene"), position("rn_render_scene")) << c.ship;
+    }
+    tg_target_kind = TG_NONE;
 }
 
 TEST_F(FrameTest, GameOverWordsComeFromDistance640)

@@ -566,6 +566,25 @@ TEST_F(ShipAiTest, PlayerRequestsStartOnlyInManualFlightAndCancelOtherwise)
     }
 }
 
+// A far ship ending its straight approach to a point above the planet's surface is set down above
+// that point, outward from the centre, not on the side it came from.
+TEST_F(ShipAiTest, AFarShipEndingASurfaceApproachIsSetDownAboveThePoint)
+{
+    planet(0, 0, 0, 0, 10.0f);
+    planet(1, 0, 0, 0, 100000.0f);
+    sl_system_state.current_planet = 1;
+    KZSHT_ship &s = place(1, 5, KZ_MODE_AUTO_PILOT, 0, 104000.0f, 5000.0f);
+    s.far = 1;
+    const float point[3] = {0.0f, 104000.0f, 0.0f};
+    kzshnv_set_nav_target(&s, KZNV_KIND_SURFACE, 1, point, 1000.0f);
+    s.autopilot_step = 6;
+    kzshnv_move_auto_pilot(&s);
+    EXPECT_EQ(s.autopilot_step, 3);
+    EXPECT_NEAR(s.poly->x, 0.0f, 1.0f);
+    EXPECT_NEAR(s.poly->y, 114000.0f, 1.0f);
+    EXPECT_NEAR(s.poly->z, 0.0f, 1.0f);
+}
+
 TEST_F(ShipAiTest, NavIndicesThatNameNothingCancelTheRun)
 {
     planet(0, 0, 0, 0, 10.0f);

@@ -608,6 +608,36 @@ TEST_F(TrafficTest, ASquadronShipFollowsItsLandingLeaderIntoTheHover)
     EXPECT_FLOAT_EQ(s.acceleration, 0.1f);
 }
 
+// A squadron ship 5000000 or more from the player is moved by its squadron step as a far outcome
+// and again as its mode's handler; one in the far-only mode still answers for a lost leader.
+TEST_F(TrafficTest, AFarSquadronShipTakesItsStepAsAFarOutcome)
+{
+    KZSHT_ship &leader = place(2, KZ_PURPOSE_U_NAVY, KZ_MODE_USER, 0, 0, 20000, 20.0f);
+    KZSHT_ship &s = place(1, KZ_PURPOSE_U_POLICE, 144, 0, 0, 0, 20.0f);
+    s.squadron_leader = 2;
+    s.far = 1;
+    s.range = 6000000.0f;
+    kzshmv_execute_mode(1);
+    EXPECT_EQ(s.mode, 144);
+    EXPECT_FLOAT_EQ(s.speed, 0.8f); // two steps of 0.4 towards the formation point ahead
+    s.mode = 147;
+    leader.mode = 97; // the leader drifts as a wreck
+    kzshmv_execute_mode(1);
+    EXPECT_EQ(s.mode, KZ_MODE_WORMHOLE_ENTER);
+}
+
+// A hovering ship whose leader docks nearby follows it into docking.
+TEST_F(TrafficTest, AHoveringSquadronShipDocksWithItsLeader)
+{
+    KZSHT_ship &leader = kz_ships[0];
+    leader.mode = 33; // on its docking approach
+    KZSHT_ship &s = place(1, KZ_PURPOSE_U_POLICE, KZ_MODE_SQUADRON_LANDING, 0, 0, 500, 20.0f);
+    s.squadron_leader = 0;
+    s.status = KZSH_STATUS_LIFT | KZSH_STATUS_LIFT_INTACT;
+    kzshsql_move_squadron_ship(1);
+    EXPECT_EQ(s.mode, KZ_MODE_STATION_DOCK_INIT);
+}
+
 // A hovering squadron ship lines up with the current planet whether or not its surface is built.
 TEST_F(TrafficTest, AHoveringSquadronShipLinesUpWithTheCurrentPlanet)
 {

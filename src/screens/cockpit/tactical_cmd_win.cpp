@@ -11,6 +11,7 @@
 #include "ui/ui.h"
 #include "ui/window_util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -91,16 +92,20 @@ template <typename F> void tccm_each_selected(F order)
     }
 }
 
-// A ship with a wreck in its beam lets go of it before taking another order.
+// A ship with a wreck in its beam lets go of it before taking another order. Only a wreck this
+// ship holds: the one it is flying to, or one its beam is already letting go of, may sit in another
+// ship's beam (the player's among them), and freeing a wreck frees it from whoever holds it.
 void tccm_drop_wreck(KZSHT_ship &s)
 {
-    uint32_t wreck = TC_NONE;
-    if (s.tractor_state != 0)
-        wreck = s.towed_ship;
-    else if (tccm_in(s.mode, 112, 120) && s.choice[1][0] == 1)
-        wreck = static_cast<uint32_t>(s.choice[1][1]);
-    if (wreck < static_cast<uint32_t>(KZ_MAX_SHIPS))
-        kzshsv_dislodge_salvage(wreck);
+    if (s.tractor_state != KZ_TRACTOR_REACHING && s.tractor_state != KZ_TRACTOR_TOWING)
+        return;
+    const uint32_t wreck = s.towed_ship;
+    if (wreck >= static_cast<uint32_t>(KZ_MAX_SHIPS))
+        return;
+    const KZSHT_ship &w = kz_ships[wreck];
+    if (w.choice[0][0] != 1 || w.choice[0][1] != static_cast<int32_t>(&s - kz_ships))
+        return;
+    kzshsv_dislodge_salvage(wreck);
 }
 
 void tccm_clear_combat_target(KZSHT_ship &s)
@@ -261,7 +266,8 @@ void tccmwn_cmd_win_cb(uint32_t pane, uint32_t gadget)
     if (pane != 0)
         return;
     const uint32_t count = tccm_count();
-    if (gadget < count) {
+    // Only the first 20 entries have a panel; the gadget numbers above belong to the buttons.
+    if (gadget < std::min(count, TCCM_MAX_PANELS)) {
         KZSHT_squadron_ship &e = kzshsq_squadron_ships[gadget];
         e.selected = e.selected ? 0 : 1;
         if (!tccmwn_available(tccmwn_det_ship_state(gadget)))

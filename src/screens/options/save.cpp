@@ -114,7 +114,10 @@ void save_ship(uint8_t *r, const KZSHT_ship &s)
         sv_put16(r + SVR_MOUNT_TARGETS + w * 4, s.turret_targets[w][0]);
         sv_put16(r + SVR_MOUNT_TARGETS + w * 4 + 2, s.turret_targets[w][1]);
     }
-    // The target ship as its index; the live record's pointer never reaches the file.
+    // The target ship as its index; the live record's pointer never reaches the file. Play never
+    // sets the target kind word (it stays 0), and the load restores a target only for the kinds 1
+    // and 3-5, so a kind outside those is written as 1 (a ship): writing it as 0 with index 0 would
+    // drop every ship's target on a load.
     if (s.target_ship && s.target_ship >= kz_ships && s.target_ship < kz_ships + KZ_MAX_SHIPS) {
         const uint32_t kind = saved_target_kind(s.target[0]) ? s.target[0] : 1;
         sv_put32(r + SVR_TARGET_KIND, kind);

@@ -140,6 +140,32 @@ TEST_F(ConsoleTest, AttackReachesHostileTargetsWithin20000AndDropsATow)
     EXPECT_EQ(near.mode, 0);
 }
 
+TEST_F(ConsoleTest, OrdersLeaveAWreckInAnotherShipsBeam)
+{
+    // The player holds wreck 5; squadron ship 1 is flying to it, ship 2's beam is letting go of it.
+    KZSHT_ship &player = ships_[0];
+    player.tractor_state = KZ_TRACTOR_TOWING;
+    player.towed_ship = 5;
+    KZSHT_ship &wreck = live(5, 10.0f, KZ_MODE_WRECKAGE_SALVAGE);
+    wreck.purpose = KZ_PURPOSE_WRECK;
+    wreck.choice[0][0] = 1, wreck.choice[0][1] = 0;
+    KZSHT_ship &flying = member(1, 0.0f, KZ_MODE_SALVAGE_MODE1);
+    flying.choice[1][0] = 1, flying.choice[1][1] = 5;
+    KZSHT_ship &letting_go = member(2, 0.0f);
+    letting_go.tractor_state = 15;
+    letting_go.towed_ship = 5;
+    KZSHT_ship &pirate = live(4, 100.0f);
+    pirate.purpose = KZ_PURPOSE_PIRACY;
+    target(4);
+    tccmwn_attack_target();
+    EXPECT_EQ(flying.mode, KZ_MODE_ATTACKING);
+    EXPECT_EQ(letting_go.mode, KZ_MODE_ATTACKING);
+    tccmwn_rendezvous();
+    EXPECT_EQ(flying.mode, 144);
+    EXPECT_EQ(player.tractor_state, KZ_TRACTOR_TOWING);
+    EXPECT_EQ(wreck.mode, KZ_MODE_WRECKAGE_SALVAGE);
+}
+
 TEST_F(ConsoleTest, SalvageNeedsARangeAndTheSizeRuleAndKeepsTheTow)
 {
     KZSHT_ship &big = member(1, 0.0f);
@@ -266,6 +292,14 @@ TEST_F(ConsoleTest, PanelsStopAtTwentyAndLieClearOfTheButtons)
     // Orders still reach the entries without a panel.
     tccmwn_rendezvous();
     EXPECT_EQ(ships_[21].mode, 144);
+    // Past 20 entries the gadget numbers above 19 are still the buttons.
+    for (uint32_t i = 31; i <= 39; ++i)
+        member(i, 0.0f);
+    for (uint32_t i = 0; i < kzshsq_squadron_count; ++i)
+        entries_[i].selected = 0;
+    tccmwn_cmd_win_cb(0, 20);
+    for (uint32_t i = 0; i < kzshsq_squadron_count; ++i)
+        EXPECT_EQ(entries_[i].selected, 1u) << i;
     scwn_cmd_win = saved;
 }
 
