@@ -46,8 +46,9 @@ static uint32_t sd_model_request(const SDT_comp_poly_def *comp)
 }
 
 // Frees the caller's old model, takes a new id and record and converts into it. Without a free
-// record the id names an empty entry, which renderers take as "no model"; a model the converter
-// refuses leaves the caller with no id.
+// record, or when the converter refuses the model, the caller is left with no id: an id naming an
+// empty entry would let a later model take that entry, and the caller's next rebuild would free
+// that other owner's model.
 static void sd_build_model(uint32_t *id, SDT_comp_poly_def *comp,
                            void (*convert)(const SDT_comp_poly_def *, SPT_d3d_poly_def *))
 {
@@ -59,13 +60,13 @@ static void sd_build_model(uint32_t *id, SDT_comp_poly_def *comp,
     uint32_t size_class = 0;
     if (sp_find_free_poly_def(sd_model_request(comp), &model, &size_class) != 0 || !model) {
         LOG_ERROR_AS("sd_create_d3d_structure", "Unable to find Free Poly Def");
+        *id = SP_NO_POLY_DEF;
         return;
     }
     std::memcpy(model->name, comp->name, sizeof model->name);
     convert(comp, model);
     // A refused conversion leaves the record with no vertices, which marks it free: registered,
-    // the next model would take it too and two ids would share one record. The caller keeps no
-    // id, so a later rebuild of its own cannot free another owner's model.
+    // the next model would take it too and two ids would share one record.
     if (model->vertex_count == 0) {
         *id = SP_NO_POLY_DEF;
         return;

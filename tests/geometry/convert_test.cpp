@@ -65,7 +65,7 @@ TEST_F(ConvertTest, AModelGetsARecordWhoseIndexAreaHoldsItsIndices)
     EXPECT_EQ(error_entries(), 0) << errors();
 }
 
-TEST_F(ConvertTest, WithoutAFreeRecordTheIdNamesAnEmptyEntry)
+TEST_F(ConvertTest, WithoutAFreeRecordTheCallerKeepsNoId)
 {
     add_vertex(comp.get(), 0, 0, 0);
     add_vertex(comp.get(), 1, 0, 0);
@@ -76,10 +76,12 @@ TEST_F(ConvertTest, WithoutAFreeRecordTheIdNamesAnEmptyEntry)
     sd_create_d3d_structure(&held, comp.get());
     ASSERT_NE(model_of(held), nullptr);
 
+    // An id naming the free entry 2998 would let the next model take that entry, and this
+    // caller's next rebuild would then free that model.
     uint32_t id = SP_NO_POLY_DEF;
     sd_create_d3d_structure(&id, comp.get());
-    EXPECT_EQ(id, 2998u);
-    EXPECT_EQ(model_of(id), nullptr);
+    EXPECT_EQ(id, SP_NO_POLY_DEF);
+    EXPECT_EQ(model_of(2998), nullptr);
     EXPECT_NE(errors().find("FUNCTION : sd_create_d3d_structure"), std::string::npos);
     EXPECT_NE(errors().find("Unable to find Free Poly Def"), std::string::npos);
 
