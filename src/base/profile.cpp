@@ -277,9 +277,12 @@ static const struct {
     {132, "pl_create_rock_planet"}, {133, "pl_create_planet_atmos"},
     {134, "pl_set_int_geodesic_adj_vert"}, {135, "pl_determine_planet_heights"},
     {136, "pl_add_coastal_cliffs"}, {137, "pl_add_coastal_beaches"},
-    {140, "ec_update_system_economy"}, {145, "mi_create_system_missions"}, {170, "wn_draw_pb_bb"}, {171, "wn_draw_text"},
-    {172, "wn_draw_da"}, {173, "wn_draw_lock"}, {174, "dd_flip_frame"},
-    {175, "sl_jump_to_solar_system"},
+    {140, "ec_update_system_economy"}, {170, "wn_draw_pb_bb"}, {171, "wn_draw_text"},
+    {172, "wn_draw_da"}, {173, "wn_draw_lock"},
+    // Three slots timed beyond the diagnostics list, kept because the measurements stand on them:
+    // the benchmark's figures read the flip and the jump (and the calm frames leave out jump
+    // frames), and the contracts scenario checks that an arrival times its offers.
+    {145, "mi_create_system_missions"}, {174, "dd_flip_frame"}, {175, "sl_jump_to_solar_system"},
 };
 
 // The names stand in the program's initialised data: set them before anything can time a slot.

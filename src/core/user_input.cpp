@@ -700,13 +700,15 @@ static int in_screen_mode_input(int help)
         }
         break;
     case SC_TACTICAL:
+        // The help overlay keeps the mouse from the cockpit windows and the pick, not the keys:
+        // the view still flies and turns its camera under the help, as the docked screens do.
         if (!help) {
             result = scwn_win_get_user_input();
             if (result == 0)
                 tc_pick_target();
-            if (result == 0)
-                tc_get_user_input();
         }
+        if (result == 0)
+            tc_get_user_input();
         break;
     case SC_STATION_DOCKED:
     case SC_CITY_DOCKED:

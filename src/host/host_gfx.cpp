@@ -1295,6 +1295,14 @@ HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t
 // A copy of the back picture into a texture kept inside GL where the back-end can and the
 // rectangles lie whole in both surfaces (else the CPU's copy clips them pixel by pixel). Pending
 // 2-D writes reach GL's picture first, as they would reach the image for the CPU's copy.
+// Whether a rectangle lies wholly inside a surface.
+static bool host_rect_inside(const HostRect &r, const HostObject *s)
+{
+    return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom &&
+           static_cast<int64_t>(r.right) <= static_cast<int64_t>(s->width) &&
+           static_cast<int64_t>(r.bottom) <= static_cast<int64_t>(s->height);
+}
+
 static bool host_blt_in_gl(HostObject *dest, const HostRect *dest_rect, HostObject *source,
                            const HostRect *source_rect)
 {
@@ -1341,6 +1349,13 @@ HostResult host_surface_blt(HostObject *dest, const HostRect *dest_rect, HostObj
     }
     if (dest->role != HOST_SURF_TEXTURE)
         return HOST_E_UNSUPPORTED;
+    // A rectangle reaching past either surface is refused whole, never cut to fit: a caller that
+    // asked for more than a surface holds (a display larger than the snapshot surface) must learn
+    // that its copy failed rather than keep a part of the picture.
+    const HostRect whole = {0, 0, static_cast<int32_t>(source->width), static_cast<int32_t>(source->height)};
+    const HostRect &asked = source_rect ? *source_rect : whole;
+    if (!host_rect_inside(asked, source) || !host_rect_inside(dest_rect ? *dest_rect : asked, dest))
+        return HOST_E_INVALID_RECT;
     if (source->role == HOST_SURF_BACK && host_blt_in_gl(dest, dest_rect, source, source_rect))
         return HOST_OK;
     hostn_gfx_fetch_texture(dest);

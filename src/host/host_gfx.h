@@ -12,6 +12,8 @@ constexpr HostResult HOST_E_UNSUPPORTED = static_cast<int32_t>(0x80004001u);
 constexpr HostResult HOST_E_NOT_FOUND = static_cast<int32_t>(0x887600FFu);
 constexpr HostResult HOST_E_OUT_OF_MEMORY = static_cast<int32_t>(0x8007000Eu);
 constexpr HostResult HOST_E_NO_DC = static_cast<int32_t>(0x887601E0u);
+// A blit whose rectangle does not lie wholly inside its surface: refused, nothing copied.
+constexpr HostResult HOST_E_INVALID_RECT = static_cast<int32_t>(0x88760096u);
 // A blit asked while the blitter is busy; tests make a blit answer so (HOST_CALL_BLT).
 constexpr HostResult HOST_E_STILL_DRAWING = static_cast<int32_t>(0x8876021Cu);
 

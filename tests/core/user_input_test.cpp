@@ -226,6 +226,27 @@ TEST_F(UserInputTest, PauseOptionsAndHelpToggle)
     EXPECT_EQ(hl_help_active, 0); // the ship designer closes the help overlay
 }
 
+// Over the help overlay the tactical view's keys still act: the help takes the mouse from the
+// cockpit windows and the pick, not the camera and the commands.
+TEST_F(UserInputTest, TacticalKeysActUnderTheHelpOverlay)
+{
+    ASSERT_EQ(in_input_init(), 0);
+    hl_init();
+    ASSERT_NE(hl_help_win, nullptr);
+    hl_help_active = 1;
+    game_mouse_x = hl_help_win->x + 50; // dragging the help window by its title
+    game_mouse_y = hl_help_win->y + 5;
+    host_null_move_mouse(0, 0, 0, 1);
+    sc_screen_mode = SC_TACTICAL;
+    tc_init();
+    const int32_t elevation = tc_cam_elevation;
+    frame({0xC8}); // Up arrow
+    EXPECT_EQ(hl_help_win->mouse_state, WN_MS_MOVE) << "the help took the mouse";
+    EXPECT_EQ(tc_cam_elevation, elevation - 30);
+    host_null_move_mouse(0, 0, 0, 0);
+    hl_help_active = 0;
+}
+
 TEST_F(UserInputTest, ScriptFeedsTheKeyboardReads)
 {
     FILE *fp = std::fopen("script.txt", "w");

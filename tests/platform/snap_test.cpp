@@ -96,6 +96,13 @@ TEST_F(SnapTest, TooLargeADisplayIsRefused)
     EXPECT_EQ(sn_snap_count, 0u);
     EXPECT_FALSE(exists("snaps/screen0.bmp"));
     EXPECT_NE(read_file("error_fl.txt").find("Screen Dimensions too large."), std::string::npos);
+    // The save's thumbnail copy fails the same way instead of keeping a part of the screen: the
+    // save image keeps no thumbnail.
+    bm_init();
+    std::vector<uint8_t> image(54 + 256 * 256 * 3, 0xAB);
+    sn_screen_save(image.data());
+    EXPECT_EQ(image[0], 0xAB);
+    EXPECT_NE(read_file("error_fl.txt").find("Failed to Blit : 88760096"), std::string::npos);
 }
 
 TEST_F(SnapTest, AFailedCopyKeepsTheNumberAndAFailedWriteAdvancesIt)

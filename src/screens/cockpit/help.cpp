@@ -157,6 +157,7 @@ void hl_init()
     if (!hl_help_bitmap.pixels)
         LOG_ERROR("Unable to allocate memory for Texture Map : %s", "HELP Bitmap");
     hl_help_ship.ship_type = 255;
+    hlst_reserve_help_poly();
 }
 
 /*

@@ -75,7 +75,9 @@ void hlst_create_star_text();
 void hlst_star_win_cb(uint32_t pane, uint32_t gadget);
 void hlst_create_star_model();
 constexpr uint32_t HL_NO_POLY = 65535;
-extern uint32_t hl_help_poly; // the "HELP POLYGON" model id, HL_NO_POLY until a sun is built
+extern uint32_t hl_help_poly; // the "HELP POLYGON" model id, HL_NO_POLY when none could be reserved
+// Reserves the help model slot (start-up); true when it stands.
+bool hlst_reserve_help_poly();
 
 // The help views (help_views.cpp): the view state the reference pages reset, the Direct3D set-up
 // of every help view and the SHIPS page.

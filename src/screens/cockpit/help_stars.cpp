@@ -53,9 +53,17 @@ BMT_texture *hlst_sun_texture()
     return &t;
 }
 
-// The help model slot: one "Poly Table" id and a record of up to 3500 vertices, claimed the first
-// time a sun is built and kept for the rest of the run. It is claimed then rather than at start-up
-// so that a run that never opens STAR TYPES keeps the pool's record free; the slot is the same.
+} // namespace
+
+/*
+==================
+hlst_reserve_help_poly
+
+The help model slot: one "Poly Table" id and a record of up to 3500 vertices, claimed once at
+start-up while the pools are still free, so the STAR TYPES page has its sun however full the
+tables grow later. When either is missing nothing is claimed and the page shows no sun.
+==================
+*/
 bool hlst_reserve_help_poly()
 {
     if (hl_help_poly != HL_NO_POLY)
@@ -77,8 +85,6 @@ bool hlst_reserve_help_poly()
     return true;
 }
 
-} // namespace
-
 /*
 ==================
 hlst_create_star_model
@@ -93,7 +99,7 @@ void hlst_create_star_model()
     if (hlst_star_type >= HLST_STAR_TYPES)
         return;
     hlst_star_colour = gldb_det_star_colour(static_cast<uint8_t>(hlst_star_types[hlst_star_type].colour_letter));
-    if (!hlst_reserve_help_poly() || !sp_poly_table || !sp_poly_table[hl_help_poly].model)
+    if (hl_help_poly == HL_NO_POLY || !sp_poly_table || !sp_poly_table[hl_help_poly].model)
         return;
     std::memset(static_cast<void *>(&hlst_sun), 0, sizeof hlst_sun);
     hlst_sun.star = static_cast<uint32_t>(sl_system_state.star);

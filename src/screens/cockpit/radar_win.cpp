@@ -78,6 +78,14 @@ void rd_create_radar_win()
     slider.b.i = static_cast<int32_t>(RD_MAX_RANGE);
     slider.c.i = 100;
     slider.d = &rd_range;
+    // The list stands in the pane before any rebuild: without the scanners no rebuild comes, and
+    // the strip of the pane the narrowed window still shows holds the list, not an empty pane.
+    WNT_gadget &list = wnut_gadget(g, 11, WN_LIST, "AGGRESSOR SHIPS", 0, 10, rd_radar_win_cb);
+    list.width = 20;
+    list.height = 4;
+    list.b.u = rd_aggressor_count;
+    list.c.u = rd_aggressor_selected;
+    list.d = rd_aggressor_rows;
     rd_update_aggressor_list(&w);
 }
 

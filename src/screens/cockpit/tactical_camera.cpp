@@ -89,10 +89,12 @@ void tc_throttle(KZSHT_ship *player, float direction)
     const bool fast = tc_held(DIK_RSHIFT);
     const float step = fast ? 5.0f : 0.1f;
     const float limit = fast ? 1000.0f * player->max_acceleration : player->max_acceleration;
+    // Each key is bounded only the way it moves: a throttle left beyond the slow limit by the
+    // fast one (right Shift released) comes back by steps instead of jumping to the limit.
     float throttle = player->acceleration + direction * step;
-    if (throttle > limit)
+    if (direction > 0.0f && throttle > limit)
         throttle = limit;
-    if (throttle < -limit)
+    if (direction < 0.0f && throttle < -limit)
         throttle = -limit;
     player->acceleration = throttle;
 }

@@ -122,9 +122,9 @@ void preview(OPLDT_list &l)
     l.preview_valid = true;
     // The picture: the check bounded the thumbnail to 256 x 256 inside its room, so the map is
     // sized to it before the conversion writes it.
-    if (!l.picture.pixels)
-        return;
     const uint8_t *t = h + SV_THUMB;
+    if (!l.picture.pixels || sv_get32(t + 20) == 0)
+        return;
     BMT_bitmap bmp = {};
     bmp.file_header.type = 0x4D42;
     bmp.info_header.size = 40;

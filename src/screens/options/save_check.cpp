@@ -124,6 +124,10 @@ bool check_thumbnail(Check &c)
 {
     const uint8_t *t = c.img + SV_THUMB;
     const int32_t w = static_cast<int32_t>(sv_get32(t + 20)), h = static_cast<int32_t>(sv_get32(t + 24));
+    // A save made on a display larger than the snapshot surface keeps the section as the image
+    // was cleared: no thumbnail, which the preview shows as no picture.
+    if (t[0] == 0 && t[1] == 0 && w == 0 && h == 0)
+        return true;
     if (t[0] != 'B' || t[1] != 'M')
         return c.bad("thumbnail", -1, SV_THUMB);
     if (w < 1 || w > 256)

@@ -303,12 +303,33 @@ static std::vector<uint32_t> surface_texels(const BMT_texture &t)
     return texels;
 }
 
+// The model tables and the planet models, made once for the tests that need them.
+bool help_models_ready()
+{
+    static const bool models = (in_connect_systems(), in_allocate_pools(), pl_init(), pl_create_planet_models(), true);
+    return models;
+}
+
+// The start-up reserves the help model while the pools are free: the STAR TYPES page, opened
+// however late, finds its slot standing.
+TEST_P(HelpTest, TheHelpModelIsReservedAtStartUp)
+{
+    ASSERT_TRUE(help_models_ready());
+    hl_help_poly = HL_NO_POLY;
+    hl_init();
+    ASSERT_NE(hl_help_poly, HL_NO_POLY);
+    const SPT_d3d_poly_def *model = sp_poly_table[hl_help_poly].model;
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->name, "HELP POLYGON");
+    EXPECT_EQ(model->vertex_count, 1u);
+}
+
 // The STAR TYPES sun built for real, on the model tables and a set of sun templates: its texture
 // goes to a slot of its own and the current system's sun keeps the texture it had.
 TEST_P(HelpTest, TheStarTypesSunLeavesTheSystemsSunTextureAsItWas)
 {
-    static const bool models = (in_connect_systems(), in_allocate_pools(), pl_init(), pl_create_planet_models(), true);
-    ASSERT_TRUE(models);
+    ASSERT_TRUE(help_models_ready());
+    hlst_reserve_help_poly(); // as the start-up does once the pools stand
     static TXT_text_temp suns[7];
     for (TXT_text_temp &t : suns)
         tx_test_temp(&t, "sun", 64);

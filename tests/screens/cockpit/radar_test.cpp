@@ -2,9 +2,14 @@
 #include "../../ui/ui_test_support.h"
 
 #include "base/maths.h"
+#include "render/render.h"
 #include "scene/scene.h"
 #include "screens/screens.h"
+#include "ships/ships.h"
 #include "surface/surface.h"
+#include "ui/ui.h"
+
+#include <vector>
 
 namespace {
 
@@ -106,6 +111,41 @@ TEST_P(RadarTest, EveryPixelStaysInsideTheClip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, RadarTest, ::testing::Values(16, 32));
+
+// The aggressor list stands in the radar's right pane from the window's first build: without the
+// scanners (no rebuild ever comes) and after a rebuild of the window (a display-mode change)
+// alike; the scanners then turn it into the rebuilt list of up to four rows.
+TEST(RadarWindow, TheAggressorListStandsWithOrWithoutTheScanners)
+{
+    static WNT_window w;
+    std::vector<KZSHT_ship> ships(KZ_MAX_SHIPS);
+    KZSHT_ship *const saved_ships = kz_ships;
+    WNT_window *const saved_win = scwn_radar_win;
+    kz_ships = ships.data();
+    scwn_radar_win = &w;
+    sc_screen.width = 640, sc_screen.height = 480;
+    struct Case {
+        uint8_t scanners;
+        int32_t width, list_y, list_width, list_rows;
+    };
+    const Case cases[] = {{0, 250, 10, 20, 4}, {1, 445, 0, 21, 0}, {0, 250, 10, 20, 4}};
+    for (const Case &c : cases) {
+        ships[0].holds[KZ_EQUIPMENT_HOLD][KZ_EQUIP_ENHANCED_SR_SCANNERS] = c.scanners;
+        rd_create_radar_win();
+        const WNT_gadget &list = w.panes[1].body.gadgets[11];
+        SCOPED_TRACE(testing::Message() << "scanners " << int(c.scanners));
+        EXPECT_EQ(w.width, c.width);
+        ASSERT_EQ(list.kind, WN_LIST);
+        EXPECT_STREQ(list.label, "AGGRESSOR SHIPS");
+        EXPECT_EQ(list.x, 0);
+        EXPECT_EQ(list.y, c.list_y);
+        EXPECT_EQ(list.width, c.list_width);
+        EXPECT_EQ(list.height, c.list_rows);
+        EXPECT_EQ(list.d, static_cast<void *>(rd_aggressor_rows));
+    }
+    kz_ships = saved_ships;
+    scwn_radar_win = saved_win;
+}
 
 TEST(TargetTrunc, FloatsOutsideI32AreClamped)
 {

@@ -147,6 +147,31 @@ TEST_F(TacticalInputTest, ThePauseStopsTheCommandsButNotTheCamera)
     op_options_active = 0;
 }
 
+// "=" is capped only above and "-" floored only below: a throttle the fast keys left beyond the
+// slow limit (maximum 2) steps back towards it rather than jumping to it.
+TEST_F(TacticalInputTest, EachThrottleKeyIsBoundedOnlyTheWayItMoves)
+{
+    struct Case {
+        uint8_t key;
+        bool fast;
+        float from, want;
+    };
+    const Case cases[] = {
+        {DIK_EQUALS, false, 1.95f, 2.0f},    {DIK_EQUALS, false, -500.0f, -499.9f},
+        {DIK_MINUS, false, -1.95f, -2.0f},   {DIK_MINUS, false, 500.0f, 499.9f},
+        {DIK_EQUALS, true, 1998.0f, 2000.0f}, {DIK_MINUS, true, -1998.0f, -2000.0f},
+    };
+    for (const Case &c : cases) {
+        std::memset(di_keys, 0, sizeof di_keys);
+        di_keys[c.key] = 0x80;
+        if (c.fast)
+            di_keys[DIK_RSHIFT] = 0x80;
+        ships_[0].acceleration = c.from;
+        tc_get_user_input();
+        EXPECT_FLOAT_EQ(ships_[0].acceleration, c.want) << (c.key == DIK_EQUALS ? "= from " : "- from ") << c.from;
+    }
+}
+
 TEST_F(TacticalInputTest, PageKeysZoomByFiveOrTwentyFiveAndWSetsTheKeyGuard)
 {
     di_keys[0xC9] = 0x80; // Page Up

@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -94,6 +95,17 @@ TEST_F(SaveWindowsTest, AFailedPreviewLeavesNothingOfTheLastFile)
     write("user/saves/a.sav", image);
     opld_update_load_list();
     EXPECT_FALSE(opld_preview_valid(0));
+}
+
+// A save without a thumbnail (its display was larger than the snapshot surface) still shows its
+// details, with no picture.
+TEST_F(SaveWindowsTest, ASaveWithoutAThumbnailStillShowsItsDetails)
+{
+    auto image = sv_fixture_image();
+    std::fill(image.begin() + SV_THUMB, image.begin() + SV_THUMB + SV_THUMB_ROOM, 0);
+    write("user/saves/a.sav", image);
+    opld_update_load_list();
+    EXPECT_TRUE(opld_preview_valid(0));
 }
 
 TEST_F(SaveWindowsTest, AssetsAreRefusedForLegacyFilesAndWithoutAStation)
