@@ -366,6 +366,8 @@ static void wn_draw_text_box(const WNT_window *w, const WNT_box &b, const WNT_ga
             ++n;
         wn_text_n(s, n, *g.text_colour, b.x + 7, b.y + 3 + k * WN_GH);
         s += n;
+        // A line feed right after a full line ends that same line rather than a new empty one, so
+        // a text laid out to the box's width, a line feed after each line, shows no blank rows.
         if (*s == '\n')
             ++s;
     }
