@@ -341,6 +341,88 @@ TEST_F(PlanetModelTest, RampsStayInTheirRow)
     EXPECT_EQ(row[103], static_cast<uint32_t>(255 * 27 / 64) << 16);
 }
 
+TEST_F(PlanetModelTest, SoftRingFadesFromBaseToHalfUnderItsStripes)
+{
+    std::vector<uint32_t> image(PLRG_SIZE * PLRG_SIZE, 0x123456);
+    PLT_planet p = make_planet(1, 4, 0);
+    p.gas_index = 2;
+    const uint32_t row = 40;
+    plrg_create_soft_ring_text(&p, image.data(), row);
+    const uint32_t *r0 = &image[row * PLRG_SIZE];
+    uint32_t base = p.ring_colours[0];
+    EXPECT_EQ(r0[255], base);
+    for (int shift : {16, 8, 0}) {
+        int32_t half = static_cast<int32_t>((base >> shift) & 0xFF) / 2;
+        EXPECT_NEAR(static_cast<int32_t>((r0[0] >> shift) & 0xFF), half, 2);
+    }
+    // The same seed picks the same row of the tables as the banded ring.
+    PLT_planet banded = make_planet(1, 4, 0);
+    banded.gas_index = 2;
+    std::vector<uint32_t> other(PLRG_SIZE * PLRG_SIZE, 0);
+    plrg_create_ring_text(&banded, other.data(), row);
+    EXPECT_EQ(banded.ring_colour_index, p.ring_colour_index);
+    EXPECT_EQ(std::memcmp(r0, r0 + 3 * PLRG_SIZE, PLRG_SIZE * 4), 0);
+    EXPECT_EQ(r0[4 * PLRG_SIZE + 255] & 0xFF, (base & 0xFF) * 28 / 80);
+    // The 20 rows are all it paints.
+    EXPECT_EQ(image[row * PLRG_SIZE - 1], 0x123456u);
+    EXPECT_EQ(image[(row + PLRG_ROWS) * PLRG_SIZE], 0x123456u);
+    // A row base that leaves no room for 20 rows paints nothing.
+    plrg_create_soft_ring_text(&p, image.data(), PLRG_SIZE - PLRG_ROWS + 1);
+    EXPECT_EQ(image.back(), 0x123456u);
+}
+
+TEST_F(PlanetModelTest, RecolourPaintsTheSystemsRingsInTheWindowColours)
+{
+    BMT_texture saved = bm_textures[PLRG_RING_SLOT];
+    INT_window_settings saved_settings = in_window_settings;
+    uint32_t saved_count = sl_system_state.planet_count;
+    PLT_planet saved_planets[2] = {sl_planets[0], sl_planets[1]};
+    std::vector<uint32_t> map(PLRG_SIZE * PLRG_SIZE, 0);
+    BMT_texture &t = bm_textures[PLRG_RING_SLOT];
+    t = {};
+    t.width = t.height = PLRG_SIZE;
+    t.pixels = map.data();
+    uint32_t saved_bpp = sc_screen.bits_per_pixel;
+    sc_screen.bits_per_pixel = 32;
+
+    in_window_settings.frame_colour = 0x60A0CF;
+    in_window_settings.corner_colour = 0x0082A0;
+    in_window_settings.button_colour = 0xFF800020; // the top byte is no colour
+    sl_planets[0] = make_planet(21, 0, 0);
+    sl_planets[1] = make_planet(1, 1, 0);
+    sl_planets[1].gas_index = 1;
+    sl_planets[1].texture = 114;
+    sl_planets[1].ring_colours[0] = sl_planets[1].ring_colours[1] = sl_planets[1].ring_colours[2] = 7;
+    sl_system_state.planet_count = 2;
+    plrg_recolour_ring_texts();
+
+    const PLT_planet &g = sl_planets[1];
+    EXPECT_EQ(g.ring_colours[0], 0x60A0CFu);
+    EXPECT_EQ(g.ring_colours[1], 0x0082A0u);
+    EXPECT_EQ(g.ring_colours[2], 0x800020u);
+    const uint32_t *r0 = &plrg_image[20 * PLRG_SIZE];
+    bool painted = false;
+    for (uint32_t x = 0; x < PLRG_SIZE; ++x)
+        painted = painted || r0[x] != 0;
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(std::memcmp(map.data(), plrg_image, map.size() * 4), 0);
+
+    // Start-up brings the built-in colours back.
+    plrg_init();
+    PLT_planet fresh = make_planet(1, 1, 0);
+    fresh.gas_index = 1;
+    std::vector<uint32_t> image(PLRG_SIZE * PLRG_SIZE, 0);
+    plrg_create_ring_text(&fresh, image.data(), 20);
+    EXPECT_NE(fresh.ring_colours[0], 0x60A0CFu);
+
+    sl_planets[0] = saved_planets[0];
+    sl_planets[1] = saved_planets[1];
+    sl_system_state.planet_count = saved_count;
+    in_window_settings = saved_settings;
+    sc_screen.bits_per_pixel = saved_bpp;
+    t = saved;
+}
+
 TEST_F(PlanetModelTest, RingCopyPacksSixteenBitPixels)
 {
     ASSERT_NE(plrg_image, nullptr);
