@@ -403,6 +403,15 @@ void nb_init();
 void nb_generate_nebulae();
 int nb_generate_dnebula();
 int nb_generate_bnebula();
+// A wavy band of triangles round the sky, registered as the bright nebula; 1 when no "Poly
+// Table" id or model record was free.
+int nb_generate_band_nebula();
+void nb_create_band(SDT_comp_poly_def *mesh, float radius);
+// The texture cell of a band segment's code 0-8; other codes take cell 8.
+void nb_det_band_uv(uint32_t code, uint16_t *u, uint16_t *v);
+// Each releases its model; 1 when there was none.
+int nb_delete_dnebula();
+int nb_delete_bnebula();
 void nb_delete_nebulae();
 
 /* ---- near-planet textures (near_planet_text.cpp) ---- */

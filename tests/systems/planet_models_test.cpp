@@ -475,6 +475,56 @@ TEST_F(PlanetModelTest, TheSameStarGivesTheSameSkyAndTwoModels)
     EXPECT_EQ(models_in_use(), before);
 }
 
+TEST_F(PlanetModelTest, TheBandNebulaTakesTheBrightModelsPlaceUntilDeleted)
+{
+    auto models_in_use = [] {
+        int n = 0;
+        for (int i = 0; i < SP_POLY_TABLE_SIZE; ++i)
+            n += sp_poly_table[i].model != nullptr;
+        return n;
+    };
+    nb_delete_nebulae();
+    int before = models_in_use();
+    sl_system_state.hip_id = HIP_IDS[START];
+    ASSERT_EQ(nb_generate_band_nebula(), 0);
+    ASSERT_NE(nb_bnebula_poly_id, SP_NO_POLY_DEF);
+    EXPECT_GT(sp_poly_table[nb_bnebula_poly_id].model->vertex_count, 0u);
+    // Every triangle lies on the sky's sphere, faces the origin and samples inside the texture.
+    const SDT_comp_poly_def *mesh = pl_temp_planet;
+    ASSERT_EQ(mesh->face_count, 540u);
+    for (uint32_t f = 0; f < mesh->face_count; ++f) {
+        const SDT_poly_face &face = mesh->faces[f];
+        ASSERT_EQ(face.vertex_count, 3);
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_LT(face.vertex[c], mesh->vertex_count);
+            EXPECT_NEAR(length(mesh->vertices[face.vertex[c]]), 4000000.0f, 4000.0f);
+            EXPECT_LE(face.uv[c][0], 255);
+            EXPECT_LE(face.uv[c][1], 255);
+        }
+        EXPECT_LT(mt_dot_product(&face.normal, &mesh->vertices[face.vertex[0]]), 0.0f) << f;
+    }
+    // A second band replaces the first; deleting frees it, and a second delete finds none.
+    ASSERT_EQ(nb_generate_band_nebula(), 0);
+    EXPECT_EQ(models_in_use(), before + 1);
+    EXPECT_EQ(nb_delete_bnebula(), 0);
+    EXPECT_EQ(nb_bnebula_poly_id, SP_NO_POLY_DEF);
+    EXPECT_EQ(models_in_use(), before);
+    EXPECT_EQ(nb_delete_bnebula(), 1);
+    EXPECT_EQ(nb_delete_dnebula(), 1);
+
+    struct Case {
+        uint32_t code;
+        uint16_t u, v;
+    } const cells[] = {{0, 155, 87}, {3, 155, 9}, {4, 59, 58}, {7, 253, 160}, {8, 253, 58}, {9, 253, 58},
+                       {0xFFFFFFFFu, 253, 58}};
+    for (const Case &c : cells) {
+        uint16_t u = 0, v = 0;
+        nb_det_band_uv(c.code, &u, &v);
+        EXPECT_EQ(u, c.u) << c.code;
+        EXPECT_EQ(v, c.v) << c.code;
+    }
+}
+
 TEST_F(PlanetModelTest, NearPlanetSlotsStartFreeAndFollowTheScreen)
 {
     sl_system_state.planet_count = 6;
