@@ -7,7 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
+#include <utility>
 
 uint32_t nb_bnebula_poly_id = SP_NO_POLY_DEF;
 uint32_t nb_dnebula_poly_id = SP_NO_POLY_DEF;
@@ -27,6 +27,13 @@ constexpr uint8_t NB_SEED = 255;
 constexpr uint8_t NB_SHADE_TOP = 32;
 constexpr uint32_t NB_DIM_SLOT = 13;
 constexpr uint16_t NB_TEXT_SIZE = 512;
+constexpr uint32_t NB_BAND_SEGMENTS = 90;
+constexpr uint32_t NB_BAND_STRIPS = 3;
+constexpr int32_t NB_BAND_CELL = 48;          // texels of one segment's texture cell
+constexpr uint16_t NB_BAND_TEXT_SIZE = 256;   // the cells' code pairs are texels of 256 x 256
+constexpr float NB_BAND_RADIUS = 4000000.0f;  // as far out as the bright sphere
+static_assert(NB_BAND_SEGMENTS * (NB_BAND_STRIPS + 1) <= static_cast<uint32_t>(SD_COMP_MAX));
+static_assert(2 * NB_BAND_SEGMENTS * NB_BAND_STRIPS <= static_cast<uint32_t>(SD_COMP_MAX));
 
 uint8_t nb_marks[SD_COMP_MAX];
 uint8_t nb_keep[SD_COMP_MAX];
@@ -56,8 +63,9 @@ void nb_seed_near(SDT_comp_poly_def *mesh, const MTT_vector &p, float within, ui
     }
 }
 
-// Registers a finished mesh under a new id; 1 when no id or model record was free.
-int nb_register(SDT_comp_poly_def *mesh, uint32_t *id_out, BMT_texture *sized)
+// Registers a finished mesh under a new id; 1 when no id or model record was free. The texels of
+// the faces are read as of a size x size texture while the mesh is converted.
+int nb_register(SDT_comp_poly_def *mesh, uint32_t *id_out, BMT_texture *sized, uint16_t size)
 {
     uint32_t id = sp_find_free_poly_def_table();
     if (id == SP_NO_POLY_DEF)
@@ -71,7 +79,7 @@ int nb_register(SDT_comp_poly_def *mesh, uint32_t *id_out, BMT_texture *sized)
     std::snprintf(mesh->name, sizeof mesh->name, "%s", "NEBULA");
     uint16_t width = sized ? sized->width : 0, height = sized ? sized->height : 0;
     if (sized)
-        sized->width = sized->height = NB_TEXT_SIZE;
+        sized->width = sized->height = size;
     in_convert_poly_def(mesh, model);
     if (sized) {
         sized->width = width;
@@ -81,6 +89,20 @@ int nb_register(SDT_comp_poly_def *mesh, uint32_t *id_out, BMT_texture *sized)
     sp_poly_table[id].model = model;
     *id_out = id;
     return 0;
+}
+
+int nb_delete_model(uint32_t *id)
+{
+    int had = 0;
+    if (sp_poly_table && *id < static_cast<uint32_t>(SP_POLY_TABLE_SIZE)) {
+        if (sp_poly_table[*id].model) {
+            sp_poly_table[*id].model->vertex_count = 0;
+            had = 1;
+        }
+        sp_poly_table[*id].model = nullptr;
+    }
+    *id = SP_NO_POLY_DEF;
+    return had ? 0 : 1;
 }
 
 void nb_copy_medium(SDT_comp_poly_def *mesh, float scale_numerator, float scale_denominator)
@@ -247,7 +269,7 @@ int nb_generate_dnebula()
     mesh->radius = mesh->radius / 2.0f * 250000.0f;
     mesh->sphere_count = 0;
     sdvs_split_vertices(mesh);
-    return nb_register(mesh, &nb_dnebula_poly_id, nullptr);
+    return nb_register(mesh, &nb_dnebula_poly_id, nullptr, 0);
 }
 
 /*
@@ -266,7 +288,135 @@ int nb_generate_bnebula()
     uint32_t ref = sd_texture_ref(sky);
     for (uint32_t f = 0; f < mesh->face_count && f < static_cast<uint32_t>(SD_COMP_MAX); ++f)
         mesh->faces[f].texture = mesh->faces[f].texture2 = ref;
-    return nb_register(mesh, &nb_bnebula_poly_id, mesh->face_count ? sky : nullptr);
+    return nb_register(mesh, &nb_bnebula_poly_id, mesh->face_count ? sky : nullptr, NB_TEXT_SIZE);
+}
+
+/*
+==================
+nb_det_band_uv
+
+The texel a band segment samples, by cell code; codes past the table take the last cell.
+==================
+*/
+void nb_det_band_uv(uint32_t code, uint16_t *u, uint16_t *v)
+{
+    static constexpr uint16_t cells[9][2] = {{155, 87}, {155, 130}, {155, 110}, {155, 9}, {59, 58},
+                                             {59, 160}, {155, 206}, {253, 160}, {253, 58}};
+    if (code > 8)
+        code = 8;
+    *u = cells[code][0];
+    *v = cells[code][1];
+}
+
+/*
+==================
+nb_create_band
+
+A band of NB_BAND_SEGMENTS x NB_BAND_STRIPS quads, each split into two triangles that face the
+origin, wound once round the y axis with its centre line riding a few sine waves. Each segment
+samples one texture cell, NB_BAND_CELL texels square, its right edge at the code pair's u and its
+top at the pair's v; a cell that would leave the 256 x 256 texels is cut at the edge.
+==================
+*/
+void nb_create_band(SDT_comp_poly_def *mesh, float radius)
+{
+    uint32_t waves = nb_rnd(3) + 2;
+    int32_t amplitude = static_cast<int32_t>(nb_rnd(200)) + 100; // tenths of a degree
+    uint32_t phase = nb_rnd(3600);
+    int32_t width = static_cast<int32_t>(nb_rnd(100)) + 150;
+    const uint32_t rows = NB_BAND_STRIPS + 1;
+    for (uint32_t k = 0; k < NB_BAND_SEGMENTS; ++k) {
+        uint32_t a = 3600 / NB_BAND_SEGMENTS * k;
+        int32_t centre = static_cast<int32_t>(static_cast<float>(amplitude) * mt_sin(waves * a + phase));
+        for (uint32_t j = 0; j < rows; ++j) {
+            int32_t e = centre - width / 2 + width * static_cast<int32_t>(j) / NB_BAND_STRIPS;
+            uint32_t elevation = static_cast<uint32_t>(e + 3600) % 3600;
+            MTT_vector dir = {mt_cos(elevation) * mt_sin(a), mt_sin(elevation), mt_cos(elevation) * mt_cos(a)};
+            mesh->vertices[k * rows + j] = {dir.x * radius, dir.y * radius, dir.z * radius};
+            mesh->normals[k * rows + j] = {-dir.x, -dir.y, -dir.z};
+        }
+    }
+    uint32_t ref = sd_texture_ref(&bm_textures[TX_SLOT_NEBULA]);
+    uint32_t f = 0;
+    for (uint32_t k = 0; k < NB_BAND_SEGMENTS; ++k) {
+        uint32_t next = (k + 1) % NB_BAND_SEGMENTS;
+        uint16_t cu, cv;
+        nb_det_band_uv(nb_rnd(9), &cu, &cv);
+        for (uint32_t j = 0; j < NB_BAND_STRIPS; ++j) {
+            const uint32_t corners[2][3] = {{k * rows + j, next * rows + j, next * rows + j + 1},
+                                            {k * rows + j, next * rows + j + 1, k * rows + j + 1}};
+            const uint32_t du[2][3] = {{0, 1, 1}, {0, 1, 0}}, dv[2][3] = {{0, 0, 1}, {0, 1, 1}};
+            for (int t = 0; t < 2; ++t) {
+                SDT_poly_face &face = mesh->faces[f++];
+                face = {};
+                face.terrain = 1;
+                face.vertex_count = 3;
+                face.texture = face.texture2 = ref;
+                for (int c = 0; c < 3; ++c) {
+                    face.vertex[c] = corners[t][c];
+                    int32_t u = cu - NB_BAND_CELL + static_cast<int32_t>(du[t][c]) * NB_BAND_CELL;
+                    int32_t v = cv + static_cast<int32_t>((j + dv[t][c]) * NB_BAND_CELL / NB_BAND_STRIPS);
+                    face.uv[c][0] = static_cast<uint16_t>(u < 0 ? 0 : (u > 255 ? 255 : u));
+                    face.uv[c][1] = static_cast<uint16_t>(v > 255 ? 255 : v);
+                }
+                // The sky is seen from inside: the face must look at the origin.
+                mt_det_face_normal(&mesh->vertices[face.vertex[0]], &mesh->vertices[face.vertex[1]],
+                                   &mesh->vertices[face.vertex[2]], &face.normal);
+                const MTT_vector &p = mesh->vertices[face.vertex[0]];
+                if (mt_dot_product(&face.normal, &p) > 0.0f) {
+                    std::swap(face.vertex[1], face.vertex[2]);
+                    std::swap(face.uv[1][0], face.uv[2][0]);
+                    std::swap(face.uv[1][1], face.uv[2][1]);
+                    face.normal = {-face.normal.x, -face.normal.y, -face.normal.z};
+                }
+            }
+        }
+    }
+    mesh->vertex_count = NB_BAND_SEGMENTS * rows;
+    mesh->face_count = f;
+    mesh->sphere_count = 0;
+    mesh->radius = radius;
+}
+
+/*
+==================
+nb_generate_band_nebula
+
+In place of the bright sphere: a band from the star's catalogue number, registered as the bright
+nebula so the renderer and nb_delete_bnebula treat it as one. 1 when no "Poly Table" id or model
+record could be had.
+==================
+*/
+int nb_generate_band_nebula()
+{
+    LOG_TRACE("Generating Band Nebula");
+    nb_delete_bnebula();
+    SDT_comp_poly_def *mesh = pl_temp_planet;
+    if (!mesh)
+        return 1;
+    mt_srand(static_cast<uint32_t>(sl_system_state.hip_id));
+    nb_create_band(mesh, NB_BAND_RADIUS);
+    std::snprintf(mesh->name, sizeof mesh->name, "%s", "NEBULA");
+    if (sdvs_split_vertices(mesh) != 0)
+        return 1;
+    return nb_register(mesh, &nb_bnebula_poly_id, &bm_textures[TX_SLOT_NEBULA], NB_BAND_TEXT_SIZE);
+}
+
+/*
+==================
+nb_delete_dnebula, nb_delete_bnebula
+
+The model record is emptied and the "Poly Table" entry freed; 1 when there was no model.
+==================
+*/
+int nb_delete_dnebula()
+{
+    return nb_delete_model(&nb_dnebula_poly_id);
+}
+
+int nb_delete_bnebula()
+{
+    return nb_delete_model(&nb_bnebula_poly_id);
 }
 
 /*
@@ -278,12 +428,6 @@ Both nebula models go with the system they were made for.
 */
 void nb_delete_nebulae()
 {
-    for (uint32_t *id : {&nb_bnebula_poly_id, &nb_dnebula_poly_id}) {
-        if (sp_poly_table && *id < static_cast<uint32_t>(SP_POLY_TABLE_SIZE)) {
-            if (sp_poly_table[*id].model)
-                sp_poly_table[*id].model->vertex_count = 0;
-            sp_poly_table[*id].model = nullptr;
-        }
-        *id = SP_NO_POLY_DEF;
-    }
+    nb_delete_bnebula();
+    nb_delete_dnebula();
 }

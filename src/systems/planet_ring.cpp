@@ -4,6 +4,7 @@
 #include "base/maths.h"
 #include "base/models.h"
 #include "base/pool.h"
+#include "base/settings.h"
 #include "systems/systems.h"
 
 #include <cstdio>
@@ -40,6 +41,13 @@ constexpr uint8_t PLRG_SPOT[][3] = {
 constexpr uint32_t PLRG_TABLE_ROWS = sizeof PLRG_BAND / sizeof PLRG_BAND[0];
 static_assert(sizeof PLRG_SPOT == sizeof PLRG_BAND);
 
+// The tables the painters read: start-up fills them with the built-in colours, and a recolour
+// writes the window colours over every counted row.
+uint8_t plrg_base[PLRG_TABLE_ROWS + 1][3];
+uint8_t plrg_band[PLRG_TABLE_ROWS][3];
+uint8_t plrg_spot[PLRG_TABLE_ROWS][3];
+static_assert(sizeof plrg_base == sizeof PLRG_BASE);
+
 uint32_t plrg_rnd(uint32_t n)
 {
     return mt_rand() % n;
@@ -55,11 +63,69 @@ int32_t plrg_channel(uint32_t colour, int shift)
     return static_cast<int32_t>((colour >> shift) & 0xFF);
 }
 
+struct PLRGT_ring_colours {
+    uint32_t base, half, band, spot;
+};
+
+/*
+Seeds the generator from the planet and picks its colours: a file's three ring colours when all
+are given, else a table row, which is then stored so that the planet keeps it.
+*/
+PLRGT_ring_colours plrg_det_ring_colours(PLT_planet *planet)
+{
+    mt_srand(pl_det_gas_planet_seed(planet) + pl_det_gas_planet_seed2(planet));
+    uint32_t k = plrg_rnd(plrg_colour_rows);
+    PLRGT_ring_colours c = {plrg_colour(plrg_base[k]), 0, plrg_colour(plrg_band[k]),
+                            plrg_colour(plrg_spot[k])};
+    if (planet->ring_colours[0] && planet->ring_colours[1] && planet->ring_colours[2]) {
+        c.base = planet->ring_colours[0] & 0xFFFFFF;
+        c.band = planet->ring_colours[1] & 0xFFFFFF;
+        c.spot = planet->ring_colours[2] & 0xFFFFFF;
+    } else {
+        planet->ring_colours[0] = c.base;
+        planet->ring_colours[1] = c.band;
+        planet->ring_colours[2] = c.spot;
+    }
+    planet->ring_colour_index = k;
+    c.half = (c.base >> 1) & 0x7F7F7F;
+    return c;
+}
+
+// Rows 1-19 of a planet's ring repeat its first row, darker from the fourth on.
+void plrg_copy_ring_rows(uint32_t *line)
+{
+    for (uint32_t r = 1; r < PLRG_ROWS; ++r) {
+        uint32_t *copy = line + r * PLRG_SIZE;
+        for (uint32_t x = 0; x < PLRG_SIZE; ++x) {
+            uint32_t p = line[x];
+            if (r >= 4) {
+                uint32_t q = 0;
+                for (int shift = 16; shift >= 0; shift -= 8)
+                    q |= static_cast<uint32_t>(plrg_channel(p, shift) * static_cast<int32_t>(2 * r + 20) / 80)
+                         << shift;
+                p = q;
+            }
+            copy[x] = p;
+        }
+    }
+}
+
+// The first of the planet's 20 rows: the galactic map's preview rings lie 128 rows down.
+uint32_t plrg_det_ring_row(const PLT_planet *planet)
+{
+    uint32_t row = static_cast<uint32_t>(static_cast<uint16_t>(planet->gas_index)) * PLRG_ROWS;
+    if (planet->texture >= PLRG_FIRST_PREVIEW_SLOT && planet->texture <= PLRG_LAST_PREVIEW_SLOT)
+        row += PLRG_PREVIEW_ROWS;
+    return row;
+}
+
 } // namespace
 
 /*
 ==================
 plrg_init
+
+Called again, it brings back the built-in colours that a recolour replaced.
 ==================
 */
 void plrg_init()
@@ -70,8 +136,11 @@ void plrg_init()
     if (!plrg_image)
         LOG_FATAL("Unable to allocate memory for Planet Texture Buffer");
     std::memset(plrg_image, 0, PLRG_SIZE * PLRG_SIZE * sizeof(uint32_t));
+    std::memcpy(plrg_base, PLRG_BASE, sizeof plrg_base);
+    std::memcpy(plrg_band, PLRG_BAND, sizeof plrg_band);
+    std::memcpy(plrg_spot, PLRG_SPOT, sizeof plrg_spot);
     plrg_colour_rows = 0;
-    while (plrg_colour_rows < PLRG_TABLE_ROWS && plrg_colour(PLRG_BASE[plrg_colour_rows]) != 0)
+    while (plrg_colour_rows < PLRG_TABLE_ROWS && plrg_colour(plrg_base[plrg_colour_rows]) != 0)
         ++plrg_colour_rows;
 }
 
@@ -102,9 +171,7 @@ int plrg_create_planet_ring(PLT_planet *planet, uint32_t)
         planet->ring_outer_radius = 3.0f * planet->radius;
     }
     planet->ring_first_vertex = planet->ring_first_face = 0;
-    uint32_t row = static_cast<uint32_t>(static_cast<uint16_t>(planet->gas_index)) * PLRG_ROWS;
-    if (planet->texture >= PLRG_FIRST_PREVIEW_SLOT && planet->texture <= PLRG_LAST_PREVIEW_SLOT)
-        row += PLRG_PREVIEW_ROWS;
+    uint32_t row = plrg_det_ring_row(planet);
     planet->ring_text_row = static_cast<uint16_t>(row);
 
     SDT_comp_poly_def *mesh = &sd_comp_poly;
@@ -222,22 +289,7 @@ void plrg_create_ring_text(PLT_planet *planet, uint32_t *image, uint32_t row)
 {
     if (row + PLRG_ROWS > PLRG_SIZE || plrg_colour_rows == 0)
         return;
-    mt_srand(pl_det_gas_planet_seed(planet) + pl_det_gas_planet_seed2(planet));
-    uint32_t k = plrg_rnd(plrg_colour_rows);
-    uint32_t base = plrg_colour(PLRG_BASE[k]), band = plrg_colour(PLRG_BAND[k]),
-             spot = plrg_colour(PLRG_SPOT[k]);
-    if (planet->ring_colours[0] && planet->ring_colours[1] && planet->ring_colours[2]) {
-        base = planet->ring_colours[0] & 0xFFFFFF;
-        band = planet->ring_colours[1] & 0xFFFFFF;
-        spot = planet->ring_colours[2] & 0xFFFFFF;
-    } else {
-        planet->ring_colours[0] = base;
-        planet->ring_colours[1] = band;
-        planet->ring_colours[2] = spot;
-    }
-    planet->ring_colour_index = k;
-    uint32_t half = (base >> 1) & 0x7F7F7F;
-
+    PLRGT_ring_colours c = plrg_det_ring_colours(planet);
     uint32_t *line = image + row * PLRG_SIZE;
     plrg_draw_ring_ramp(line, 0, 0, 256, 0, 1);
     for (int32_t j = 0; j < 20;) {
@@ -246,9 +298,9 @@ void plrg_create_ring_text(PLT_planet *planet, uint32_t *image, uint32_t row)
             w = 20 - j;
         int32_t width = 256 * w / 20;
         int32_t centre = 256 * j / 20 + width / 2;
-        uint32_t colour = plrg_rnd(2) == 1 ? half : base;
+        uint32_t colour = plrg_rnd(2) == 1 ? c.half : c.base;
         if (plrg_rnd(3) == 0)
-            colour = band;
+            colour = c.band;
         plrg_draw_ring_ramp(line, static_cast<int32_t>(colour), -1, width / 2 - 1, centre, -1);
         plrg_draw_ring_ramp(line, static_cast<int32_t>(colour), -1, width / 2 - 1, centre, 1);
         if (w > 1 && plrg_rnd(2) == 0) {
@@ -258,26 +310,83 @@ void plrg_create_ring_text(PLT_planet *planet, uint32_t *image, uint32_t row)
             } else {
                 centre += 6;
             }
-            uint32_t spot_colour = plrg_rnd(2) == 0 ? band : spot;
+            uint32_t spot_colour = plrg_rnd(2) == 0 ? c.band : c.spot;
             plrg_draw_ring_ramp(line, static_cast<int32_t>(spot_colour), -1, 5, centre, -1);
             plrg_draw_ring_ramp(line, static_cast<int32_t>(spot_colour), -1, 5, centre, 1);
         }
         j += w;
     }
-    for (uint32_t r = 1; r < PLRG_ROWS; ++r) {
-        uint32_t *copy = line + r * PLRG_SIZE;
-        for (uint32_t x = 0; x < PLRG_SIZE; ++x) {
-            uint32_t p = line[x];
-            if (r >= 4) {
-                uint32_t q = 0;
-                for (int shift = 16; shift >= 0; shift -= 8)
-                    q |= static_cast<uint32_t>(plrg_channel(p, shift) * static_cast<int32_t>(2 * r + 20) / 80)
-                         << shift;
-                p = q;
-            }
-            copy[x] = p;
-        }
+    plrg_copy_ring_rows(line);
+}
+
+/*
+==================
+plrg_create_soft_ring_text
+
+A gentler ring than plrg_create_ring_text: one cubic fade over the whole row, bright at the outer
+edge, with thin brightening and band stripes at even spacings instead of wide random bands. The
+seed and the colours are chosen as for the banded ring, so both painters agree on the planet's ring
+colours.
+==================
+*/
+void plrg_create_soft_ring_text(PLT_planet *planet, uint32_t *image, uint32_t row)
+{
+    if (!image || row + PLRG_ROWS > PLRG_SIZE || plrg_colour_rows == 0)
+        return;
+    PLRGT_ring_colours c = plrg_det_ring_colours(planet);
+    uint32_t *line = image + row * PLRG_SIZE;
+    plrg_draw_ring_ramp(line, static_cast<int32_t>(c.base), static_cast<int32_t>(c.half), 256, 255,
+                        -1);
+    // Brightening stripes: each lifts the fade by 5 at its centre and runs back into it.
+    int32_t bright = static_cast<int32_t>(plrg_rnd(6)) + 5;
+    int32_t spacing = 256 / (bright + 1);
+    for (int32_t i = 1; i <= bright; ++i) {
+        plrg_draw_ring_ramp(line, -1, -1, spacing / 3, spacing * i, -1);
+        plrg_draw_ring_ramp(line, -1, -1, spacing / 3, spacing * i, 1);
     }
+    int32_t bands = static_cast<int32_t>(plrg_rnd(4)) + 1;
+    spacing = 256 / (bands + 1);
+    for (int32_t i = 1; i <= bands; ++i) {
+        plrg_draw_ring_ramp(line, static_cast<int32_t>(c.band), -1, 4, spacing * i, -1);
+        plrg_draw_ring_ramp(line, static_cast<int32_t>(c.band), -1, 4, spacing * i, 1);
+    }
+    plrg_copy_ring_rows(line);
+}
+
+/*
+==================
+plrg_recolour_ring_texts
+
+Every counted row of the three colour tables takes the window frame, frame corner and push button
+colours, so the current system's rings match the windows. A planet's stored ring colours would win
+over the tables, so they are cleared before its rows are repainted.
+==================
+*/
+void plrg_recolour_ring_texts()
+{
+    const uint32_t colours[3] = {in_window_settings.frame_colour & 0xFFFFFF,
+                                 in_window_settings.corner_colour & 0xFFFFFF,
+                                 in_window_settings.button_colour & 0xFFFFFF};
+    uint8_t (*tables[3])[3] = {plrg_base, plrg_band, plrg_spot};
+    for (uint32_t k = 0; k < plrg_colour_rows; ++k)
+        for (int t = 0; t < 3; ++t) {
+            tables[t][k][0] = static_cast<uint8_t>(colours[t] >> 16);
+            tables[t][k][1] = static_cast<uint8_t>(colours[t] >> 8);
+            tables[t][k][2] = static_cast<uint8_t>(colours[t]);
+        }
+    if (!plrg_image || !sl_planets)
+        return;
+    uint32_t count = sl_system_state.planet_count;
+    if (count > static_cast<uint32_t>(PL_MAX_PLANETS))
+        count = PL_MAX_PLANETS;
+    for (uint32_t i = 0; i < count; ++i) {
+        PLT_planet *p = &sl_planets[i];
+        if (!pl_is_gas_giant(p->type) || p->gas_index > PL_MAX_GAS_INDEX)
+            continue;
+        p->ring_colours[0] = p->ring_colours[1] = p->ring_colours[2] = 0;
+        plrg_create_ring_text(p, plrg_image, plrg_det_ring_row(p));
+    }
+    plrg_copy_ring_text();
 }
 
 /*

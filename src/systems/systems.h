@@ -384,6 +384,11 @@ void plrg_init();
 int plrg_create_planet_ring(PLT_planet *planet, uint32_t seed);
 void plrg_create_ring_mesh(const PLT_planet *planet, SDT_comp_poly_def *mesh);
 void plrg_create_ring_text(PLT_planet *planet, uint32_t *image, uint32_t row);
+// The same 20 rows as a soft fade with thin stripes; the same seed and colour choice.
+void plrg_create_soft_ring_text(PLT_planet *planet, uint32_t *image, uint32_t row);
+// Gives every colour table row the window colours, repaints the current system's gas giants' rows
+// and copies the image into the ring texture.
+void plrg_recolour_ring_texts();
 // count pixels of one 256-pixel row from start by step (+1 or -1). A colour of -1 comes from the
 // row: from, the start pixel 5 brighter; to, the pixel just past the run.
 void plrg_draw_ring_ramp(uint32_t *row, int32_t from, int32_t to, int32_t count, int32_t start,
@@ -391,7 +396,19 @@ void plrg_draw_ring_ramp(uint32_t *row, int32_t from, int32_t to, int32_t count,
 int plrg_copy_ring_text();
 
 /* ---- planet textures (planet_text.cpp) ---- */
+constexpr uint32_t PLTX_SIZE = 300;                 // the work image: 300 x 300 pixels, 0x00RRGGBB
+constexpr uint32_t PLTX_NO_COLOUR = 0xFFFFFFFFu;    // a ramp end that takes the pixel there, 5 brighter
+constexpr int PLTX_COLOUR_TABLES = 4;               // base, bright, dark and edge colours
+extern uint32_t *pltx_image;                        // "Planet Texture Buffer"
+extern uint32_t pltx_colour_rows[PLTX_COLOUR_TABLES]; // counted at start-up
 void pltx_init();
+void pltx_ramp_rows(uint32_t first, uint32_t count, uint32_t width, uint32_t from, uint32_t to);
+void pltx_ramp_line(uint32_t row, uint32_t x0, uint32_t x1, uint32_t from, uint32_t to);
+void pltx_smear_pixels(uint32_t x, uint32_t y, uint32_t width, uint32_t height, uint32_t count);
+// Sets the planet's ring colour index; nothing when the 20 rows would leave the image.
+void pltx_create_ring_text(PLT_planet *planet, uint32_t row);
+// 0, or 1 when the block is larger than the work image.
+int pltx_copy_text_16(uint16_t *out, uint32_t width, uint32_t height);
 void pltx_create_gas_planet_text(PLT_planet *planet, BMT_texture *texture);
 void pltx_create_life_planet_text(PLT_planet *planet, BMT_texture *texture);
 void pltx_create_desert_planet_text(PLT_planet *planet, BMT_texture *texture);
@@ -417,6 +434,15 @@ void nb_init();
 void nb_generate_nebulae();
 int nb_generate_dnebula();
 int nb_generate_bnebula();
+// A wavy band of triangles round the sky, registered as the bright nebula; 1 when no "Poly
+// Table" id or model record was free.
+int nb_generate_band_nebula();
+void nb_create_band(SDT_comp_poly_def *mesh, float radius);
+// The texture cell of a band segment's code 0-8; other codes take cell 8.
+void nb_det_band_uv(uint32_t code, uint16_t *u, uint16_t *v);
+// Each releases its model; 1 when there was none.
+int nb_delete_dnebula();
+int nb_delete_bnebula();
 void nb_delete_nebulae();
 
 /* ---- near-planet textures (near_planet_text.cpp) ---- */

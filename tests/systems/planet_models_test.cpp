@@ -341,6 +341,88 @@ TEST_F(PlanetModelTest, RampsStayInTheirRow)
     EXPECT_EQ(row[103], static_cast<uint32_t>(255 * 27 / 64) << 16);
 }
 
+TEST_F(PlanetModelTest, SoftRingFadesFromBaseToHalfUnderItsStripes)
+{
+    std::vector<uint32_t> image(PLRG_SIZE * PLRG_SIZE, 0x123456);
+    PLT_planet p = make_planet(1, 4, 0);
+    p.gas_index = 2;
+    const uint32_t row = 40;
+    plrg_create_soft_ring_text(&p, image.data(), row);
+    const uint32_t *r0 = &image[row * PLRG_SIZE];
+    uint32_t base = p.ring_colours[0];
+    EXPECT_EQ(r0[255], base);
+    for (int shift : {16, 8, 0}) {
+        int32_t half = static_cast<int32_t>((base >> shift) & 0xFF) / 2;
+        EXPECT_NEAR(static_cast<int32_t>((r0[0] >> shift) & 0xFF), half, 2);
+    }
+    // The same seed picks the same row of the tables as the banded ring.
+    PLT_planet banded = make_planet(1, 4, 0);
+    banded.gas_index = 2;
+    std::vector<uint32_t> other(PLRG_SIZE * PLRG_SIZE, 0);
+    plrg_create_ring_text(&banded, other.data(), row);
+    EXPECT_EQ(banded.ring_colour_index, p.ring_colour_index);
+    EXPECT_EQ(std::memcmp(r0, r0 + 3 * PLRG_SIZE, PLRG_SIZE * 4), 0);
+    EXPECT_EQ(r0[4 * PLRG_SIZE + 255] & 0xFF, (base & 0xFF) * 28 / 80);
+    // The 20 rows are all it paints.
+    EXPECT_EQ(image[row * PLRG_SIZE - 1], 0x123456u);
+    EXPECT_EQ(image[(row + PLRG_ROWS) * PLRG_SIZE], 0x123456u);
+    // A row base that leaves no room for 20 rows paints nothing.
+    plrg_create_soft_ring_text(&p, image.data(), PLRG_SIZE - PLRG_ROWS + 1);
+    EXPECT_EQ(image.back(), 0x123456u);
+}
+
+TEST_F(PlanetModelTest, RecolourPaintsTheSystemsRingsInTheWindowColours)
+{
+    BMT_texture saved = bm_textures[PLRG_RING_SLOT];
+    INT_window_settings saved_settings = in_window_settings;
+    uint32_t saved_count = sl_system_state.planet_count;
+    PLT_planet saved_planets[2] = {sl_planets[0], sl_planets[1]};
+    std::vector<uint32_t> map(PLRG_SIZE * PLRG_SIZE, 0);
+    BMT_texture &t = bm_textures[PLRG_RING_SLOT];
+    t = {};
+    t.width = t.height = PLRG_SIZE;
+    t.pixels = map.data();
+    uint32_t saved_bpp = sc_screen.bits_per_pixel;
+    sc_screen.bits_per_pixel = 32;
+
+    in_window_settings.frame_colour = 0x60A0CF;
+    in_window_settings.corner_colour = 0x0082A0;
+    in_window_settings.button_colour = 0xFF800020; // the top byte is no colour
+    sl_planets[0] = make_planet(21, 0, 0);
+    sl_planets[1] = make_planet(1, 1, 0);
+    sl_planets[1].gas_index = 1;
+    sl_planets[1].texture = 114;
+    sl_planets[1].ring_colours[0] = sl_planets[1].ring_colours[1] = sl_planets[1].ring_colours[2] = 7;
+    sl_system_state.planet_count = 2;
+    plrg_recolour_ring_texts();
+
+    const PLT_planet &g = sl_planets[1];
+    EXPECT_EQ(g.ring_colours[0], 0x60A0CFu);
+    EXPECT_EQ(g.ring_colours[1], 0x0082A0u);
+    EXPECT_EQ(g.ring_colours[2], 0x800020u);
+    const uint32_t *r0 = &plrg_image[20 * PLRG_SIZE];
+    bool painted = false;
+    for (uint32_t x = 0; x < PLRG_SIZE; ++x)
+        painted = painted || r0[x] != 0;
+    EXPECT_TRUE(painted);
+    EXPECT_EQ(std::memcmp(map.data(), plrg_image, map.size() * 4), 0);
+
+    // Start-up brings the built-in colours back.
+    plrg_init();
+    PLT_planet fresh = make_planet(1, 1, 0);
+    fresh.gas_index = 1;
+    std::vector<uint32_t> image(PLRG_SIZE * PLRG_SIZE, 0);
+    plrg_create_ring_text(&fresh, image.data(), 20);
+    EXPECT_NE(fresh.ring_colours[0], 0x60A0CFu);
+
+    sl_planets[0] = saved_planets[0];
+    sl_planets[1] = saved_planets[1];
+    sl_system_state.planet_count = saved_count;
+    in_window_settings = saved_settings;
+    sc_screen.bits_per_pixel = saved_bpp;
+    t = saved;
+}
+
 TEST_F(PlanetModelTest, RingCopyPacksSixteenBitPixels)
 {
     ASSERT_NE(plrg_image, nullptr);
@@ -391,6 +473,56 @@ TEST_F(PlanetModelTest, TheSameStarGivesTheSameSkyAndTwoModels)
     EXPECT_EQ(nb_colour_index, (mt_rand() >> 4) % 11);
     nb_delete_nebulae();
     EXPECT_EQ(models_in_use(), before);
+}
+
+TEST_F(PlanetModelTest, TheBandNebulaTakesTheBrightModelsPlaceUntilDeleted)
+{
+    auto models_in_use = [] {
+        int n = 0;
+        for (int i = 0; i < SP_POLY_TABLE_SIZE; ++i)
+            n += sp_poly_table[i].model != nullptr;
+        return n;
+    };
+    nb_delete_nebulae();
+    int before = models_in_use();
+    sl_system_state.hip_id = HIP_IDS[START];
+    ASSERT_EQ(nb_generate_band_nebula(), 0);
+    ASSERT_NE(nb_bnebula_poly_id, SP_NO_POLY_DEF);
+    EXPECT_GT(sp_poly_table[nb_bnebula_poly_id].model->vertex_count, 0u);
+    // Every triangle lies on the sky's sphere, faces the origin and samples inside the texture.
+    const SDT_comp_poly_def *mesh = pl_temp_planet;
+    ASSERT_EQ(mesh->face_count, 540u);
+    for (uint32_t f = 0; f < mesh->face_count; ++f) {
+        const SDT_poly_face &face = mesh->faces[f];
+        ASSERT_EQ(face.vertex_count, 3);
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_LT(face.vertex[c], mesh->vertex_count);
+            EXPECT_NEAR(length(mesh->vertices[face.vertex[c]]), 4000000.0f, 4000.0f);
+            EXPECT_LE(face.uv[c][0], 255);
+            EXPECT_LE(face.uv[c][1], 255);
+        }
+        EXPECT_LT(mt_dot_product(&face.normal, &mesh->vertices[face.vertex[0]]), 0.0f) << f;
+    }
+    // A second band replaces the first; deleting frees it, and a second delete finds none.
+    ASSERT_EQ(nb_generate_band_nebula(), 0);
+    EXPECT_EQ(models_in_use(), before + 1);
+    EXPECT_EQ(nb_delete_bnebula(), 0);
+    EXPECT_EQ(nb_bnebula_poly_id, SP_NO_POLY_DEF);
+    EXPECT_EQ(models_in_use(), before);
+    EXPECT_EQ(nb_delete_bnebula(), 1);
+    EXPECT_EQ(nb_delete_dnebula(), 1);
+
+    struct Case {
+        uint32_t code;
+        uint16_t u, v;
+    } const cells[] = {{0, 155, 87}, {3, 155, 9}, {4, 59, 58}, {7, 253, 160}, {8, 253, 58}, {9, 253, 58},
+                       {0xFFFFFFFFu, 253, 58}};
+    for (const Case &c : cells) {
+        uint16_t u = 0, v = 0;
+        nb_det_band_uv(c.code, &u, &v);
+        EXPECT_EQ(u, c.u) << c.code;
+        EXPECT_EQ(v, c.v) << c.code;
+    }
 }
 
 TEST_F(PlanetModelTest, NearPlanetSlotsStartFreeAndFollowTheScreen)
