@@ -90,6 +90,26 @@ void wnut_text_pane(WNT_pane_body &b, char *text)
 
 /*
 ==================
+wnut_error_window
+
+The ERROR STATEMENT every screen has: hidden until a refusal shows it, on top, over the error
+background, closed by its icon or its time-out, its one text pane showing `text`.
+==================
+*/
+void wnut_error_window(WNT_window &w, char *text)
+{
+    wnut_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
+    w.fill_colour = &in_window_settings.error_back_colour;
+    w.close_icon = 1;
+    w.hidden = 1;
+    w.stay_on_top = 1;
+    w.auto_close = in_window_settings.error_timeout;
+    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, &in_window_settings.pane_colour, 20, 20, 320, 140, 80, 30),
+                   text);
+}
+
+/*
+==================
 wnut_free_gadgets
 
 Marks every gadget of a pane unused.

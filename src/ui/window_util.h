@@ -26,6 +26,7 @@ void wnut_frame(WNT_window &w, const char *title, int32_t x, int32_t y, int32_t 
 WNT_pane_body &wnut_pane(WNT_window &w, int index, uint32_t type, uint8_t frame, const uint32_t *fill, int32_t x,
                          int32_t y, int32_t full_w, int32_t full_h, int32_t min_w, int32_t min_h);
 void wnut_text_pane(WNT_pane_body &b, char *text);
+void wnut_error_window(WNT_window &w, char *text);
 void wnut_free_gadgets(WNT_pane_body &b);
 WNT_gadget &wnut_gadget(WNT_pane_body &b, int index, uint8_t kind, const char *label, int32_t x, int32_t y,
                         WNT_callback callback);

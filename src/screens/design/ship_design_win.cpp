@@ -537,14 +537,7 @@ void sdshwn_save()
 void sdshwn_build_error_win(WNT_window &w)
 {
     wn_init_window(&w);
-    wnut_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
-    w.fill_colour = &in_window_settings.error_back_colour;
-    w.close_icon = 1;
-    w.hidden = 1;
-    w.stay_on_top = 1;
-    w.auto_close = in_window_settings.error_timeout;
-    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, &in_window_settings.pane_colour, 20, 20, 320, 140, 80, 30),
-                   sdshwn_error_text);
+    wnut_error_window(w, sdshwn_error_text);
 }
 
 } // namespace

@@ -56,15 +56,7 @@ void gledwn_init_option_win(WNT_window *w, WNT_window *next, WNT_window *previou
 
 void gledwn_init_error_win(WNT_window &w)
 {
-    wnut_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
-    w.fill_colour = &in_window_settings.error_back_colour;
-    w.close_icon = 1;
-    w.hidden = 1;
-    w.stay_on_top = 1;
-    w.auto_close = in_window_settings.error_timeout;
-    wnut_text_pane(wnut_pane(w, 0, WN_PANE_TEXT, 0, &in_window_settings.pane_colour, 20, 20, 320, 140, 80,
-                                 30),
-                     gledwn_error_text);
+    wnut_error_window(w, gledwn_error_text);
 }
 
 void gledwn_init_menubar_win(WNT_window &w)

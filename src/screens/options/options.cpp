@@ -104,16 +104,7 @@ op_init_error_window
 */
 void op_init_error_window()
 {
-    WNT_window &w = *op_error_win;
-    wnut_frame(w, "ERROR STATEMENT", 10, 10, 380, 110, 350, 110, 380, 110);
-    w.fill_colour = &in_window_settings.error_back_colour;
-    w.close_icon = 1;
-    w.hidden = 1;
-    w.stay_on_top = 1;
-    w.auto_close = in_window_settings.error_timeout;
-    WNT_pane_body &b =
-        wnut_pane(w, 0, WN_PANE_TEXT, 0, &in_window_settings.pane_colour, 20, 20, 320, 140, 80, 30);
-    wnut_text_pane(b, op_error_text);
+    wnut_error_window(*op_error_win, op_error_text);
 }
 
 /*
