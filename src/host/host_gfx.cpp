@@ -1292,9 +1292,6 @@ HostResult host_surface_fill(HostObject *surface, const HostRect *rect, uint32_t
     return HOST_OK;
 }
 
-// A copy of the back picture into a texture kept inside GL where the back-end can and the
-// rectangles lie whole in both surfaces (else the CPU's copy clips them pixel by pixel). Pending
-// 2-D writes reach GL's picture first, as they would reach the image for the CPU's copy.
 // Whether a rectangle lies wholly inside a surface.
 static bool host_rect_inside(const HostRect &r, const HostObject *s)
 {
@@ -1303,6 +1300,9 @@ static bool host_rect_inside(const HostRect &r, const HostObject *s)
            static_cast<int64_t>(r.bottom) <= static_cast<int64_t>(s->height);
 }
 
+// A copy of the back picture into a texture kept inside GL where the back-end can and the
+// rectangles lie whole in both surfaces (else the CPU's copy clips them pixel by pixel). Pending
+// 2-D writes reach GL's picture first, as they would reach the image for the CPU's copy.
 static bool host_blt_in_gl(HostObject *dest, const HostRect *dest_rect, HostObject *source,
                            const HostRect *source_rect)
 {
