@@ -489,8 +489,9 @@ void kzmv_far_outcome(KZSHT_ship *s)
     } else if (m == KZ_MODE_PATROL_MODE_OOR) {
         kzshnv_patrol(kzmv_index(s));
     } else if ((m >= 144 && m <= 147) || m == KZ_MODE_SQUADRON_LANDING) {
-        // A far squadron ship keeps up with its leader: this step comes on top of its handler's,
-        // and it is the only one a ship in the far-only mode 147 gets.
+        // The four squadron modes (144-147) and the landing hover: a far squadron ship keeps up
+        // with its leader. This step comes on top of its handler's, and it is the only one a
+        // ship in the far-only mode 147 gets.
         kzshsql_move_squadron_ship(kzmv_index(s));
     }
     if (s->poly)
